@@ -25,17 +25,41 @@ struct DeliveryRule {
 
 // Delivery classes by message id; every id not listed (the keep-alive 10 among them) is kDefault.
 constexpr DeliveryRule kDeliveryRules[] = {
-    {1, 9, &kUnreliable},     {17, 17, &kUnreliable},   {33, 33, &kUnreliable},   {44, 45, &kUnreliable},
-    {53, 53, &kUnreliable},   {64, 64, &kUnreliable},   {67, 67, &kUnreliable},   {71, 71, &kUnreliable},
-    {77, 77, &kUnreliable},   {95, 96, &kUnreliable},   {124, 125, &kUnreliable}, {211, 218, &kUnreliable},
+    {1, 9, &kUnreliable},
+    {17, 17, &kUnreliable},
+    {33, 33, &kUnreliable},
+    {44, 45, &kUnreliable},
+    {53, 53, &kUnreliable},
+    {64, 64, &kUnreliable},
+    {67, 67, &kUnreliable},
+    {71, 71, &kUnreliable},
+    {77, 77, &kUnreliable},
+    {95, 96, &kUnreliable},
+    {124, 125, &kUnreliable},
+    {211, 218, &kUnreliable},
     {10002, 10002, &kUnreliable},
-    {11, 11, &kFast},         {16, 16, &kFast},         {23, 24, &kFast},         {32, 32, &kFast},
-    {42, 42, &kFast},         {93, 94, &kFast},         {155, 155, &kFast},
-    {13, 13, &kPatient},      {15, 15, &kPatient},      {20, 20, &kPatient},      {25, 25, &kPatient},
-    {31, 31, &kPatient},      {38, 38, &kPatient},      {46, 46, &kPatient},      {90, 90, &kPatient},
-    {101, 101, &kPatient},    {153, 153, &kPatient},
+    {11, 11, &kFast},
+    {16, 16, &kFast},
+    {23, 24, &kFast},
+    {32, 32, &kFast},
+    {42, 42, &kFast},
+    {93, 94, &kFast},
+    {155, 155, &kFast},
+    {13, 13, &kPatient},
+    {15, 15, &kPatient},
+    {20, 20, &kPatient},
+    {25, 25, &kPatient},
+    {31, 31, &kPatient},
+    {38, 38, &kPatient},
+    {46, 46, &kPatient},
+    {90, 90, &kPatient},
+    {101, 101, &kPatient},
+    {153, 153, &kPatient},
     {14, 14, &kLogin},
-    {18, 18, &kHandshake},    {26, 26, &kHandshake},    {66, 66, &kHandshake},    {99, 99, &kHandshake},
+    {18, 18, &kHandshake},
+    {26, 26, &kHandshake},
+    {66, 66, &kHandshake},
+    {99, 99, &kHandshake},
 };
 
 // Flat lookup built once from the rules: one byte per id, 0 = the default class, r + 1 = rule r.
@@ -77,15 +101,14 @@ bool Comm::IsTransientMessage(uint16_t messageId) {
     switch (messageId) {
         case 17:
         case 44:
-        case 64:   // a visual effect
-        case 95:   // missiles
+        case 64:  // a visual effect
+        case 95:  // missiles
         case 96:
         case 124:
         case 125:
         case 159:  // an emote
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -199,8 +222,7 @@ void Comm::ClearReceived() {
     queue_.clear();
 }
 
-void Comm::ReceivePacketCallback(void* context, int, int, uint16_t messageId, const uint8_t* payload,
-                                 int32_t length) {
+void Comm::ReceivePacketCallback(void* context, int, int, uint16_t messageId, const uint8_t* payload, int32_t length) {
     auto* comm = static_cast<Comm*>(context);
     if (!comm) return;
     // Nothing may escape onto the transport's delivery thread.

@@ -7,7 +7,6 @@
 #include "core/Clock.h"
 #include "core/DebugLog.h"
 
-
 const char* KWDropReasonName(KWDropReason reason) {
     switch (reason) {
         case KWDropReason::None: return "none";
@@ -82,8 +81,8 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
     // InFlight() spans every reliable sequence from the oldest unacknowledged one on: how far
     // ahead of that one the receiver would have to hold the new pieces.
     if (reliable && InFlight() + pieces > kMaxPending) {
-        DEBUG_LOG("KWConnection::AddPending --> FAIL (max pending) id %u, %zu pieces, %zu in flight", messageId,
-                  pieces, InFlight());
+        DEBUG_LOG("KWConnection::AddPending --> FAIL (max pending) id %u, %zu pieces, %zu in flight", messageId, pieces,
+                  InFlight());
         return false;
     }
     uint8_t flags = 0;
@@ -207,8 +206,7 @@ KWDatagramResult KWConnection::OnDatagram(const uint8_t* wire, size_t length, ui
     return r;
 }
 
-void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack,
-                              KWDatagramResult& r) {
+void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack, KWDatagramResult& r) {
     r.drop = KWDropReason::None;
     r.ackWanted = false;
     r.ackSequence = 0;

@@ -20,8 +20,8 @@
 // benign ones is counted as hostile.
 enum class KWDropReason : uint8_t {
     None = 0,
-    Truncated,        // shorter than the header, or a fragment header cut short
-    Oversize,         // longer than the largest datagram
+    Truncated,  // shorter than the header, or a fragment header cut short
+    Oversize,   // longer than the largest datagram
     BadChecksum,
     BadFlags,         // unknown flag bits or a contradictory combination
     BadAck,           // ack body of odd length or empty
@@ -50,7 +50,7 @@ struct KWMessage {
 // The outcome of one received datagram.
 struct KWDatagramResult {
     KWDropReason drop = KWDropReason::None;
-    bool ackWanted = false;   // a reliable datagram that is kept: acknowledge `ackSequence`
+    bool ackWanted = false;  // a reliable datagram that is kept: acknowledge `ackSequence`
     uint16_t ackSequence = 0;
     bool isAck = false;
     bool isKeepAlive = false;
@@ -171,8 +171,8 @@ private:
                                  KWDatagramResult& result);
     // Hands on one reliable datagram whose turn has come.
     KWDropReason Consume(const KWWire::Header& header, const uint8_t* plain, size_t length, KWDatagramResult& result);
-    KWDropReason JoinFragment(const KWWire::Header& header, const uint8_t* at, size_t length,
-                              uint32_t nowMs, std::vector<uint8_t>& whole, bool& complete);
+    KWDropReason JoinFragment(const KWWire::Header& header, const uint8_t* at, size_t length, uint32_t nowMs,
+                              std::vector<uint8_t>& whole, bool& complete);
     KWDropReason Finish(const KWWire::Header& header, bool compressed, std::vector<uint8_t>&& body,
                         KWDatagramResult& result);
 
@@ -180,8 +180,8 @@ private:
     uint16_t nextReliable_;
     uint16_t nextUnreliable_;
     uint32_t nextSerial_;
-    uint16_t pendingBase_;            // the oldest unacknowledged reliable sequence (or nextReliable_)
-    std::vector<Pending> ring_;       // kMaxPending entries by sequence, allocated on first use
+    uint16_t pendingBase_;       // the oldest unacknowledged reliable sequence (or nextReliable_)
+    std::vector<Pending> ring_;  // kMaxPending entries by sequence, allocated on first use
     size_t InFlight() const { return static_cast<uint16_t>(nextReliable_ - pendingBase_); }
     size_t unacked_ = 0;
     bool lost_ = false;
@@ -189,8 +189,8 @@ private:
     DropCounts givenUp_{};
 
     // Receiving, reliable.
-    uint16_t expected_;               // the next reliable sequence to hand on
-    std::vector<Slot> window_;        // kReceiveWindow slots by sequence, allocated on first use
+    uint16_t expected_;         // the next reliable sequence to hand on
+    std::vector<Slot> window_;  // kReceiveWindow slots by sequence, allocated on first use
     size_t held_ = 0;
     Assembly assembly_;
 

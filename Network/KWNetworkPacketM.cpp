@@ -222,8 +222,7 @@ bool KWNetworkPacketM::Queue(const KWPeerAddress& peer, uint16_t messageId, cons
             }
             it = connections_.emplace(peer, std::make_unique<KWConnection>(clock_.NowMs())).first;
         }
-        if (!it->second->BuildDatagrams(messageId, body, bodyLength, compressed, delivery, clock_.NowMs(),
-                                        datagrams)) {
+        if (!it->second->BuildDatagrams(messageId, body, bodyLength, compressed, delivery, clock_.NowMs(), datagrams)) {
             ++stats_.sendsRefused;
             return false;
         }
@@ -292,8 +291,8 @@ void KWNetworkPacketM::SendLoop() {
                 for (size_t i = 0; i < batch.size();) {
                     size_t j = i + 1;
                     while (j < batch.size() && batch[j].to == batch[i].to) ++j;
-                    stats_.datagramsSent += socket_.SendBatch(serving_ ? &batch[i].to : nullptr, &pointers[i],
-                                                              &lengths[i], j - i);
+                    stats_.datagramsSent +=
+                        socket_.SendBatch(serving_ ? &batch[i].to : nullptr, &pointers[i], &lengths[i], j - i);
                     i = j;
                 }
             }

@@ -113,11 +113,11 @@ struct KWTransportStats {
     uint64_t messagesSent = 0;       // accepted by SendUDPPacket / SendTo
     uint64_t messagesDelivered = 0;  // handed to the receive callback
     uint64_t resends = 0;
-    uint64_t acksSent = 0;           // ack datagrams
-    uint64_t sendsFailed = 0;        // reliable datagrams whose retries ran out
-    uint64_t sendsRefused = 0;       // too long, no room in the pending table, not started
-    uint64_t sendsAbandoned = 0;     // reliable datagrams still pending when their connection was
-                                     // lost (another one ran out of retries) or their peer forgotten
+    uint64_t acksSent = 0;        // ack datagrams
+    uint64_t sendsFailed = 0;     // reliable datagrams whose retries ran out
+    uint64_t sendsRefused = 0;    // too long, no room in the pending table, not started
+    uint64_t sendsAbandoned = 0;  // reliable datagrams still pending when their connection was
+                                  // lost (another one ran out of retries) or their peer forgotten
     std::array<uint64_t, static_cast<size_t>(KWDropReason::Count)> dropped{};
 
     uint64_t Dropped(KWDropReason r) const { return dropped[static_cast<size_t>(r)]; }
@@ -139,9 +139,9 @@ enum class KWPeerEvent {
 // message at a time; onPeerEvent on the events thread. Neither may call Shutdown.
 struct KWServingOptions {
     std::string address = "127.0.0.1";
-    uint16_t port = 0;                // 0: any free port, see LocalPort()
-    uint32_t peerTimeoutMs = 30000;   // silence after which a peer is Lost
-    size_t maxPeers = 64;             // datagrams from further new peers are dropped
+    uint16_t port = 0;               // 0: any free port, see LocalPort()
+    uint32_t peerTimeoutMs = 30000;  // silence after which a peer is Lost
+    size_t maxPeers = 64;            // datagrams from further new peers are dropped
     std::function<void(const KWPeerAddress& peer, uint16_t messageId, const uint8_t* payload, int32_t length)>
         onMessage;
     std::function<void(const KWPeerAddress& peer, KWPeerEvent event, uint16_t messageId)> onPeerEvent;
@@ -289,8 +289,8 @@ private:
     std::condition_variable maintenanceWake_;
 
     struct AtomicStats {
-        std::atomic<uint64_t> datagramsSent{0}, datagramsReceived{0}, messagesSent{0}, messagesDelivered{0},
-            resends{0}, acksSent{0}, sendsFailed{0}, sendsRefused{0}, sendsAbandoned{0};
+        std::atomic<uint64_t> datagramsSent{0}, datagramsReceived{0}, messagesSent{0}, messagesDelivered{0}, resends{0},
+            acksSent{0}, sendsFailed{0}, sendsRefused{0}, sendsAbandoned{0};
         std::array<std::atomic<uint64_t>, static_cast<size_t>(KWDropReason::Count)> dropped{};
     } stats_;
 

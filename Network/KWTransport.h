@@ -7,8 +7,8 @@
 
 // One whole message delivered on the transport's delivery thread, one at a time:
 // (context, two unused values, message id, payload after the id, payload length).
-using KWReceiveCallback = void (*)(void* context, int unused1, int unused2, uint16_t messageId,
-                                   const uint8_t* payload, int32_t length);
+using KWReceiveCallback = void (*)(void* context, int unused1, int unused2, uint16_t messageId, const uint8_t* payload,
+                                   int32_t length);
 
 // How one message is sent: resend interval and retry count (0 retries = unreliable, no ack),
 // and whether the payload is always deflated (otherwise only above 2048 bytes).
@@ -28,8 +28,7 @@ public:
     virtual ~KWTransport() = default;
     // Resolves host, opens the socket connected to host:port and starts the threads.
     // False when the name does not resolve or the socket cannot be opened.
-    virtual bool StartConnecting(const std::string& host, uint16_t port, KWReceiveCallback callback,
-                                 void* context) = 0;
+    virtual bool StartConnecting(const std::string& host, uint16_t port, KWReceiveCallback callback, void* context) = 0;
     // Queues one message (copied) for the server peer.
     virtual void SendUDPPacket(uint16_t messageId, const uint8_t* payload, size_t length,
                                const KWDeliveryClass& delivery) = 0;

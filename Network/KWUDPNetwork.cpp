@@ -132,8 +132,8 @@ bool KWUDPNetwork::SendTo(const KWPeerAddress& to, const uint8_t* data, size_t l
     return n == static_cast<ssize_t>(length);
 }
 
-KWUDPNetwork::ReceiveStatus KWUDPNetwork::Receive(uint8_t* buffer, size_t capacity, KWPeerAddress& from,
-                                                  size_t& length, int timeoutMs) {
+KWUDPNetwork::ReceiveStatus KWUDPNetwork::Receive(uint8_t* buffer, size_t capacity, KWPeerAddress& from, size_t& length,
+                                                  int timeoutMs) {
     if (fd_ < 0) return ReceiveStatus::Error;
     int flags = MSG_TRUNC;
     if (timeoutMs > 0) {

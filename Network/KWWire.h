@@ -12,9 +12,9 @@ constexpr size_t kHeaderSize = 6;
 constexpr size_t kFragmentHeaderSize = 14;
 constexpr size_t kMaxDatagram = 1024;
 constexpr size_t kPieceSize = kMaxDatagram - kHeaderSize - kFragmentHeaderSize;  // 1004
-constexpr size_t kMaxMessage = 65535;      // largest payload after the message id
-constexpr size_t kMaxWireBody = 65535;     // largest body on the wire (raw or deflated)
-constexpr size_t kCompressAbove = 2048;    // payloads longer than this are deflated
+constexpr size_t kMaxMessage = 65535;                                            // largest payload after the message id
+constexpr size_t kMaxWireBody = 65535;                                    // largest body on the wire (raw or deflated)
+constexpr size_t kCompressAbove = 2048;                                   // payloads longer than this are deflated
 constexpr size_t kMaxAcksPerDatagram = (kMaxDatagram - kHeaderSize) / 2;  // 509
 
 // Header flag bits.
@@ -33,10 +33,10 @@ struct Header {
 };
 
 struct FragmentHeader {
-    uint32_t serial = 0;   // message serial, shared by every piece of one message
-    uint16_t index = 0;    // piece index, 0-based
-    uint16_t count = 0;    // number of pieces
-    uint32_t total = 0;    // length of the whole body
+    uint32_t serial = 0;  // message serial, shared by every piece of one message
+    uint16_t index = 0;   // piece index, 0-based
+    uint16_t count = 0;   // number of pieces
+    uint32_t total = 0;   // length of the whole body
     uint16_t reserved = 0;
 };
 

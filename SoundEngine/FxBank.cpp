@@ -88,8 +88,8 @@ void FxBank::Load() {
         return;
     }
     const uint64_t size = file_.GetSize();
-    const bool whole = ParseIndex([this](void* b, uint32_t n, uint64_t off) { return file_.Read(b, n, off); },
-                                  size, entries_);
+    const bool whole =
+        ParseIndex([this](void* b, uint32_t n, uint64_t off) { return file_.Read(b, n, off); }, size, entries_);
     if (!whole) DEBUG_LOG("fx.vsb: index damaged, %zu entries kept", entries_.size());
 }
 

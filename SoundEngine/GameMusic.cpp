@@ -13,8 +13,8 @@ struct MusicKind {
     bool getsNew;
 };
 constexpr MusicKind kKinds[] = {
-    {"boss", false},    {"outdoors", true}, {"forest", true},       {"dungeons", false},    {"caverns", true},
-    {"sadness", true},  {"noises", false},  {"halloween01", false}, {"noelmusic01", false},
+    {"boss", false},   {"outdoors", true}, {"forest", true},       {"dungeons", false},    {"caverns", true},
+    {"sadness", true}, {"noises", false},  {"halloween01", false}, {"noelmusic01", false},
 };
 }  // namespace
 
@@ -73,16 +73,20 @@ void GameMusic::Update() {
     if (music != musicCode_.load()) {
         musicCode_.store(music);
         CriticalSectionLock guard(lock_);
-        if (music == kNoMusic) music_.reset();
-        else PlayAreaMusic(music);
+        if (music == kNoMusic)
+            music_.reset();
+        else
+            PlayAreaMusic(music);
     }
     const int ambience = sound::AmbienceArea(x, y);
     ambienceRead_.store(ambience);
     if (ambience != ambienceCode_.load()) {
         ambienceCode_.store(ambience);
         CriticalSectionLock guard(lock_);
-        if (ambience == 0) ambience_.reset();
-        else PlayAmbience(ambience);
+        if (ambience == 0)
+            ambience_.reset();
+        else
+            PlayAmbience(ambience);
     }
 }
 

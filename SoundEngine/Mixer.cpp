@@ -138,11 +138,15 @@ void MixOneVoice(MixBuffer& voice, float* out, int n, int outRate) {
     if (!(voice.position >= 0) || voice.position >= static_cast<double>(d.frames)) voice.position = 0;
     const double step = static_cast<double>(d.rate) / static_cast<double>(outRate);
     if (d.bits == 16) {
-        if (d.channels == 2) MixVoice<16, 2>(voice, out, n, step);
-        else MixVoice<16, 1>(voice, out, n, step);
+        if (d.channels == 2)
+            MixVoice<16, 2>(voice, out, n, step);
+        else
+            MixVoice<16, 1>(voice, out, n, step);
     } else {
-        if (d.channels == 2) MixVoice<8, 2>(voice, out, n, step);
-        else MixVoice<8, 1>(voice, out, n, step);
+        if (d.channels == 2)
+            MixVoice<8, 2>(voice, out, n, step);
+        else
+            MixVoice<8, 1>(voice, out, n, step);
     }
 }
 
@@ -450,9 +454,7 @@ void MixerMix(float* out, int frames, int outputRate) {
     }
 }
 
-void MixerAudioCallback(float* interleavedStereo, int frames, void*) {
-    MixerMix(interleavedStereo, frames, 44100);
-}
+void MixerAudioCallback(float* interleavedStereo, int frames, void*) { MixerMix(interleavedStereo, frames, 44100); }
 
 size_t MixerVoiceCount() {
     std::lock_guard<std::mutex> guard(State().lock);

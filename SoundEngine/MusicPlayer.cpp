@@ -65,8 +65,10 @@ void CKWPlayVideo::Stop() {
 
 void CKWPlayVideo::TogglePause() {
     if (!stream_) return;
-    if (state_ == kPlaying) Pause();
-    else Play();
+    if (state_ == kPlaying)
+        Pause();
+    else
+        Play();
 }
 
 void CKWPlayVideo::SetPosition(int64_t t) {

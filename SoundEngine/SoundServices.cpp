@@ -70,8 +70,10 @@ bool StartAudio() {
     return qyx::platform::StartAudio(&MixerAudioCallback, nullptr);
 }
 void Trace(const std::string& line) {
-    if (Live().trace) Live().trace(line);
-    else qyx::platform::TraceLog("%s", line.c_str());
+    if (Live().trace)
+        Live().trace(line);
+    else
+        qyx::platform::TraceLog("%s", line.c_str());
 }
 
 bool PlayerTile(int& x, int& y) {

@@ -45,13 +45,9 @@ bool R9VSBFilter::Read(uint32_t from, uint32_t to, void* buffer) {
     return FxBank::Instance().Read(index_, static_cast<int>(from), static_cast<int>(to - from), buffer) == 1;
 }
 
-uint32_t R9VSBFilter::GetSize() {
-    return (SoundManager::IsAudioAvailable() && format_) ? format_->size : 0;
-}
+uint32_t R9VSBFilter::GetSize() { return (SoundManager::IsAudioAvailable() && format_) ? format_->size : 0; }
 
-const WaveFormat* R9VSBFilter::GetFormat() {
-    return (SoundManager::IsAudioAvailable() && format_) ? &wave_ : nullptr;
-}
+const WaveFormat* R9VSBFilter::GetFormat() { return (SoundManager::IsAudioAvailable() && format_) ? &wave_ : nullptr; }
 
 // --- RIFF/WAVE source ---
 

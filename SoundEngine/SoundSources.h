@@ -67,11 +67,11 @@ public:
     // Results of Open.
     enum Result : int {
         kOk = 0,
-        kCannotOpen = 257,     // file missing or unreadable
-        kNotWave = 258,        // no RIFF chunk of form "WAVE" at the start
-        kBadChunk = 259,       // a chunk header or size that runs past its container or the file
-        kNoFormat = 260,       // no "fmt " chunk, or one shorter than 16 bytes
-        kNoData = 261,         // no "data" chunk
+        kCannotOpen = 257,  // file missing or unreadable
+        kNotWave = 258,     // no RIFF chunk of form "WAVE" at the start
+        kBadChunk = 259,    // a chunk header or size that runs past its container or the file
+        kNoFormat = 260,    // no "fmt " chunk, or one shorter than 16 bytes
+        kNoData = 261,      // no "data" chunk
     };
 
     R9WaveFilter();

@@ -72,8 +72,7 @@ std::string ExecutablePath() {
 
 std::string BuildLine() {
     return FormatString("build: image %08lX, commit %s",
-                        static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&__executable_start)),
-                        MORVANE_COMMIT);
+                        static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&__executable_start)), MORVANE_COMMIT);
 }
 }  // namespace
 
@@ -172,7 +171,10 @@ void InstallExitHooks() {
         packet.Put16(Comm::kLogoutId);
         Comm::Get().SendPacket(packet);
     };
-    h.stopMusic = [] { GameMusic::Instance().StopAll(); GameMusic::Instance().Shutdown(); };
+    h.stopMusic = [] {
+        GameMusic::Instance().StopAll();
+        GameMusic::Instance().Shutdown();
+    };
     h.stopNetwork = [] {
         // What the windows send through the connection stops first.
         RunInterfaceSessionStep(SessionStep::kDisconnect);
@@ -246,8 +248,8 @@ void ApplyWindowMode(bool toggle, bool oversize) {
     if (!app.window) return;
     if (!settings.GetGameWindowed()) {
         SDL_DisplayMode mode{};
-        if (SDL_GetClosestFullscreenDisplayMode(SDL_GetPrimaryDisplay(), app.clientWidth, app.clientHeight, 0.0f,
-                                                false, &mode))
+        if (SDL_GetClosestFullscreenDisplayMode(SDL_GetPrimaryDisplay(), app.clientWidth, app.clientHeight, 0.0f, false,
+                                                &mode))
             SDL_SetWindowFullscreenMode(app.window, &mode);
         SDL_SetWindowFullscreen(app.window, true);
     } else if (settings.GetGameWindowedFs()) {
@@ -290,7 +292,9 @@ int FinishRun() {
     // without running the static destructors under its feet.
     if (!ExitState::Instance().MayFreeWhatThreadsUse(ExitState::kDrawingThreads)) {
         const int exitCode = ExitState::Instance().GetExitCode();
-        Trace("exit: display, platform and static objects left to the process's end, a drawing thread may still use them");
+        Trace(
+            "exit: display, platform and static objects left to the process's end, a drawing thread may still use "
+            "them");
         Trace("---- WinMain end, exit code %d", exitCode);
         std::fflush(nullptr);
         ::_exit(exitCode);
@@ -330,9 +334,7 @@ void ApplyLauncherHandoff(std::string& commandLine, int argc, char** argv) {
     WipeString(commandLine);
     WipeArguments(argc, argv);
     switch (result.status) {
-        case HandoffStatus::kEmpty:
-            Trace("launcher hand-off: none, the built-in launcher runs");
-            break;
+        case HandoffStatus::kEmpty: Trace("launcher hand-off: none, the built-in launcher runs"); break;
         case HandoffStatus::kMalformed:
             Trace("launcher hand-off refused (%s): the built-in launcher runs", result.error.c_str());
             DEBUG_LOG("launcher hand-off refused: %s", result.error.c_str());
@@ -421,7 +423,8 @@ int RunMorvane(int argc, char** argv) {
         return 1;
     }
     Trace("window: \"%s\" created", title.c_str());
-    if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss, &ForcedExitCode)) Trace("window: display loss handled");
+    if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss, &ForcedExitCode))
+        Trace("window: display loss handled");
     SDL_StartTextInput(app.window);
 
     // 6. Launcher hand-off.

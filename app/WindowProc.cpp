@@ -43,12 +43,8 @@ bool InGame() { return GetClientState().inGame.load() != 0; }
 void OnWindowClose(uint32_t closeCode, CloseSource source = CloseSource::kWindow) {
     switch (DecideWindowClose(closeCode, InGame(), source)) {
         case CloseAction::kExit:
-        case CloseAction::kExitWithoutLogout:
-            ExitState::Instance().RequestExit(false);
-            break;
-        case CloseAction::kExitWithLogout:
-            ExitState::Instance().RequestExit(true);
-            break;
+        case CloseAction::kExitWithoutLogout: ExitState::Instance().RequestExit(false); break;
+        case CloseAction::kExitWithLogout: ExitState::Instance().RequestExit(true); break;
         case CloseAction::kAskExit: {
             Global::GetInstance().ClearItemInfo();
             // The player answers the main bar's quit confirmation; its yes logs out.
@@ -110,7 +106,8 @@ void InitializeVRKData1() {
     SDL_HideCursor();
     // The families' window keys and key takers, then the world's own keys.
     const int registered = InstallInterfaceKeys();
-    RegisterWorldHotkeys(HotKeyList::Instance(), UserSettings::Instance().GetAttackModeKey(), VisualObjectList::Instance());
+    RegisterWorldHotkeys(HotKeyList::Instance(), UserSettings::Instance().GetAttackModeKey(),
+                         VisualObjectList::Instance());
     Trace("hotkeys: %d window keys registered", registered);
 }
 
@@ -118,8 +115,10 @@ void WindowProc(const SDL_Event& event) {
     uint32_t message = 0;
     intptr_t param = 0;
     if (qyx::platform::ReadWindowMessage(event, message, param)) {
-        if (message == kMsgClose) OnWindowClose(static_cast<uint32_t>(param));
-        else if (message == kMsgExitWithoutLogout) ExitState::Instance().RequestExit(false);
+        if (message == kMsgClose)
+            OnWindowClose(static_cast<uint32_t>(param));
+        else if (message == kMsgExitWithoutLogout)
+            ExitState::Instance().RequestExit(false);
         return;
     }
     switch (event.type) {

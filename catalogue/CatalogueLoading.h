@@ -17,7 +17,7 @@ class CV2Sprite;
 
 // One row of a graphics table.
 struct CatalogueEntry {
-    int32_t id;              // only its low 16 bits key the map
+    int32_t id;  // only its low 16 bits key the map
     const char* spriteName;
     int32_t loadArgument;
     int32_t paletteVariant;

@@ -72,9 +72,8 @@ void LoadAnimationsAndMemberSprites(VisualObjectList& list) {
         LoadShared(list.GetGraphic(2119 + f), FormatString("FlagB%02d", f));
         LoadShared(list.GetGraphic(2129 + f), FormatString("FlagR%02d", f));
     }
-    LoadRun(list, 2192, 33, [](int f) {
-        return f < 26 ? Letter("PodCerberusAnim-%c", f) : Letter("PodCerberusAnim-2%c", f - 26);
-    });
+    LoadRun(list, 2192, 33,
+            [](int f) { return f < 26 ? Letter("PodCerberusAnim-%c", f) : Letter("PodCerberusAnim-2%c", f - 26); });
     for (int f = 0; f < 17; ++f) {  // the three grasses likewise
         LoadShared(list.GetGraphic(2139 + f), Letter("TAnimGrass01-%c", f));
         LoadShared(list.GetGraphic(2156 + f), Letter("TAnimGrass02-%c", f));
@@ -120,7 +119,9 @@ void LoadItemIconTable(const IconAction& addItemIcon) {
     if (!addItemIcon) return;
     const std::span<const IconEntry> rows = catalogue_tables::ItemIcons();
     // The rows' own palette variant is not read: every icon takes its own palette.
-    const IconAction add = [&addItemIcon](const char* name, int32_t id, int32_t) { addItemIcon(name, id, kSharedPalette); };
+    const IconAction add = [&addItemIcon](const char* name, int32_t id, int32_t) {
+        addItemIcon(name, id, kSharedPalette);
+    };
     LoadCatalogueParallel(rows.data(), static_cast<uint32_t>(rows.size()), add, CatalogueStepPlan());
 }
 

@@ -28,15 +28,15 @@ struct ItemClassRow {
 
 namespace catalogue_tables {
 
-std::span<const CatalogueEntry> ItemGraphics();         // 1350 rows
-std::span<const CatalogueEntry> StaticUnitGraphics();   // 141 rows, keys 0 to 140
-std::span<const IconEntry> ItemIcons();                 // 564 rows (one type twice)
-std::span<const InventoryIconEntry> InventoryIcons();   // 673 rows
-std::span<const NumberedIcon> TrainerSkillIcons();      // 23 rows
-std::span<const NumberedIcon> SkillIcons();             // 23 rows
-std::span<const NumberedIcon> NamedSpellIcons();        // 84 rows, numbers 1 to 84
-std::span<const NumberedIcon> ProfessionIcons();        // 6 rows, numbers 0 to 5
-std::span<const ItemSoundRow> ItemSounds();             // 567 additions (one type twice)
-std::span<const ItemClassRow> ItemClasses();            // 1037 assignments (one id twice)
+std::span<const CatalogueEntry> ItemGraphics();        // 1350 rows
+std::span<const CatalogueEntry> StaticUnitGraphics();  // 141 rows, keys 0 to 140
+std::span<const IconEntry> ItemIcons();                // 564 rows (one type twice)
+std::span<const InventoryIconEntry> InventoryIcons();  // 673 rows
+std::span<const NumberedIcon> TrainerSkillIcons();     // 23 rows
+std::span<const NumberedIcon> SkillIcons();            // 23 rows
+std::span<const NumberedIcon> NamedSpellIcons();       // 84 rows, numbers 1 to 84
+std::span<const NumberedIcon> ProfessionIcons();       // 6 rows, numbers 0 to 5
+std::span<const ItemSoundRow> ItemSounds();            // 567 additions (one type twice)
+std::span<const ItemClassRow> ItemClasses();           // 1037 assignments (one id twice)
 
 }  // namespace catalogue_tables

@@ -10,16 +10,15 @@
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
 
-
 namespace {
 
 class ProgramObjects : public SkinObjectFactory {
 public:
     BasicSprite* Make(skins::SkinKind kind) override {
         switch (kind) {
-        case skins::SkinKind::Spell: return new Spell();
-        case skins::SkinKind::Puppet: return new Puppet();
-        case skins::SkinKind::Sprite3D: break;
+            case skins::SkinKind::Spell: return new Spell();
+            case skins::SkinKind::Puppet: return new Puppet();
+            case skins::SkinKind::Sprite3D: break;
         }
         return new Sprite3D();
     }
@@ -129,26 +128,26 @@ CreatureSkins& CreatureSkins::Instance() {
 
 void RunSkinLoader(BasicSprite& o, const skins::SkinEntry& e, const char* base) {
     switch (e.loader) {
-    case skins::SkinLoader::AttackSet:
-        o.LoadAttackSet(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, base, e.mode, e.standAttackSwitch,
-                        e.standMoveSwitch, e.variant);
-        break;
-    case skins::SkinLoader::AttackSetFramePalettes:
-        o.LoadAttackSetFramePalettes(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, base, e.mode,
-                                     e.standAttackSwitch, e.standMoveSwitch, e.variant);
-        break;
-    case skins::SkinLoader::TwoAttackSet:
-        o.LoadTwoAttackSet(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, e.attack2, base, e.mode,
-                           e.standAttackSwitch, e.standMoveSwitch, e.variant);
-        break;
-    case skins::SkinLoader::WalkCorpseSet:
-        o.LoadWalkCorpseSet(e.walk, e.standMove, e.corpse, base, e.mode, e.standMoveSwitch, e.variant);
-        break;
-    case skins::SkinLoader::UndirectedSet: o.LoadUndirectedSet(e.walk, e.attack, e.corpse, base, e.variant); break;
-    case skins::SkinLoader::WalkSet: o.LoadWalkSet(e.walk, base, e.variant); break;
-    case skins::SkinLoader::Frames: o.LoadFrames(e.walk, base, e.variant); break;
-    case skins::SkinLoader::FramesWithMask: o.LoadFramesWithMask(e.walk, base, e.maskName, e.variant); break;
-    case skins::SkinLoader::None: break;
+        case skins::SkinLoader::AttackSet:
+            o.LoadAttackSet(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, base, e.mode, e.standAttackSwitch,
+                            e.standMoveSwitch, e.variant);
+            break;
+        case skins::SkinLoader::AttackSetFramePalettes:
+            o.LoadAttackSetFramePalettes(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, base, e.mode,
+                                         e.standAttackSwitch, e.standMoveSwitch, e.variant);
+            break;
+        case skins::SkinLoader::TwoAttackSet:
+            o.LoadTwoAttackSet(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, e.attack2, base, e.mode,
+                               e.standAttackSwitch, e.standMoveSwitch, e.variant);
+            break;
+        case skins::SkinLoader::WalkCorpseSet:
+            o.LoadWalkCorpseSet(e.walk, e.standMove, e.corpse, base, e.mode, e.standMoveSwitch, e.variant);
+            break;
+        case skins::SkinLoader::UndirectedSet: o.LoadUndirectedSet(e.walk, e.attack, e.corpse, base, e.variant); break;
+        case skins::SkinLoader::WalkSet: o.LoadWalkSet(e.walk, base, e.variant); break;
+        case skins::SkinLoader::Frames: o.LoadFrames(e.walk, base, e.variant); break;
+        case skins::SkinLoader::FramesWithMask: o.LoadFramesWithMask(e.walk, base, e.maskName, e.variant); break;
+        case skins::SkinLoader::None: break;
     }
 }
 
@@ -193,9 +192,8 @@ void CreatureSkins::ReleaseSound(uint16_t id, bool force) { sounds_.Release(id, 
 
 int32_t CreatureSkins::SkinIndexOfType(int32_t type) { return skins::SkinIndexOfType(type); }
 
-CreatureSkins::OverlapPosition CreatureSkins::OverlapAt(int32_t column, int32_t row, int32_t offsetX,
-                                                        int32_t offsetY, bool scrolling, int16_t columnStep,
-                                                        int16_t rowStep) {
+CreatureSkins::OverlapPosition CreatureSkins::OverlapAt(int32_t column, int32_t row, int32_t offsetX, int32_t offsetY,
+                                                        bool scrolling, int16_t columnStep, int16_t rowStep) {
     OverlapPosition p{column, row, column * 32 + offsetX - 48, row * 16 + offsetY + 13};
     if (scrolling) {
         if (columnStep == -1) p.x += 32;
@@ -270,10 +268,10 @@ void CreatureSkins::SetupCreature(VisualObjectList& list, int32_t type, VRKObjec
 
     // 9. The relation colour: players 0, NPCs 3, monsters 2.
     switch (o.m_kind) {
-    case 1: o.m_relation = 0; break;
-    case 2: o.m_relation = 3; break;
-    case 4: o.m_relation = 2; break;
-    default: break;
+        case 1: o.m_relation = 0; break;
+        case 2: o.m_relation = 3; break;
+        case 4: o.m_relation = 2; break;
+        default: break;
     }
 }
 
@@ -283,7 +281,9 @@ void CreatureSkins::SetAppearance(VRKObject& object, const std::array<uint16_t, 
 
 void ApplyWornAppearance(std::array<uint8_t, 32>& record, uint16_t type, const std::array<uint16_t, 9>& ids) {
     record[15] = uint8_t(ids[skins::ApHair] & 0xFF);
-    static constexpr skins::AppearancePosition kOrder[] = {skins::ApCape, skins::ApWeapon, skins::ApHead, skins::ApHands, skins::ApLegs, skins::ApFeet, skins::ApSecond, skins::ApBody};
+    static constexpr skins::AppearancePosition kOrder[] = {skins::ApCape,   skins::ApWeapon, skins::ApHead,
+                                                           skins::ApHands,  skins::ApLegs,   skins::ApFeet,
+                                                           skins::ApSecond, skins::ApBody};
     size_t tableCount = 0, extraCount = 0;
     const skins::AppearanceTable* tables = skins::AppearanceTables(&tableCount);
     const skins::ExtraLayers* extras = skins::AppearanceExtraLayers(&extraCount);

@@ -45,8 +45,8 @@ constexpr RockPiece kMainArcTorch{RockSource::SharedArc, kDungeonMainArcTorchFam
 // The wall ends: the first four ids use the set's first run of ends (entries 34 to 37), the next
 // four its second (38 to 41); both hold the same pieces.
 constexpr RockPiece kWallEnds[8] = {
-    {RockSource::Ends, 36, 1, 0, -127},  {RockSource::Ends, 34, 1, 3, -123},  {RockSource::Ends, 35, 1, 0, -109},
-    {RockSource::Ends, 37, 1, 20, -112}, {RockSource::Ends, 40, 1, 0, -127},  {RockSource::Ends, 38, 1, -41, -127},
+    {RockSource::Ends, 36, 1, 0, -127},  {RockSource::Ends, 34, 1, 3, -123},   {RockSource::Ends, 35, 1, 0, -109},
+    {RockSource::Ends, 37, 1, 20, -112}, {RockSource::Ends, 40, 1, 0, -127},   {RockSource::Ends, 38, 1, -41, -127},
     {RockSource::Ends, 39, 1, 0, -115},  {RockSource::Ends, 41, 1, -49, -115},
 };
 // The twenty arch ends (entries 14 to 33 of the wall set, as loaded: end 1 down from 5, end 2 up,
@@ -72,10 +72,10 @@ void RockBlocks(DrawCaseWriter& w) {
         RockPiece piece;
     };
     static constexpr Row kRows[] = {
-        {0, kRockWall},      {24, kRockWall},     {1, kDarkRockWall},  {25, kDarkRockWall}, {5, kCornerN},
-        {6, kCorner2},       {7, kCorner},        {8, kCornerV},       {9, kCornerNE},      {10, kCornerSE},
-        {11, kCornerSW},     {12, kCornerNW},     {13, kCornerX},      {36, kRockArc},      {37, kRockArcDark},
-        {46, kDarkArc},      {47, kMainArc},      {48, kDarkArcTorch}, {49, kMainArcTorch},
+        {0, kRockWall},  {24, kRockWall}, {1, kDarkRockWall},  {25, kDarkRockWall}, {5, kCornerN},
+        {6, kCorner2},   {7, kCorner},    {8, kCornerV},       {9, kCornerNE},      {10, kCornerSE},
+        {11, kCornerSW}, {12, kCornerNW}, {13, kCornerX},      {36, kRockArc},      {37, kRockArcDark},
+        {46, kDarkArc},  {47, kMainArc},  {48, kDarkArcTorch}, {49, kMainArcTorch},
     };
     for (const auto& [variant, first] : {std::pair{3, 2501}, std::pair{4, 2581}}) {
         for (const Row& r : kRows) w.Set(first + r.offset, {RockDraw(w, variant, r.piece)});
@@ -98,13 +98,11 @@ void RockSets(DrawCaseWriter& w) {
         RockPiece piece;
     };
     static constexpr Row kRows[] = {
-        {3593, 3854, kRockWall},     {3618, 3878, kRockWall},     {3594, 3855, kDarkRockWall},
-        {3619, 3879, kDarkRockWall}, {3598, 3859, kCornerN},      {3599, 3870, kCorner2},
-        {3601, 3861, kCorner},       {3602, 3862, kCornerV},      {3603, 3863, kCornerNE},
-        {3604, 3864, kCornerSE},     {3605, 3865, kCornerSW},     {3606, 3866, kCornerNW},
-        {3607, 3867, kCornerX},      {3630, 3890, kRockArc},      {3631, 3891, kRockArcDark},
-        {3640, 3900, kDarkArc},      {3641, 3901, kMainArc},      {3642, 3902, kDarkArcTorch},
-        {3643, 3903, kMainArcTorch},
+        {3593, 3854, kRockWall}, {3618, 3878, kRockWall},     {3594, 3855, kDarkRockWall}, {3619, 3879, kDarkRockWall},
+        {3598, 3859, kCornerN},  {3599, 3870, kCorner2},      {3601, 3861, kCorner},       {3602, 3862, kCornerV},
+        {3603, 3863, kCornerNE}, {3604, 3864, kCornerSE},     {3605, 3865, kCornerSW},     {3606, 3866, kCornerNW},
+        {3607, 3867, kCornerX},  {3630, 3890, kRockArc},      {3631, 3891, kRockArcDark},  {3640, 3900, kDarkArc},
+        {3641, 3901, kMainArc},  {3642, 3902, kDarkArcTorch}, {3643, 3903, kMainArcTorch},
     };
     for (const Row& r : kRows) {
         w.Set(r.a, {RockDraw(w, 1, r.piece)});

@@ -17,7 +17,8 @@ using F = NameForm;
 constexpr LoadRow DungeonLit(int16_t family, int16_t entry, const char* name, uint8_t times = 1, int8_t variant = 1) {
     return {G::Family, family, entry, F::Literal, name, 0, times, variant};
 }
-constexpr LoadRow DungeonNum(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
+constexpr LoadRow DungeonNum(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to,
+                             int8_t variant = 1) {
     return {G::Family, family, entry, F::Numbered, prefix, from, to, variant};
 }
 
@@ -32,16 +33,26 @@ constexpr int16_t kMainWall = kDungeonMainWallFamily;
 constexpr LoadRow kDungeonWalls[] = {
     DungeonNum(kDungeonMainTorchFamily, 0, "DungeonMainTorch1 ", 1, 5),
     DungeonNum(kDungeonDarkTorchFamily, 0, "DungeonDarkTorch1 ", 1, 5),
-    kMainArcs, kDarkArcs, kMainArcTorches, kDarkArcTorches,
+    kMainArcs,
+    kDarkArcs,
+    kMainArcTorches,
+    kDarkArcTorches,
     DungeonNum(kMainWall, 0, "DungeonMainWall ", 1, 5),
-    DungeonLit(kMainWall, 5, "DungeonMainCornerV"), DungeonLit(kMainWall, 6, "DungeonMainCornerN"),
-    DungeonLit(kMainWall, 7, "DungeonMainCorner"), DungeonLit(kMainWall, 8, "DungeonMainCornerX"),
+    DungeonLit(kMainWall, 5, "DungeonMainCornerV"),
+    DungeonLit(kMainWall, 6, "DungeonMainCornerN"),
+    DungeonLit(kMainWall, 7, "DungeonMainCorner"),
+    DungeonLit(kMainWall, 8, "DungeonMainCornerX"),
     DungeonLit(kMainWall, 9, "DungeonMainCorner2"),
-    DungeonLit(kMainWall, 10, "DTNE"), DungeonLit(kMainWall, 11, "DTNW"), DungeonLit(kMainWall, 12, "DTSE"), DungeonLit(kMainWall, 13, "DTSW"),
+    DungeonLit(kMainWall, 10, "DTNE"),
+    DungeonLit(kMainWall, 11, "DTNW"),
+    DungeonLit(kMainWall, 12, "DTSE"),
+    DungeonLit(kMainWall, 13, "DTSW"),
     DungeonNum(kMainWall, 14, "DungeonEnd", 1, 4),
     DungeonNum(kMainWall, 18, "DungeonDoorSide", 1, 4),
-    DungeonLit(kMainWall, 22, "DungeonMainArcEnd1"), DungeonNum(kMainWall, 23, "DungeonMainArcEnd2 ", 1, 2),
-    DungeonLit(kMainWall, 25, "DungeonDarkArcEnd1"), DungeonNum(kMainWall, 26, "DungeonDarkArcEnd2 ", 1, 2),
+    DungeonLit(kMainWall, 22, "DungeonMainArcEnd1"),
+    DungeonNum(kMainWall, 23, "DungeonMainArcEnd2 ", 1, 2),
+    DungeonLit(kMainWall, 25, "DungeonDarkArcEnd1"),
+    DungeonNum(kMainWall, 26, "DungeonDarkArcEnd2 ", 1, 2),
     DungeonNum(kDungeonDarkWallFamily, 0, "DungeonDarkWall ", 1, 5),
 };
 // The fence: seven entries of one wall piece, each a sprite of its own.
@@ -80,9 +91,10 @@ struct RockRows {
         add(DungeonLit(arc, 4, "64kDungeonRockArc 1", 1, v));
         add(DungeonNum(ends, 0, "64kDungeonDarkRockWall ", 2, 5, v));
         add(DungeonLit(ends, 4, "64kDungeonDarkRockWall 1", 1, v));
-        constexpr const char* kCorners[] = {"64kDungeonRockCornerV",  "64kDungeonRockCornerN",  "64kDungeonRockCorner",
-                                            "64kDungeonRockCornerX",  "64kDungeonRockCorner2",  "64kDungeonRockCornerNE",
-                                            "64kDungeonRockCornerNW", "64kDungeonRockCornerSE", "64kDungeonRockCornerSW"};
+        constexpr const char* kCorners[] = {
+            "64kDungeonRockCornerV",  "64kDungeonRockCornerN",  "64kDungeonRockCorner",
+            "64kDungeonRockCornerX",  "64kDungeonRockCorner2",  "64kDungeonRockCornerNE",
+            "64kDungeonRockCornerNW", "64kDungeonRockCornerSE", "64kDungeonRockCornerSW"};
         for (int16_t k = 0; k < 9; ++k) add(DungeonLit(ends, int16_t(5 + k), kCorners[k], 1, v));
         add(DungeonNum(wall, 0, "64kDungeonRockWall ", 2, 5, v));
         add(DungeonLit(wall, 4, "64kDungeonRockWall 1", 1, v));
@@ -116,22 +128,31 @@ struct PoolPiece {
     LoadRow row;
 };
 constexpr PoolPiece kIcePieces[] = {
-    {4085, PoolObjectRow(210, "GStal1")},   {4086, PoolObjectRow(211, "GStal2")},   {4087, PoolObjectRow(212, "GStal3")},
-    {4088, PoolObjectRow(213, "GStal4")},   {4089, PoolObjectRow(214, "GStal5")},   {4090, PoolObjectRow(215, "GStal6")},
-    {4091, PoolObjectRow(216, "GStal7")},   {4092, PoolObjectRow(217, "GLargeC1")}, {4093, PoolObjectRow(218, "GLargeC2")},
-    {4094, PoolObjectRow(219, "GLargeC3")}, {3967, PoolObjectRow(221, "FontaineNeige1")}, {1278, PoolObjectRow(222, "HuteGobG1Ffoor")},
-    {3965, PoolObjectRow(223, "HuteGobGlace1")}, {3969, PoolObjectRow(224, "EntreeMontG")}, {3971, PoolObjectRow(225, "MontG")},
-    {3973, PoolObjectRow(226, "Mont2G")},
+    {4085, PoolObjectRow(210, "GStal1")},         {4086, PoolObjectRow(211, "GStal2")},
+    {4087, PoolObjectRow(212, "GStal3")},         {4088, PoolObjectRow(213, "GStal4")},
+    {4089, PoolObjectRow(214, "GStal5")},         {4090, PoolObjectRow(215, "GStal6")},
+    {4091, PoolObjectRow(216, "GStal7")},         {4092, PoolObjectRow(217, "GLargeC1")},
+    {4093, PoolObjectRow(218, "GLargeC2")},       {4094, PoolObjectRow(219, "GLargeC3")},
+    {3967, PoolObjectRow(221, "FontaineNeige1")}, {1278, PoolObjectRow(222, "HuteGobG1Ffoor")},
+    {3965, PoolObjectRow(223, "HuteGobGlace1")},  {3969, PoolObjectRow(224, "EntreeMontG")},
+    {3971, PoolObjectRow(225, "MontG")},          {3973, PoolObjectRow(226, "Mont2G")},
 };
 
 constexpr LoadRow kCrypt02Patches[] = {
-    DungeonLit(kCrypt02PatchFamily, 0, "crypt02_PatchEBR"),     DungeonLit(kCrypt02PatchFamily, 1, "crypt02_PatchEBL"),
-    DungeonLit(kCrypt02PatchFamily, 2, "crypt02_PatchETR"),     DungeonLit(kCrypt02PatchFamily, 3, "crypt02_PatchETL"),
-    DungeonLit(kCrypt02PatchFamily, 4, "crypt02_PatchBottom"),  DungeonLit(kCrypt02PatchFamily, 5, "crypt02_PatchLeft"),
-    DungeonLit(kCrypt02PatchFamily, 6, "crypt02_PatchRight"),   DungeonLit(kCrypt02PatchFamily, 7, "crypt02_PatchTop"),
-    DungeonLit(kCrypt02PatchFamily, 8, "crypt02_PatchTBR"),     DungeonLit(kCrypt02PatchFamily, 9, "crypt02_PatchTBL"),
-    DungeonLit(kCrypt02PatchFamily, 10, "crypt02_PatchTTR"),    DungeonLit(kCrypt02PatchFamily, 11, "crypt02_PatchTTL"),
-    DungeonLit(kCrypt02PatchFamily, 12, "crypt02_PatchX"),      DungeonLit(kCrypt02PatchFamily, 13, "crypt02_RockToLeft"),
+    DungeonLit(kCrypt02PatchFamily, 0, "crypt02_PatchEBR"),
+    DungeonLit(kCrypt02PatchFamily, 1, "crypt02_PatchEBL"),
+    DungeonLit(kCrypt02PatchFamily, 2, "crypt02_PatchETR"),
+    DungeonLit(kCrypt02PatchFamily, 3, "crypt02_PatchETL"),
+    DungeonLit(kCrypt02PatchFamily, 4, "crypt02_PatchBottom"),
+    DungeonLit(kCrypt02PatchFamily, 5, "crypt02_PatchLeft"),
+    DungeonLit(kCrypt02PatchFamily, 6, "crypt02_PatchRight"),
+    DungeonLit(kCrypt02PatchFamily, 7, "crypt02_PatchTop"),
+    DungeonLit(kCrypt02PatchFamily, 8, "crypt02_PatchTBR"),
+    DungeonLit(kCrypt02PatchFamily, 9, "crypt02_PatchTBL"),
+    DungeonLit(kCrypt02PatchFamily, 10, "crypt02_PatchTTR"),
+    DungeonLit(kCrypt02PatchFamily, 11, "crypt02_PatchTTL"),
+    DungeonLit(kCrypt02PatchFamily, 12, "crypt02_PatchX"),
+    DungeonLit(kCrypt02PatchFamily, 13, "crypt02_RockToLeft"),
     DungeonLit(kCrypt02PatchFamily, 14, "crypt02_RockToRight"),
 };
 
@@ -152,8 +173,8 @@ std::vector<std::string> CryptNames(const std::string& p) {
     };
     half("left", 1, 11, 19);
     half("right", 0, 2, 10);
-    for (const char* s : {"_Bottom", "_Left", "_Top", "_Right", "_TBottomLeft", "_TTopLeft", "_TTopRight",
-                          "_TBottomRight", "_X"}) {
+    for (const char* s :
+         {"_Bottom", "_Left", "_Top", "_Right", "_TBottomLeft", "_TTopLeft", "_TTopRight", "_TBottomRight", "_X"}) {
         n.push_back(p + s);
         n.push_back(q + s);
     }

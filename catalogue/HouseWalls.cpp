@@ -21,14 +21,16 @@ struct HouseWallPiece {
     F form;
     const char* name;  // null: a jump of the draw ids to `jumpTo`
     uint8_t from, to;
-    bool group;        // one draw id for its four sprites, picked by the cell's column
+    bool group;  // one draw id for its four sprites, picked by the cell's column
     int16_t jumpTo;
 };
 
 // One sprite.
 constexpr HouseWallPiece One(const char* name) { return {F::Literal, name, 0, 1, false, 0}; }
 // `name` followed by each number from..to, one draw id each.
-constexpr HouseWallPiece HouseWallRun(const char* name, uint8_t from, uint8_t to) { return {F::Numbered, name, from, to, false, 0}; }
+constexpr HouseWallPiece HouseWallRun(const char* name, uint8_t from, uint8_t to) {
+    return {F::Numbered, name, from, to, false, 0};
+}
 // `name` followed by 0 to 3: one draw id for the four.
 constexpr HouseWallPiece Digits(const char* name) { return {F::Numbered, name, 0, 3, true, 0}; }
 // `name` followed by a to d: one draw id for the four.
@@ -37,44 +39,44 @@ constexpr HouseWallPiece Letters(const char* name) { return {F::Lettered, name, 
 constexpr HouseWallPiece IdsFrom(int16_t id) { return {F::Literal, nullptr, 0, 0, false, id}; }
 
 // The sprites of the window-row families GRT, BE, DGRT and DBLT (41 each).
-#define WINDOW_ROW_WALLS(P)                                                                                        \
-    Digits(P "left"), Digits(P "leftbigwindows"), Digits(P "leftsmallwindows"), Digits(P "right"),                 \
-        Digits(P "Rightbigwindows"), Digits(P "rightsmallwindows"), HouseWallRun(P "border", 0, 3), One(P "border0D"),       \
-        One(P "border1D"), One(P "border2D"), One(P "border3D"), One(P "cornerdown"), One(P "cornerleft"),         \
-        One(P "cornerright"), One(P "cornertop"), One(P "T_downleft"), One(P "T_downright"), One(P "T_topleft"),  \
+#define WINDOW_ROW_WALLS(P)                                                                                            \
+    Digits(P "left"), Digits(P "leftbigwindows"), Digits(P "leftsmallwindows"), Digits(P "right"),                     \
+        Digits(P "Rightbigwindows"), Digits(P "rightsmallwindows"), HouseWallRun(P "border", 0, 3), One(P "border0D"), \
+        One(P "border1D"), One(P "border2D"), One(P "border3D"), One(P "cornerdown"), One(P "cornerleft"),             \
+        One(P "cornerright"), One(P "cornertop"), One(P "T_downleft"), One(P "T_downright"), One(P "T_topleft"),       \
         One(P "T_topright"), One(P "X")
 
 // The closing pieces shared by the wh, bh, wdh and gg families: corners, T pieces.
 #define CORNERS(P) One(P "_cornerdown"), One(P "_cornerleft"), One(P "_cornerright"), One(P "_cornertop")
 
 // The sprites of wh and bh (35 each) and of their patch groups (18 each).
-#define PATCHED_WALLS(P)                                                                                            \
-    Digits(P "_left"), HouseWallRun(P "_leftPatch", 0, 3), One(P "_windowsLeft"), One(P "_windowsLeftVO"),                   \
-        One(P "_windowsLeftVI"), Digits(P "_right"), HouseWallRun(P "_rightPatch", 0, 3), One(P "_windowsRight"),            \
-        One(P "_windowsRightVO"), One(P "_windowsRightVI"), HouseWallRun(P "_border", 0, 3), CORNERS(P), One(P "T_downleft"), \
-        One(P "T_downright"), One(P "T_topleft"), One(P "T_topright"), One(P "X")
-#define PATCHES(P) Letters(P "_patch10"), HouseWallRun(P "_patch", 0, 4), Letters(P "_patch11"), HouseWallRun(P "_patch", 5, 9)
+#define PATCHED_WALLS(P)                                                                                          \
+    Digits(P "_left"), HouseWallRun(P "_leftPatch", 0, 3), One(P "_windowsLeft"), One(P "_windowsLeftVO"),        \
+        One(P "_windowsLeftVI"), Digits(P "_right"), HouseWallRun(P "_rightPatch", 0, 3), One(P "_windowsRight"), \
+        One(P "_windowsRightVO"), One(P "_windowsRightVI"), HouseWallRun(P "_border", 0, 3), CORNERS(P),          \
+        One(P "T_downleft"), One(P "T_downright"), One(P "T_topleft"), One(P "T_topright"), One(P "X")
+#define PATCHES(P) \
+    Letters(P "_patch10"), HouseWallRun(P "_patch", 0, 4), Letters(P "_patch11"), HouseWallRun(P "_patch", 5, 9)
 
 // The sprites of an hsw family (29) and of its patch group (14).
-#define HSW_WALLS(P)                                                                                               \
-    Digits(P "_left"), One(P "_windowsLeftOpenExtern"), One(P "_windowsLeftOpenExternB"), Digits(P "_right"),      \
-        One(P "_windowsRightOpenExtern"), One(P "_windowsRightOpenExternB"), HouseWallRun(P "_border", 0, 7), CORNERS(P),   \
-        One(P "T_downleft"), One(P "T_downright"), One(P "T_topleft"), One(P "T_topright"), One(P "X")
-#define HSW_PATCHES(P)                                                                                              \
-    Letters(P "_patch6"), One(P "_patch0"), One(P "_patch2"), One(P "_patch4"), Letters(P "_patch7"),               \
+#define HSW_WALLS(P)                                                                                          \
+    Digits(P "_left"), One(P "_windowsLeftOpenExtern"), One(P "_windowsLeftOpenExternB"), Digits(P "_right"), \
+        One(P "_windowsRightOpenExtern"), One(P "_windowsRightOpenExternB"), HouseWallRun(P "_border", 0, 7), \
+        CORNERS(P), One(P "T_downleft"), One(P "T_downright"), One(P "T_topleft"), One(P "T_topright"), One(P "X")
+#define HSW_PATCHES(P)                                                                                \
+    Letters(P "_patch6"), One(P "_patch0"), One(P "_patch2"), One(P "_patch4"), Letters(P "_patch7"), \
         One(P "_patch1"), One(P "_patch3"), One(P "_patch5")
 
 // The wooden enclosures (19 each).
-#define WOODEN_ENCLOSURE(P)                                                                                         \
-    HouseWallRun(P "_Left", 0, 1), HouseWallRun(P "_Right", 0, 1), HouseWallRun(P "_Border", 0, 7), One(P "_CornerDown"),                     \
-        One(P "_CornerLeft"), One(P "_CornerTop"), One(P "_CornerRight"), One(P "_CornerLeftPatch"),               \
-        One(P "_CornerTopPatch"), One(P "_CornerRightPatch")
+#define WOODEN_ENCLOSURE(P)                                                                         \
+    HouseWallRun(P "_Left", 0, 1), HouseWallRun(P "_Right", 0, 1), HouseWallRun(P "_Border", 0, 7), \
+        One(P "_CornerDown"), One(P "_CornerLeft"), One(P "_CornerTop"), One(P "_CornerRight"),     \
+        One(P "_CornerLeftPatch"), One(P "_CornerTopPatch"), One(P "_CornerRightPatch")
 
 // A corner-fix set (9): the fix prefix and the nine endings.
-#define CORNER_FIXES(P)                                                                                             \
-    One(P "cornerdownFix"), One(P "cornerleftFix"), One(P "cornerrightFix"), One(P "cornertopFix"),                 \
-        One(P "T_downleftFix"), One(P "T_downrightFix"), One(P "T_topleftFix"), One(P "T_toprightFix"),           \
-        One(P "XFix")
+#define CORNER_FIXES(P)                                                                             \
+    One(P "cornerdownFix"), One(P "cornerleftFix"), One(P "cornerrightFix"), One(P "cornertopFix"), \
+        One(P "T_downleftFix"), One(P "T_downrightFix"), One(P "T_topleftFix"), One(P "T_toprightFix"), One(P "XFix")
 
 constexpr HouseWallPiece kGRT[] = {WINDOW_ROW_WALLS("GRT")};
 constexpr HouseWallPiece kBE[] = {WINDOW_ROW_WALLS("BE")};
@@ -85,46 +87,46 @@ constexpr HouseWallPiece kWhPatches[] = {PATCHES("wh")};
 constexpr HouseWallPiece kBh[] = {PATCHED_WALLS("bh")};
 constexpr HouseWallPiece kBhPatches[] = {PATCHES("bh")};
 constexpr HouseWallPiece kWdh[] = {Digits("wdh_left"),
-                          One("wdh_windowsLeftClosedExtern"),
-                          One("wdh_windowsLeftClosedIntern"),
-                          One("wdh_windowsLeftOpenExtern"),
-                          One("wdh_windowsLeftOpenIntern"),
-                          Digits("wdh_right"),
-                          One("wdh_windowsrightClosedExtern"),
-                          One("wdh_windowsrightClosedIntern"),
-                          One("wdh_windowsrightOpenExtern"),
-                          One("wdh_windowsrightOpenIntern"),
-                          HouseWallRun("wdh_border", 0, 3),
-                          CORNERS("wdh"),
-                          One("wdhT_downleft"),
-                          One("wdhT_downright"),
-                          One("wdhT_topleft"),
-                          One("wdhT_topright"),
-                          One("wdhX"),
-                          IdsFrom(5773),
-                          One("WoodLeftPoto"),
-                          One("WoodRightPoto")};
+                                   One("wdh_windowsLeftClosedExtern"),
+                                   One("wdh_windowsLeftClosedIntern"),
+                                   One("wdh_windowsLeftOpenExtern"),
+                                   One("wdh_windowsLeftOpenIntern"),
+                                   Digits("wdh_right"),
+                                   One("wdh_windowsrightClosedExtern"),
+                                   One("wdh_windowsrightClosedIntern"),
+                                   One("wdh_windowsrightOpenExtern"),
+                                   One("wdh_windowsrightOpenIntern"),
+                                   HouseWallRun("wdh_border", 0, 3),
+                                   CORNERS("wdh"),
+                                   One("wdhT_downleft"),
+                                   One("wdhT_downright"),
+                                   One("wdhT_topleft"),
+                                   One("wdhT_topright"),
+                                   One("wdhX"),
+                                   IdsFrom(5773),
+                                   One("WoodLeftPoto"),
+                                   One("WoodRightPoto")};
 constexpr HouseWallPiece kGg[] = {Digits("gg_leftO"),
-                         Digits("gg_leftI"),
-                         One("gg_windowsLeftOpenExtern"),
-                         One("gg_windowsLeftOpenIntern"),
-                         Digits("gg_rightO"),
-                         Digits("gg_rightI"),
-                         One("gg_windowsrightOpenExtern"),
-                         One("gg_windowsrightOpenIntern"),
-                         HouseWallRun("gg_border", 0, 7),
-                         CORNERS("gg"),
-                         One("ggT_downleft"),
-                         One("ggT_downright"),
-                         One("ggT_topleftO"),
-                         One("ggT_topleftI"),
-                         One("ggT_toprightO"),
-                         One("ggT_toprightI"),
-                         HouseWallRun("ggX_", 0, 3),
-                         One("gg_leftPatchBottom"),
-                         One("gg_rightPatchBottom"),
-                         One("gg_EncloDoorLeft"),
-                         One("gg_EncloDoorRight")};
+                                  Digits("gg_leftI"),
+                                  One("gg_windowsLeftOpenExtern"),
+                                  One("gg_windowsLeftOpenIntern"),
+                                  Digits("gg_rightO"),
+                                  Digits("gg_rightI"),
+                                  One("gg_windowsrightOpenExtern"),
+                                  One("gg_windowsrightOpenIntern"),
+                                  HouseWallRun("gg_border", 0, 7),
+                                  CORNERS("gg"),
+                                  One("ggT_downleft"),
+                                  One("ggT_downright"),
+                                  One("ggT_topleftO"),
+                                  One("ggT_topleftI"),
+                                  One("ggT_toprightO"),
+                                  One("ggT_toprightI"),
+                                  HouseWallRun("ggX_", 0, 3),
+                                  One("gg_leftPatchBottom"),
+                                  One("gg_rightPatchBottom"),
+                                  One("gg_EncloDoorLeft"),
+                                  One("gg_EncloDoorRight")};
 constexpr HouseWallPiece kHsw0[] = {HSW_WALLS("hsw0")};
 constexpr HouseWallPiece kHsw1[] = {HSW_WALLS("hsw1")};
 constexpr HouseWallPiece kHsw2[] = {HSW_WALLS("hsw2")};
@@ -135,46 +137,47 @@ constexpr HouseWallPiece kHsw1Patches[] = {HSW_PATCHES("hsw1")};
 constexpr HouseWallPiece kHsw2Patches[] = {HSW_PATCHES("hsw2")};
 constexpr HouseWallPiece kHsw3Patches[] = {HSW_PATCHES("hsw3")};
 constexpr HouseWallPiece kHouseCastle[] = {Digits("castle_left"),
-                             Letters("castle_LP0"),
-                             Letters("castle_LP1"),
-                             Letters("castle_LP2"),
-                             Letters("castle_LP3"),
-                             One("castle_window0left"),
-                             One("castle_windows1left"),
-                             Digits("castle_right"),
-                             Letters("castle_RP0"),
-                             Letters("castle_RP1"),
-                             Letters("castle_RP2"),
-                             Letters("castle_RP3"),
-                             One("castle_window0right"),
-                             One("castle_windows1right"),
-                             HouseWallRun("castle_border", 0, 3),
-                             One("castle_cornerdown"),
-                             One("castle_cornerleft"),
-                             One("castle_cornertop"),
-                             One("castle_cornerright"),
-                             One("castleT_downleft"),
-                             One("castleT_downright"),
-                             One("castleT_topleft"),
-                             One("castleT_topright"),
-                             One("castleX"),
-                             One("castle_poutre"),
-                             HouseWallRun("castle_borderPoutre", 0, 3),
-                             One("castle_border0Small"),
-                             One("castle_border1Small"),
-                             One("castle_border2Small"),
-                             One("castle_border3Small"),
-                             One("castle_SmallLeft"),
-                             One("castle_SmallRight"),
-                             IdsFrom(5784),
-                             HouseWallRun("castle_Patch0", 1, 9),
-                             HouseWallRun("castle_SmallPatch0", 1, 9)};
-constexpr HouseWallPiece kCim01[] = {One("Cim01_left"),        One("Cim01_right"),       HouseWallRun("Cim01_Border", 0, 3),
-                            One("Cim01_cornerdown"),  One("Cim01_cornerleft"),  One("Cim01_cornerright"),
-                            One("Cim01_cornerTop"),   One("Cim01T_downleft"),   One("Cim01T_downright"),
-                            One("Cim01T_topleft"),    One("Cim01T_topright"),   One("Cim01X"),
-                            One("Cim01_leftEGate01"), One("Cim01_leftGate01"),  One("Cim01_rightEGate01"),
-                            One("Cim01_rightGate01")};
+                                           Letters("castle_LP0"),
+                                           Letters("castle_LP1"),
+                                           Letters("castle_LP2"),
+                                           Letters("castle_LP3"),
+                                           One("castle_window0left"),
+                                           One("castle_windows1left"),
+                                           Digits("castle_right"),
+                                           Letters("castle_RP0"),
+                                           Letters("castle_RP1"),
+                                           Letters("castle_RP2"),
+                                           Letters("castle_RP3"),
+                                           One("castle_window0right"),
+                                           One("castle_windows1right"),
+                                           HouseWallRun("castle_border", 0, 3),
+                                           One("castle_cornerdown"),
+                                           One("castle_cornerleft"),
+                                           One("castle_cornertop"),
+                                           One("castle_cornerright"),
+                                           One("castleT_downleft"),
+                                           One("castleT_downright"),
+                                           One("castleT_topleft"),
+                                           One("castleT_topright"),
+                                           One("castleX"),
+                                           One("castle_poutre"),
+                                           HouseWallRun("castle_borderPoutre", 0, 3),
+                                           One("castle_border0Small"),
+                                           One("castle_border1Small"),
+                                           One("castle_border2Small"),
+                                           One("castle_border3Small"),
+                                           One("castle_SmallLeft"),
+                                           One("castle_SmallRight"),
+                                           IdsFrom(5784),
+                                           HouseWallRun("castle_Patch0", 1, 9),
+                                           HouseWallRun("castle_SmallPatch0", 1, 9)};
+constexpr HouseWallPiece kCim01[] = {
+    One("Cim01_left"),        One("Cim01_right"),      HouseWallRun("Cim01_Border", 0, 3),
+    One("Cim01_cornerdown"),  One("Cim01_cornerleft"), One("Cim01_cornerright"),
+    One("Cim01_cornerTop"),   One("Cim01T_downleft"),  One("Cim01T_downright"),
+    One("Cim01T_topleft"),    One("Cim01T_topright"),  One("Cim01X"),
+    One("Cim01_leftEGate01"), One("Cim01_leftGate01"), One("Cim01_rightEGate01"),
+    One("Cim01_rightGate01")};
 constexpr HouseWallPiece kCWood01[] = {WOODEN_ENCLOSURE("CWood01")};
 constexpr HouseWallPiece kCWood02[] = {WOODEN_ENCLOSURE("CWood02")};
 constexpr HouseWallPiece kGRTFixes[] = {CORNER_FIXES("GRT")};
@@ -290,7 +293,9 @@ constexpr uint8_t kGroupSize = 4;
 
 }  // namespace
 
-LoaderRowsList HouseWallLoaderRows() { return {LoadedHouseWallTables().loaders.data(), LoadedHouseWallTables().loaders.size()}; }
+LoaderRowsList HouseWallLoaderRows() {
+    return {LoadedHouseWallTables().loaders.data(), LoadedHouseWallTables().loaders.size()};
+}
 
 void RegisterHouseWallDrawCases(Tileset& tiles) {
     GraphicDrawTable& table = tiles.DrawCases();

@@ -23,7 +23,7 @@ constexpr CasePiece OpenLandOf(int group, int32_t entry, uint8_t mirror = 0) {
 
 // Id draws entry `entry` of `group`, with entry `maskEntry` of `maskGroup` (-1: none) as its mask.
 void OpenLandFixed(DrawCaseWriter& w, int32_t id, int group, int32_t entry, uint8_t mirror = 0, int maskGroup = -1,
-           int32_t maskEntry = 0) {
+                   int32_t maskEntry = 0) {
     GraphicDrawStep s = w.Step(OpenLandOf(group, entry, mirror));
     if (maskGroup >= 0) s.mask = w.Entry(OpenLandFamily(maskGroup), maskEntry);
     w.Set(id, {s});
@@ -64,9 +64,9 @@ struct ForestRange {
     int group;
 };
 constexpr ForestRange kForestRanges[] = {
-    {7000, kForestTreeGroup},  {7050, kForestTreeDeadGroup}, {7100, kForestTreeSnowGroup},
-    {7150, kTreePalmierGroup}, {7200, kTreePommierGroup},    {7250, kTreeSapinGroup},
-    {7300, kTreeSapinSnowGroup}, {7350, kArbusteTreeGroup},  {7400, kPlantForestGroup},
+    {7000, kForestTreeGroup},    {7050, kForestTreeDeadGroup}, {7100, kForestTreeSnowGroup},
+    {7150, kTreePalmierGroup},   {7200, kTreePommierGroup},    {7250, kTreeSapinGroup},
+    {7300, kTreeSapinSnowGroup}, {7350, kArbusteTreeGroup},    {7400, kPlantForestGroup},
 };
 
 constexpr int32_t kTHAAnimations[2] = {2301, 2309};

@@ -10,17 +10,17 @@ using G = SpriteGroupKind;
 using F = NameForm;
 
 constexpr int32_t kGroupSizes[kOpenLandGroupCount] = {
-    12, 12, 12, 12, 12,                      // grass
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8,            // low and high flowers
-    6, 6,                                    // cactus
-    1, 1, 3, 3, 3, 3, 3, 3, 3, 2, 3, 2,      // mountain 8000 to 8011
-    48, 24, 24, 40, 21, 19, 6, 19, 23,       // forests
-    3, 4, 2,                                 // caravan and pond, drake skeletons, "TH-A"
-    20, 10, 40,                              // trees and bushes
-    12, 12, 4, 4, 4, 33,                     // river cliffs and masks, quays, river-bank walls
-    3, 3, 3, 2, 2, 2, 2, 29,                 // cliffs
-    4, 4, 4, 4, 1,                           // bridges
-    21, 21, 8,                               // river borders
+    12, 12, 12, 12, 12,                          // grass
+    8,  8,  8,  8,  8,  8,  8, 8,  8,  8,        // low and high flowers
+    6,  6,                                       // cactus
+    1,  1,  3,  3,  3,  3,  3, 3,  3,  2, 3, 2,  // mountain 8000 to 8011
+    48, 24, 24, 40, 21, 19, 6, 19, 23,           // forests
+    3,  4,  2,                                   // caravan and pond, drake skeletons, "TH-A"
+    20, 10, 40,                                  // trees and bushes
+    12, 12, 4,  4,  4,  33,                      // river cliffs and masks, quays, river-bank walls
+    3,  3,  3,  2,  2,  2,  2, 29,               // cliffs
+    4,  4,  4,  4,  1,                           // bridges
+    21, 21, 8,                                   // river borders
 };
 
 constexpr LoadRow OpenLandLit(int group, int16_t entry, const char* name, int8_t variant = 1) {
@@ -85,16 +85,24 @@ constexpr LoadRow kForestTrees[] = {
     Let(kForestTreeGroup, 42, "ForestTree15", 'A', 'C'),  Let(kForestTreeGroup, 45, "ForestTree16", 'A', 'C'),
 };
 constexpr LoadRow kForestTreesDead[] = {
-    Let(kForestTreeDeadGroup, 0, "ForestTree01Dead", 'A', 'C'),   Let(kForestTreeDeadGroup, 3, "ForestTree02Dead", 'A', 'C'),
-    Let(kForestTreeDeadGroup, 6, "ForestTree03Dead", 'A', 'C'),   Let(kForestTreeDeadGroup, 9, "ForestTree04Dead", 'A', 'C'),
-    Let(kForestTreeDeadGroup, 12, "ForestTree05DeadR", 'A', 'C'), Let(kForestTreeDeadGroup, 15, "ForestTree06Dead", 'A', 'C'),
-    Let(kForestTreeDeadGroup, 18, "ForestTree07Dead", 'A', 'C'),  Let(kForestTreeDeadGroup, 21, "ForestTree08Dead", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 0, "ForestTree01Dead", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 3, "ForestTree02Dead", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 6, "ForestTree03Dead", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 9, "ForestTree04Dead", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 12, "ForestTree05DeadR", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 15, "ForestTree06Dead", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 18, "ForestTree07Dead", 'A', 'C'),
+    Let(kForestTreeDeadGroup, 21, "ForestTree08Dead", 'A', 'C'),
 };
 constexpr LoadRow kForestTreesSnow[] = {
-    Let(kForestTreeSnowGroup, 0, "ForestTree01Snow", 'A', 'C'),   Let(kForestTreeSnowGroup, 3, "ForestTree02Snow", 'A', 'C'),
-    Let(kForestTreeSnowGroup, 6, "ForestTree03Snow", 'A', 'C'),   Let(kForestTreeSnowGroup, 9, "ForestTree04Snow", 'A', 'C'),
-    Let(kForestTreeSnowGroup, 12, "ForestTree05SnowR", 'A', 'C'), Let(kForestTreeSnowGroup, 15, "ForestTree06Snow", 'A', 'C'),
-    Let(kForestTreeSnowGroup, 18, "ForestTree07Snow", 'A', 'C'),  Let(kForestTreeSnowGroup, 21, "ForestTree08Snow", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 0, "ForestTree01Snow", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 3, "ForestTree02Snow", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 6, "ForestTree03Snow", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 9, "ForestTree04Snow", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 12, "ForestTree05SnowR", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 15, "ForestTree06Snow", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 18, "ForestTree07Snow", 'A', 'C'),
+    Let(kForestTreeSnowGroup, 21, "ForestTree08Snow", 'A', 'C'),
 };
 constexpr LoadRow kOpenLandPalms[] = {
     Let(kTreePalmierGroup, 0, "TreePalmier01", 'A', 'D'),  Let(kTreePalmierGroup, 4, "TreePalmier02", 'A', 'D'),
@@ -105,9 +113,12 @@ constexpr LoadRow kOpenLandPalms[] = {
     Let(kTreePalmierGroup, 36, "TreePalmier11", 'A', 'D'),
 };
 constexpr LoadRow kPommier[] = {
-    Let(kTreePommierGroup, 0, "TreePommier01", 'A', 'C'),      Let(kTreePommierGroup, 3, "TreeDeadT01", 'A', 'D'),
-    Let(kTreePommierGroup, 7, "ForestToileTree01", 'A', 'C'),  Let(kTreePommierGroup, 10, "ForestToileTree02", 'A', 'C'),
-    Let(kTreePommierGroup, 13, "ForestToileTree03", 'A', 'C'), Let(kTreePommierGroup, 16, "ForestToileTree04", 'A', 'C'),
+    Let(kTreePommierGroup, 0, "TreePommier01", 'A', 'C'),
+    Let(kTreePommierGroup, 3, "TreeDeadT01", 'A', 'D'),
+    Let(kTreePommierGroup, 7, "ForestToileTree01", 'A', 'C'),
+    Let(kTreePommierGroup, 10, "ForestToileTree02", 'A', 'C'),
+    Let(kTreePommierGroup, 13, "ForestToileTree03", 'A', 'C'),
+    Let(kTreePommierGroup, 16, "ForestToileTree04", 'A', 'C'),
     Let(kTreePommierGroup, 19, "ForestToileTree05", 'A', 'B'),
 };
 constexpr LoadRow kSapin[] = {
@@ -121,9 +132,12 @@ constexpr LoadRow kSapinSnow[] = {
     Let(kTreeSapinSnowGroup, 3, "TreeSapinSnow02", 'A', 'C'),
 };
 constexpr LoadRow kArbuste[] = {
-    Let(kArbusteTreeGroup, 0, "ArbusteTree01", 'A', 'C'),      Let(kArbusteTreeGroup, 3, "ArbusteTree02", 'A', 'C'),
-    Let(kArbusteTreeGroup, 6, "ArbusteTree03", 'A', 'C'),      Let(kArbusteTreeGroup, 9, "ArbusteTree04", 'A', 'C'),
-    Let(kArbusteTreeGroup, 12, "ArbusteTree05", 'A', 'B'),     Let(kArbusteTreeGroup, 14, "ArbusteTreeDead01", 'A', 'B'),
+    Let(kArbusteTreeGroup, 0, "ArbusteTree01", 'A', 'C'),
+    Let(kArbusteTreeGroup, 3, "ArbusteTree02", 'A', 'C'),
+    Let(kArbusteTreeGroup, 6, "ArbusteTree03", 'A', 'C'),
+    Let(kArbusteTreeGroup, 9, "ArbusteTree04", 'A', 'C'),
+    Let(kArbusteTreeGroup, 12, "ArbusteTree05", 'A', 'B'),
+    Let(kArbusteTreeGroup, 14, "ArbusteTreeDead01", 'A', 'B'),
     Let(kArbusteTreeGroup, 16, "ArbusteTreeDead02", 'A', 'C'),
 };
 constexpr LoadRow kPlants[] = {
@@ -142,23 +156,24 @@ constexpr LoadRow kDrake4[] = {OpenLandLit(kDrakeSkeletonGroup, 3, "Drake Skelet
 constexpr LoadRow kOpenLandBench[] = {PoolObjectRow(244, "BancTempleNoir")};
 constexpr LoadRow kMummyBoxes[] = {PoolObjectRow(245, "MummyBox1"), PoolObjectRow(246, "MummyBox2")};
 constexpr LoadRow kTowers[] = {PoolObjectRow(247, "SquareTower1"), PoolObjectRow(248, "SquareTower2")};
-constexpr LoadRow kStatues[] = {PoolObjectRow(249, "StatueModel1_1"), PoolObjectRow(250, "StatueModel1_2"), PoolObjectRow(251, "StatueModel1_3"),
-                                PoolObjectRow(252, "StatueModel1_4"), PoolObjectRow(253, "StatueModel2_1"), PoolObjectRow(254, "StatueModel2_2"),
-                                PoolObjectRow(255, "StatueModel2_3"), PoolObjectRow(256, "StatueModel2_4"), PoolObjectRow(257, "StatueAcademie"),
-                                PoolObjectRow(258, "StatueAcademieI")};
+constexpr LoadRow kStatues[] = {PoolObjectRow(249, "StatueModel1_1"), PoolObjectRow(250, "StatueModel1_2"),
+                                PoolObjectRow(251, "StatueModel1_3"), PoolObjectRow(252, "StatueModel1_4"),
+                                PoolObjectRow(253, "StatueModel2_1"), PoolObjectRow(254, "StatueModel2_2"),
+                                PoolObjectRow(255, "StatueModel2_3"), PoolObjectRow(256, "StatueModel2_4"),
+                                PoolObjectRow(257, "StatueAcademie"), PoolObjectRow(258, "StatueAcademieI")};
 constexpr LoadRow kTHA1[] = {OpenLandLit(kTHAGroup, 0, "TH-A")};
 constexpr LoadRow kTHA2[] = {OpenLandLit(kTHAGroup, 1, "TH-A")};
 
 // ---- Trees and bushes: seventy names, each series 01 to 10 ----
 
 constexpr LoadRow kTreesAndBushes[] = {
-    OpenLandNum(kTreeLargeGroup, 0, "TreeLarge0", 1, 9),       OpenLandLit(kTreeLargeGroup, 9, "TreeLarge10"),
-    OpenLandNum(kTreeLargeGroup, 10, "TreeSmall0", 1, 9),      OpenLandLit(kTreeLargeGroup, 19, "TreeSmall10"),
-    OpenLandNum(kNBuissonGroup, 0, "NBuisson0", 1, 9),         OpenLandLit(kNBuissonGroup, 9, "NBuisson10"),
-    OpenLandNum(kDeadBizzGroup, 0, "DeadBizz0", 1, 9),         OpenLandLit(kDeadBizzGroup, 9, "DeadBizz10"),
-    OpenLandNum(kDeadBizzGroup, 10, "DeadBuissonNoF0", 1, 9),  OpenLandLit(kDeadBizzGroup, 19, "DeadBuissonNoF10"),
-    OpenLandNum(kDeadBizzGroup, 20, "DeadTree0", 1, 9),        OpenLandLit(kDeadBizzGroup, 29, "DeadTree10"),
-    OpenLandNum(kDeadBizzGroup, 30, "DeadTreeNoF0", 1, 9),     OpenLandLit(kDeadBizzGroup, 39, "DeadTreeNoF10"),
+    OpenLandNum(kTreeLargeGroup, 0, "TreeLarge0", 1, 9),      OpenLandLit(kTreeLargeGroup, 9, "TreeLarge10"),
+    OpenLandNum(kTreeLargeGroup, 10, "TreeSmall0", 1, 9),     OpenLandLit(kTreeLargeGroup, 19, "TreeSmall10"),
+    OpenLandNum(kNBuissonGroup, 0, "NBuisson0", 1, 9),        OpenLandLit(kNBuissonGroup, 9, "NBuisson10"),
+    OpenLandNum(kDeadBizzGroup, 0, "DeadBizz0", 1, 9),        OpenLandLit(kDeadBizzGroup, 9, "DeadBizz10"),
+    OpenLandNum(kDeadBizzGroup, 10, "DeadBuissonNoF0", 1, 9), OpenLandLit(kDeadBizzGroup, 19, "DeadBuissonNoF10"),
+    OpenLandNum(kDeadBizzGroup, 20, "DeadTree0", 1, 9),       OpenLandLit(kDeadBizzGroup, 29, "DeadTree10"),
+    OpenLandNum(kDeadBizzGroup, 30, "DeadTreeNoF0", 1, 9),    OpenLandLit(kDeadBizzGroup, 39, "DeadTreeNoF10"),
 };
 
 // ---- River cliffs, quays, river-bank walls ----
@@ -190,53 +205,63 @@ constexpr LoadRow kRiverCliffs[] = {
     OpenLandLit(kFalaiseRiverMaskGroup, 11, "FalaiseRiverTopLeftMask"),
 };
 constexpr LoadRow kQuays[] = {
-    OpenLandNum(kQuaiRGroup, 0, "QuaiR0", 1, 4),     OpenLandNum(kQuaiLGroup, 0, "QuaiL0", 1, 4),
-    OpenLandLit(kQuaiGroup, 0, "Quai_RUp"),          OpenLandLit(kQuaiGroup, 1, "Quai_RDn"),
-    OpenLandLit(kQuaiGroup, 2, "Quai_LUp"),          OpenLandLit(kQuaiGroup, 3, "Quai_LDn"),
+    OpenLandNum(kQuaiRGroup, 0, "QuaiR0", 1, 4), OpenLandNum(kQuaiLGroup, 0, "QuaiL0", 1, 4),
+    OpenLandLit(kQuaiGroup, 0, "Quai_RUp"),      OpenLandLit(kQuaiGroup, 1, "Quai_RDn"),
+    OpenLandLit(kQuaiGroup, 2, "Quai_LUp"),      OpenLandLit(kQuaiGroup, 3, "Quai_LDn"),
 };
 constexpr const char* kRiverBdrWallNames[33] = {
-    "RiverBdrWall_CoinB",     "RiverBdrWall_CoinBDL",    "RiverBdrWall_CoinBDR",    "RiverBdrWall_CoinL",
-    "RiverBdrWall_CoinLDB",   "RiverBdrWall_CoinLDT",    "RiverBdrWall_CoinR",      "RiverBdrWall_CoinRDB",
-    "RiverBdrWall_CoinRDT",   "RiverBdrWall_CoinT",      "RiverBdrWall_CoinTDL",    "RiverBdrWall_CoinTDR",
-    "RiverBdrWall_DR",        "RiverBdrWall_LD",         "RiverBdrWall_NE",         "RiverBdrWall_RD",
-    "RiverBdrWall_SE",        "RiverBdrWall_Top90B",     "RiverBdrWall_Top90L",     "RiverBdrWall_Top90R",
-    "RiverBdrWall_Top90T",    "RiverBdrWall_TopCoinB",   "RiverBdrWall_TopCoinBDL", "RiverBdrWall_TopCoinBDR",
-    "RiverBdrWall_TopCoinT",  "RiverBdrWall_TopCoinTDL", "RiverBdrWall_TopCoinTDR", "RiverBdrWall_TopDR1",
-    "RiverBdrWall_TopDR2",    "RiverBdrWall_TopNE",      "RiverBdrWall_TopSE",      "RiverBdrWall_LD2",
+    "RiverBdrWall_CoinB",    "RiverBdrWall_CoinBDL",    "RiverBdrWall_CoinBDR",    "RiverBdrWall_CoinL",
+    "RiverBdrWall_CoinLDB",  "RiverBdrWall_CoinLDT",    "RiverBdrWall_CoinR",      "RiverBdrWall_CoinRDB",
+    "RiverBdrWall_CoinRDT",  "RiverBdrWall_CoinT",      "RiverBdrWall_CoinTDL",    "RiverBdrWall_CoinTDR",
+    "RiverBdrWall_DR",       "RiverBdrWall_LD",         "RiverBdrWall_NE",         "RiverBdrWall_RD",
+    "RiverBdrWall_SE",       "RiverBdrWall_Top90B",     "RiverBdrWall_Top90L",     "RiverBdrWall_Top90R",
+    "RiverBdrWall_Top90T",   "RiverBdrWall_TopCoinB",   "RiverBdrWall_TopCoinBDL", "RiverBdrWall_TopCoinBDR",
+    "RiverBdrWall_TopCoinT", "RiverBdrWall_TopCoinTDL", "RiverBdrWall_TopCoinTDR", "RiverBdrWall_TopDR1",
+    "RiverBdrWall_TopDR2",   "RiverBdrWall_TopNE",      "RiverBdrWall_TopSE",      "RiverBdrWall_LD2",
     "RiverBdrWall_RD2",
 };
 
 // ---- Cliffs ----
 
 constexpr LoadRow kFalaise01[] = {
-    OpenLandLit(kFalaise01Group, 0, "Falaise01L"),             OpenLandLit(kFalaise01Group, 1, "Falaise01B"),
-    OpenLandLit(kFalaise01Group, 2, "Falaise01R"),             OpenLandLit(kFalaise01MaskGroup, 0, "Falaise01LMask"),
-    OpenLandLit(kFalaise01MaskGroup, 1, "Falaise01BMask"),     OpenLandLit(kFalaise01MaskGroup, 2, "Falaise01RMask"),
-    OpenLandLit(kFalaise01HMaskGroup, 0, "Falaise01LHMask"),   OpenLandLit(kFalaise01HMaskGroup, 1, "Falaise01BHMask"),
-    OpenLandLit(kFalaise01HMaskGroup, 2, "Falaise01RHMask"),   OpenLandLit(kFalaise01UPMaskGroup, 0, "Falaise01LUPMask"),
-    OpenLandLit(kFalaise01UPMaskGroup, 1, "Falaise01RUPMask"), OpenLandLit(kFalaise01UPFMaskGroup, 0, "Falaise01LUPFMask"),
-    OpenLandLit(kFalaise01UPFMaskGroup, 1, "Falaise01RUPFMask"), OpenLandLit(kFalaise01UPLMaskGroup, 0, "Falaise01LUPLMask"),
-    OpenLandLit(kFalaise01UPLMaskGroup, 1, "Falaise01RUPLMask"), OpenLandLit(kFalaise01UPLFMaskGroup, 0, "Falaise01LUPLFMask"),
+    OpenLandLit(kFalaise01Group, 0, "Falaise01L"),
+    OpenLandLit(kFalaise01Group, 1, "Falaise01B"),
+    OpenLandLit(kFalaise01Group, 2, "Falaise01R"),
+    OpenLandLit(kFalaise01MaskGroup, 0, "Falaise01LMask"),
+    OpenLandLit(kFalaise01MaskGroup, 1, "Falaise01BMask"),
+    OpenLandLit(kFalaise01MaskGroup, 2, "Falaise01RMask"),
+    OpenLandLit(kFalaise01HMaskGroup, 0, "Falaise01LHMask"),
+    OpenLandLit(kFalaise01HMaskGroup, 1, "Falaise01BHMask"),
+    OpenLandLit(kFalaise01HMaskGroup, 2, "Falaise01RHMask"),
+    OpenLandLit(kFalaise01UPMaskGroup, 0, "Falaise01LUPMask"),
+    OpenLandLit(kFalaise01UPMaskGroup, 1, "Falaise01RUPMask"),
+    OpenLandLit(kFalaise01UPFMaskGroup, 0, "Falaise01LUPFMask"),
+    OpenLandLit(kFalaise01UPFMaskGroup, 1, "Falaise01RUPFMask"),
+    OpenLandLit(kFalaise01UPLMaskGroup, 0, "Falaise01LUPLMask"),
+    OpenLandLit(kFalaise01UPLMaskGroup, 1, "Falaise01RUPLMask"),
+    OpenLandLit(kFalaise01UPLFMaskGroup, 0, "Falaise01LUPLFMask"),
     OpenLandLit(kFalaise01UPLFMaskGroup, 1, "Falaise01RUPLFMask"),
 };
 constexpr const char* kFalaise02Names[29] = {
-    "Falaise02_Bottom",          "Falaise02_BottomUp",        "Falaise02_45Left",          "Falaise02_45LeftUP",
-    "Falaise02_45LeftBorder",    "Falaise02_45LeftUPBorder",  "Falaise02_45EndtoUPLeft",   "Falaise02_45UPToLeft",
-    "Falaise02_45LeftToUP",      "Falaise02_45LeftUPToEnd",   "Falaise02_45Right",         "Falaise02_45RightUP",
-    "Falaise02_45RightBorder",   "Falaise02_45RightUPBorder", "Falaise02_45EndtoUPRight",  "Falaise02_45UPToRight",
-    "Falaise02_45RightToUP",     "Falaise02_45RightUPToEnd",  "Falaise02_Left",            "Falaise02_Right",
-    "Falaise02_Top45Left",       "Falaise02_Top45LeftCorner", "Falaise02_Top45Right",      "Falaise02_Top45RightCorner",
-    "Falaise02_Top",             "Falaise02_TopEndLeft",      "Falaise02_TopEndRight",     "Falaise02_45LeftDoor",
+    "Falaise02_Bottom",        "Falaise02_BottomUp",        "Falaise02_45Left",         "Falaise02_45LeftUP",
+    "Falaise02_45LeftBorder",  "Falaise02_45LeftUPBorder",  "Falaise02_45EndtoUPLeft",  "Falaise02_45UPToLeft",
+    "Falaise02_45LeftToUP",    "Falaise02_45LeftUPToEnd",   "Falaise02_45Right",        "Falaise02_45RightUP",
+    "Falaise02_45RightBorder", "Falaise02_45RightUPBorder", "Falaise02_45EndtoUPRight", "Falaise02_45UPToRight",
+    "Falaise02_45RightToUP",   "Falaise02_45RightUPToEnd",  "Falaise02_Left",           "Falaise02_Right",
+    "Falaise02_Top45Left",     "Falaise02_Top45LeftCorner", "Falaise02_Top45Right",     "Falaise02_Top45RightCorner",
+    "Falaise02_Top",           "Falaise02_TopEndLeft",      "Falaise02_TopEndRight",    "Falaise02_45LeftDoor",
     "Falaise02_45RightDoor",
 };
 
 // ---- Bridges ----
 
-constexpr LoadRow kKWSPont01[] = {OpenLandLit(kKWSPont01Group, 0, "KWSPont01"), OpenLandLit(kKWSPont01Group, 1, "KWSPont01PiedUp"),
-                                  OpenLandLit(kKWSPont01Group, 2, "KWSPont01PiedDown"), OpenLandLit(kKWSPont01Group, 3, "KWSPont01PiedM")};
+constexpr LoadRow kKWSPont01[] = {
+    OpenLandLit(kKWSPont01Group, 0, "KWSPont01"), OpenLandLit(kKWSPont01Group, 1, "KWSPont01PiedUp"),
+    OpenLandLit(kKWSPont01Group, 2, "KWSPont01PiedDown"), OpenLandLit(kKWSPont01Group, 3, "KWSPont01PiedM")};
 constexpr LoadRow kLongBridge01[] = {OpenLandLit(kLongBridge01Group, 0, "LongBridge01B"),
                                      OpenLandNum(kLongBridge01Group, 1, "LongBridge01T", 1, 3)};
-constexpr LoadRow kDeadBridge[] = {OpenLandLit(kDeadBridgeGroup, 0, "DeadBridgeB"), OpenLandNum(kDeadBridgeGroup, 1, "DeadBridgeT", 1, 3)};
+constexpr LoadRow kDeadBridge[] = {OpenLandLit(kDeadBridgeGroup, 0, "DeadBridgeB"),
+                                   OpenLandNum(kDeadBridgeGroup, 1, "DeadBridgeT", 1, 3)};
 constexpr LoadRow kWoodBridge[] = {OpenLandLit(kWoodBridgeBGroup, 0, "WoodBridgeB")};
 constexpr LoadRow kLongBridge02[] = {OpenLandLit(kLongBridge02Group, 0, "LongBridge02B"),
                                      OpenLandNum(kLongBridge02Group, 1, "LongBridge02T", 1, 3)};
@@ -244,15 +269,15 @@ constexpr LoadRow kLongBridge02[] = {OpenLandLit(kLongBridge02Group, 0, "LongBri
 // ---- River borders ----
 
 constexpr const char* kRiverBorderNames[21] = {
-    "RiverBorderBottom01",  "RiverBorderBottom02", "RiverBorder45Left01", "RiverBorder45Left02", "RiverBorder45BL",
-    "RiverBorder45Right01", "RiverBorder45Right02", "RiverBorder45BR",    "RiverBorderLeft01",   "RiverBorderLeft02",
-    "RiverBorder45TL",      "RiverBorder90TL",     "RiverBorder90BL",     "RiverBorderRight01",  "RiverBorderRight02",
-    "RiverBorder45TR",      "RiverBorder90TR",     "RiverBorder90BR",     "RiverBorderTop01",    "RiverBorderTop02",
+    "RiverBorderBottom01",   "RiverBorderBottom02",  "RiverBorder45Left01", "RiverBorder45Left02", "RiverBorder45BL",
+    "RiverBorder45Right01",  "RiverBorder45Right02", "RiverBorder45BR",     "RiverBorderLeft01",   "RiverBorderLeft02",
+    "RiverBorder45TL",       "RiverBorder90TL",      "RiverBorder90BL",     "RiverBorderRight01",  "RiverBorderRight02",
+    "RiverBorder45TR",       "RiverBorder90TR",      "RiverBorder90BR",     "RiverBorderTop01",    "RiverBorderTop02",
     "RiverBorderTopSmall01",
 };
 constexpr const char* kRiverBorderMaskNames[8] = {
-    "RiverBorderBottom01Mask",  "RiverBorderBottom02Mask",  "RiverBorder45Left01Mask", "RiverBorder45Left02Mask",
-    "RiverBorder45BLMask",      "RiverBorder45Right01Mask", "RiverBorder45Right02Mask", "RiverBorder45BRMask",
+    "RiverBorderBottom01Mask", "RiverBorderBottom02Mask",  "RiverBorder45Left01Mask",  "RiverBorder45Left02Mask",
+    "RiverBorder45BLMask",     "RiverBorder45Right01Mask", "RiverBorder45Right02Mask", "RiverBorder45BRMask",
 };
 
 // The rows made from name lists (river-bank walls, the second cliff style, river borders).
@@ -267,7 +292,8 @@ struct ListedRows {
             borders[k] = OpenLandLit(kRiverBorderGroup, int16_t(k), kRiverBorderNames[k], 1);
             borders[21 + k] = OpenLandLit(kRiverBorderGroup2, int16_t(k), kRiverBorderNames[k], 2);
         }
-        for (int k = 0; k < 8; ++k) borders[42 + k] = OpenLandLit(kRiverBorderMaskGroup, int16_t(k), kRiverBorderMaskNames[k]);
+        for (int k = 0; k < 8; ++k)
+            borders[42 + k] = OpenLandLit(kRiverBorderMaskGroup, int16_t(k), kRiverBorderMaskNames[k]);
     }
 };
 constexpr ListedRows kListed;
@@ -319,7 +345,8 @@ struct OpenLandTables {
     }
 };
 constexpr OpenLandTables kOpenLandTables;
-static_assert(kOpenLandTables.count == sizeof kOpenLandTables.loaders / sizeof kOpenLandTables.loaders[0], "every loader has its rows");
+static_assert(kOpenLandTables.count == sizeof kOpenLandTables.loaders / sizeof kOpenLandTables.loaders[0],
+              "every loader has its rows");
 
 }  // namespace
 

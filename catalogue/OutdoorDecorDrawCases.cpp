@@ -79,17 +79,23 @@ constexpr OutdoorDecorByVariant kTreesByVariant[] = {
 
 // ---- Outdoor decor objects (the object pool) ----
 constexpr OutdoorDecorFixed kOutdoorObjects[] = {
-    {3035, {kOutdoorDecorPool, 16}},    {3036, {kOutdoorDecorPool, 17}},    {3044, {kOutdoorDecorPool, 156, 0, 0, 1}}, {3123, {kOutdoorDecorPool, 139}},
-    {3124, {kOutdoorDecorPool, 31}},    {3164, {kOutdoorDecorPool, 163}},   {3165, {kOutdoorDecorPool, 163, 0, 0, 1}}, {3278, {kOutdoorDecorPool, 58, 0, 0, 1}},
-    {3279, {kOutdoorDecorPool, 58}},    {3284, {kOutdoorDecorPool, 62}},
+    {3035, {kOutdoorDecorPool, 16}},           {3036, {kOutdoorDecorPool, 17}},
+    {3044, {kOutdoorDecorPool, 156, 0, 0, 1}}, {3123, {kOutdoorDecorPool, 139}},
+    {3124, {kOutdoorDecorPool, 31}},           {3164, {kOutdoorDecorPool, 163}},
+    {3165, {kOutdoorDecorPool, 163, 0, 0, 1}}, {3278, {kOutdoorDecorPool, 58, 0, 0, 1}},
+    {3279, {kOutdoorDecorPool, 58}},           {3284, {kOutdoorDecorPool, 62}},
 };
 constexpr OutdoorDecorByVariant kOutdoorByVariant[] = {
-    {3034, kOutdoorDecorPool, Runs({15}), kSecondHalf},  {3042, kOutdoorDecorPool, Runs({23}), kSecondHalf},
-    {3122, kOutdoorDecorPool, Runs({29}), kSecondHalf},  {3125, kOutdoorDecorPool, Runs({33}), kSecondHalf},
-    {3126, kOutdoorDecorPool, Runs({32}), kSecondHalf},  {3280, kOutdoorDecorPool, Runs({59}), kSecondHalf},
+    {3034, kOutdoorDecorPool, Runs({15}), kSecondHalf},
+    {3042, kOutdoorDecorPool, Runs({23}), kSecondHalf},
+    {3122, kOutdoorDecorPool, Runs({29}), kSecondHalf},
+    {3125, kOutdoorDecorPool, Runs({33}), kSecondHalf},
+    {3126, kOutdoorDecorPool, Runs({32}), kSecondHalf},
+    {3280, kOutdoorDecorPool, Runs({59}), kSecondHalf},
     {3281, kOutdoorDecorPool, Runs({60}), kSecondHalf},
     // Tombs: the four tombstones in runs of three, one id plain and one mirrored.
-    {3021, kOutdoorDecorPool, Runs({8, 9, 10, 11})},     {3022, kOutdoorDecorPool, Runs({8, 9, 10, 11}), kAllNumbers},
+    {3021, kOutdoorDecorPool, Runs({8, 9, 10, 11})},
+    {3022, kOutdoorDecorPool, Runs({8, 9, 10, 11}), kAllNumbers},
 };
 
 // ---- The stills of the animated decorations and their animations ----
@@ -99,18 +105,12 @@ struct AnimatedDecor {
     int32_t animation;
 };
 constexpr AnimatedDecor kAnimatedDecors[] = {
-    {3285, {kOutdoorDecorPool, 61}, 2000},
-    {3400, {kFountaineBloodFamily, 0}, 2248},
-    {3824, {kMoulinFamily, 0}, 2025},
-    {3825, {kMoulinFamily, 1}, 2040},
-    {3826, {kSapinNoelBasedFamily, 0}, 2055},
-    {3827, {kTAnimGrassFamily, 0}, 2139},
-    {3828, {kTAnimGrassFamily, 1}, 2156},
-    {3829, {kTAnimGrassFamily, 2}, 2173},
-    {3830, {kPodCerberusAnimFamily, 0}, 2192},
-    {3831, {kForgeTypeAFamily, 0}, 2269},
-    {3832, {kForgeTypeAFamily, 1}, 2277},
-    {3833, {kForgeTypeAFamily, 2}, 2285},
+    {3285, {kOutdoorDecorPool, 61}, 2000},     {3400, {kFountaineBloodFamily, 0}, 2248},
+    {3824, {kMoulinFamily, 0}, 2025},          {3825, {kMoulinFamily, 1}, 2040},
+    {3826, {kSapinNoelBasedFamily, 0}, 2055},  {3827, {kTAnimGrassFamily, 0}, 2139},
+    {3828, {kTAnimGrassFamily, 1}, 2156},      {3829, {kTAnimGrassFamily, 2}, 2173},
+    {3830, {kPodCerberusAnimFamily, 0}, 2192}, {3831, {kForgeTypeAFamily, 0}, 2269},
+    {3832, {kForgeTypeAFamily, 1}, 2277},      {3833, {kForgeTypeAFamily, 2}, 2285},
     {3834, {kForgeTypeAFamily, 3}, 2293},
 };
 
@@ -126,29 +126,48 @@ struct OutdoorDecorRun {
 };
 constexpr OutdoorDecorRun kRuns[] = {
     // KWS trees, firs and bushes in both colourings; fences.
-    {4301, 8, kKWSArbreFamily, 0},   {4309, 8, kKWSArbreFamily, 8},   {4317, 2, kKWSArbreFamily, 16},
-    {4319, 2, kKWSArbreFamily, 18},  {4321, 8, kKWSArbreFamily, 20},  {4341, 6, kKWSBuissonFamily, 0},
-    {4347, 6, kKWSBuissonFamily, 6}, {4358, 4, kClotureFamily, 0},
+    {4301, 8, kKWSArbreFamily, 0},
+    {4309, 8, kKWSArbreFamily, 8},
+    {4317, 2, kKWSArbreFamily, 16},
+    {4319, 2, kKWSArbreFamily, 18},
+    {4321, 8, kKWSArbreFamily, 20},
+    {4341, 6, kKWSBuissonFamily, 0},
+    {4347, 6, kKWSBuissonFamily, 6},
+    {4358, 4, kClotureFamily, 0},
     // Tables and desks: each picture plain, then all of them mirrored.
-    {4496, 22, kKWSTableFamily, 0},  {4518, 22, kKWSTableFamily, 0, 1},
+    {4496, 22, kKWSTableFamily, 0},
+    {4518, 22, kKWSTableFamily, 0, 1},
     // Flowers, statues.
-    {4190, 7, kOutdoorDecorPool, 230},           {4261, 8, kOutdoorDecorPool, 249},
+    {4190, 7, kOutdoorDecorPool, 230},
+    {4261, 8, kOutdoorDecorPool, 249},
     // The column and its scraps; four scraps stay out of overlap masks.
-    {4900, 1, kColonneFamily, 0},    {4901, 4, kColonneFamily, 1, 0, true}, {4905, 4, kColonneFamily, 5},
-    {4909, 2, kTavroStatusFamily, 0}, {4911, 2, kHotelAxeBloodFamily, 0, 0, true},
+    {4900, 1, kColonneFamily, 0},
+    {4901, 4, kColonneFamily, 1, 0, true},
+    {4905, 4, kColonneFamily, 5},
+    {4909, 2, kTavroStatusFamily, 0},
+    {4911, 2, kHotelAxeBloodFamily, 0, 0, true},
     {4925, 4, kKWNewBarFamily, 0},
     // Masts and nets, plain then mirrored.
-    {5000, 4, kBoatFamily, 9},       {5004, 4, kBoatFamily, 9, 1},
+    {5000, 4, kBoatFamily, 9},
+    {5004, 4, kBoatFamily, 9, 1},
     // Bridge pieces 1 to 3, plain then mirrored.
-    {5082, 3, OpenLandFamily(kLongBridge02Group), 1}, {5085, 3, OpenLandFamily(kLongBridge02Group), 1, 1},
-    {5088, 3, OpenLandFamily(kDeadBridgeGroup), 1},   {5091, 3, OpenLandFamily(kDeadBridgeGroup), 1, 1},
-    {5094, 3, OpenLandFamily(kLongBridge01Group), 1}, {5097, 3, OpenLandFamily(kLongBridge01Group), 1, 1},
+    {5082, 3, OpenLandFamily(kLongBridge02Group), 1},
+    {5085, 3, OpenLandFamily(kLongBridge02Group), 1, 1},
+    {5088, 3, OpenLandFamily(kDeadBridgeGroup), 1},
+    {5091, 3, OpenLandFamily(kDeadBridgeGroup), 1, 1},
+    {5094, 3, OpenLandFamily(kLongBridge01Group), 1},
+    {5097, 3, OpenLandFamily(kLongBridge01Group), 1, 1},
     {5118, 2, kKWSMontagneFamily, 8},
-    {5138, 1, kCerberusPodFamily, 0}, {5139, 3, kCerberusPodBrookenFamily, 0}, {5166, 2, kNewCryptFamily, 0},
+    {5138, 1, kCerberusPodFamily, 0},
+    {5139, 3, kCerberusPodBrookenFamily, 0},
+    {5166, 2, kNewCryptFamily, 0},
     // Tall grass in both colourings; wheat.
-    {5201, 12, kKWSHighGrassNFamily1, 0}, {5213, 12, kKWSHighGrassNFamily2, 0}, {5225, 13, kKWSGlimFamily, 0},
+    {5201, 12, kKWSHighGrassNFamily1, 0},
+    {5213, 12, kKWSHighGrassNFamily2, 0},
+    {5225, 13, kKWSGlimFamily, 0},
     // The boat's tiles: column c, row r at 3 r + c, plain then mirrored.
-    {10000, 9, kBoatFamily, 0},      {10009, 9, kBoatFamily, 0, 1},
+    {10000, 9, kBoatFamily, 0},
+    {10009, 9, kBoatFamily, 0, 1},
 };
 
 // ---- Pieces drawn plain by one id and mirrored by the next ----
@@ -160,20 +179,33 @@ struct Pairs {
     int16_t dx = 0;
 };
 constexpr Pairs kPairs[] = {
-    {4008, 1, kOutdoorDecorPool, 238},         {4184, 1, kOutdoorDecorPool, 227, 32},     {4186, 1, kOutdoorDecorPool, 228, 32},
-    {4188, 1, kOutdoorDecorPool, 229, 32},     {4247, 1, kOutdoorDecorPool, 241},         {4251, 1, kOutdoorDecorPool, 244},
-    {4253, 2, kOutdoorDecorPool, 245},         {4257, 2, kOutdoorDecorPool, 247},
-    {4600, 2, kKWSBancFamily, 0},  {4913, 4, kBibliothequeFamily, 0},
-    {4921, 1, kNewBarLeftBFamily, 0}, {4923, 1, kNewBarLeftTFamily, 0},
-    {5008, 2, kPonds, 1},          {5012, 5, kKWSRocheFamily, 0},
-    {5102, 8, kKWSMontagneFamily, 0}, {5130, 1, kKWSPuitFamily, 0}, {5132, 3, kINAnvilFamily, 0},
-    {5142, 10, kDeathTreeFamily, 0}, {5162, 2, kKWSCerberusCFamily, 0},
-    {10018, 1, kPonds, 0},         {10020, 1, kBoatFamily, 13},   {10022, 7, kSkeletonFloorFamily, 0},
+    {4008, 1, kOutdoorDecorPool, 238},
+    {4184, 1, kOutdoorDecorPool, 227, 32},
+    {4186, 1, kOutdoorDecorPool, 228, 32},
+    {4188, 1, kOutdoorDecorPool, 229, 32},
+    {4247, 1, kOutdoorDecorPool, 241},
+    {4251, 1, kOutdoorDecorPool, 244},
+    {4253, 2, kOutdoorDecorPool, 245},
+    {4257, 2, kOutdoorDecorPool, 247},
+    {4600, 2, kKWSBancFamily, 0},
+    {4913, 4, kBibliothequeFamily, 0},
+    {4921, 1, kNewBarLeftBFamily, 0},
+    {4923, 1, kNewBarLeftTFamily, 0},
+    {5008, 2, kPonds, 1},
+    {5012, 5, kKWSRocheFamily, 0},
+    {5102, 8, kKWSMontagneFamily, 0},
+    {5130, 1, kKWSPuitFamily, 0},
+    {5132, 3, kINAnvilFamily, 0},
+    {5142, 10, kDeathTreeFamily, 0},
+    {5162, 2, kKWSCerberusCFamily, 0},
+    {10018, 1, kPonds, 0},
+    {10020, 1, kBoatFamily, 13},
+    {10022, 7, kSkeletonFloorFamily, 0},
 };
 
 constexpr OutdoorDecorFixed kSinglePieces[] = {
-    {4183, {kOutdoorDecorPool, 197, 0, 0, 1}}, {4224, {kOutdoorDecorPool, 239}}, {4249, {kOutdoorDecorPool, 242}}, {4250, {kOutdoorDecorPool, 243}},
-    {4540, {kOutdoorDecorPool, 257}},    {4541, {kOutdoorDecorPool, 258}},
+    {4183, {kOutdoorDecorPool, 197, 0, 0, 1}}, {4224, {kOutdoorDecorPool, 239}}, {4249, {kOutdoorDecorPool, 242}},
+    {4250, {kOutdoorDecorPool, 243}},          {4540, {kOutdoorDecorPool, 257}}, {4541, {kOutdoorDecorPool, 258}},
 };
 
 // Gives `v.id` its case: the piece the cell's variant-table number picks, the step starting at the

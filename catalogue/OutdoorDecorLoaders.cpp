@@ -22,14 +22,17 @@ constexpr LoadRow kBloodFountain[] = {Lit(kFountaineBloodFamily, 0, "FountaineBl
 constexpr LoadRow kMillD[] = {Lit(kMoulinFamily, 0, "MoulinD-0024")};
 constexpr LoadRow kMillG[] = {Lit(kMoulinFamily, 1, "MoulinG-0024")};
 constexpr LoadRow kFirBase[] = {Lit(kSapinNoelBasedFamily, 0, "SapinNoelBased")};
-constexpr LoadRow kAnimatedGrass[] = {Lit(kTAnimGrassFamily, 0, "TAnimGrass01-a"), Lit(kTAnimGrassFamily, 1, "TAnimGrass02-a"),
+constexpr LoadRow kAnimatedGrass[] = {Lit(kTAnimGrassFamily, 0, "TAnimGrass01-a"),
+                                      Lit(kTAnimGrassFamily, 1, "TAnimGrass02-a"),
                                       Lit(kTAnimGrassFamily, 2, "TAnimGrass03-a")};
 constexpr LoadRow kCerberusPodStill[] = {Lit(kPodCerberusAnimFamily, 0, "PodCerberusAnim-a")};
-constexpr LoadRow kForges[] = {Lit(kForgeTypeAFamily, 0, "ForgeTypeA0-00"), Lit(kForgeTypeAFamily, 1, "ForgeTypeA0Inv-00"),
-                               Lit(kForgeTypeAFamily, 2, "ForgeTypeA1-00"), Lit(kForgeTypeAFamily, 3, "ForgeTypeA1Inv-00")};
+constexpr LoadRow kForges[] = {
+    Lit(kForgeTypeAFamily, 0, "ForgeTypeA0-00"), Lit(kForgeTypeAFamily, 1, "ForgeTypeA0Inv-00"),
+    Lit(kForgeTypeAFamily, 2, "ForgeTypeA1-00"), Lit(kForgeTypeAFamily, 3, "ForgeTypeA1Inv-00")};
 
 // ---- Trees and plants of the shared tree group (pairs count down) ----
-constexpr LoadRow kSmallTrees[] = {Tree(0, "SmallTree4"), Tree(1, "SmallTree3"), Tree(2, "SmallTree2"), Tree(3, "SmallTree1")};
+constexpr LoadRow kSmallTrees[] = {Tree(0, "SmallTree4"), Tree(1, "SmallTree3"), Tree(2, "SmallTree2"),
+                                   Tree(3, "SmallTree1")};
 constexpr LoadRow kHighTree2[] = {Tree(16, "HighTree2")};
 constexpr LoadRow kLeafLess[] = {Tree(12, "LeafLessTree2"), Tree(13, "LeafLessTree1")};
 constexpr LoadRow kOaks[] = {Tree(7, "OakTree2"), Tree(8, "OakTree1"), Tree(15, "LargeBasedLowLeafedTree1")};
@@ -42,8 +45,10 @@ constexpr LoadRow kAppleTree[] = {Tree(23, "AppleTree1")};
 constexpr LoadRow kDeadTree[] = {Tree(12, "LeafLessTree2"), Tree(13, "LeafLessTree1"), Tree(18, "DeadTree1")};
 constexpr LoadRow kPinkTree[] = {Tree(4, "PinkTree1")};
 constexpr LoadRow kBushes[] = {Tree(11, "MultiTrunkTree1"), Tree(21, "Bush2"), Tree(22, "Bush1")};
-constexpr LoadRow kFerns[] = {Tree(24, "Fougere1"), Tree(25, "Fougere2"), Tree(26, "PlantModel1"), Tree(27, "SmallRockPack1")};
-constexpr LoadRow kCacti[] = {Tree(29, "Cactus1"), Tree(30, "Cactus2"), Tree(31, "HighCactus1"), Tree(32, "HighCactus2")};
+constexpr LoadRow kFerns[] = {Tree(24, "Fougere1"), Tree(25, "Fougere2"), Tree(26, "PlantModel1"),
+                              Tree(27, "SmallRockPack1")};
+constexpr LoadRow kCacti[] = {Tree(29, "Cactus1"), Tree(30, "Cactus2"), Tree(31, "HighCactus1"),
+                              Tree(32, "HighCactus2")};
 constexpr LoadRow kHighTree1[] = {Tree(17, "HighTree1")};
 constexpr LoadRow kDarkTrees[] = {{G::Trees, 0, 33, F::Numbered, "DarkTree", 1, 6, 1}};
 
@@ -52,8 +57,8 @@ constexpr LoadRow kFlowers[] = {{G::Objects, 0, 230, F::Numbered, "V2_Flower0", 
 constexpr LoadRow kDwarfCedar[] = {PoolObjectRow(239, "Cedre_Nain")};
 // Entry k + 8 holds entry k's tree in the second colouring, entry k + 2 of 16 and 17 the firs'.
 constexpr LoadRow kKWSTrees[] = {
-    Num(kKWSArbreFamily, 0, "KWS_ArbreO0", 1, 8),  Num(kKWSArbreFamily, 8, "KWS_ArbreO0", 1, 8, 2),
-    Num(kKWSArbreFamily, 16, "KWS_Sapin0", 1, 2),  Num(kKWSArbreFamily, 18, "KWS_Sapin0", 1, 2, 2),
+    Num(kKWSArbreFamily, 0, "KWS_ArbreO0", 1, 8),   Num(kKWSArbreFamily, 8, "KWS_ArbreO0", 1, 8, 2),
+    Num(kKWSArbreFamily, 16, "KWS_Sapin0", 1, 2),   Num(kKWSArbreFamily, 18, "KWS_Sapin0", 1, 2, 2),
     Num(kKWSArbreFamily, 20, "KWS_DArbreO0", 1, 8),
 };
 constexpr LoadRow kKWSBushes[] = {Num(kKWSBuissonFamily, 0, "KWS_Buisson0", 1, 6),
@@ -61,19 +66,21 @@ constexpr LoadRow kKWSBushes[] = {Num(kKWSBuissonFamily, 0, "KWS_Buisson0", 1, 6
 constexpr LoadRow kFences[] = {Lit(kClotureFamily, 0, "ClotureLR"), Lit(kClotureFamily, 1, "ClotureTB"),
                                Lit(kClotureFamily, 2, "ClotureTLRB"), Lit(kClotureFamily, 3, "ClotureBLTR")};
 constexpr const char* kTableNames[22] = {
-    "KWS_Table01V",          "KWS_Table01O",          "KWS_Table01Briser",      "KWS_Table01BriserO",
-    "KWS_TableNape01V",      "KWS_TableNape01O",      "KWS_Table02V",           "KWS_Table02O",
-    "KWS_Table02BriserV",    "KWS_Table02BriserO",    "KWS_TableNape02V",       "KWS_TableNape02O",
-    "KWS_TableNape02BriserV", "KWS_TableNape02BriserO", "KWS_BureauV",          "KWS_BureauO",
-    "KWS_BureauBriserV",     "KWS_BureauBriserO",     "KWS_BureauNapeV",        "KWS_BureauNapeO",
-    "KWS_BureauNapeBriserV", "KWS_BureauNapeBriserO",
+    "KWS_Table01V",           "KWS_Table01O",           "KWS_Table01Briser", "KWS_Table01BriserO",
+    "KWS_TableNape01V",       "KWS_TableNape01O",       "KWS_Table02V",      "KWS_Table02O",
+    "KWS_Table02BriserV",     "KWS_Table02BriserO",     "KWS_TableNape02V",  "KWS_TableNape02O",
+    "KWS_TableNape02BriserV", "KWS_TableNape02BriserO", "KWS_BureauV",       "KWS_BureauO",
+    "KWS_BureauBriserV",      "KWS_BureauBriserO",      "KWS_BureauNapeV",   "KWS_BureauNapeO",
+    "KWS_BureauNapeBriserV",  "KWS_BureauNapeBriserO",
 };
 
 // ---- Furniture, boats and landmarks ----
 constexpr LoadRow kOutdoorDecorBench[] = {Lit(kKWSBancFamily, 0, "KWS_Banc01F"), Lit(kKWSBancFamily, 1, "KWS_Banc01B")};
 constexpr LoadRow kColumn[] = {Lit(kColonneFamily, 0, "Colonne01"), Num(kColonneFamily, 1, "Colonne01_scrap0", 1, 8)};
-constexpr LoadRow kFallenStatue[] = {Lit(kTavroStatusFamily, 0, "TavroStatus01"), Lit(kTavroStatusFamily, 1, "TavroStatus01_F")};
-constexpr LoadRow kBloodAxe[] = {Lit(kHotelAxeBloodFamily, 0, "HotelAxeBlood"), Lit(kHotelAxeBloodFamily, 1, "HotelAxeBlood_F")};
+constexpr LoadRow kFallenStatue[] = {Lit(kTavroStatusFamily, 0, "TavroStatus01"),
+                                     Lit(kTavroStatusFamily, 1, "TavroStatus01_F")};
+constexpr LoadRow kBloodAxe[] = {Lit(kHotelAxeBloodFamily, 0, "HotelAxeBlood"),
+                                 Lit(kHotelAxeBloodFamily, 1, "HotelAxeBlood_F")};
 constexpr LoadRow kBookcase[] = {Lit(kBibliothequeFamily, 0, "Bibliotheque01_OK"),
                                  Num(kBibliothequeFamily, 1, "Bibliotheque01_Scrap0", 1, 3)};
 constexpr LoadRow kBarLeftB[] = {Lit(kNewBarLeftBFamily, 0, "NewBarLeftB")};
@@ -84,18 +91,20 @@ constexpr LoadRow kBar3[] = {Lit(kKWNewBarFamily, 2, "KWNewBar03")};
 constexpr LoadRow kBar4[] = {Lit(kKWNewBarFamily, 3, "KWNewBar04")};
 // The back piece of column c and row r ("BoatBack" c r) stands at entry 3 r + c.
 constexpr LoadRow kBoat[] = {
-    Lit(kBoatFamily, 0, "BoatBack00"),   Lit(kBoatFamily, 1, "BoatBack10"),   Lit(kBoatFamily, 2, "BoatBack20"),
-    Lit(kBoatFamily, 3, "BoatBack01"),   Lit(kBoatFamily, 4, "BoatBack11"),   Lit(kBoatFamily, 5, "BoatBack21"),
-    Lit(kBoatFamily, 6, "BoatBack02"),   Lit(kBoatFamily, 7, "BoatBack12"),   Lit(kBoatFamily, 8, "BoatBack22"),
-    Lit(kBoatFamily, 9, "BoatMat01"),    Lit(kBoatFamily, 10, "BoatMat02"),   Lit(kBoatFamily, 11, "BoatFilet01"),
+    Lit(kBoatFamily, 0, "BoatBack00"),   Lit(kBoatFamily, 1, "BoatBack10"),         Lit(kBoatFamily, 2, "BoatBack20"),
+    Lit(kBoatFamily, 3, "BoatBack01"),   Lit(kBoatFamily, 4, "BoatBack11"),         Lit(kBoatFamily, 5, "BoatBack21"),
+    Lit(kBoatFamily, 6, "BoatBack02"),   Lit(kBoatFamily, 7, "BoatBack12"),         Lit(kBoatFamily, 8, "BoatBack22"),
+    Lit(kBoatFamily, 9, "BoatMat01"),    Lit(kBoatFamily, 10, "BoatMat02"),         Lit(kBoatFamily, 11, "BoatFilet01"),
     Lit(kBoatFamily, 12, "BoatFilet02"), Lit(kBoatFamily, 13, "BateauEmbarqueTmp"),
 };
 // Entry 0 of the caravan group is the pond's.
 constexpr LoadRow kCaravan[] = {Lit(OpenLandFamily(kKWSRoulotteRobeGroup), 1, "KWS_RoulotteRobe")};
 constexpr LoadRow kSoupPot[] = {Lit(OpenLandFamily(kKWSRoulotteRobeGroup), 2, "KWS_Potage01")};
-constexpr LoadRow kRocks[] = {Num(kKWSRocheFamily, 0, "KWS_Roche0", 1, 3), Num(kKWSRocheFamily, 3, "KWS_NRoche0", 1, 2)};
+constexpr LoadRow kRocks[] = {Num(kKWSRocheFamily, 0, "KWS_Roche0", 1, 3),
+                              Num(kKWSRocheFamily, 3, "KWS_NRoche0", 1, 2)};
 constexpr LoadRow kMountains[] = {Num(kKWSMontagneFamily, 0, "KWSMontagne0", 1, 8),
-                                  Lit(kKWSMontagneFamily, 8, "MontagneEntreeL"), Lit(kKWSMontagneFamily, 9, "MontagneEntreeR")};
+                                  Lit(kKWSMontagneFamily, 8, "MontagneEntreeL"),
+                                  Lit(kKWSMontagneFamily, 9, "MontagneEntreeR")};
 constexpr LoadRow kWell[] = {Lit(kKWSPuitFamily, 0, "KWS_Puit01")};
 constexpr LoadRow kAnvil[] = {Lit(kINAnvilFamily, 0, "IN_Anvil")};
 constexpr LoadRow kArmourPost[] = {Lit(kINAnvilFamily, 1, "IN_ArmorPoteau")};
@@ -116,8 +125,10 @@ constexpr LoadRow kCryptRight[] = {Lit(kNewCryptFamily, 1, "NewCrypt01R")};
 
 // ---- High grass (both sets, the first one whole before the second) and Glim ----
 constexpr LoadRow kHighGrass[] = {
-    Num(kKWSHighGrassNFamily1, 0, "KWS_HighGrassN0", 1, 9),    Num(kKWSHighGrassNFamily1, 9, "KWS_HighGrassN", 10, 12),
-    Num(kKWSHighGrassNFamily2, 0, "KWS_HighGrassN0", 1, 9, 2), Num(kKWSHighGrassNFamily2, 9, "KWS_HighGrassN", 10, 12, 2),
+    Num(kKWSHighGrassNFamily1, 0, "KWS_HighGrassN0", 1, 9),
+    Num(kKWSHighGrassNFamily1, 9, "KWS_HighGrassN", 10, 12),
+    Num(kKWSHighGrassNFamily2, 0, "KWS_HighGrassN0", 1, 9, 2),
+    Num(kKWSHighGrassNFamily2, 9, "KWS_HighGrassN", 10, 12, 2),
 };
 constexpr LoadRow kGlim[] = {Num(kKWSGlimFamily, 0, "KWS_Glim0", 1, 9), Num(kKWSGlimFamily, 9, "KWS_Glim", 10, 13)};
 
@@ -198,7 +209,8 @@ struct OutdoorDecorTables {
     }
 };
 constexpr OutdoorDecorTables kOutdoorDecorTables;
-static_assert(kOutdoorDecorTables.count == sizeof kOutdoorDecorTables.loaders / sizeof kOutdoorDecorTables.loaders[0], "every loader has its rows");
+static_assert(kOutdoorDecorTables.count == sizeof kOutdoorDecorTables.loaders / sizeof kOutdoorDecorTables.loaders[0],
+              "every loader has its rows");
 
 }  // namespace
 

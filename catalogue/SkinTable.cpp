@@ -42,8 +42,8 @@ const SkinEntry* SkinEntries() { return data::kEntries; }
 
 const char* CreatureSoundName(uint16_t id) {
     const data::SoundName* end = data::kSoundNames + data::kSoundNameCount;
-    const data::SoundName* it = std::lower_bound(data::kSoundNames, end, id,
-                                                 [](const data::SoundName& s, uint16_t v) { return s.id < v; });
+    const data::SoundName* it =
+        std::lower_bound(data::kSoundNames, end, id, [](const data::SoundName& s, uint16_t v) { return s.id < v; });
     return (it != end && it->id == id) ? it->name : nullptr;
 }
 

@@ -15,7 +15,7 @@ constexpr int kSkinSlotCount = 350;       // skin indexes 0..349
 constexpr int kSkinEntryCount = 311;      // indexes 0..311 except 277
 constexpr int kCreatureSoundCount = 250;  // sound ids 0..249
 constexpr int kPuppetSkin = 71;
-constexpr int kGhostSkin = 276;           // also fills the next slot with its mask
+constexpr int kGhostSkin = 276;  // also fills the next slot with its mask
 constexpr int kBoulderSkin = 82;
 constexpr int kBoulderShadowSkin = 85;
 constexpr int kBreakingArrowSkin = 87;
@@ -24,10 +24,10 @@ enum class SkinKind : uint8_t { Sprite3D, Spell, Puppet };
 
 constexpr SkinKind KindOf(SkinLoader loader) {
     switch (loader) {
-    case SkinLoader::Frames:
-    case SkinLoader::FramesWithMask: return SkinKind::Spell;
-    case SkinLoader::None: return SkinKind::Puppet;
-    default: return SkinKind::Sprite3D;
+        case SkinLoader::Frames:
+        case SkinLoader::FramesWithMask: return SkinKind::Spell;
+        case SkinLoader::None: return SkinKind::Puppet;
+        default: return SkinKind::Sprite3D;
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace skins {
 
-constexpr int kMaxSkinSounds = 13;        // the most sounds one skin takes (the layered character)
+constexpr int kMaxSkinSounds = 13;  // the most sounds one skin takes (the layered character)
 
 // The frame-set loader of an entry; it also fixes the kind of sprite object.
 enum class SkinLoader : uint8_t {
@@ -26,9 +26,9 @@ struct SkinEntry {
     int16_t index;
     SkinLoader loader;
     uint8_t walk, attack, standAttack, standMove, corpse, attack2;  // frame counts
-    uint8_t mode;                                                  // animation mode asked for
-    int8_t standAttackSwitch, standMoveSwitch;                     // -1 loads the standing set
-    uint8_t variant;                                               // colour variant
+    uint8_t mode;                                                   // animation mode asked for
+    int8_t standAttackSwitch, standMoveSwitch;                      // -1 loads the standing set
+    uint8_t variant;                                                // colour variant
     const char* baseName;
     const char* maskName;       // FramesWithMask: the mask sequence; otherwise null
     const char* companionName;  // a second sprite made for slot index + 1; otherwise null

@@ -20,8 +20,9 @@ namespace {
 
 // Entry a, b or c for the cell's variant-table numbers listed in `forA`, `forB`, `forC`; any other
 // number draws nothing.
-GraphicDrawStep TownWallByVariant(DrawCaseWriter& w, int16_t family, uint8_t a, std::initializer_list<uint8_t> forA, uint8_t b,
-                          std::initializer_list<uint8_t> forB, uint8_t c, std::initializer_list<uint8_t> forC) {
+GraphicDrawStep TownWallByVariant(DrawCaseWriter& w, int16_t family, uint8_t a, std::initializer_list<uint8_t> forA,
+                                  uint8_t b, std::initializer_list<uint8_t> forB, uint8_t c,
+                                  std::initializer_list<uint8_t> forC) {
     std::array<int16_t, 16> entries;
     entries.fill(-1);
     for (const auto& [entry, values] : {std::pair{a, forA}, std::pair{b, forB}, std::pair{c, forC}})
@@ -76,16 +77,42 @@ void Fences(DrawCaseWriter& w) {
 
 // Entries of the stucco layout (the stucco, ruined stucco sets).
 enum StuccoEntry : uint8_t {
-    kDarkSmallB = 0, kArcA = 1, kArcB = 2, kStuccoCornerN = 3, kStuccoCorner = 4, kStuccoCornerV = 5, kStuccoCornerTNE = 6,
-    kStuccoCornerTSE = 7, kStuccoCornerX = 8, kMainWindowA = 9, kDarkSmallA = 10, kDarkWall2 = 11, kDarkWall3 = 12,
-    kMainSmallB = 13, kMainWall2 = 14, kMainWall1 = 15, kStuccoCorner2 = 16, kMainSmallA = 17, kStuccoCornerTNW = 18,
-    kStuccoCornerTSW = 19, kMainSmallC = 20, kDarkSmallC = 21, kDarkWindowA = 22, kMainWindowB = 23,
-    kDarkWindowB = 24, kMainWindowC = 25, kDarkWindowC = 26, kDarkDoor1 = 27, kDarkDoor2 = 28, kMainDoor2 = 29,
+    kDarkSmallB = 0,
+    kArcA = 1,
+    kArcB = 2,
+    kStuccoCornerN = 3,
+    kStuccoCorner = 4,
+    kStuccoCornerV = 5,
+    kStuccoCornerTNE = 6,
+    kStuccoCornerTSE = 7,
+    kStuccoCornerX = 8,
+    kMainWindowA = 9,
+    kDarkSmallA = 10,
+    kDarkWall2 = 11,
+    kDarkWall3 = 12,
+    kMainSmallB = 13,
+    kMainWall2 = 14,
+    kMainWall1 = 15,
+    kStuccoCorner2 = 16,
+    kMainSmallA = 17,
+    kStuccoCornerTNW = 18,
+    kStuccoCornerTSW = 19,
+    kMainSmallC = 20,
+    kDarkSmallC = 21,
+    kDarkWindowA = 22,
+    kMainWindowB = 23,
+    kDarkWindowB = 24,
+    kMainWindowC = 25,
+    kDarkWindowC = 26,
+    kDarkDoor1 = 27,
+    kDarkDoor2 = 28,
+    kMainDoor2 = 29,
     kMainDoor1 = 30,
 };
 // The nine corners in slot order 5 to 13: N, 2, plain, V, TNE, TSE, TSW, TNW, X.
-constexpr uint8_t kStuccoCornerSlots[9] = {kStuccoCornerN, kStuccoCorner2, kStuccoCorner, kStuccoCornerV, kStuccoCornerTNE, kStuccoCornerTSE,
-                                     kStuccoCornerTSW, kStuccoCornerTNW, kStuccoCornerX};
+constexpr uint8_t kStuccoCornerSlots[9] = {kStuccoCornerN,   kStuccoCorner2,   kStuccoCorner,
+                                           kStuccoCornerV,   kStuccoCornerTNE, kStuccoCornerTSE,
+                                           kStuccoCornerTSW, kStuccoCornerTNW, kStuccoCornerX};
 
 // The overlay pairs of slots 4 and 14 to 23 (A, B, and whether B is mirrored; B alone in 15).
 void OverlaySlots(DrawCaseWriter& w, int32_t first, const GraphicDrawStep& a, const GraphicDrawStep& b) {
@@ -118,10 +145,10 @@ void Stucco(DrawCaseWriter& w) {
         int32_t id;
         uint8_t entry;
     };
-    for (const Extra& e : {Extra{3033, kDarkSmallB}, Extra{3127, kMainSmallB}, Extra{3145, kDarkSmallA},
-                           Extra{3146, kMainSmallA}, Extra{3147, kDarkWall2}, Extra{3148, kMainWall2},
-                           Extra{3149, kDarkWall3}, Extra{3150, kMainWall1}, Extra{3238, kDarkSmallB},
-                           Extra{3239, kMainSmallB}})
+    for (const Extra& e :
+         {Extra{3033, kDarkSmallB}, Extra{3127, kMainSmallB}, Extra{3145, kDarkSmallA}, Extra{3146, kMainSmallA},
+          Extra{3147, kDarkWall2}, Extra{3148, kMainWall2}, Extra{3149, kDarkWall3}, Extra{3150, kMainWall1},
+          Extra{3238, kDarkSmallB}, Extra{3239, kMainSmallB}})
         w.Set(e.id, {w.Step({S, e.entry})});
 }
 
@@ -135,8 +162,8 @@ void RuinedBrick(DrawCaseWriter& w) {
     constexpr uint8_t kDark[] = {0, 10, 21}, kLight[] = {13, 17, 20}, kRuinedDark[] = {1, 2, 9},
                       kRuined[] = {22, 23, 24}, kRuinedDarkWindow[] = {11, 12, 14}, kRuinedWindow[] = {25, 26, 15};
     // Rotated pick: remainders 0, 1, 2 give the pieces 3, 1, 2; straight: 1, 2, 3.
-    auto rotated = [&](const uint8_t (&e)[3]) { return w.ByColumn({R, 0, 0, kDy}, {e[2], e[0], e[1]}, kAdd); };
-    auto straight = [&](const uint8_t (&e)[3]) { return w.ByColumn({R, 0, 0, kDy}, {e[0], e[1], e[2]}, kAdd); };
+    auto rotated = [&](const uint8_t(&e)[3]) { return w.ByColumn({R, 0, 0, kDy}, {e[2], e[0], e[1]}, kAdd); };
+    auto straight = [&](const uint8_t(&e)[3]) { return w.ByColumn({R, 0, 0, kDy}, {e[0], e[1], e[2]}, kAdd); };
     const GraphicDrawStep a = w.Step({R, 1, 0, -80}), b = w.Step({R, 2, 0, -96});
 
     w.Set({first, first + 24}, {rotated(kDark)});
@@ -183,13 +210,27 @@ void Brick(DrawCaseWriter& w) {
     };
     // Windows ("BrickDarkWallWindow 2", "BrickWallWindow 2", dark 1, light 3, dark 3, light 1, the
     // third light wall, light 3), corners and doors.
-    for (const Piece& p : {Piece{3442, 22, 0, kDy},         Piece{3443, 9, 0, kDy},          Piece{3473, 26, 0, kDy},
-                           Piece{3474, 25, 0, kDy},         Piece{3475, 24, 0, kDy},         Piece{3476, 23, 0, kDy},
-                           Piece{3477, 20, 0, kDy},         Piece{3478, 25, 0, kDy},         Piece{3445, kStuccoCornerN, 0, -87},
-                           Piece{3446, kStuccoCorner2, 4, kDy},   Piece{3447, kStuccoCorner, 0, kDy},    Piece{3448, kStuccoCornerV, 0, kDy},
-                           Piece{3449, kStuccoCornerTNE, 0, kDy}, Piece{3450, kStuccoCornerTSE, 0, kDy}, Piece{3451, kStuccoCornerTSW, 0, kDy},
-                           Piece{3452, kStuccoCornerTNW, 0, kDy}, Piece{3453, kStuccoCornerX, 0, kDy},   Piece{3469, kMainDoor2, 0, -89},
-                           Piece{3470, kDarkDoor2, 0, kDy}, Piece{3471, kDarkDoor1, 0, -89}, Piece{3472, kMainDoor1, 0, kDy}})
+    for (const Piece& p : {Piece{3442, 22, 0, kDy},
+                           Piece{3443, 9, 0, kDy},
+                           Piece{3473, 26, 0, kDy},
+                           Piece{3474, 25, 0, kDy},
+                           Piece{3475, 24, 0, kDy},
+                           Piece{3476, 23, 0, kDy},
+                           Piece{3477, 20, 0, kDy},
+                           Piece{3478, 25, 0, kDy},
+                           Piece{3445, kStuccoCornerN, 0, -87},
+                           Piece{3446, kStuccoCorner2, 4, kDy},
+                           Piece{3447, kStuccoCorner, 0, kDy},
+                           Piece{3448, kStuccoCornerV, 0, kDy},
+                           Piece{3449, kStuccoCornerTNE, 0, kDy},
+                           Piece{3450, kStuccoCornerTSE, 0, kDy},
+                           Piece{3451, kStuccoCornerTSW, 0, kDy},
+                           Piece{3452, kStuccoCornerTNW, 0, kDy},
+                           Piece{3453, kStuccoCornerX, 0, kDy},
+                           Piece{3469, kMainDoor2, 0, -89},
+                           Piece{3470, kDarkDoor2, 0, kDy},
+                           Piece{3471, kDarkDoor1, 0, -89},
+                           Piece{3472, kMainDoor1, 0, kDy}})
         w.Set(p.id, {w.Step({B, p.entry, p.dx, p.dy})});
     w.Set({3454, 3456, 3457, 3463}, {first});
     w.Set(3455, {second});
@@ -210,8 +251,10 @@ void RuinedStucco(DrawCaseWriter& w) {
     w.Set(3798, {w.Step({R, kDarkSmallC})});
     w.Set(3799, {w.Step({R, kMainSmallC})});
     // Windows by the cell's table value: 4-6 and 11 "A", 7-9 "B", 1-3 and 10 "C".
-    w.Set(3762, {TownWallByVariant(w, R, kDarkWindowA, {4, 5, 6, 11}, kDarkWindowB, {7, 8, 9}, kDarkWindowC, {1, 2, 3, 10})});
-    w.Set(3763, {TownWallByVariant(w, R, kMainWindowA, {4, 5, 6, 11}, kMainWindowB, {7, 8, 9}, kMainWindowC, {1, 2, 3, 10})});
+    w.Set(3762,
+          {TownWallByVariant(w, R, kDarkWindowA, {4, 5, 6, 11}, kDarkWindowB, {7, 8, 9}, kDarkWindowC, {1, 2, 3, 10})});
+    w.Set(3763,
+          {TownWallByVariant(w, R, kMainWindowA, {4, 5, 6, 11}, kMainWindowB, {7, 8, 9}, kMainWindowC, {1, 2, 3, 10})});
     for (int k = 0; k < 9; ++k) w.Set(3765 + k, {w.Step({R, kStuccoCornerSlots[k]})});
     w.Set({3774, 3776, 3777, 3783}, {a});
     w.Set(3775, {b});
@@ -270,8 +313,9 @@ void NumberedCastle(DrawCaseWriter& w) {
     constexpr uint8_t kStuccoCorners[] = {7, 5, 10, 12, 13, 11, 8};
     for (int k = 0; k < 7; ++k) w.Set(3681 + k, {w.Step({C, kStuccoCorners[k], -64, -159})});
     // Dungeon torches and arches set into the walls: dark and main torch, then the four arch groups.
-    constexpr int16_t kDungeonRuns[] = {kDungeonDarkTorchFamily, kDungeonMainTorchFamily, kDungeonDarkArcFamily,
-                                        kDungeonMainArcFamily,   kDungeonDarkArcTorchFamily, kDungeonMainArcTorchFamily};
+    constexpr int16_t kDungeonRuns[] = {kDungeonDarkTorchFamily,    kDungeonMainTorchFamily,
+                                        kDungeonDarkArcFamily,      kDungeonMainArcFamily,
+                                        kDungeonDarkArcTorchFamily, kDungeonMainArcTorchFamily};
     w.Set(3710, {w.Run({kDungeonRuns[0], 0, 0, kDy}, 5, kDungeonShift)});
     w.Set(3711, {w.Run({kDungeonRuns[1], 0, 0, kDy}, 5, kDungeonShift)});
     for (int k = 0; k < 4; ++k) w.Set(3720 + k, {w.Run({kDungeonRuns[2 + k], 0, 0, kDy}, 5, kDungeonShift)});
@@ -292,7 +336,8 @@ void NumberedCastle(DrawCaseWriter& w) {
 
 void CastleSets(DrawCaseWriter& w) {
     constexpr int16_t kShift = 36;
-    for (const auto& [family, first, beams] : {std::tuple{kCastleFamily, 4197, 4240}, std::tuple{kCastle8Family, 4419, 4435}}) {
+    for (const auto& [family, first, beams] :
+         {std::tuple{kCastleFamily, 4197, 4240}, std::tuple{kCastle8Family, 4419, 4435}}) {
         const int16_t f = int16_t(family);
         w.Set(first, {w.Run({f, 0}, 4, kShift)});
         w.Set(first + 1, {w.Run({f, 4}, 4, kShift)});

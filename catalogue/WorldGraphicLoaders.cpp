@@ -34,17 +34,16 @@ std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
     44, 1, 1,
     // House walls
-    41, 41, 41, 50, 35, 18, 35, 18, 31, 46, 29, 29, 29, 29, 29, 14, 14, 14, 14, 86, 19, 19, 19, 9, 9, 9, 7,
-    5, 5, 5, 5, 5, 5, 28, 5, 7,                                           // dungeon walls
-    42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                   // rock, variants 1 to 4
-    44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
+    41, 41, 41, 50, 35, 18, 35, 18, 31, 46, 29, 29, 29, 29, 29, 14, 14, 14, 14, 86, 19, 19, 19, 9, 9, 9, 7, 5, 5, 5, 5,
+    5, 5, 28, 5, 7,                                                            // dungeon walls
+    42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                        // rock, variants 1 to 4
+    44, 146, 146, 15, 103, 5,                                                  // caverns, crypts, troll furniture
     7, 10, 31, 31, 18, 5, 43, 31, 19, 17, 21, 17, 17, 17, 17, 17, 5, 5, 5, 5,  // town walls
-    28, 11, 21, 7, 4, 29, 45, 56, 39, 38,
-    6, 3, 3, 3, 3, 3, 3, 3, 6,                                            // mounts, lanterns, stairs
-    1, 2, 1, 3, 1, 4,                                                     // animated decor stills
-    28, 12, 4, 22,                                                        // KWS trees to tables
-    2, 9, 2, 2, 4, 1, 1, 4, 14, 5, 10, 1, 3, 1, 3, 10, 2, 2,              // furniture, boats, landmarks
-    12, 12, 13,                                                           // high grass, Glim
+    28, 11, 21, 7, 4, 29, 45, 56, 39, 38, 6, 3, 3, 3, 3, 3, 3, 3, 6,           // mounts, lanterns, stairs
+    1, 2, 1, 3, 1, 4,                                                          // animated decor stills
+    28, 12, 4, 22,                                                             // KWS trees to tables
+    2, 9, 2, 2, 4, 1, 1, 4, 14, 5, 10, 1, 3, 1, 3, 10, 2, 2,                   // furniture, boats, landmarks
+    12, 12, 13,                                                                // high grass, Glim
 };
 static_assert(kFamilySizes[kCatalogueFamilies - 1] > 0, "every family has its size");
 
@@ -53,9 +52,9 @@ struct RowsIndex {
     std::array<const LoaderRows*, kWorldGraphicLoaderCount> rows{};
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
-        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
-                                    DungeonLoaderRows(), OpenLandLoaderRows(), TownWallLoaderRows(),
-                                    FurnitureLoaderRows(), OutdoorDecorLoaderRows()})
+        for (LoaderRowsList list :
+             {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(), DungeonLoaderRows(),
+              OpenLandLoaderRows(), TownWallLoaderRows(), FurnitureLoaderRows(), OutdoorDecorLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -76,13 +75,12 @@ const RowsIndex& WorldGraphicRows() {
 void LoadOne(CV2Sprite* member, const char* name, int variant) {
     if (!member) return;
     const int result = member->Load(name, 0, variant);
-    if (SpriteLoadObserver* o = g_loadObserver.load(std::memory_order_acquire)) o->OnLoad(member, name, variant, result);
+    if (SpriteLoadObserver* o = g_loadObserver.load(std::memory_order_acquire))
+        o->OnLoad(member, name, variant, result);
 }
 
 // Ids whose load-row names overflow the grid buffer are logged once each.
-void LogLongName(const char* base) {
-    DEBUG_LOG("RunLoadRows --> name too long: %s", base);
-}
+void LogLongName(const char* base) { DEBUG_LOG("RunLoadRows --> name too long: %s", base); }
 
 }  // namespace
 
@@ -132,8 +130,7 @@ int32_t GroupSize(Tileset& tiles, SpriteGroupKind group, int16_t of) {
         case SpriteGroupKind::BlackTile: return 1;
         case SpriteGroupKind::Objects: return tiles.ObjectSprites().count;
         case SpriteGroupKind::Trees: return tiles.TreeSprites().count;
-        case SpriteGroupKind::Family:
-            return of >= 0 && of < kWorldGraphicFamilies ? tiles.GraphicFamily(of).count : 0;
+        case SpriteGroupKind::Family: return of >= 0 && of < kWorldGraphicFamilies ? tiles.GraphicFamily(of).count : 0;
         case SpriteGroupKind::GroundOf: {
             int index = 0, columns = 0, rows = 0, firstRow = 0;
             if (of < 0 || !Tileset::GroundPatternOf(uint16_t(of), index, columns, rows, firstRow)) return 0;
@@ -179,8 +176,9 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
                 // The name followed by each number (or letter) from `from` to `to`.
                 for (int n = r.from; n <= r.to; ++n) {
                     char name[kGridNameBuffer];
-                    const int len = r.form == NameForm::Numbered ? std::snprintf(name, sizeof name, "%s%d", r.name, n)
-                                                                 : std::snprintf(name, sizeof name, "%s%c", r.name, char(n));
+                    const int len = r.form == NameForm::Numbered
+                                        ? std::snprintf(name, sizeof name, "%s%d", r.name, n)
+                                        : std::snprintf(name, sizeof name, "%s%c", r.name, char(n));
                     if (len <= 0 || size_t(len) >= sizeof name) {
                         LogLongName(r.name);
                         ++entry;
@@ -223,7 +221,8 @@ std::vector<std::string> LoadRowNames(const LoadRow* rows, size_t count) {
             case NameForm::Grid:
                 for (int row = 1; row <= r.to; ++row)
                     for (int column = 1; column <= r.from; ++column)
-                        out.push_back(std::string(r.name) + " (" + std::to_string(column) + ", " + std::to_string(row) + ")");
+                        out.push_back(std::string(r.name) + " (" + std::to_string(column) + ", " + std::to_string(row) +
+                                      ")");
                 break;
         }
     }
@@ -249,7 +248,8 @@ void RegisterWorldGraphics(Tileset& tiles) {
     tiles.RunGraphicLoader(WorldGraphicLoaderAt(BoundLoaderIndex(0)));
     for (const WorldGraphicBinding& b : kWorldGraphicBindings)
         for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kWorldGraphicLoaders[b.loader]);
-    if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
+    if (!tiles.GetWallSet(kFenceFirstId))
+        tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
     RegisterGroundDrawCases(tiles);
     RegisterHouseWallDrawCases(tiles);
     RegisterDungeonDrawCases(tiles);

@@ -31,14 +31,14 @@ enum class LoaderKind : uint8_t {
 };
 
 struct WorldGraphicLoaderSpec {
-    const char* firstName;   // the first sprite name (a grid's base name); null when it loads none
+    const char* firstName;  // the first sprite name (a grid's base name); null when it loads none
     LoaderKind kind;
-    uint8_t columns, rows;   // a grid's size
-    int16_t runs[2];         // loaders (by index) run before its own sprites; -1 for none
-    uint8_t rockSet;         // 1 to 4 for the four rock sets, else 0
-    int8_t paletteVariant;   // of its sprites
-    int16_t member;          // the sprite member of its first sprite; -1 for none
-    const char* note;        // how it differs from a loader of the same first name, or null
+    uint8_t columns, rows;  // a grid's size
+    int16_t runs[2];        // loaders (by index) run before its own sprites; -1 for none
+    uint8_t rockSet;        // 1 to 4 for the four rock sets, else 0
+    int8_t paletteVariant;  // of its sprites
+    int16_t member;         // the sprite member of its first sprite; -1 for none
+    const char* note;       // how it differs from a loader of the same first name, or null
 };
 
 // Ids first..last are bound to one loader.
@@ -79,26 +79,26 @@ enum WorldGraphicFamily : int16_t {
     kAreaDestFamily = 2,    // 1
     // House walls: the window-row, wh, bh, wdh, gg and hsw families with their patch groups, the
     // castle family, the enclosures, the corner fixes and the skeleton floor (HouseWalls.cpp).
-    kGRTWallFamily = 3,          // 41
-    kBEWallFamily = 4,           // 41
-    kDGRTWallFamily = 5,         // 41
-    kDBLTWallFamily = 6,         // 50
-    kWhWallFamily = 7,           // 35
-    kWhPatchFamily = 8,          // 18
-    kBhWallFamily = 9,           // 35
-    kBhPatchFamily = 10,         // 18
-    kWdhWallFamily = 11,         // 31
-    kGgWallFamily = 12,          // 46
-    kHsw0WallFamily = 13,        // 29 each, families 0 to 4
-    kHsw0PatchFamily = 18,       // 14 each, families 0 to 3
-    kCastleWallFamily = 22,      // 86
-    kCim01WallFamily = 23,       // 19
-    kCWood01WallFamily = 24,     // 19
-    kCWood02WallFamily = 25,     // 19
-    kGRTCornerFixFamily = 26,    // 9
-    kBETCornerFixFamily = 27,    // 9
-    kDGRTCornerFixFamily = 28,   // 9
-    kSkeletonFloorFamily = 29,   // 7
+    kGRTWallFamily = 3,         // 41
+    kBEWallFamily = 4,          // 41
+    kDGRTWallFamily = 5,        // 41
+    kDBLTWallFamily = 6,        // 50
+    kWhWallFamily = 7,          // 35
+    kWhPatchFamily = 8,         // 18
+    kBhWallFamily = 9,          // 35
+    kBhPatchFamily = 10,        // 18
+    kWdhWallFamily = 11,        // 31
+    kGgWallFamily = 12,         // 46
+    kHsw0WallFamily = 13,       // 29 each, families 0 to 4
+    kHsw0PatchFamily = 18,      // 14 each, families 0 to 3
+    kCastleWallFamily = 22,     // 86
+    kCim01WallFamily = 23,      // 19
+    kCWood01WallFamily = 24,    // 19
+    kCWood02WallFamily = 25,    // 19
+    kGRTCornerFixFamily = 26,   // 9
+    kBETCornerFixFamily = 27,   // 9
+    kDGRTCornerFixFamily = 28,  // 9
+    kSkeletonFloorFamily = 29,  // 7
     // The dungeon walls, torches and arches (DungeonLoaders.cpp): torches and arches 5 each, the
     // main wall set 28, the dark walls 5, the fence's seven copies of one wall piece.
     kDungeonMainTorchFamily = 30,
@@ -114,77 +114,77 @@ enum WorldGraphicFamily : int16_t {
     kDungeonRockFamilies,
     kDungeonRockFamiliesEnd = kDungeonRockFamilies + 16,
     kGCavernWallFamily = kDungeonRockFamiliesEnd,  // 44
-    kCryptWallFamily,      // 146
-    kCrypt02WallFamily,    // 146
-    kCrypt02PatchFamily,   // 15
-    kDungeon01WallFamily,  // 103
-    kTrollFurnitureFamily, // 5
+    kCryptWallFamily,                              // 146
+    kCrypt02WallFamily,                            // 146
+    kCrypt02PatchFamily,                           // 15
+    kDungeon01WallFamily,                          // 103
+    kTrollFurnitureFamily,                         // 5
     // Town walls (TownWallLoaders.cpp): ramparts, cemetery gates, the stucco, brick and numbered
     // castle wall sets, their ruined sets, the wood and NBrick house walls with the small ruin sets,
     // the castle, rampart, small-castle, beam and tower sets, StucoNew and the KWS wall styles.
-    kRampartFamily,             // 7 (entries 2 and 3 stay empty)
-    kCemeteryGatesFamily,       // 10
-    kStuccoWallFamily,          // 31
-    kBrickWallFamily,           // 31
-    kNumberedCastleWallFamily,  // 18
-    kCastleDarkWallFamily,      // 5
-    kRuinedStuccoWallFamily,    // 43
-    kRuinedBrickWallFamily,     // 31
-    kWoodWallFamily,            // 19
-    kNBrickWallFamily,          // 17
-    kNBrickWallSFamily,         // 21
-    kNBrickWallS2Family,        // 17
-    kNBrickWallS3Family,        // 17 each, the numbered families 3 to 6
+    kRampartFamily,                            // 7 (entries 2 and 3 stay empty)
+    kCemeteryGatesFamily,                      // 10
+    kStuccoWallFamily,                         // 31
+    kBrickWallFamily,                          // 31
+    kNumberedCastleWallFamily,                 // 18
+    kCastleDarkWallFamily,                     // 5
+    kRuinedStuccoWallFamily,                   // 43
+    kRuinedBrickWallFamily,                    // 31
+    kWoodWallFamily,                           // 19
+    kNBrickWallFamily,                         // 17
+    kNBrickWallSFamily,                        // 21
+    kNBrickWallS2Family,                       // 17
+    kNBrickWallS3Family,                       // 17 each, the numbered families 3 to 6
     kRuined3Family = kNBrickWallS3Family + 4,  // 5 each, the ruin sets 3 to 6
     kCastleFamily = kRuined3Family + 4,        // 28
-    kV2RampartFamily,           // 11
-    kSCastleFamily,             // 21
-    kPoutreFamily,              // 7
-    kTourGardeFamily,           // 4
-    kCastle8Family,             // 29
-    kStucoNewFamily,            // 45
-    kKWSBrWallFamily,           // 56
-    kKWSBrickWall01Family,      // 39
-    kKWDungeonWall01Family,     // 38
+    kV2RampartFamily,                          // 11
+    kSCastleFamily,                            // 21
+    kPoutreFamily,                             // 7
+    kTourGardeFamily,                          // 4
+    kCastle8Family,                            // 29
+    kStucoNewFamily,                           // 45
+    kKWSBrWallFamily,                          // 56
+    kKWSBrickWall01Family,                     // 39
+    kKWDungeonWall01Family,                    // 38
     // Furniture (FurnitureLoaders.cpp): the mount pieces ("Mount1", four "Mount2", "Cent"), the
     // seven lanterns (lantern, mask, base: four of style B, three of iron) and the staircase set.
-    kMountFamily,                                   // 6
-    kLanterneBFamily1,                              // 3 each, lanterns B01 to B04
-    kLanterneIronFamily1 = kLanterneBFamily1 + 4,   // 3 each, iron lanterns 01 to 03
-    kEscalierFamily = kLanterneIronFamily1 + 3,     // 6
+    kMountFamily,                                  // 6
+    kLanterneBFamily1,                             // 3 each, lanterns B01 to B04
+    kLanterneIronFamily1 = kLanterneBFamily1 + 4,  // 3 each, iron lanterns 01 to 03
+    kEscalierFamily = kLanterneIronFamily1 + 3,    // 6
     // Outdoor decor (OutdoorDecorLoaders.cpp): the stills of the animated decorations, the KWS
     // trees, bushes, fences and tables, furniture, boats and landmarks, high grass and Glim.
-    kFountaineBloodFamily,        // 1
-    kMoulinFamily,                // 2
-    kSapinNoelBasedFamily,        // 1
-    kTAnimGrassFamily,            // 3
-    kPodCerberusAnimFamily,       // 1
-    kForgeTypeAFamily,            // 4
-    kKWSArbreFamily,              // 28
-    kKWSBuissonFamily,            // 12
-    kClotureFamily,               // 4
-    kKWSTableFamily,              // 22
-    kKWSBancFamily,               // 2
-    kColonneFamily,               // 9
-    kTavroStatusFamily,           // 2
-    kHotelAxeBloodFamily,         // 2
-    kBibliothequeFamily,          // 4
-    kNewBarLeftBFamily,           // 1 (a single sprite)
-    kNewBarLeftTFamily,           // 1 (a single sprite)
-    kKWNewBarFamily,              // 4
-    kBoatFamily,                  // 14
-    kKWSRocheFamily,              // 5
-    kKWSMontagneFamily,           // 10
-    kKWSPuitFamily,               // 1
-    kINAnvilFamily,               // 3
-    kCerberusPodFamily,           // 1
-    kCerberusPodBrookenFamily,    // 3
-    kDeathTreeFamily,             // 10
-    kKWSCerberusCFamily,          // 2
-    kNewCryptFamily,              // 2
-    kKWSHighGrassNFamily1,        // 12, palette variant 1
-    kKWSHighGrassNFamily2,        // 12, the same names in palette variant 2
-    kKWSGlimFamily,               // 13
+    kFountaineBloodFamily,      // 1
+    kMoulinFamily,              // 2
+    kSapinNoelBasedFamily,      // 1
+    kTAnimGrassFamily,          // 3
+    kPodCerberusAnimFamily,     // 1
+    kForgeTypeAFamily,          // 4
+    kKWSArbreFamily,            // 28
+    kKWSBuissonFamily,          // 12
+    kClotureFamily,             // 4
+    kKWSTableFamily,            // 22
+    kKWSBancFamily,             // 2
+    kColonneFamily,             // 9
+    kTavroStatusFamily,         // 2
+    kHotelAxeBloodFamily,       // 2
+    kBibliothequeFamily,        // 4
+    kNewBarLeftBFamily,         // 1 (a single sprite)
+    kNewBarLeftTFamily,         // 1 (a single sprite)
+    kKWNewBarFamily,            // 4
+    kBoatFamily,                // 14
+    kKWSRocheFamily,            // 5
+    kKWSMontagneFamily,         // 10
+    kKWSPuitFamily,             // 1
+    kINAnvilFamily,             // 3
+    kCerberusPodFamily,         // 1
+    kCerberusPodBrookenFamily,  // 3
+    kDeathTreeFamily,           // 10
+    kKWSCerberusCFamily,        // 2
+    kNewCryptFamily,            // 2
+    kKWSHighGrassNFamily1,      // 12, palette variant 1
+    kKWSHighGrassNFamily2,      // 12, the same names in palette variant 2
+    kKWSGlimFamily,             // 13
     // Families up to here have their sizes in the table of WorldGraphicLoaders.cpp.
     kCatalogueFamilies,
     // The open land's groups, numbered by OpenLandGroup (catalogue/OpenLandGroups.h).

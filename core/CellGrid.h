@@ -31,9 +31,7 @@ public:
     void Clear() { Fill(0u); }
     void Fill(uint32_t value) { std::fill(cells_.begin(), cells_.end(), value); }
 
-    bool Contains(int column, int row) const {
-        return column >= 0 && row >= 0 && column < columns_ && row < rows_;
-    }
+    bool Contains(int column, int row) const { return column >= 0 && row >= 0 && column < columns_ && row < rows_; }
     uint32_t& At(int column, int row) {
         if (!Contains(column, row)) {
             dummy_ = 0;
@@ -55,8 +53,7 @@ public:
         return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(Cell(column, row))).load(std::memory_order_relaxed);
     }
     void Store(int column, int row, uint32_t value) {
-        if (Contains(column, row))
-            std::atomic_ref<uint32_t>(Cell(column, row)).store(value, std::memory_order_relaxed);
+        if (Contains(column, row)) std::atomic_ref<uint32_t>(Cell(column, row)).store(value, std::memory_order_relaxed);
     }
     void FillShared(uint32_t value) {
         for (uint32_t& cell : cells_) std::atomic_ref<uint32_t>(cell).store(value, std::memory_order_relaxed);

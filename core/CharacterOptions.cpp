@@ -9,8 +9,7 @@ using Descriptor = CharacterOptions::Descriptor;
 using Kind = CharacterOptions::Kind;
 
 constexpr Descriptor kOptions[CharacterOptions::kCount] = {
-#define MORVANE_OPTION_ROW(name, section, key, kind, load, reset, low) \
-    {section, key, Kind::kind, load, reset, low},
+#define MORVANE_OPTION_ROW(name, section, key, kind, load, reset, low) {section, key, Kind::kind, load, reset, low},
     MORVANE_CHARACTER_OPTIONS(MORVANE_OPTION_ROW)
 #undef MORVANE_OPTION_ROW
 };
@@ -156,6 +155,7 @@ void CharacterOptions::ResetToDefaults() {
 
 void CharacterOptions::ApplyMinimalPreset() {
     for (size_t i = 0; i < kCount; ++i)
-        if (kOptions[i].lowCpu >= 0) values_[i].store(static_cast<uint8_t>(kOptions[i].lowCpu), std::memory_order_relaxed);
+        if (kOptions[i].lowCpu >= 0)
+            values_[i].store(static_cast<uint8_t>(kOptions[i].lowCpu), std::memory_order_relaxed);
     ApplyFramePacing();
 }

@@ -7,8 +7,8 @@
 class IClock {
 public:
     virtual ~IClock() = default;
-    virtual uint32_t NowMs() const = 0;       // wrapping 32-bit milliseconds
-    virtual uint64_t NowMs64() const = 0;     // monotonic 64-bit milliseconds
+    virtual uint32_t NowMs() const = 0;    // wrapping 32-bit milliseconds
+    virtual uint64_t NowMs64() const = 0;  // monotonic 64-bit milliseconds
     virtual void SleepMs(uint32_t ms) const = 0;
 };
 
@@ -19,9 +19,7 @@ IClock& SystemClock();
 inline uint32_t TimeGetTime() { return SystemClock().NowMs(); }
 
 // True once `now` has reached `deadline` on the wrapping clock.
-inline bool TimeReached(uint32_t now, uint32_t deadline) {
-    return static_cast<int32_t>(now - deadline) >= 0;
-}
+inline bool TimeReached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
 
 // A clock moved by hand. SleepMs advances it instead of sleeping.
 class ManualClock : public IClock {

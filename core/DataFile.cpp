@@ -161,8 +161,8 @@ bool DataFile::Read(void* buffer, uint32_t len, uint64_t offset) {
         CriticalSectionLock guard(lock_);
         size = size_;
         // Every comparison by subtraction: no sum of file values can wrap.
-        const bool inRange = offset <= size_ && headerOffset_ <= size_ - offset &&
-                             len <= size_ - offset - headerOffset_;
+        const bool inRange =
+            offset <= size_ && headerOffset_ <= size_ - offset && len <= size_ - offset - headerOffset_;
         if (inRange) {
             start = offset + headerOffset_;
             if (len == 0) return true;

@@ -44,8 +44,8 @@ public:
     void Close();
 
     bool IsOpen() const;
-    uint64_t GetSize() const;             // bytes in the file, 0 when not open
-    uint32_t GetHeaderOffset() const;     // 4 plain, 0 scrambled
+    uint64_t GetSize() const;          // bytes in the file, 0 when not open
+    uint32_t GetHeaderOffset() const;  // 4 plain, 0 scrambled
     bool IsScrambled() const;
 
     // XORs data with the key stream at the given absolute file offset (scrambles and unscrambles).

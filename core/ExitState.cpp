@@ -19,8 +19,10 @@ ExitState::~ExitState() {
         t = std::move(shutdownThread_);
     }
     if (t.joinable()) {
-        if (t.get_id() == std::this_thread::get_id()) t.detach();
-        else t.join();
+        if (t.get_id() == std::this_thread::get_id())
+            t.detach();
+        else
+            t.join();
     }
 }
 
@@ -115,9 +117,15 @@ void ExitState::RequestExit(bool logoutWanted) {
     bool inGame = false;
     Step("in-game test", [&] { inGame = h.isInGame && h.isInGame(); });
     if (inGame) {
-        Step("save settings", [&] { if (h.saveSettings) h.saveSettings(); });
-        Step("save character", [&] { if (h.saveCharacter) h.saveCharacter(); });
-        Step("leave game", [&] { if (h.clearInGame) h.clearInGame(); });
+        Step("save settings", [&] {
+            if (h.saveSettings) h.saveSettings();
+        });
+        Step("save character", [&] {
+            if (h.saveCharacter) h.saveCharacter();
+        });
+        Step("leave game", [&] {
+            if (h.clearInGame) h.clearInGame();
+        });
         // Wait for the render thread to park, but never on the render thread itself, never when
         // there is none, and never without bound.
         bool wait = h.isRenderParked != nullptr;
@@ -190,18 +198,27 @@ void ExitState::RunShutdown() {
         t = timeouts_;
     }
 
-    Step("ui", [&] { if (h.shutdownUi) h.shutdownUi(); });
+    Step("ui", [&] {
+        if (h.shutdownUi) h.shutdownUi();
+    });
     Step("display mode", [&] {
         const bool other = h.isAnotherClientRunning && h.isAnotherClientRunning();
         if (!other && h.restoreDisplayMode) h.restoreDisplayMode();
     });
-    Step("logout", [&] { if (LogoutWanted() && h.sendLogout) h.sendLogout(); });
-    Step("music", [&] { if (h.stopMusic) h.stopMusic(); });
-    Step("network", [&] { if (h.stopNetwork) h.stopNetwork(); });
-    Step("loading threads", [&] { if (h.joinLoadingThreads) h.joinLoadingThreads(t.loadingJoinMs); });
+    Step("logout", [&] {
+        if (LogoutWanted() && h.sendLogout) h.sendLogout();
+    });
+    Step("music", [&] {
+        if (h.stopMusic) h.stopMusic();
+    });
+    Step("network", [&] {
+        if (h.stopNetwork) h.stopNetwork();
+    });
+    Step("loading threads", [&] {
+        if (h.joinLoadingThreads) h.joinLoadingThreads(t.loadingJoinMs);
+    });
 
-    static constexpr int kFlags[] = {kMouseThread, kRenderThread, kGameThread, kSoundRefillThread,
-                                     kSoundFadeThread};
+    static constexpr int kFlags[] = {kMouseThread, kRenderThread, kGameThread, kSoundRefillThread, kSoundFadeThread};
     for (int n : kFlags) {
         if (!WaitUntil([&] { return IsThreadDone(n); }, t.threadFlagStepMs, t.threadFlagSteps)) {
             // No thread is ever suspended or killed: the window thread's own time-out ends the
@@ -212,12 +229,18 @@ void ExitState::RunShutdown() {
         }
     }
 
-    FreeingStep("sound", kSoundThreads, h, [&] { if (h.stopSound) h.stopSound(); });
-    FreeingStep("resources", kDrawingThreads, h, [&] { if (h.freeResources) h.freeResources(); });
+    FreeingStep("sound", kSoundThreads, h, [&] {
+        if (h.stopSound) h.stopSound();
+    });
+    FreeingStep("resources", kDrawingThreads, h, [&] {
+        if (h.freeResources) h.freeResources();
+    });
     Step("error box", [&] {
         if (GetExitCode() == 1 && h.showErrorBox) h.showErrorBox(GetErrorMessage());
     });
-    FreeingStep("files and display", kDrawingThreads, h, [&] { if (h.closeAll) h.closeAll(); });
+    FreeingStep("files and display", kDrawingThreads, h, [&] {
+        if (h.closeAll) h.closeAll();
+    });
 
     threadsAlive_.store(false, std::memory_order_release);
     std::lock_guard<std::mutex> lock(mutex_);

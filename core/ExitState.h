@@ -43,27 +43,27 @@ public:
     struct Hooks {
         // RequestExit, in game.
         std::function<bool()> isInGame;
-        std::function<void()> saveSettings;       // qyx.ini
-        std::function<void()> saveCharacter;      // the character files
+        std::function<void()> saveSettings;   // qyx.ini
+        std::function<void()> saveCharacter;  // the character files
         std::function<void()> clearInGame;
         std::function<bool()> isRenderParked;
         std::function<bool()> renderThreadExists;
-        std::function<bool()> isRenderThread;     // true when called on the render thread
+        std::function<bool()> isRenderThread;  // true when called on the render thread
 
         // The shutdown thread, in this order.
-        std::function<void()> shutdownUi;              // 1
-        std::function<bool()> isAnotherClientRunning;  // 2: the display mode stays when true
-        std::function<void()> restoreDisplayMode;      // 2
-        std::function<void()> sendLogout;              // 3: only when a logout was asked for
-        std::function<void()> stopMusic;               // 4
-        std::function<void()> stopNetwork;             // 5: keep-alive thread, then the transport
+        std::function<void()> shutdownUi;                            // 1
+        std::function<bool()> isAnotherClientRunning;                // 2: the display mode stays when true
+        std::function<void()> restoreDisplayMode;                    // 2
+        std::function<void()> sendLogout;                            // 3: only when a logout was asked for
+        std::function<void()> stopMusic;                             // 4
+        std::function<void()> stopNetwork;                           // 5: keep-alive thread, then the transport
         std::function<void(uint32_t timeoutMs)> joinLoadingThreads;  // 6: each with this time-out
         // 7 is the wait for the thread-done flags (no hook). Steps 8, 9 and 11 free what the
         // threads use: each is skipped (and traced) while one of its users did not report done.
-        std::function<void()> stopSound;               // 8: used by the sound threads
-        std::function<void()> freeResources;           // 9: cursors, sprites, effects, fonts (drawing threads)
+        std::function<void()> stopSound;                       // 8: used by the sound threads
+        std::function<void()> freeResources;                   // 9: cursors, sprites, effects, fonts (drawing threads)
         std::function<void(const std::string&)> showErrorBox;  // 10: only for exit code 1
-        std::function<void()> closeAll;                // 11: files, display (drawing threads)
+        std::function<void()> closeAll;                        // 11: files, display (drawing threads)
 
         // Localized text by number (a bad thread number records text 393 or 394).
         std::function<std::string(int)> text;
@@ -72,12 +72,12 @@ public:
     };
 
     struct Timeouts {
-        uint32_t renderParkStepMs = 100;   // RequestExit's wait for the render thread to park
+        uint32_t renderParkStepMs = 100;  // RequestExit's wait for the render thread to park
         uint32_t renderParkSteps = 50;
-        uint32_t loadingJoinMs = 10000;    // each loading thread
-        uint32_t threadFlagStepMs = 15;    // each thread-done flag
+        uint32_t loadingJoinMs = 10000;  // each loading thread
+        uint32_t threadFlagStepMs = 15;  // each thread-done flag
         uint32_t threadFlagSteps = 200;
-        uint32_t finalStepMs = 200;        // the window thread's wait for the shutdown thread
+        uint32_t finalStepMs = 200;  // the window thread's wait for the shutdown thread
         uint32_t finalSteps = 200;
     };
 

@@ -93,12 +93,12 @@ bool RemoveTreeAt(int parent, const std::string& name) {
     }
     // Everything inside, each through the open folder that holds it, then the folder itself. A
     // subfolder swapped for a link meanwhile is removed as the link it became.
-    WalkOpenFolder(folder, "", kRemoveLevels, [](int holder, const std::string& entry, const std::string&, bool isFolder) {
-        if (::unlinkat(holder, entry.c_str(), isFolder ? AT_REMOVEDIR : 0) != 0 && isFolder)
-            ::unlinkat(holder, entry.c_str(), 0);
-    });
+    WalkOpenFolder(folder, "", kRemoveLevels,
+                   [](int holder, const std::string& entry, const std::string&, bool isFolder) {
+                       if (::unlinkat(holder, entry.c_str(), isFolder ? AT_REMOVEDIR : 0) != 0 && isFolder)
+                           ::unlinkat(holder, entry.c_str(), 0);
+                   });
     ::close(folder);
     return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT ||
            ::unlinkat(parent, name.c_str(), 0) == 0;
 }
-

@@ -28,4 +28,3 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
 // folder with everything inside it, each removal made through the open folder that holds the entry.
 // True when nothing stands at `name` afterwards.
 bool RemoveTreeAt(int parent, const std::string& name);
-

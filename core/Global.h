@@ -38,7 +38,7 @@ struct ItemInfoData {
     int16_t requirement4 = 0;
     int16_t requirement5 = 0;
     uint32_t objectId = 0;
-    uint8_t askedFromList = 0;  // 1 item slot or list row, 0 world object
+    uint8_t askedFromList = 0;           // 1 item slot or list row, 0 world object
     std::vector<ItemInfoBonus> bonuses;  // descending kind (signed), later equal kinds first
 
     // Inserts before the first entry whose kind is not greater than the new one.
@@ -68,7 +68,7 @@ public:
     static constexpr int kCellHeight = 16;
     static constexpr int kWorldCount = 8;
     static constexpr int kMaxViewCells = 126;  // the view's largest width and height in cells
-    static constexpr int kWorldTiles = 3072;  // tiles per side of a world
+    static constexpr int kWorldTiles = 3072;   // tiles per side of a world
     static constexpr size_t kZoneMapSize = size_t(kWorldTiles) * kWorldTiles;  // one u8 zone per tile
     static constexpr const char* kZoneNamesFile = "ZoneMapInfo.zfn";
     static constexpr const char* kZoneMapFile = "Zone_Map.dat";
@@ -151,7 +151,8 @@ public:
     // The settings' rule: "Server Files/<folder of the current server>/<name>" when a server is
     // chosen, then "Game Files/<name>".
     static std::vector<std::string> ServerThenGameFiles(const std::string& fileName);
-    static std::vector<std::string> ServerThenGameFiles(const class UserSettings& settings, const std::string& fileName);
+    static std::vector<std::string> ServerThenGameFiles(const class UserSettings& settings,
+                                                        const std::string& fileName);
     std::vector<std::string> ResolveDataPaths(const std::string& fileName) const;
 
     // --- zones ---

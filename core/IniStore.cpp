@@ -87,9 +87,7 @@ IniStore& IniStore::Instance() {
     return store;
 }
 
-bool IniStore::IsStorable(std::string_view text) {
-    return text.find_first_of("\r\n") == std::string_view::npos;
-}
+bool IniStore::IsStorable(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
 IniData IniStore::Parse(std::string_view text) {
     IniData doc;
@@ -254,8 +252,7 @@ bool IniStore::Has(const IniData& doc, std::string_view section, std::string_vie
     return FindValue(doc, section, key) != nullptr;
 }
 
-std::vector<std::pair<std::string, std::string>> IniStore::GetSection(const IniData& doc,
-                                                                      std::string_view section) {
+std::vector<std::pair<std::string, std::string>> IniStore::GetSection(const IniData& doc, std::string_view section) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::pair<std::string, std::string>> out;
     if (const IniSection* s = FindSection(doc, section)) out.assign(s->begin(), s->end());
@@ -265,8 +262,7 @@ std::vector<std::pair<std::string, std::string>> IniStore::GetSection(const IniD
 bool IniStore::SetString(IniData& doc, std::string_view section, std::string_view key, std::string_view value) {
     if (!IsStorable(section) || !IsStorable(key) || !IsStorable(value) || TrimView(key).empty() ||
         key.find('=') != std::string_view::npos || TrimView(key).size() != key.size() || key[0] == ';' ||
-        key[0] == '#' || key[0] == '[' ||
-        TrimView(section).size() != section.size()) {
+        key[0] == '#' || key[0] == '[' || TrimView(section).size() != section.size()) {
         DEBUG_LOG("INI value refused for [%.*s] %.*s", static_cast<int>(section.size()), section.data(),
                   static_cast<int>(key.size()), key.data());
         return false;

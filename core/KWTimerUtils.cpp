@@ -17,7 +17,7 @@ struct KWTimerUtils::Shared {
         void* userData = nullptr;
     };
 
-    CriticalSectionWrapper lock;      // the slots and the callbacks
+    CriticalSectionWrapper lock;         // the slots and the callbacks
     std::array<Slot, kSlots + 1> slots;  // index 0 unused: slots are numbered 1..20
     std::atomic<bool> running{true};
 

@@ -20,8 +20,7 @@ namespace {
 constexpr size_t kLengthChars = 8;
 
 bool IsBase64Char(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 // Strict Base64: whole quads, alphabet characters, at most two '=' and only at the very end.
@@ -41,8 +40,7 @@ bool DecodeBase64(std::string_view text, CryptoPP::SecByteBlock& out) {
 }
 
 // One field: the 8-character length, then that many characters. Moves `pos` past it.
-bool ReadField(std::string_view line, size_t& pos, CryptoPP::SecByteBlock& out, const char* name,
-               std::string& error) {
+bool ReadField(std::string_view line, size_t& pos, CryptoPP::SecByteBlock& out, const char* name, std::string& error) {
     if (line.size() - pos < kLengthChars) {
         error = std::string("truncated length of the ") + name;
         return false;
@@ -108,11 +106,16 @@ bool ParseHandoffWords(std::string_view plain, LauncherHandoff& out, std::string
         if (end == i) break;
         const std::string_view word = plain.substr(i, end - i);
         std::string* next = nullptr;
-        if (word == "-servername") next = &result.serverName;
-        else if (word == "-host") next = &result.host;
-        else if (word == "-port") next = &result.port;
-        else if (word == "-account") next = &result.account;
-        else if (word == "-password") next = &result.password;
+        if (word == "-servername")
+            next = &result.serverName;
+        else if (word == "-host")
+            next = &result.host;
+        else if (word == "-port")
+            next = &result.port;
+        else if (word == "-account")
+            next = &result.account;
+        else if (word == "-password")
+            next = &result.password;
         if (next) {
             current = next;
             WipeString(*current);
@@ -126,8 +129,10 @@ bool ParseHandoffWords(std::string_view plain, LauncherHandoff& out, std::string
     uint32_t port = 0;
     bool digits = result.port.size() <= 5;
     for (char c : result.port) {
-        if (c < '0' || c > '9') digits = false;
-        else port = port * 10 + static_cast<uint32_t>(c - '0');
+        if (c < '0' || c > '9')
+            digits = false;
+        else
+            port = port * 10 + static_cast<uint32_t>(c - '0');
     }
     if (!digits || port < 1 || port > 65535) {
         error = "the port is not a number from 1 to 65535";
@@ -145,8 +150,8 @@ HandoffResult ParseLauncherHandoff(std::string_view commandLine) {
     result.status = HandoffStatus::kMalformed;
     size_t pos = 0;
     CryptoPP::SecByteBlock cipher, iv, key;
-    if (!ReadField(line, pos, cipher, "ciphertext", result.error) ||
-        !ReadField(line, pos, iv, "IV", result.error) || !ReadField(line, pos, key, "key", result.error))
+    if (!ReadField(line, pos, cipher, "ciphertext", result.error) || !ReadField(line, pos, iv, "IV", result.error) ||
+        !ReadField(line, pos, key, "key", result.error))
         return result;
     if (pos != line.size()) {
         result.error = "text after the three fields";
@@ -171,8 +176,7 @@ HandoffResult ParseLauncherHandoff(std::string_view commandLine) {
         CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption aes;
         aes.SetKeyWithIV(key.data(), key.size(), iv.data(), iv.size());
         auto* sink = new CryptoPP::ArraySink(plain.data(), plain.size());
-        CryptoPP::StreamTransformationFilter filter(aes, sink,
-                                                    CryptoPP::StreamTransformationFilter::PKCS_PADDING);
+        CryptoPP::StreamTransformationFilter filter(aes, sink, CryptoPP::StreamTransformationFilter::PKCS_PADDING);
         filter.Put(cipher.data(), cipher.size());
         filter.MessageEnd();
         plainSize = static_cast<size_t>(sink->TotalPutLength());

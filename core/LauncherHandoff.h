@@ -34,7 +34,7 @@ struct LauncherHandoff {
 };
 
 enum class HandoffStatus {
-    kEmpty,      // nothing but blanks: the built-in launcher runs
+    kEmpty,  // nothing but blanks: the built-in launcher runs
     kOk,
     kMalformed,  // treated as kEmpty, with `error` saying why
 };

@@ -216,7 +216,8 @@ std::optional<std::string> FillChecked(std::string_view text, std::initializer_l
     auto next = values.begin();
     const bool ok = WalkConversions(text, out, [&](std::string_view spec) -> long {
         if (next == values.end()) return -1;
-        const size_t n = next->isText ? ConversionLength(spec, "-0123456789", "s") : ConversionLength(spec, "-+ #0123456789lh", "diu");
+        const size_t n = next->isText ? ConversionLength(spec, "-0123456789", "s")
+                                      : ConversionLength(spec, "-+ #0123456789lh", "diu");
         if (n == 0) return -1;
         if (next->isText)
             out.append(next->text);

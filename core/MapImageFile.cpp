@@ -116,7 +116,8 @@ Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vec
         std::vector<uint8_t> packed(BlockBytes(h, static_cast<uint64_t>(st.st_size), world));
         size_t got = 0;
         while (got < packed.size()) {
-            const ssize_t n = ::pread(fd, packed.data() + got, packed.size() - got, static_cast<off_t>(h.offset[world]) + static_cast<off_t>(got));
+            const ssize_t n = ::pread(fd, packed.data() + got, packed.size() - got,
+                                      static_cast<off_t>(h.offset[world]) + static_cast<off_t>(got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got += static_cast<size_t>(n);
@@ -137,7 +138,8 @@ std::vector<uint8_t> Build(const std::vector<std::vector<uint8_t>>& worlds, uint
         largest = std::max<uint32_t>(largest, static_cast<uint32_t>(content.size()));
         uLongf len = compressBound(static_cast<uLong>(content.size()));
         blocks[w].resize(len);
-        if (compress2(blocks[w].data(), &len, content.data(), static_cast<uLong>(content.size()), level) != Z_OK) len = 0;
+        if (compress2(blocks[w].data(), &len, content.data(), static_cast<uLong>(content.size()), level) != Z_OK)
+            len = 0;
         blocks[w].resize(len);
     }
     std::vector<uint8_t> file;

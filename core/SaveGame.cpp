@@ -12,9 +12,7 @@
 
 namespace {
 
-bool IsReadableVersion(uint16_t v) {
-    return v >= SaveGame::kOldestFileVersion && v <= SaveGame::kFileVersion;
-}
+bool IsReadableVersion(uint16_t v) { return v >= SaveGame::kOldestFileVersion && v <= SaveGame::kFileVersion; }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -115,7 +113,7 @@ bool ReadCounts(const char* file, const uint8_t* data, size_t size, int fields, 
 }  // namespace
 
 SaveGame& SaveGame::GetInstance() {
-    static SaveGame& instance = [] () -> SaveGame& {
+    static SaveGame& instance = []() -> SaveGame& {
         static SaveGame save;
         save.SetOptionsHooks(OptionsHooksFor(CharacterOptions::Instance()));
         return save;
@@ -182,8 +180,8 @@ std::string SaveGame::BuildLogFileName(const std::tm& localDate, std::string_vie
     };
     const std::string acc = clean(account.substr(0, 2));
     const std::string chr = clean(character);
-    return FormatString("%04d%02d%02d_%s_%s_log.txt", localDate.tm_year + 1900, localDate.tm_mon + 1,
-                        localDate.tm_mday, acc.c_str(), chr.c_str());
+    return FormatString("%04d%02d%02d_%s_%s_log.txt", localDate.tm_year + 1900, localDate.tm_mon + 1, localDate.tm_mday,
+                        acc.c_str(), chr.c_str());
 }
 
 void SaveGame::ClearLists() {
@@ -313,14 +311,14 @@ std::string SaveGame::GetCharacterFolder() const {
     return folder_;
 }
 
-#define SAVEGAME_LIST_ACCESSORS(Name, vec, Type)                  \
-    void SaveGame::Add##Name(const Type& r) {                     \
-        CriticalSectionLock guard(data_);                         \
-        vec.push_back(r);                                         \
-    }                                                             \
-    std::optional<Type> SaveGame::Get##Name(size_t i) const {     \
-        CriticalSectionLock guard(data_);                         \
-        return At(vec, i);                                        \
+#define SAVEGAME_LIST_ACCESSORS(Name, vec, Type)              \
+    void SaveGame::Add##Name(const Type& r) {                 \
+        CriticalSectionLock guard(data_);                     \
+        vec.push_back(r);                                     \
+    }                                                         \
+    std::optional<Type> SaveGame::Get##Name(size_t i) const { \
+        CriticalSectionLock guard(data_);                     \
+        return At(vec, i);                                    \
     }
 
 SAVEGAME_LIST_ACCESSORS(InventoryGridRecord, grids_[kInventory], GridLayoutRecord)
@@ -337,10 +335,10 @@ void SaveGame::AddChatChannel(const SavedChatChannel& r) {
     channels_.push_back(r);
 }
 
-#define SAVEGAME_COUNT(Name, vec)                     \
-    size_t SaveGame::Name() const {                   \
-        CriticalSectionLock guard(data_);             \
-        return vec.size();                            \
+#define SAVEGAME_COUNT(Name, vec)         \
+    size_t SaveGame::Name() const {       \
+        CriticalSectionLock guard(data_); \
+        return vec.size();                \
     }
 SAVEGAME_COUNT(InventoryGridRecordCount, grids_[kInventory])
 SAVEGAME_COUNT(ChestGridRecordCount, grids_[kChest])
@@ -391,9 +389,10 @@ namespace {
 bool ExploreIndex(int x, int y, int world, size_t* index) {
     constexpr int kTiles = SaveGame::kExploreCells * SaveGame::kExploreCellTiles;
     if (world < 0 || world >= SaveGame::kWorldCount || x < 0 || y < 0 || x >= kTiles || y >= kTiles) return false;
-    *index = (static_cast<size_t>(world) * SaveGame::kExploreCells + static_cast<size_t>(y / SaveGame::kExploreCellTiles)) *
-                 SaveGame::kExploreCells +
-             static_cast<size_t>(x / SaveGame::kExploreCellTiles);
+    *index =
+        (static_cast<size_t>(world) * SaveGame::kExploreCells + static_cast<size_t>(y / SaveGame::kExploreCellTiles)) *
+            SaveGame::kExploreCells +
+        static_cast<size_t>(x / SaveGame::kExploreCellTiles);
     return true;
 }
 }  // namespace
@@ -502,7 +501,8 @@ bool SaveGame::DecodeExplored(const uint8_t* data, size_t size) {
     CriticalSectionLock guard(data_);
     std::fill(explored_.begin(), explored_.end(), 0);
     if (!data || size != kExploredMapSize) {
-        DEBUG_LOG("SaveGame: %s has %zu bytes, expected %zu; map left unexplored", kExploredFile, size, kExploredMapSize);
+        DEBUG_LOG("SaveGame: %s has %zu bytes, expected %zu; map left unexplored", kExploredFile, size,
+                  kExploredMapSize);
         return false;
     }
     for (size_t i = 0; i < size; ++i) explored_[i] = data[i] ? 1 : 0;

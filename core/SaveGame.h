@@ -31,22 +31,22 @@ struct GridLayoutRecord {
 
 // One saved macro (item, spell or skill). For item macros: iconId = item type, sourceId = layout key.
 struct MacroSaveRecord {
-    uint32_t iconId = 0;        // low 16 bits used
+    uint32_t iconId = 0;  // low 16 bits used
     uint32_t sourceId = 0;
-    uint32_t hotKey = 0;        // HotKey value
-    uint8_t barCells[108] = {}; // 9 bars x 12 cells, non-zero = placed there
-    char name[256] = {};        // zero-terminated
+    uint32_t hotKey = 0;         // HotKey value
+    uint8_t barCells[108] = {};  // 9 bars x 12 cells, non-zero = placed there
+    char name[256] = {};         // zero-terminated
 };
 
 struct SavedChatChannel {
     char name[256] = {};
-    char password[256] = {};    // in the chat window's protected form
+    char password[256] = {};  // in the chat window's protected form
     uint32_t colour = 0;
     uint32_t listening = 0;
 };
 
 struct SavedIgnoredName {
-    char name[256] = {};        // zero-terminated
+    char name[256] = {};  // zero-terminated
 };
 
 class SaveGame {
@@ -58,8 +58,8 @@ public:
     static constexpr size_t kChatChannelSize = 520;
     static constexpr size_t kIgnoredNameSize = 256;
     static constexpr int kWorldCount = 8;
-    static constexpr int kExploreCells = 192;      // cells per side of a world
-    static constexpr int kExploreCellTiles = 16;   // tiles per side of a cell
+    static constexpr int kExploreCells = 192;     // cells per side of a world
+    static constexpr int kExploreCellTiles = 16;  // tiles per side of a cell
     static constexpr size_t kExploredMapSize = size_t(kWorldCount) * kExploreCells * kExploreCells;
     static constexpr const char* kGridsFile = "Grids.bin";
     static constexpr const char* kMacrosFile = "Macros.bin";

@@ -6,8 +6,8 @@ int16_t PointerDirection(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHe
     int64_t a = 3 * (int64_t(x) * 1024 / viewWidth);
     int64_t b = 4 * (int64_t(y) * 768 / viewHeight);
     constexpr int64_t c = 1536;
-    constexpr int16_t kNorth = 1, kNorthEast = 2, kEast = 3, kSouthEast = 4, kSouth = 5, kSouthWest = 6,
-                      kWest = 7, kNorthWest = 8;
+    constexpr int16_t kNorth = 1, kNorthEast = 2, kEast = 3, kSouthEast = 4, kSouth = 5, kSouthWest = 6, kWest = 7,
+                      kNorthWest = 8;
     if (b > c && a > c) {
         a -= c, b -= c;
         return a > 2 * b ? kEast : b > 2 * a ? kSouth : kSouthEast;

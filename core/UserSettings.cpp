@@ -30,11 +30,11 @@ struct HotkeyEntry {
     uint8_t letter;
 };
 constexpr HotkeyEntry kHotkeys[UserSettings::kStoredHotkeyCount] = {
-    {"INVENTORY_KEY", "INVENTORY_ENABLE", 'I'},  {"CHARACTER_KEY", "CHARACTER_ENABLE", 'S'},
-    {"CHATTER_KEY", "CHATTER_ENABLE", 'L'},      {"GROUPPLAY_KEY", "GROUPPLAY_ENABLE", 'G'},
-    {"SPELL_KEY", "SPELL_ENABLE", 'P'},          {"MACRO_KEY", "MACRO_ENABLE", 'M'},
-    {"TRADE_KEY", "TRADE_ENABLE", 'T'},          {"OPTION_KEY", "OPTION_ENABLE", 'O'},
-    {"SETTING_KEY", "SETTING_ENABLE", 'F'},      {"GUILD_KEY", "GUILD_ENABLE", 'D'},
+    {"INVENTORY_KEY", "INVENTORY_ENABLE", 'I'},   {"CHARACTER_KEY", "CHARACTER_ENABLE", 'S'},
+    {"CHATTER_KEY", "CHATTER_ENABLE", 'L'},       {"GROUPPLAY_KEY", "GROUPPLAY_ENABLE", 'G'},
+    {"SPELL_KEY", "SPELL_ENABLE", 'P'},           {"MACRO_KEY", "MACRO_ENABLE", 'M'},
+    {"TRADE_KEY", "TRADE_ENABLE", 'T'},           {"OPTION_KEY", "OPTION_ENABLE", 'O'},
+    {"SETTING_KEY", "SETTING_ENABLE", 'F'},       {"GUILD_KEY", "GUILD_ENABLE", 'D'},
     {"PROFESSION_KEY", "PROFESSION_ENABLE", 'J'}, {"SHOWWORLDMAP_KEY", "SHOWWORLDMAP_ENABLE", 'W'},
     {"IDENTIFY_KEY", "IDENTIFY_ENABLE", 'N'},
 };
@@ -169,9 +169,7 @@ void UserSettings::SetNum(const char* section, const char* key, int64_t value) {
 
 // ---- paths ----
 std::string UserSettings::GetUserFilePath(const std::string& name) const { return Join(userFolder_, name); }
-std::string UserSettings::GetInstallFilePath(const std::string& name) const {
-    return Join(installFolder_, name);
-}
+std::string UserSettings::GetInstallFilePath(const std::string& name) const { return Join(installFolder_, name); }
 std::string UserSettings::GetLogPath(const std::string& name) const { return Join(Join(userFolder_, "Logs"), name); }
 std::string UserSettings::GetSaveGameFolder() const { return Join(userFolder_, "SaveGame"); }
 std::string UserSettings::GetScreenshotFolder() const { return Join(userFolder_, "Screenshot"); }
@@ -334,10 +332,10 @@ bool FillTestFolder(int serverFiles, const std::string& regularName, const std::
     if (scratch.Get() < 0 || ::fstat(scratch.Get(), &made) != 0) return false;
 
     bool ok = true;
-    const bool listed = WalkOpenFolder(
-        source.Get(), "", 0, [&](int folder, const std::string& name, const std::string&, bool isFolder) {
-            if (ok && !isFolder) ok = CopyFileAt(folder, scratch.Get(), name);
-        });
+    const bool listed = WalkOpenFolder(source.Get(), "", 0,
+                                       [&](int folder, const std::string& name, const std::string&, bool isFolder) {
+                                           if (ok && !isFolder) ok = CopyFileAt(folder, scratch.Get(), name);
+                                       });
     ok = ok && listed;
     if (ok) {
         // Renamed only while the scratch name still holds the folder filled here, and never over an
@@ -351,9 +349,9 @@ bool FillTestFolder(int serverFiles, const std::string& regularName, const std::
         // What this copy made goes again, through the scratch folder's own descriptor; the folder
         // itself only while its name still holds it.
         WalkOpenFolder(scratch.Get(), "", 0,
-                                      [](int folder, const std::string& name, const std::string&, bool isFolder) {
-                                          if (!isFolder) ::unlinkat(folder, name.c_str(), 0);
-                                      });
+                       [](int folder, const std::string& name, const std::string&, bool isFolder) {
+                           if (!isFolder) ::unlinkat(folder, name.c_str(), 0);
+                       });
         struct stat now;
         if (::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
             ::unlinkat(serverFiles, scratchName.c_str(), AT_REMOVEDIR);

@@ -30,9 +30,9 @@ public:
     static constexpr const char* kTestServerMark = "[t]";
     static constexpr const char* kTestFolderPrefix = "test_";
     static constexpr int kResolutionCount = 19;
-    static constexpr int kHotkeyCount = 14;        // window shortcut indexes 0..13
-    static constexpr int kStoredHotkeyCount = 13;  // 0..12 have a stored letter and flag
-    static constexpr uint8_t kAttackModeKey = 'A'; // index 13 and above
+    static constexpr int kHotkeyCount = 14;         // window shortcut indexes 0..13
+    static constexpr int kStoredHotkeyCount = 13;   // 0..12 have a stored letter and flag
+    static constexpr uint8_t kAttackModeKey = 'A';  // index 13 and above
     static constexpr size_t kMaxColors = 100;
 
     // Where the folders come from. Empty members are taken from the process.
@@ -65,9 +65,9 @@ public:
     // ---- Folders and paths ('/' joins) ----
     const std::string& GetInstallFolder() const { return installFolder_; }
     const std::string& GetUserFolder() const { return userFolder_; }
-    std::string GetUserFilePath(const std::string& name) const;     // the user folder for ""
+    std::string GetUserFilePath(const std::string& name) const;  // the user folder for ""
     std::string GetInstallFilePath(const std::string& name) const;
-    std::string GetLogPath(const std::string& name) const;          // <user>/Logs[/name]; creates nothing
+    std::string GetLogPath(const std::string& name) const;  // <user>/Logs[/name]; creates nothing
     std::string GetSaveGameFolder() const;
     std::string GetScreenshotFolder() const;
     std::string GetSettingsPath() const { return GetUserFilePath(kSettingsFile); }
@@ -131,9 +131,9 @@ public:
     void SetShowFps(bool v);
     std::string GetFontName() const;
     void SetFontName(const std::string& name);
-    int GetGameResolution() const;  // 0..18, or -1 when none is chosen
+    int GetGameResolution() const;      // 0..18, or -1 when none is chosen
     void SetGameResolution(int index);  // ignores values outside 0..18
-    int GetScreenWidth() const;   // 0 when no resolution is chosen
+    int GetScreenWidth() const;         // 0 when no resolution is chosen
     int GetScreenHeight() const;
     static bool GetResolutionSize(int index, int& width, int& height);
     bool GetAfkStatus() const;
@@ -190,9 +190,9 @@ public:
     };
     uint8_t GetHotkey(int index) const;
     void SetHotkey(int index, uint8_t key);
-    bool IsHotkeyEnabled(int index) const;      // 13 and above: true
-    void SetHotkeyEnabled(int index, bool on);  // 13 and above: ignored
-    void ResetHotkeys();                        // letters I S L G P M T O F D J W N, all enabled
+    bool IsHotkeyEnabled(int index) const;           // 13 and above: true
+    void SetHotkeyEnabled(int index, bool on);       // 13 and above: ignored
+    void ResetHotkeys();                             // letters I S L G P M T O F D J W N, all enabled
     static const char* HotkeyKeyName(int index);     // "INVENTORY_KEY", ... ("" outside 0..12)
     static const char* HotkeyEnableName(int index);  // "INVENTORY_ENABLE", ...
     static uint8_t DefaultHotkey(int index);

@@ -11,10 +11,10 @@
 #include "core/Clock.h"
 
 // Messages the program posts to its own window.
-inline constexpr uint32_t kMsgClose = 0x0010;                // close, with a close code
-inline constexpr uint32_t kMsgExitWithoutLogout = 8001;      // exit without logout
+inline constexpr uint32_t kMsgClose = 0x0010;            // close, with a close code
+inline constexpr uint32_t kMsgExitWithoutLogout = 8001;  // exit without logout
 // Close codes the program posts with kMsgClose.
-inline constexpr uint32_t kCloseConnectionLost = 0x6969;     // also a refused login, launcher quit
+inline constexpr uint32_t kCloseConnectionLost = 0x6969;  // also a refused login, launcher quit
 inline constexpr uint32_t kCloseWithoutConfirm = 0x6970;
 inline constexpr uint32_t kCloseFromCharacterScreens = 0x1111;
 

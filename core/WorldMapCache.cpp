@@ -34,7 +34,8 @@ const WorldMapPicture& WorldMapCache::Get(int world) {
     MapImageFile::Result result = MapImageFile::Result::OpenFailed;
     std::string used;
     for (const std::string& path : paths) {
-        result = MapImageFile::LoadWorld(path, world, WorldMapPicture::kPixelCount + WorldMapPicture::kPaletteSize, block);
+        result =
+            MapImageFile::LoadWorld(path, world, WorldMapPicture::kPixelCount + WorldMapPicture::kPaletteSize, block);
         if (result != MapImageFile::Result::OpenFailed) {
             used = path;
             break;

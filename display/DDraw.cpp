@@ -100,8 +100,8 @@ bool WaitForDcFree(DDrawSurfaceData* body, std::unique_lock<std::mutex>& lock) {
     const auto me = std::this_thread::get_id();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_dcWaitMs.load());
     ++body->dcWaiters;
-    const bool free = g_dcChanged.wait_until(
-        lock, deadline, [&] { return body->releasing || !body->dcHeld || body->dcOwner == me; });
+    const bool free =
+        g_dcChanged.wait_until(lock, deadline, [&] { return body->releasing || !body->dcHeld || body->dcOwner == me; });
     --body->dcWaiters;
     if (body->releasing) {
         g_dcChanged.notify_all();  // Release may be waiting for this thread to leave
@@ -269,8 +269,8 @@ QYX_WIDE_BLIT_TARGET inline void KeyedRowWide(uint16_t* out, const uint16_t* in,
 // out[x] = in[n - 1 - x] where that pixel is not the key.
 QYX_WIDE_BLIT_TARGET inline void MirroredKeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
     const __m512i k = _mm512_set1_epi16(short(key));
-    const __m512i reverse = _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const __m512i reverse = _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                             21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     int x = 0;
     for (; x + 32 <= n; x += 32) {
         const __m512i s = _mm512_permutexvar_epi16(reverse, _mm512_loadu_si512(in + n - 32 - x));
@@ -300,16 +300,16 @@ void MirroredKeyedRectSse2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in
     for (int y = 0; y < h; ++y) MirroredKeyedRow(out + y * outPitch, in + y * inPitch, w, key);
 }
 #if defined(QYX_HAS_WIDE_BLITS)
-QYX_AVX2_BLIT_TARGET void KeyedRectAvx2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch,
-                                        int w, int h, uint16_t key) {
+QYX_AVX2_BLIT_TARGET void KeyedRectAvx2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w,
+                                        int h, uint16_t key) {
     for (int y = 0; y < h; ++y) KeyedRowAvx2(out + y * outPitch, in + y * inPitch, w, key);
 }
 QYX_AVX2_BLIT_TARGET void MirroredKeyedRectAvx2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in,
                                                 ptrdiff_t inPitch, int w, int h, uint16_t key) {
     for (int y = 0; y < h; ++y) MirroredKeyedRowAvx2(out + y * outPitch, in + y * inPitch, w, key);
 }
-QYX_WIDE_BLIT_TARGET void KeyedRectWide(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch,
-                                        int w, int h, uint16_t key) {
+QYX_WIDE_BLIT_TARGET void KeyedRectWide(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w,
+                                        int h, uint16_t key) {
     for (int y = 0; y < h; ++y) KeyedRowWide(out + y * outPitch, in + y * inPitch, w, key);
 }
 QYX_WIDE_BLIT_TARGET void MirroredKeyedRectWide(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in,
@@ -458,8 +458,8 @@ int DDrawSurface::GetWidth() const { return body_ ? body_->width : 0; }
 int DDrawSurface::GetHeight() const { return body_ ? body_->height : 0; }
 bool DDrawSurface::IsPrimary() const { return body_ && body_->primary; }
 
-void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceData* src, const RECT& r,
-                            bool mirror, bool srcKeyOn, uint16_t srcKey, bool dstKeyOn, uint16_t dstKey) {
+void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceData* src, const RECT& r, bool mirror,
+                            bool srcKeyOn, uint16_t srcKey, bool dstKeyOn, uint16_t dstKey) {
     const int dw = d.right - d.left, dh = d.bottom - d.top;
     const int rw = r.right - r.left, rh = r.bottom - r.top;
     if (dw <= 0 || dh <= 0 || rw <= 0 || rh <= 0) return;
@@ -491,14 +491,9 @@ void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceDa
             KeyedRect rect = mirror ? MirroredKeyedRectSse2 : KeyedRectSse2;
 #if defined(QYX_HAS_WIDE_BLITS)
             switch (qyx::display::BlitLevelInUse()) {
-                case qyx::display::BlitLevel::Avx512:
-                    rect = mirror ? MirroredKeyedRectWide : KeyedRectWide;
-                    break;
-                case qyx::display::BlitLevel::Avx2:
-                    rect = mirror ? MirroredKeyedRectAvx2 : KeyedRectAvx2;
-                    break;
-                case qyx::display::BlitLevel::Sse2:
-                    break;
+                case qyx::display::BlitLevel::Avx512: rect = mirror ? MirroredKeyedRectWide : KeyedRectWide; break;
+                case qyx::display::BlitLevel::Avx2: rect = mirror ? MirroredKeyedRectAvx2 : KeyedRectAvx2; break;
+                case qyx::display::BlitLevel::Sse2: break;
             }
 #endif
             rect(dstBase, dstPitch, srcBase + size_t(srcTop) * srcPitch + srcLeft, srcPitch, dw, dh, srcKey);

@@ -95,8 +95,8 @@ public:
 
     // Copies R of the source body to D of the destination body: mirror, source key, destination
     // key and nearest-neighbour stretch. The caller holds the surface mutex.
-    static void BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceData* src, const RECT& r,
-                         bool mirror, bool srcKeyOn, uint16_t srcKey, bool dstKeyOn, uint16_t dstKey);
+    static void BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceData* src, const RECT& r, bool mirror,
+                         bool srcKeyOn, uint16_t srcKey, bool dstKeyOn, uint16_t dstKey);
 
 private:
     friend class DDraw;

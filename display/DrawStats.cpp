@@ -108,9 +108,7 @@ void RecordLockWait(uint64_t ns) {
     RaiseTo(s.frame.longestLockWaitNs, ns);
 }
 
-void RecordDcWait(uint64_t ns) {
-    S().frame.dcWaitNs.fetch_add(ns, std::memory_order_relaxed);
-}
+void RecordDcWait(uint64_t ns) { S().frame.dcWaitNs.fetch_add(ns, std::memory_order_relaxed); }
 
 void RecordSurfaceCreated(uint64_t ns) {
     S().frame.created.fetch_add(1, std::memory_order_relaxed);
@@ -173,8 +171,8 @@ void UpdateFrameStats(uint64_t presentNs) {
         platform::TraceLog(
             "perf %.1fs: %d frames (%.1f fps), longest gap %.0f ms | ddraw %d blits %.0f ms, lock waits %d %.0f ms, DC "
             "waits %.0f ms, screen copy %.1f ms | window drew %d in %.0f ms (longest %.1f ms), %d replaced",
-            seconds, s.framesInPeriod, s.framesInPeriod / seconds, Ms(s.longestGap), static_cast<int>(blits), Ms(blitNs),
-            static_cast<int>(waits), Ms(waitNs), Ms(dcNs), Ms(s.screenCopyNs), window.draws, window.totalMs,
+            seconds, s.framesInPeriod, s.framesInPeriod / seconds, Ms(s.longestGap), static_cast<int>(blits),
+            Ms(blitNs), static_cast<int>(waits), Ms(waitNs), Ms(dcNs), Ms(s.screenCopyNs), window.draws, window.totalMs,
             window.longestMs, window.replaced);
     }
     s.periodStart = now;
@@ -187,8 +185,8 @@ void ResetDrawStats() {
     Stats& s = S();
     Counters& f = s.frame;
     for (auto* c : {&f.blits, &f.foreignBlits, &f.lockWaits, &f.created, &f.released}) c->store(0);
-    for (auto* c : {&f.blitNs, &f.longestBlitNs, &f.lockWaitNs, &f.longestLockWaitNs, &f.dcWaitNs, &f.createdNs,
-                    &f.releasedNs})
+    for (auto* c :
+         {&f.blitNs, &f.longestBlitNs, &f.lockWaitNs, &f.longestLockWaitNs, &f.dcWaitNs, &f.createdNs, &f.releasedNs})
         c->store(0);
     s.period.blits.store(0);
     s.period.blitNs.store(0);

@@ -12,10 +12,10 @@ struct GameFontSpec {
     double scaleBy;
 };
 constexpr GameFontSpec kGameFontSpecs[kGameFontCount] = {
-    {"Verdana", 14, 6, 400, 0},         {"Verdana", 13, 5, 400, 0},       {"Verdana", 13, 6, 400, 0},
-    {"Verdana", 14, 6, 400, 0},         {"Verdana", 15, 6, 400, 0},       {"Verdana", 17, 5, 600, 0},
-    {kGameTypeface, 0, 0, 0, 23.0},     {kGameTypeface, 24, 5, 600, 0},   {kGameTypeface, 33, 10, 600, 0},
-    {kGameTypeface, 34, 12, 600, 0},    {kGameTypeface, 60, 20, 600, 0},  {"Verdana", 0, 0, 0, 15.0},
+    {"Verdana", 14, 6, 400, 0},      {"Verdana", 13, 5, 400, 0},      {"Verdana", 13, 6, 400, 0},
+    {"Verdana", 14, 6, 400, 0},      {"Verdana", 15, 6, 400, 0},      {"Verdana", 17, 5, 600, 0},
+    {kGameTypeface, 0, 0, 0, 23.0},  {kGameTypeface, 24, 5, 600, 0},  {kGameTypeface, 33, 10, 600, 0},
+    {kGameTypeface, 34, 12, 600, 0}, {kGameTypeface, 60, 20, 600, 0}, {"Verdana", 0, 0, 0, 15.0},
 };
 
 }  // namespace

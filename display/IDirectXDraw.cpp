@@ -152,9 +152,7 @@ HRESULT IDirectXDraw::Init(void* window, int clientWidth, int clientHeight) {
             case FrameBufferResize::kResized:
                 DisplayTrace("display: frame buffer %dx%d follows the back buffer %dx%d", oldW, oldH, w, h);
                 break;
-            case FrameBufferResize::kFailed:
-                DisplayTrace("display: frame buffer resize to %dx%d FAILED", w, h);
-                break;
+            case FrameBufferResize::kFailed: DisplayTrace("display: frame buffer resize to %dx%d FAILED", w, h); break;
         }
     }
 
@@ -386,7 +384,8 @@ const CodeText kCodeTexts[] = {
     {DD(566), " - The region passed to the clipper is too small."},
     {DD(567), " - A clip list can not be set for a clipper that is using a window handle."},
     {DD(568), " - No clipper object is attached to the surface."},
-    {DD(569), " - The clipper notification requires a window handle, or no window handle was set as cooperative level."},
+    {DD(569),
+     " - The clipper notification requires a window handle, or no window handle was set as cooperative level."},
     {DD(570), " - The window handle used by DirectDraw has been subclassed by another application."},
     {DD(571), " - The cooperative level window handle has already been set."},
     {DD(572), " - No palette object is attached to this surface."},

@@ -53,7 +53,8 @@ public:
 
     // An 8-bit-per-channel colour packed as a pixel of the back buffer.
     uint16_t PackColor(uint8_t r, uint8_t g, uint8_t b) const {
-        return uint16_t(((r >> redLoss) << redShift) + ((g >> greenLoss) << greenShift) + ((b >> blueLoss) << blueShift));
+        return uint16_t(((r >> redLoss) << redShift) + ((g >> greenLoss) << greenShift) +
+                        ((b >> blueLoss) << blueShift));
     }
 
     // The colour lookup tables (filled by the map view, read by the blend routines).

@@ -4,7 +4,6 @@
 #include "display/ColorTags.h"
 #include "display/TextFont.h"
 
-
 namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 }  // namespace

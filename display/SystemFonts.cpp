@@ -14,8 +14,8 @@ using namespace qyx::platform;
 
 namespace {
 
-constexpr uint8_t kFixedPitch = 1, kVariablePitch = 2, kFamilySwiss = 0x20, kFamilyModern = 0x30,
-                  kFamilyRoman = 0x10, kOutStrokePrecision = 3, kClipStrokePrecision = 2, kDraftQuality = 1;
+constexpr uint8_t kFixedPitch = 1, kVariablePitch = 2, kFamilySwiss = 0x20, kFamilyModern = 0x30, kFamilyRoman = 0x10,
+                  kOutStrokePrecision = 3, kClipStrokePrecision = 2, kDraftQuality = 1;
 
 LOGFONTA Record(const std::string& face, int32_t height, int32_t width, int32_t weight, uint8_t pitchAndFamily) {
     LOGFONTA lf{};

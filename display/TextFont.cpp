@@ -10,7 +10,6 @@
 #include "display/SystemFonts.h"
 #include "display/TextDevice.h"
 
-
 namespace {
 
 // Draws the pieces of one tagged line left to right.
@@ -67,11 +66,15 @@ void TextFont::Scale(double factor) {
 void TextFont::SetSize(int32_t width, int32_t height, int32_t weight) {
     if (width == 0) {
         // A description without a height cannot be scaled; it takes the height as given.
-        if (logfont_.lfHeight != 0) Scale(double(height) / double(logfont_.lfHeight));
-        else logfont_.lfHeight = height;
+        if (logfont_.lfHeight != 0)
+            Scale(double(height) / double(logfont_.lfHeight));
+        else
+            logfont_.lfHeight = height;
     } else if (height == 0) {
-        if (logfont_.lfWidth != 0) Scale(double(width) / double(logfont_.lfWidth));
-        else logfont_.lfWidth = width;
+        if (logfont_.lfWidth != 0)
+            Scale(double(width) / double(logfont_.lfWidth));
+        else
+            logfont_.lfWidth = width;
     } else {
         logfont_.lfHeight = height;
         logfont_.lfWidth = width;
@@ -224,9 +227,10 @@ int TextFont::DrawColorText(qyx::platform::HDC dc, int32_t x, int32_t y, uint32_
                             std::string_view text, uint32_t flags) const {
     if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
     Prepare(dc);
-    PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
-                    [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
-                                                                                                               s); }};
+    PieceWriter out{
+        ActiveTextDevice(), dc, x, y, 0, *this, [](const TextFont& f, qyx::platform::HDC d, std::string_view s) {
+            return f.MeasureSelected(d, s);
+        }};
     std::vector<uint32_t> saved;
     OwnColorRules rules{base, start != 0 ? start : base, saved};
     WalkColorTags(text, out, rules);
@@ -243,9 +247,10 @@ int TextFont::DrawTaggedText(qyx::platform::HDC dc, int32_t x, int32_t y, ColorS
 
 int32_t TextFont::DrawTaggedFrom(qyx::platform::HDC dc, int32_t x, int32_t y, ColorStack& colors,
                                  std::string_view text) const {
-    PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
-                    [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
-                                                                                                               s); }};
+    PieceWriter out{
+        ActiveTextDevice(), dc, x, y, 0, *this, [](const TextFont& f, qyx::platform::HDC d, std::string_view s) {
+            return f.MeasureSelected(d, s);
+        }};
     std::vector<size_t> depths;
     SharedColorRules rules{colors, colors.Top(), depths};
     WalkColorTags(text, out, rules);
@@ -325,7 +330,8 @@ MixedText DecodeMixedText(std::string_view encoded) {
 
 std::string VisibleMixedText(std::string_view encoded) {
     std::string out;
-    for (const TextPiece& piece : DecodeMixedText(encoded)) out += piece.literal ? piece.text : StripColorTags(piece.text);
+    for (const TextPiece& piece : DecodeMixedText(encoded))
+        out += piece.literal ? piece.text : StripColorTags(piece.text);
     return out;
 }
 

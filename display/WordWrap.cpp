@@ -30,8 +30,10 @@ size_t LongestFitting(std::string_view text, size_t low, const Fits& fits) {
     size_t good = low, bad = text.size();  // fits(bad) is false; fits(good) is true or good == low
     while (bad - good > 1) {
         const size_t mid = good + (bad - good) / 2;
-        if (fits(mid)) good = mid;
-        else bad = mid;
+        if (fits(mid))
+            good = mid;
+        else
+            bad = mid;
     }
     return good;
 }
@@ -75,8 +77,10 @@ void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool inde
     };
     for (const WrapWord& w : words) {
         if (w.isBreak) {
-            if (current.empty()) emit(std::string());
-            else flush();
+            if (current.empty())
+                emit(std::string());
+            else
+                flush();
             continue;
         }
         std::string_view rest = w.text;
@@ -116,8 +120,10 @@ std::vector<WrapWord> SplitWords(std::string_view text, bool parseLineBreaks) {
             i += 2;
             continue;
         }
-        if (IsWrapSpace(text[i])) end();
-        else word.push_back(text[i]);
+        if (IsWrapSpace(text[i]))
+            end();
+        else
+            word.push_back(text[i]);
         ++i;
     }
     end();
@@ -145,27 +151,30 @@ double GetFontLineHeight(HFONT* slot, HDC dc) {
 void WrapWords(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
                const WrapMeasure& measure, std::vector<std::string>& lines) {
     lines.clear();
-    if (singleLine) WrapSingleLine(words, uint32_t(limit), measure, lines);
-    else WrapMultiLine(words, uint32_t(limit), indent, measure, lines);
+    if (singleLine)
+        WrapSingleLine(words, uint32_t(limit), measure, lines);
+    else
+        WrapMultiLine(words, uint32_t(limit), indent, measure, lines);
 }
 
 void WrapWordsWithTextFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
                            const TextFont& font, HDC dc, std::vector<std::string>& lines) {
-    WrapWords(words, limit, indent, singleLine,
-              [&](std::string_view s) { return uint32_t(font.GetTextWidth(dc, StripColorTags(s))); }, lines);
+    WrapWords(
+        words, limit, indent, singleLine,
+        [&](std::string_view s) { return uint32_t(font.GetTextWidth(dc, StripColorTags(s))); }, lines);
 }
 
 void WrapWordsForFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine, HFONT* slot,
                       HDC dc, std::vector<std::string>& lines) {
-    WrapWords(words, limit, indent, singleLine,
-              [&](std::string_view s) { return uint32_t(int64_t(GetFontTextWidth(slot, dc, StripColorTags(s)))); },
-              lines);
+    WrapWords(
+        words, limit, indent, singleLine,
+        [&](std::string_view s) { return uint32_t(int64_t(GetFontTextWidth(slot, dc, StripColorTags(s)))); }, lines);
 }
 
 void WrapWordsByLength(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
                        std::vector<std::string>& lines) {
-    WrapWords(words, limit, indent, singleLine, [](std::string_view s) { return uint32_t(StripColorTags(s).size()); },
-              lines);
+    WrapWords(
+        words, limit, indent, singleLine, [](std::string_view s) { return uint32_t(StripColorTags(s).size()); }, lines);
 }
 
 void WordWrap::AddText(std::string_view text) {
@@ -179,8 +188,9 @@ void WordWrap::Run(int32_t limit, bool indent, const WrapMeasure& measure) {
     if (source_.empty()) return;
     const std::vector<WrapWord> words = SplitWords(source_, parseLineBreaks_ && !literal_);
     if (mixed_) {
-        WrapWords(words, limit, indent, singleLine_,
-                  [&measure](std::string_view s) { return measure(VisibleMixedText(s)); }, lines_);
+        WrapWords(
+            words, limit, indent, singleLine_, [&measure](std::string_view s) { return measure(VisibleMixedText(s)); },
+            lines_);
         // An over-wide word cut right after a mark: the mark goes on with its character.
         for (size_t i = 0; i + 1 < lines_.size(); ++i) {
             std::string& line = lines_[i];
@@ -212,7 +222,7 @@ void WordWrap::WrapToWidthForFont(int32_t limit, HFONT* slot, bool indent) {
     HDC dc = GetMeasureDC();
     Run(limit, indent, [&](std::string_view s) {
         return uint32_t(int64_t(literal_ || mixed_ ? GetFontTextWidth(slot, dc, s)
-                                                  : GetFontTextWidth(slot, dc, StripColorTags(s))));
+                                                   : GetFontTextWidth(slot, dc, StripColorTags(s))));
     });
 }
 

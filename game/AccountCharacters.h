@@ -22,7 +22,7 @@ struct CharacterEntry {
 
 // Reply 26 decoded: u8 count, then per entry u8 name length, name, i16 type, i16 level, u16 unused.
 struct CharacterListReply {
-    int announced = 0;                     // the count byte
+    int announced = 0;                    // the count byte
     std::vector<CharacterEntry> entries;  // at most 50
 };
 // Reply 153 decoded: u8 count, then per entry 17 u16 appearance words and one u16 extra word.

@@ -82,8 +82,8 @@ constexpr int kCaptionMargin = 4;
 
 // The plain arrow drawn when no game cursor is hooked in: white with a black edge.
 constexpr const char* kArrow[] = {
-    "X", "XX", "X.X", "X..X", "X...X", "X....X", "X.....X", "X......X", "X.......X", "X....XXXX", "X..X..X",
-    "X.X X..X", "XX   X..X", "X    X..X", "      XX",
+    "X",         "XX",        "X.X",     "X..X",     "X...X",     "X....X",    "X.....X",  "X......X",
+    "X.......X", "X....XXXX", "X..X..X", "X.X X..X", "XX   X..X", "X    X..X", "      XX",
 };
 
 void DrawPlainArrow(int x, int y) {
@@ -255,9 +255,7 @@ struct CharacterScreens::Painter {
         Draw(font, x, line, colour, t);
     }
 
-    void Wrap(WordWrap& wrap, int width, int font) {
-        wrap.WrapToWidth(width, Font(font), false);
-    }
+    void Wrap(WordWrap& wrap, int width, int font) { wrap.WrapToWidth(width, Font(font), false); }
 };
 
 // ---- the loop ----
@@ -314,8 +312,7 @@ CharacterScreensEnvironment DefaultCharacterScreensEnvironment() {
     return env;
 }
 
-CharacterScreens::CharacterScreens(CharacterScreensEnvironment env)
-    : env_(std::move(env)), machine_(env_.frontEnd) {
+CharacterScreens::CharacterScreens(CharacterScreensEnvironment env) : env_(std::move(env)), machine_(env_.frontEnd) {
     if (!env_.clock) env_.clock = &SystemClock();
 }
 
@@ -523,7 +520,9 @@ struct CharacterScreens::FrameDrawer {
     // ---- what the screens share ----
 
     bool Hover(S normal, int bx, int by) const { return IsPointInSprite(true, mx, my, p.Size(normal), bx, by); }
-    void Button(S normal, S high, S mask, int bx, int by) { p.Sprite(Hover(normal, bx, by) ? high : normal, bx, by, mask); }
+    void Button(S normal, S high, S mask, int bx, int by) {
+        p.Sprite(Hover(normal, bx, by) ? high : normal, bx, by, mask);
+    }
     void Panel() { p.Sprite(panel.sprite, x, y, panel.mask); }
     void CornerBack() {
         const auto [bx, by] = g.CornerBack();
@@ -539,7 +538,8 @@ struct CharacterScreens::FrameDrawer {
         p.Draw(kTitleFont, cx, 20, kWhite, t);
     }
     void Figure(int fx, int fy, int direction, int16_t type, const std::array<uint16_t, 9>& appearance) {
-        if (g_characterScreenHooks.drawFigure) g_characterScreenHooks.drawFigure(fx, fy, direction, view, type, appearance);
+        if (g_characterScreenHooks.drawFigure)
+            g_characterScreenHooks.drawFigure(fx, fy, direction, view, type, appearance);
     }
 
     // The list and deletion screens: rows and details; the selected character when it has one.
@@ -570,7 +570,8 @@ struct CharacterScreens::FrameDrawer {
         }
         const int16_t type = entry.type == 10011 || entry.type == 10012 ? entry.type : int16_t(10011);
         const auto& a = entry.appearance;
-        Figure(x + 323, y + 199, direction, type, {a[0], a[1], a[2], a[3], a[4], a[8], a[9], a[15], entry.extraAppearance});
+        Figure(x + 323, y + 199, direction, type,
+               {a[0], a[1], a[2], a[3], a[4], a[8], a[9], a[15], entry.extraAppearance});
         p.Sprite(S::PodiumGlow, x + 285, y + (turning ? 67 : 57), S::PodiumGlowMask);
     }
     // The creation steps: step row, hint, title and figure.
@@ -615,7 +616,9 @@ struct CharacterScreens::FrameDrawer {
         CornerBack();
         const int scroll = NextScrollPosition(machine.ScrollPosition(), y, size.height);
         machine.SetScrollPosition(scroll);
-        const WordWrap& page = state == kScreenIntroPage ? p.intro : state == kScreenMessagePage ? p.message : p.version;
+        const WordWrap& page = state == kScreenIntroPage     ? p.intro
+                               : state == kScreenMessagePage ? p.message
+                                                             : p.version;
         const int lh = p.LineHeight(kPageFont);
         // The lines climb out of the box at its top: cut to the box, they never cover the border.
         const PageBox box = TextPageBox(x, y, size.width, size.height);
@@ -675,7 +678,8 @@ struct CharacterScreens::FrameDrawer {
         const std::string& typed = machine.Confirmation();
         const std::string name = chars.Name(machine.Selection());
         const bool same = !typed.empty() && typed == name;
-        p.Centred(kLabelFont, x + 282, 118, y + 100, same ? kHighlight : kWarning, typed + (screens.caret_.on ? "|" : ""));
+        p.Centred(kLabelFont, x + 282, 118, y + 100, same ? kHighlight : kWarning,
+                  typed + (screens.caret_.on ? "|" : ""));
         p.Centred(kLabelFont, x + 25, 316, y + 324, kRed, p.Text(692));
     }
 
@@ -686,7 +690,8 @@ struct CharacterScreens::FrameDrawer {
         Button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
         CreationParts(1);
         p.Centred(kLabelFont, x + 333, 253, y + 170, kWhite, p.Text(696));
-        p.Centred(kLabelFont, x + 333, 253, y + 218, kHighlight, GetPlayer().GetName() + (screens.caret_.on ? "|" : ""));
+        p.Centred(kLabelFont, x + 333, 253, y + 218, kHighlight,
+                  GetPlayer().GetName() + (screens.caret_.on ? "|" : ""));
         const int check = machine.NameCheck();
         if (check == 1 || check == 2)
             p.Centred(kLabelFont, x + 303, 313, y + 310, kErrorColour, p.Text(check == 1 ? 499 : 521));
@@ -711,7 +716,8 @@ struct CharacterScreens::FrameDrawer {
         CreationParts(3);
         NameAt(y + 50);
         const int position = machine.Position();
-        p.Centred(kLabelFont, x + 283, 332, y + 50, kWhite, FormatString("Question %d / %d", std::min(position + 1, 4), 4));
+        p.Centred(kLabelFont, x + 283, 332, y + 50, kWhite,
+                  FormatString("Question %d / %d", std::min(position + 1, 4), 4));
         if (position < 0 || position >= 4) return;
         const int q = machine.QuestionOrder()[size_t(position)];
         if (q < 0 || q >= 8) return;
@@ -765,12 +771,18 @@ void CharacterScreens::DrawScreen(FrameDrawer& frame) {
         void (D::*draw)();
     };
     static constexpr ScreenDrawerRow kScreenDrawers[] = {
-        {kScreenIntroPage, &D::TextPage},          {kScreenMessagePage, &D::TextPage},
-        {kScreenVersionPage, &D::TextPage},        {kScreenMainMenu, &D::MainMenu},
-        {kScreenError, &D::Error},                 {kScreenConnectionLost, &D::Error},
-        {kScreenCharacterList, &D::CharacterList}, {kScreenDeleteCharacter, &D::DeleteCharacter},
-        {kScreenCreateName, &D::CreateName},       {kScreenStartCreation, &D::CreateName},
-        {kScreenCreateGender, &D::CreateGender},   {kScreenCreateQuestions, &D::CreateQuestions},
+        {kScreenIntroPage, &D::TextPage},
+        {kScreenMessagePage, &D::TextPage},
+        {kScreenVersionPage, &D::TextPage},
+        {kScreenMainMenu, &D::MainMenu},
+        {kScreenError, &D::Error},
+        {kScreenConnectionLost, &D::Error},
+        {kScreenCharacterList, &D::CharacterList},
+        {kScreenDeleteCharacter, &D::DeleteCharacter},
+        {kScreenCreateName, &D::CreateName},
+        {kScreenStartCreation, &D::CreateName},
+        {kScreenCreateGender, &D::CreateGender},
+        {kScreenCreateQuestions, &D::CreateQuestions},
         {kScreenCreateStatistics, &D::CreateStatistics},
     };
     for (const ScreenDrawerRow& row : kScreenDrawers)

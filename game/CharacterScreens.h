@@ -91,11 +91,11 @@ struct CharacterScreensEnvironment {
     // The oldest queued reply (false when the queue is empty).
     std::function<bool(std::unique_ptr<VRKPacket>&)> popReply;
     std::function<bool()> serverAlive;
-    std::function<uint8_t()> takeKey;              // the key byte, taken (0 none)
+    std::function<uint8_t()> takeKey;  // the key byte, taken (0 none)
     std::function<FrontEndMouseState()> readMouse;
-    std::function<void()> pollMouse;               // between the slices of a sleep
-    std::function<bool()> quitting;                // the quit flag
-    std::function<void(int8_t)> publishState;      // the process-wide front-end state
+    std::function<void()> pollMouse;           // between the slices of a sleep
+    std::function<bool()> quitting;            // the quit flag
+    std::function<void(int8_t)> publishState;  // the process-wide front-end state
     std::function<void()> lockGameLogic;
     std::function<void()> unlockGameLogic;
     std::function<std::string()> messageOfTheDay;  // taken once at entry

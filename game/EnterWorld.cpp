@@ -244,7 +244,8 @@ void EnterWorldStep() {
     GameFlowState& flow = GetGameFlow();
     PlayerRecord& player = GetPlayer();
     const auto placeHere = [&] {
-        PlacePlayer(player.world.load(), static_cast<uint16_t>(player.x.load()), static_cast<uint16_t>(player.y.load()));
+        PlacePlayer(player.world.load(), static_cast<uint16_t>(player.x.load()),
+                    static_cast<uint16_t>(player.y.load()));
     };
     switch (flow.enterState.load()) {
         case 0: {
@@ -272,8 +273,7 @@ void EnterWorldStep() {
             placeHere();
             flow.enterState = 0;  // the render thread resumes
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

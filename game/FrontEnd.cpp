@@ -121,7 +121,8 @@ void FrontEnd::ShuffleCreationQuestions() {
         }
     };
     fill(questionOrder_.data(), 8, 7);
-    for (int s = 0; s < 8; ++s) fill(answerOrder_[static_cast<size_t>(questionOrder_[static_cast<size_t>(s)])].data(), 5, 4);
+    for (int s = 0; s < 8; ++s)
+        fill(answerOrder_[static_cast<size_t>(questionOrder_[static_cast<size_t>(s)])].data(), 5, 4);
 }
 
 void FrontEnd::ShowError(int text1, int text2) {
@@ -167,9 +168,7 @@ void FrontEnd::HandleReply(VRKPacket& reply) {
     reply.SetPosition(0);
     const uint16_t id = reply.Get16();
     switch (id) {
-        case 10:
-            SendId(10);
-            break;
+        case 10: SendId(10); break;
         case 18: {
             int n = reply.Get16();
             if (n > 24) n = 24;
@@ -214,9 +213,7 @@ void FrontEnd::HandleReply(VRKPacket& reply) {
             }
             break;
         }
-        case 31:
-            ReadStatistics(reply);
-            break;
+        case 31: ReadStatistics(reply); break;
         case 26: {
             AccountCharacters& chars = AccountCharacters::Instance();
             if (awaitingNew_) {
@@ -246,14 +243,9 @@ void FrontEnd::HandleReply(VRKPacket& reply) {
             }
             break;
         }
-        case 103:
-            maxCharacters_ = static_cast<int8_t>(reply.Get8());
-            break;
-        case 153:
-            AccountCharacters::Instance().SetAppearance(DecodeAppearanceList(reply));
-            break;
-        default:
-            break;
+        case 103: maxCharacters_ = static_cast<int8_t>(reply.Get8()); break;
+        case 153: AccountCharacters::Instance().SetAppearance(DecodeAppearanceList(reply)); break;
+        default: break;
     }
 }
 
@@ -288,8 +280,7 @@ void FrontEnd::HandleInput(const FrontEndInput& in) {
                 if (env_.closeWindow) env_.closeWindow(kCloseLost);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

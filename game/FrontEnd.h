@@ -59,15 +59,15 @@ struct FrontEndInput {
 
 struct FrontEndEnvironment {
     std::function<void(const VRKPacket&)> send;
-    std::function<char(int)> mnemonic;          // a text's mnemonic letter, 0 for none
+    std::function<char(int)> mnemonic;  // a text's mnemonic letter, 0 for none
     std::function<std::string(int)> text;
-    std::function<int(int, int)> random;        // uniform in [min, max]
-    std::function<std::string()> lastPlayer;    // qyx.ini LAST_PLAYER
+    std::function<int(int, int)> random;      // uniform in [min, max]
+    std::function<std::string()> lastPlayer;  // qyx.ini LAST_PLAYER
     std::function<void()> playClick;
-    std::function<void(uint32_t marker)> closeWindow;   // 0x1111 quit, 0x6969 connection lost
-    std::function<void(int text)> serverEndedSession;   // reply 20: error text, exit with logout
+    std::function<void(uint32_t marker)> closeWindow;  // 0x1111 quit, 0x6969 connection lost
+    std::function<void(int text)> serverEndedSession;  // reply 20: error text, exit with logout
     std::function<void(uint32_t ms)> sleep;
-    std::function<void(int16_t type)> setOwnType;       // the own object's type
+    std::function<void(int16_t type)> setOwnType;  // the own object's type
 };
 
 // The typing rules of names and of the deletion confirmation: at most 21 characters of ASCII

@@ -9,24 +9,61 @@ using S = FrontEndSprite;
 
 constexpr const char* kSpriteNames[kFrontEndSpriteCount] = {
     nullptr,  // the background, numbered
-    "V3_IntroBack", "V3_IntroBackMask",
-    "V3_ConnectBack", "V3_ConnectBackMask",
-    "V3_ConnectBackErr", "V3_ConnectBackErrMask",
-    "V3_Btn160x24_N", "V3_Btn160x24_H",
-    "V3_PrevArrow_N", "V3_PrevArrow_H", "V3_PrevArrow_NMask",
-    "V3_NextArrow_N", "V3_NextArrow_H", "V3_NextArrow_NMask",
-    "V3_SelectPlayerBack", "V3_SelectPlayerBackMask",
-    "V3_PodiumGlow", "V3_PodiumGlowMask",
-    "V3_GUIBtn80_N", "V3_GUIBtn80_H", "V3_GUIBtn80_NMask",
-    "V3_GUIBtn80_N", "V3_GUIBtn80_H", "V3_GUIBtn80_NMask",
-    "V3_Create01", "V3_Create01Mask", "V3_Create02", "V3_Create02Mask",
-    "V3_Create03", "V3_Create03Mask", "V3_Create04", "V3_Create04Mask",
-    "V3_Create05", "V3_Create05Mask",
-    "V3_MenBtn_N", "V3_MenBtn_H", "V3_MenBtn_NMask", "V3_WomenBtn_N", "V3_WomenBtn_H", "V3_WomenBtn_NMask",
-    "V3_QuestionN", "V3_QuestionH", "V3_QuestionNMask",
-    "V3_ConnectStr", "V3_ConnectEnd", "V3_ConnectAgi", "V3_ConnectWis", "V3_ConnectInt", "V3_ConnectLck",
-    "V3_ConnectHP", "V3_ConnectMp", "V3_ConnectMask",
-    "V3_DeeBtn_N", "V3_DeeBtn_H", "V3_DeeBtn_NMask",
+    "V3_IntroBack",
+    "V3_IntroBackMask",
+    "V3_ConnectBack",
+    "V3_ConnectBackMask",
+    "V3_ConnectBackErr",
+    "V3_ConnectBackErrMask",
+    "V3_Btn160x24_N",
+    "V3_Btn160x24_H",
+    "V3_PrevArrow_N",
+    "V3_PrevArrow_H",
+    "V3_PrevArrow_NMask",
+    "V3_NextArrow_N",
+    "V3_NextArrow_H",
+    "V3_NextArrow_NMask",
+    "V3_SelectPlayerBack",
+    "V3_SelectPlayerBackMask",
+    "V3_PodiumGlow",
+    "V3_PodiumGlowMask",
+    "V3_GUIBtn80_N",
+    "V3_GUIBtn80_H",
+    "V3_GUIBtn80_NMask",
+    "V3_GUIBtn80_N",
+    "V3_GUIBtn80_H",
+    "V3_GUIBtn80_NMask",
+    "V3_Create01",
+    "V3_Create01Mask",
+    "V3_Create02",
+    "V3_Create02Mask",
+    "V3_Create03",
+    "V3_Create03Mask",
+    "V3_Create04",
+    "V3_Create04Mask",
+    "V3_Create05",
+    "V3_Create05Mask",
+    "V3_MenBtn_N",
+    "V3_MenBtn_H",
+    "V3_MenBtn_NMask",
+    "V3_WomenBtn_N",
+    "V3_WomenBtn_H",
+    "V3_WomenBtn_NMask",
+    "V3_QuestionN",
+    "V3_QuestionH",
+    "V3_QuestionNMask",
+    "V3_ConnectStr",
+    "V3_ConnectEnd",
+    "V3_ConnectAgi",
+    "V3_ConnectWis",
+    "V3_ConnectInt",
+    "V3_ConnectLck",
+    "V3_ConnectHP",
+    "V3_ConnectMp",
+    "V3_ConnectMask",
+    "V3_DeeBtn_N",
+    "V3_DeeBtn_H",
+    "V3_DeeBtn_NMask",
 };
 
 constexpr int kRowTop = 47;
@@ -67,18 +104,47 @@ ScreenPanel PanelOf(int8_t state, const FrontEndGeometry& g) {
     switch (state) {
         case kScreenIntroPage:
         case kScreenMessagePage:
-        case kScreenVersionPage: p.sprite = S::IntroBack; p.mask = S::IntroBackMask; break;
-        case kScreenMainMenu: p.sprite = S::ConnectBack; p.mask = S::ConnectBackMask; menu = true; break;
+        case kScreenVersionPage:
+            p.sprite = S::IntroBack;
+            p.mask = S::IntroBackMask;
+            break;
+        case kScreenMainMenu:
+            p.sprite = S::ConnectBack;
+            p.mask = S::ConnectBackMask;
+            menu = true;
+            break;
         case kScreenError:
-        case kScreenConnectionLost: p.sprite = S::ConnectBackErr; p.mask = S::ConnectBackErrMask; menu = true; break;
+        case kScreenConnectionLost:
+            p.sprite = S::ConnectBackErr;
+            p.mask = S::ConnectBackErrMask;
+            menu = true;
+            break;
         case kScreenCharacterList:
-        case kScreenDeleteCharacter: p.sprite = S::SelectBack; p.mask = S::SelectBackMask; break;
+        case kScreenDeleteCharacter:
+            p.sprite = S::SelectBack;
+            p.mask = S::SelectBackMask;
+            break;
         case kScreenCreateName:
-        case kScreenStartCreation: p.sprite = S::Create01; p.mask = S::Create01Mask; break;
-        case kScreenCreateGender: p.sprite = S::Create02; p.mask = S::Create02Mask; break;
-        case kScreenCreateQuestions: p.sprite = S::Create03; p.mask = S::Create03Mask; break;
-        case kScreenCreateStatistics: p.sprite = S::Create04; p.mask = S::Create04Mask; break;
-        default: p.x = g.viewWidth / 2; p.y = g.viewHeight / 2; return p;
+        case kScreenStartCreation:
+            p.sprite = S::Create01;
+            p.mask = S::Create01Mask;
+            break;
+        case kScreenCreateGender:
+            p.sprite = S::Create02;
+            p.mask = S::Create02Mask;
+            break;
+        case kScreenCreateQuestions:
+            p.sprite = S::Create03;
+            p.mask = S::Create03Mask;
+            break;
+        case kScreenCreateStatistics:
+            p.sprite = S::Create04;
+            p.mask = S::Create04Mask;
+            break;
+        default:
+            p.x = g.viewWidth / 2;
+            p.y = g.viewHeight / 2;
+            return p;
     }
     const auto [x, y] = menu ? g.MenuPosition(p.sprite) : g.Centred(p.sprite);
     p.x = x;
@@ -100,7 +166,8 @@ std::vector<FrontEndElement> ScreenElements(int8_t state, const FrontEndGeometry
         case kScreenMessagePage:
         case kScreenVersionPage: e.push_back(back); break;
         case kScreenMainMenu:
-            for (int i = 0; i < 4; ++i) e.push_back(SpriteElement(g, C::MenuButton, i, S::MenuButtonN, x + 40, y + 44 + 29 * i));
+            for (int i = 0; i < 4; ++i)
+                e.push_back(SpriteElement(g, C::MenuButton, i, S::MenuButtonN, x + 40, y + 44 + 29 * i));
             e.push_back(back);
             break;
         case kScreenCharacterList: {

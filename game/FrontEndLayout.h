@@ -16,22 +16,61 @@
 // Every sprite the screens load at entry, in load order.
 enum class FrontEndSprite : uint8_t {
     Background,  // "back-loading-%d"
-    IntroBack, IntroBackMask,
-    ConnectBack, ConnectBackMask,
-    ConnectBackErr, ConnectBackErrMask,
-    MenuButtonN, MenuButtonH,
-    PrevN, PrevH, PrevMask,
-    NextN, NextH, NextMask,
-    SelectBack, SelectBackMask,
-    PodiumGlow, PodiumGlowMask,
-    GuiButtonN, GuiButtonH, GuiButtonMask,
-    GuiButton2N, GuiButton2H, GuiButton2Mask,  // the second, independent set
-    Create01, Create01Mask, Create02, Create02Mask, Create03, Create03Mask, Create04, Create04Mask,
-    Create05, Create05Mask,
-    MenN, MenH, MenMask, WomenN, WomenH, WomenMask,
-    QuestionN, QuestionH, QuestionMask,
-    ConnectStr, ConnectEnd, ConnectAgi, ConnectWis, ConnectInt, ConnectLck, ConnectHP, ConnectMp, ConnectMask,
-    RerollN, RerollH, RerollMask,
+    IntroBack,
+    IntroBackMask,
+    ConnectBack,
+    ConnectBackMask,
+    ConnectBackErr,
+    ConnectBackErrMask,
+    MenuButtonN,
+    MenuButtonH,
+    PrevN,
+    PrevH,
+    PrevMask,
+    NextN,
+    NextH,
+    NextMask,
+    SelectBack,
+    SelectBackMask,
+    PodiumGlow,
+    PodiumGlowMask,
+    GuiButtonN,
+    GuiButtonH,
+    GuiButtonMask,
+    GuiButton2N,
+    GuiButton2H,
+    GuiButton2Mask,  // the second, independent set
+    Create01,
+    Create01Mask,
+    Create02,
+    Create02Mask,
+    Create03,
+    Create03Mask,
+    Create04,
+    Create04Mask,
+    Create05,
+    Create05Mask,
+    MenN,
+    MenH,
+    MenMask,
+    WomenN,
+    WomenH,
+    WomenMask,
+    QuestionN,
+    QuestionH,
+    QuestionMask,
+    ConnectStr,
+    ConnectEnd,
+    ConnectAgi,
+    ConnectWis,
+    ConnectInt,
+    ConnectLck,
+    ConnectHP,
+    ConnectMp,
+    ConnectMask,
+    RerollN,
+    RerollH,
+    RerollMask,
     Count,
 };
 inline constexpr int kFrontEndSpriteCount = static_cast<int>(FrontEndSprite::Count);
@@ -100,8 +139,7 @@ struct PageLine {
     int y;
 };
 // Lines i with panelTop < position / 2 + i x lineHeight < panelTop + panelHeight - 30.
-std::vector<PageLine> VisiblePageLines(int position, int panelTop, int panelHeight, int lineHeight,
-                                       uint32_t lineCount);
+std::vector<PageLine> VisiblePageLines(int position, int panelTop, int panelHeight, int lineHeight, uint32_t lineCount);
 
 // The box inside a text page's panel (the panel less its border) that the scrolled lines are cut
 // to, so that a line climbing out of it never covers the border or the title.

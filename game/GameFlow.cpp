@@ -326,7 +326,8 @@ std::vector<SampleMessage> GameFlowSampleMessages() {
     add(kOwnPosition, [](VRKPacket& p) { p.Put16(200).Put16(340); });
     add(kGameMasterFlag, [](VRKPacket& p) { p.Put8(1).Put8(1); });
     add(kMaskIndex, [](VRKPacket& p) { p.Put16(9); });
-    add(kAreaLinks, [](VRKPacket& p) { p.Put16(0).Put16(1).Put16(100).Put16(345).Put16(0).Put16(0).Put16(0).Put16(0); });
+    add(kAreaLinks,
+        [](VRKPacket& p) { p.Put16(0).Put16(1).Put16(100).Put16(345).Put16(0).Put16(0).Put16(0).Put16(0); });
     return out;
 }
 

@@ -21,8 +21,8 @@
 // The ids of the flow's messages and of the requests it sends.
 namespace flowmsg {
 constexpr uint16_t kEnterGame = 13, kWorldUpdate = 16, kWorldView = 60, kReloadCharacter = 38, kEnterWorld = 46,
-                   kTeleport = 57, kOwnPosition = 1, kOwnPositionReport = 9, kGameMasterFlag = 97,
-                   kMaskIndex = 234, kAreaLinks = 189;
+                   kTeleport = 57, kOwnPosition = 1, kOwnPositionReport = 9, kGameMasterFlag = 97, kMaskIndex = 234,
+                   kAreaLinks = 189;
 // Entering the game with the chosen character; acknowledging a placement; the view of the place
 // the character is in.
 constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46, kRequestView = 60;
@@ -32,14 +32,14 @@ constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46, kRequestVi
 struct GameFlowState {
     std::atomic<bool> characterChosen{false};
     std::atomic<bool> entryComplete{false};
-    std::atomic<bool> entryFailed{false};      // the placement thread gave up: stop waiting for it
+    std::atomic<bool> entryFailed{false};  // the placement thread gave up: stop waiting for it
     // A placement waits for its acknowledgement: the next world update sends request 46.
     std::atomic<bool> enterAckPending{false};
     std::atomic<bool> positionUpdate{false};  // TeleportPending
     std::atomic<int32_t> enterState{0};       // 0 in the world, 1 reload under way, 2 first 46 of it
     std::atomic<int32_t> worldReload{0};
     std::atomic<bool> reentryMark{false};
-    std::atomic<bool> worldStarted{false};    // the first world message has started the threads
+    std::atomic<bool> worldStarted{false};  // the first world message has started the threads
     std::atomic<bool> pickGridRefresh{false};
     std::atomic<uint32_t> enterWorldCount{0};
     std::atomic<uint32_t> teleportCount{0};
@@ -150,9 +150,9 @@ struct EnterGameReply {
     uint32_t ownId = 0;
     int16_t x = 0, y = 0;
     uint16_t world = 0;
-    int64_t experience = -1;  // -1: not sent
+    int64_t experience = -1;                        // -1: not sent
     std::optional<EnterGameWorldState> worldState;  // present once the winter byte came
-    bool cut = false;  // the reply ended inside a value
+    bool cut = false;                               // the reply ended inside a value
 };
 EnterGameReply DecodeEnterGameReply(VRKPacket& packet);
 
@@ -160,14 +160,14 @@ EnterGameReply DecodeEnterGameReply(VRKPacket& packet);
 void RegisterGameFlowHandlers();
 
 // The handlers (public for tests and the fuzz target).
-void HandleEnterGameReply(VRKPacket& packet);     // 13
-void HandleWorldUpdate(VRKPacket& packet);        // 16 and 60
-void HandleReloadCharacter(VRKPacket& packet);    // 38
-void HandleEnterWorldMessage(VRKPacket& packet);  // 46
-void HandleTeleportMessage(VRKPacket& packet);    // 57
-void HandleOwnPositionMessage(VRKPacket& packet); // 1 and 9
-void HandleGameMasterFlag(VRKPacket& packet);     // 97: game master, any-object switch
-void HandleMaskIndex(VRKPacket& packet);          // 234
+void HandleEnterGameReply(VRKPacket& packet);      // 13
+void HandleWorldUpdate(VRKPacket& packet);         // 16 and 60
+void HandleReloadCharacter(VRKPacket& packet);     // 38
+void HandleEnterWorldMessage(VRKPacket& packet);   // 46
+void HandleTeleportMessage(VRKPacket& packet);     // 57
+void HandleOwnPositionMessage(VRKPacket& packet);  // 1 and 9
+void HandleGameMasterFlag(VRKPacket& packet);      // 97: game master, any-object switch
+void HandleMaskIndex(VRKPacket& packet);           // 234
 
 // A well-formed example of each registered message (id first), for tests and the fuzz corpus.
 struct SampleMessage {

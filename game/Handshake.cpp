@@ -221,7 +221,6 @@ Handshake::Outcome Handshake::HandleLoginReply(VRKPacket& message) {
             (env_.clock ? *env_.clock : SystemClock()).SleepMs(1000);
             return Outcome::Failed;
         }
-        default:
-            return Outcome::Continue;
+        default: return Outcome::Continue;
     }
 }

@@ -18,10 +18,10 @@ class Comm;
 inline constexpr const char* kSocketLogSource = "VRKSocket";
 
 struct HandshakeEnvironment {
-    Comm* comm = nullptr;              // null: the process-wide connection
-    IClock* clock = nullptr;           // null: the system clock
-    std::function<void(const VRKPacket&)> send;     // default: comm->SendPacket
-    std::function<std::string(int)> text;           // default: the localized text table
+    Comm* comm = nullptr;                        // null: the process-wide connection
+    IClock* clock = nullptr;                     // null: the system clock
+    std::function<void(const VRKPacket&)> send;  // default: comm->SendPacket
+    std::function<std::string(int)> text;        // default: the localized text table
     // The logged-in marker: true when another client of this user holds it; take it after a login.
     std::function<bool()> anotherClientLoggedIn;
     std::function<bool()> markLoggedIn;

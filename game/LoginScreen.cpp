@@ -29,23 +29,79 @@ CursorTables& GetCursorTables() {
 CursorSpec CursorSpecOf(int n) {
     CursorSpec s;
     switch (n) {
-        case 0: case 3: case 4: case 5: case 6: case 15:
+        case 0:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 15:
             s.sprite = "V3_InterfaceCursorS";
             s.mask = "V3_InterfaceCursorSMask";
             break;
-        case 1: s.framePrefix = "sword"; s.firstFrame = 0; s.lastFrame = 22; s.frameStep = 2; s.frameMasks = true; break;
-        case 2: s.framePrefix = "bowc"; s.firstFrame = 0; s.lastFrame = 22; s.frameStep = 2; s.frameMasks = true; break;
-        case 7: s.sprite = "V3_North Cursor"; s.mask = "V3_North CursorMask"; break;
-        case 8: s.sprite = "V3_North-East Cursor"; s.mask = "V3_North-East CursorMask"; break;
-        case 9: s.sprite = "V3_East Cursor"; s.mask = "V3_East CursorMask"; break;
-        case 10: s.sprite = "V3_South-East Cursor"; s.mask = "V3_South-East CursorMask"; break;
-        case 11: s.sprite = "V3_South Cursor"; s.mask = "V3_South CursorMask"; break;
-        case 12: s.sprite = "V3_South-West Cursor"; s.mask = "V3_South-West CursorMask"; break;
-        case 13: s.sprite = "V3_West Cursor"; s.mask = "V3_West CursorMask"; break;
-        case 14: s.sprite = "V3_North-West Cursor"; s.mask = "V3_North-West CursorMask"; break;
-        case 16: s.framePrefix = "glove"; s.firstFrame = 0; s.lastFrame = 11; s.frameStep = 1; s.frameMasks = true; break;
-        case 17: s.sprite = "V3_TalkCursor"; s.mask = "V3_TalkCursorMask"; break;
-        case 18: s.framePrefix = "DoorCursor"; s.firstFrame = 0; s.lastFrame = 11; s.frameStep = 1; s.frameMasks = false; break;
+        case 1:
+            s.framePrefix = "sword";
+            s.firstFrame = 0;
+            s.lastFrame = 22;
+            s.frameStep = 2;
+            s.frameMasks = true;
+            break;
+        case 2:
+            s.framePrefix = "bowc";
+            s.firstFrame = 0;
+            s.lastFrame = 22;
+            s.frameStep = 2;
+            s.frameMasks = true;
+            break;
+        case 7:
+            s.sprite = "V3_North Cursor";
+            s.mask = "V3_North CursorMask";
+            break;
+        case 8:
+            s.sprite = "V3_North-East Cursor";
+            s.mask = "V3_North-East CursorMask";
+            break;
+        case 9:
+            s.sprite = "V3_East Cursor";
+            s.mask = "V3_East CursorMask";
+            break;
+        case 10:
+            s.sprite = "V3_South-East Cursor";
+            s.mask = "V3_South-East CursorMask";
+            break;
+        case 11:
+            s.sprite = "V3_South Cursor";
+            s.mask = "V3_South CursorMask";
+            break;
+        case 12:
+            s.sprite = "V3_South-West Cursor";
+            s.mask = "V3_South-West CursorMask";
+            break;
+        case 13:
+            s.sprite = "V3_West Cursor";
+            s.mask = "V3_West CursorMask";
+            break;
+        case 14:
+            s.sprite = "V3_North-West Cursor";
+            s.mask = "V3_North-West CursorMask";
+            break;
+        case 16:
+            s.framePrefix = "glove";
+            s.firstFrame = 0;
+            s.lastFrame = 11;
+            s.frameStep = 1;
+            s.frameMasks = true;
+            break;
+        case 17:
+            s.sprite = "V3_TalkCursor";
+            s.mask = "V3_TalkCursorMask";
+            break;
+        case 18:
+            s.framePrefix = "DoorCursor";
+            s.firstFrame = 0;
+            s.lastFrame = 11;
+            s.frameStep = 1;
+            s.frameMasks = false;
+            break;
         default: break;
     }
     return s;
@@ -202,9 +258,7 @@ void LoginScreen::Pass() {
     if (env_.readMouse) env_.readMouse(mouseX_, mouseY_, click);
 
     switch (frame.state) {
-        case kLoginConnect:
-            Connect();
-            break;
+        case kLoginConnect: Connect(); break;
         case kLoginFailed: {
             const uint8_t key = env_.takeKey ? env_.takeKey() : 0;
             bool hit = false;
@@ -227,8 +281,7 @@ void LoginScreen::Pass() {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -73,8 +73,8 @@ struct ButtonRect {
 };
 
 struct LoginScreenEnvironment {
-    IClock* clock = nullptr;              // default: the system clock
-    std::atomic<bool>* quit = nullptr;    // default: g_boQuitApp
+    IClock* clock = nullptr;                 // default: the system clock
+    std::atomic<bool>* quit = nullptr;       // default: g_boQuitApp
     std::function<std::string()> accountIp;  // default: qyx.ini ACCOUNT_IP
     // Close, set the address and connect; false when the connection could not be made.
     std::function<bool(const std::string& host, uint16_t port)> connect;
@@ -82,7 +82,7 @@ struct LoginScreenEnvironment {
     std::function<void()> startConnectFailed;  // the failure path on its own thread
     std::function<void()> closeConnection;
     std::function<void(int32_t& x, int32_t& y, bool& click)> readMouse;
-    std::function<uint8_t()> takeKey;          // the front-end key (0 none)
+    std::function<uint8_t()> takeKey;  // the front-end key (0 none)
     std::function<void()> playClick;
     // The launcher (mode 0 menu, 1 login): true to connect, false when the player quit.
     std::function<bool(int mode)> runLauncher;

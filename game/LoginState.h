@@ -58,6 +58,6 @@ ServerAddress ParseServerAddress(std::string_view accountIp);
 
 // The eight world maps in registration order (world numbers 0 to 7).
 inline constexpr std::array<const char*, 8> kWorldMaps = {
-    "v2_WorldMap.Map",   "v2_DungeonMap.Map",  "v2_CavernMap.Map",   "v2_Underworld.Map",
-    "v2_VexWorld.Map",   "v2_Extension01.Map", "v2_Extension02.Map", "v2_Extension03.Map",
+    "v2_WorldMap.Map", "v2_DungeonMap.Map",  "v2_CavernMap.Map",   "v2_Underworld.Map",
+    "v2_VexWorld.Map", "v2_Extension01.Map", "v2_Extension02.Map", "v2_Extension03.Map",
 };

@@ -55,8 +55,7 @@ PlacementWorld& GetPlacementWorld() {
 }
 
 bool IsValidPlacement(int32_t world, int32_t x, int32_t y, int loadedWorlds) {
-    return x >= 0 && x <= kPlacementMaxCell && y >= 0 && y <= kPlacementMaxCell && world >= 0 &&
-           world < loadedWorlds;
+    return x >= 0 && x <= kPlacementMaxCell && y >= 0 && y <= kPlacementMaxCell && world >= 0 && world < loadedWorlds;
 }
 
 bool SetPlayerWorldPosition(uint16_t world, uint16_t x, uint16_t y) {

@@ -12,7 +12,7 @@
 struct PlayerRecord {
     std::string GetAccount() const;
     std::string GetPassword() const;
-    std::string GetName() const;            // the name typed or chosen on the character screens
+    std::string GetName() const;  // the name typed or chosen on the character screens
     std::string GetCharacterInPlay() const;
     void SetAccount(const std::string& v);
     void SetPassword(const std::string& v);  // the old text is wiped

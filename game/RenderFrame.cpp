@@ -62,7 +62,6 @@ void Call(const F& f) {
     if (f) f();
 }
 
-
 void DrawCornerSprite(CV2Sprite* sprite, const RECT& view) {
     if (!sprite || !sprite->GetRecord()) return;
     SpriteDrawParams params;
@@ -253,13 +252,12 @@ void RenderGameFrame(const RenderHooks& hooks, bool fullRateTick) {
         Call(hooks.clearBackBuffer);
         RenderWorld(hooks, fullRateTick);
         RenderInterface(hooks);
-        FrameTaskPool::ForThisThread().RunTogether(
-            [&] { Call(hooks.updateDirectionCursor); },
-            [&] { Call(hooks.drawFrameStats); },
-            [&] {
-                Call(hooks.drawIndicators);
-                Call(hooks.drawZoneBanner);
-            });
+        FrameTaskPool::ForThisThread().RunTogether([&] { Call(hooks.updateDirectionCursor); },
+                                                   [&] { Call(hooks.drawFrameStats); },
+                                                   [&] {
+                                                       Call(hooks.drawIndicators);
+                                                       Call(hooks.drawZoneBanner);
+                                                   });
         // Only now is the picture whole: the tasks above draw into the back buffer.
         Logged([&] { TakeRequestedScreenshot(hooks); });
         Call(hooks.flip);
@@ -277,7 +275,8 @@ bool OnScreenshotKeyUp(uint32_t virtualKey) {
 void TakeRequestedScreenshot(const RenderHooks& hooks) {
     if (!GetRenderState().screenshotRequest.exchange(0)) return;
     Call(hooks.takeScreenshot);
-    if (hooks.chatLine) hooks.chatLine(LocalizedTextTable::Get(render::kTextScreenshotTaken), render::kScreenshotColour);
+    if (hooks.chatLine)
+        hooks.chatLine(LocalizedTextTable::Get(render::kTextScreenshotTaken), render::kScreenshotColour);
 }
 
 void DrawFrameStats(const std::function<int32_t()>& objectCount) {
@@ -289,10 +288,9 @@ void DrawFrameStats(const std::function<int32_t()>& objectCount) {
         const int32_t objects = objectCount ? objectCount() : 0;
         res.statsFont->DrawColorText(dc.Get(), 60, 30, render::kStatsColour, 0,
                                      FormatString("Drawing at %d fps", state.framesPerSecond.load()), 0);
-        res.statsFont->DrawColorText(dc.Get(), 60, 45, render::kStatsColour, 0,
-                                     FormatString("Drawing take %lld ms",
-                                                  static_cast<long long>(state.averageDrawMs.load())),
-                                     0);
+        res.statsFont->DrawColorText(
+            dc.Get(), 60, 45, render::kStatsColour, 0,
+            FormatString("Drawing take %lld ms", static_cast<long long>(state.averageDrawMs.load())), 0);
         res.statsFont->DrawColorText(dc.Get(), 60, 60, render::kStatsColour, 0,
                                      FormatString("Object count %d", objects), 0);
     }

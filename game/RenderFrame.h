@@ -119,8 +119,8 @@ RenderResources GetRenderResources();
 namespace render {
 
 constexpr uint32_t kNoticeMaxShown = 5;
-constexpr uint32_t kNoticeLingerMs = 4000;       // after its expiry a notice is drawn this long
-constexpr uint32_t kChatLogClosedFrames = 16;    // notices return on the frame after this count
+constexpr uint32_t kNoticeLingerMs = 4000;     // after its expiry a notice is drawn this long
+constexpr uint32_t kChatLogClosedFrames = 16;  // notices return on the frame after this count
 constexpr int32_t kNoticeOffsetX = 110;
 constexpr int32_t kComboShiftX = 176;
 constexpr int32_t kNoticeBottomMargin = 72;

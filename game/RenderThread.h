@@ -50,9 +50,9 @@ private:
 
 class RenderThread {
 public:
-    static constexpr uint32_t kWaitStepMs = 50;        // waiting for the world, and parked
+    static constexpr uint32_t kWaitStepMs = 50;  // waiting for the world, and parked
     static constexpr uint32_t kMinimisedSleepMs = 100;
-    static constexpr int kThreadFlag = 3;               // thread-done flag of the exit state
+    static constexpr int kThreadFlag = 3;  // thread-done flag of the exit state
 
     // `hooks` as from DefaultRenderHooks plus the higher areas' own; `timer` paces the frames.
     RenderThread(RenderHooks hooks, TickTimer& timer, IClock& clock = SystemClock(),

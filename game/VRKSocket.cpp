@@ -140,8 +140,14 @@ void VRKSocket::Run() {
     try {
         LoginScreen();
         if (!Quitting()) {
-            if (hooks_.resetReceiveTime) hooks_.resetReceiveTime(); else Comm::Get().ResetReceiveTime();
-            if (hooks_.startKeepAlive) hooks_.startKeepAlive(); else Comm::Get().StartKeepAlive();
+            if (hooks_.resetReceiveTime)
+                hooks_.resetReceiveTime();
+            else
+                Comm::Get().ResetReceiveTime();
+            if (hooks_.startKeepAlive)
+                hooks_.startKeepAlive();
+            else
+                Comm::Get().StartKeepAlive();
         }
         if (!Quitting()) LoadingScreen();
         bool chosen = false;
@@ -171,9 +177,13 @@ void VRKSocket::LoadingScreen() {
     char name[32];
     std::snprintf(name, sizeof name, "back-loading-%d", UserSettings::Instance().GetLoadingBackgroundId());
     std::unique_ptr<CV2Sprite> background = LoadSpriteIfPresent(name);
-    auto loaded = [&] { return hooks_.worldGraphicsLoaded ? hooks_.worldGraphicsLoaded() : g_boCatalogueReady.load() != 0; };
+    auto loaded = [&] {
+        return hooks_.worldGraphicsLoaded ? hooks_.worldGraphicsLoaded() : g_boCatalogueReady.load() != 0;
+    };
     // A failed set-up never raises the flag: the program then leaves with an error.
-    auto failed = [&] { return hooks_.worldGraphicsFailed ? hooks_.worldGraphicsFailed() : g_boCatalogueFailed.load() != 0; };
+    auto failed = [&] {
+        return hooks_.worldGraphicsFailed ? hooks_.worldGraphicsFailed() : g_boCatalogueFailed.load() != 0;
+    };
     while (!loaded() && !failed() && !Quitting()) {
         Clock().SleepMs(kLoadingFrameMs);
         DrawLoadingFrame(background.get());
@@ -270,7 +280,10 @@ void VRKSocket::SendEnterRequest() {
     else if (GetGameFlowHooks().loadCharacter)
         GetGameFlowHooks().loadCharacter();
     if (CharacterOptions::Instance().GetLastWasdModeEnabled()) {
-        if (hooks_.toggleWasd) hooks_.toggleWasd(false); else ToggleWasdMode(false);
+        if (hooks_.toggleWasd)
+            hooks_.toggleWasd(false);
+        else
+            ToggleWasdMode(false);
     }
     // The name travels with an 8-bit length: a longer one is never sent.
     if (name.size() <= 255) {
@@ -347,7 +360,8 @@ void VRKSocket::MovementStep() {
     if (GetGameFlow().positionUpdate.load() || !flags.objectsSorted.load()) return;
 
     if (!trade && !ctrl && !shift) {
-        const KeyStep step = ChooseKeyStep(keys_.data(), !world.NumLockOn(), world.WasdAllowed() && !world.ChatTyping());
+        const KeyStep step =
+            ChooseKeyStep(keys_.data(), !world.NumLockOn(), world.WasdAllowed() && !world.ChatTyping());
         if (step.id != 0) {
             StopWalking();
             follow.follow = 0;
@@ -367,7 +381,9 @@ void VRKSocket::MovementStep() {
         }
     }
 
-    const int32_t range = (follow.useOnReach.load() || follow.actOnReach.load()) ? 3 : follow.attackOnReach.load() ? 1 : 0;
+    const int32_t range = (follow.useOnReach.load() || follow.actOnReach.load()) ? 3
+                          : follow.attackOnReach.load()                          ? 1
+                                                                                 : 0;
     now = clock.NowMs();
     if (!GetWalkState().stopped.load() && follow.follow.load() && follow.stepAllowed.load() &&
         !HasReachedWalkTarget(range)) {
@@ -457,8 +473,12 @@ void VRKSocket::LoginScreen() {
     try {
         FillCursorTables(DatabaseCursorSource());
         if (!UserSettings::Instance().GetGameConnectMusicOff() && hooks_.playTitleMusic) hooks_.playTitleMusic();
-        if (hooks_.createClickSound) hooks_.createClickSound(); else CreateDropItemSound();
-        const std::function<void()> playClick = hooks_.playClick ? hooks_.playClick : std::function<void()>(PlayDropItemSound);
+        if (hooks_.createClickSound)
+            hooks_.createClickSound();
+        else
+            CreateDropItemSound();
+        const std::function<void()> playClick =
+            hooks_.playClick ? hooks_.playClick : std::function<void()>(PlayDropItemSound);
 
         LoginPainter painter(hooks_.drawLegalLine, hooks_.drawCursor, [this](int id) { return Text(id); });
         char name[32];
@@ -523,7 +543,10 @@ void VRKSocket::LoginScreen() {
         UnlockGameLogic();
         screen.RunLoop();
         JoinLoginWorker();
-        if (hooks_.destroyClickSound) hooks_.destroyClickSound(); else DestroyDropItemSound();
+        if (hooks_.destroyClickSound)
+            hooks_.destroyClickSound();
+        else
+            DestroyDropItemSound();
         if (startup) startup->Release();
     } catch (const std::exception& e) {
         DebugLog::Write(kSocketLogSource, 1630, "Exception: %s", e.what());

@@ -67,35 +67,35 @@ InGameFlags& GetInGameFlags();
 
 struct VRKSocketHooks {
     // ---- replaceable process services (tests) ----
-    IClock* clock = nullptr;                             // default: the system clock
-    std::atomic<bool>* quit = nullptr;                   // default: g_boQuitApp
-    std::function<void(uint8_t* keys)> readKeys;         // 256 bytes; default: the platform input
-    std::function<void(const VRKPacket&)> send;          // default: the game connection
-    std::function<bool()> serverAlive;                   // default: Comm::IsServerAlive
-    std::function<void(uint32_t marker)> postClose;      // default: close message to the window
+    IClock* clock = nullptr;                                     // default: the system clock
+    std::atomic<bool>* quit = nullptr;                           // default: g_boQuitApp
+    std::function<void(uint8_t* keys)> readKeys;                 // 256 bytes; default: the platform input
+    std::function<void(const VRKPacket&)> send;                  // default: the game connection
+    std::function<bool()> serverAlive;                           // default: Comm::IsServerAlive
+    std::function<void(uint32_t marker)> postClose;              // default: close message to the window
     std::function<void(int code, const std::string&)> setError;  // default: ExitState::SetError
-    std::function<std::string(int)> text;                // default: the localized text table
-    std::function<void()> resetReceiveTime;              // default: Comm::ResetReceiveTime
-    std::function<void()> startKeepAlive;                // default: Comm::StartKeepAlive
-    std::function<bool()> worldGraphicsLoaded;           // default: SecondInitObject has finished
-    std::function<bool()> worldGraphicsFailed;           // default: SecondInitObject has failed
-    std::function<bool(int8_t entryState)> characterScreens;  // default: RunCharacterScreens
-    std::function<void()> loadCharacter;                 // default: GameFlowHooks::loadCharacter
-    std::function<void(bool flip)> toggleWasd;           // default: VRKSocket::ToggleWasdMode
-    std::function<void(const std::string&)> setLastPlayer;  // default: qyx.ini LAST_PLAYER
-    std::function<std::string()> accountIp;              // default: qyx.ini ACCOUNT_IP
+    std::function<std::string(int)> text;                        // default: the localized text table
+    std::function<void()> resetReceiveTime;                      // default: Comm::ResetReceiveTime
+    std::function<void()> startKeepAlive;                        // default: Comm::StartKeepAlive
+    std::function<bool()> worldGraphicsLoaded;                   // default: SecondInitObject has finished
+    std::function<bool()> worldGraphicsFailed;                   // default: SecondInitObject has failed
+    std::function<bool(int8_t entryState)> characterScreens;     // default: RunCharacterScreens
+    std::function<void()> loadCharacter;                         // default: GameFlowHooks::loadCharacter
+    std::function<void(bool flip)> toggleWasd;                   // default: VRKSocket::ToggleWasdMode
+    std::function<void(const std::string&)> setLastPlayer;       // default: qyx.ini LAST_PLAYER
+    std::function<std::string()> accountIp;                      // default: qyx.ini ACCOUNT_IP
 
     // ---- higher areas ----
     std::function<void(const std::string& text, uint32_t colour)> chatLine;  // system line, shown on screen
-    std::function<void()> updateObjects;   // VisualObjectList::Lock, UpdateObjects, Unlock
+    std::function<void()> updateObjects;  // VisualObjectList::Lock, UpdateObjects, Unlock
     std::function<void()> lockObjects;
     std::function<void()> unlockObjects;
     // The occupied-cell grid at (view centre + dx, view centre + dy), read with Objects held.
     std::function<bool(int dx, int dy)> cellOccupied;
-    std::function<void()> lockUi;          // the root window's UI lock
+    std::function<void()> lockUi;  // the root window's UI lock
     std::function<void()> unlockUi;
     std::function<bool()> tradeWindowShown;
-    std::function<void()> clockTick;       // one game second
+    std::function<void()> clockTick;                   // one game second
     std::function<void(uint32_t nowMs)> expireBanner;  // clears the zone banner after its time
     std::function<void()> acquireKeyboard;
 

@@ -211,15 +211,24 @@ void UpdateKeyboardWalk(uint8_t* keys) {
 
     int32_t start = k.direction.load();
     int32_t dir = start;
-    if (padDown(walk::kPad1) || (dn && lf) || (S && A)) dir = 5;
-    else if (padDown(walk::kPad3) || (dn && rt) || (S && D)) dir = 6;
-    else if (padDown(walk::kPad7) || (up && lf) || (W && A)) dir = 7;
-    else if (padDown(walk::kPad9) || (up && rt) || (W && D)) dir = 8;
-    else if (padDown(walk::kPad8) || up || W) dir = 1;
-    else if (padDown(walk::kPad6) || rt || D) dir = 2;
-    else if (padDown(walk::kPad2) || dn || S) dir = 3;
-    else if (padDown(walk::kPad4) || lf || A) dir = 4;
-    else if (padDown(walk::kPad5)) dir = 0;
+    if (padDown(walk::kPad1) || (dn && lf) || (S && A))
+        dir = 5;
+    else if (padDown(walk::kPad3) || (dn && rt) || (S && D))
+        dir = 6;
+    else if (padDown(walk::kPad7) || (up && lf) || (W && A))
+        dir = 7;
+    else if (padDown(walk::kPad9) || (up && rt) || (W && D))
+        dir = 8;
+    else if (padDown(walk::kPad8) || up || W)
+        dir = 1;
+    else if (padDown(walk::kPad6) || rt || D)
+        dir = 2;
+    else if (padDown(walk::kPad2) || dn || S)
+        dir = 3;
+    else if (padDown(walk::kPad4) || lf || A)
+        dir = 4;
+    else if (padDown(walk::kPad5))
+        dir = 0;
 
     const bool now[8] = {up, dn, lf, rt, W, S, A, D};
     bool released = false;
@@ -229,23 +238,25 @@ void UpdateKeyboardWalk(uint8_t* keys) {
     }
     if (released) {
         uint64_t t = WalkClock().NowMs64();
-        if (t - k.lastReleaseMs.load() < walk::kReleaseHoldMs) dir = k.savedDirection.load();
-        else k.savedDirection = start;
+        if (t - k.lastReleaseMs.load() < walk::kReleaseHoldMs)
+            dir = k.savedDirection.load();
+        else
+            k.savedDirection = start;
         k.lastReleaseMs = t;
     }
     for (int i = 0; i < 8; ++i) k.previousKeys[i] = now[i] ? 1 : 0;
     k.direction = dir;
 
     switch (dir) {
-    case 1: keys[walk::kKeyUp] = 1; break;
-    case 2: keys[walk::kKeyRight] = 1; break;
-    case 3: keys[walk::kKeyDown] = 1; break;
-    case 4: keys[walk::kKeyLeft] = 1; break;
-    case 5: keys[walk::kKeyDown] = keys[walk::kKeyLeft] = 1; break;
-    case 6: keys[walk::kKeyDown] = keys[walk::kKeyRight] = 1; break;
-    case 7: keys[walk::kKeyUp] = keys[walk::kKeyLeft] = 1; break;
-    case 8: keys[walk::kKeyUp] = keys[walk::kKeyRight] = 1; break;
-    default: break;
+        case 1: keys[walk::kKeyUp] = 1; break;
+        case 2: keys[walk::kKeyRight] = 1; break;
+        case 3: keys[walk::kKeyDown] = 1; break;
+        case 4: keys[walk::kKeyLeft] = 1; break;
+        case 5: keys[walk::kKeyDown] = keys[walk::kKeyLeft] = 1; break;
+        case 6: keys[walk::kKeyDown] = keys[walk::kKeyRight] = 1; break;
+        case 7: keys[walk::kKeyUp] = keys[walk::kKeyLeft] = 1; break;
+        case 8: keys[walk::kKeyUp] = keys[walk::kKeyRight] = 1; break;
+        default: break;
     }
 }
 

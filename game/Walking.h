@@ -40,8 +40,8 @@ Step StepOf(int direction);
 constexpr uint8_t kKeyInsert = 0xD2, kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyLeft = 0xCB, kKeyRight = 0xCD;
 constexpr uint8_t kKeyW = 0x11, kKeyA = 0x1E, kKeyS = 0x1F, kKeyD = 0x20;
 constexpr uint8_t kKeyLeftShift = 0x2A, kKeyRightShift = 0x36, kKeyLeftCtrl = 0x1D, kKeyRightCtrl = 0x9D;
-constexpr uint8_t kPad1 = 0x4F, kPad2 = 0x50, kPad3 = 0x51, kPad4 = 0x4B, kPad5 = 0x4C, kPad6 = 0x4D,
-                  kPad7 = 0x47, kPad8 = 0x48, kPad9 = 0x49;
+constexpr uint8_t kPad1 = 0x4F, kPad2 = 0x50, kPad3 = 0x51, kPad4 = 0x4B, kPad5 = 0x4C, kPad6 = 0x4D, kPad7 = 0x47,
+                  kPad8 = 0x48, kPad9 = 0x49;
 
 // Localized texts shown when the auto-walk mode turns on and off.
 constexpr int kTextAutoWalkOn = 842;
@@ -180,7 +180,6 @@ void StopWalking();
 void StepWalkOrigin();
 int16_t DirectionToWalkTarget();
 int16_t NextWalkDirection();
-
 
 // The keyboard auto-walk, once per game-loop pass with the 256-byte key state; may press arrows.
 void UpdateKeyboardWalk(uint8_t* keys);

@@ -48,9 +48,12 @@ bool DirectXInput::IsCreated() const { return g_created.load(); }
 void DirectXInput::Release() { g_created.store(false); }
 
 void DirectXInput::CreateDevice(const InputGuid& guid) {
-    if (guid == GUID_SysMouse) device_ = kMouseDevice;
-    else if (guid == GUID_SysKeyboard) device_ = kKeyboardDevice;
-    else device_ = kOtherDevice;
+    if (guid == GUID_SysMouse)
+        device_ = kMouseDevice;
+    else if (guid == GUID_SysKeyboard)
+        device_ = kKeyboardDevice;
+    else
+        device_ = kOtherDevice;
 }
 
 void DirectXInput::GetKeyboardState(uint8_t (&keys)[256]) {

@@ -48,9 +48,7 @@ public:
     void SetMenu2(bool on) { Bit(kMenu2, on); }
     void Clear() { value_ = 0; }
 
-    bool operator==(const HotKey& other) const {
-        return (value_ & kCompareMask) == (other.value_ & kCompareMask);
-    }
+    bool operator==(const HotKey& other) const { return (value_ & kCompareMask) == (other.value_ & kCompareMask); }
     bool operator!=(const HotKey& other) const { return !(*this == other); }
 
     // "CTRL-", "ALT-", "SHIFT-", "MENU-" as held, then the key's name, or its byte.

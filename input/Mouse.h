@@ -14,13 +14,13 @@ class CV2Sprite;
 
 // The click state of one button.
 enum ButtonState : int32_t {
-    kButtonNone = 0,          // nothing to report
-    kButtonPressed = 1,       // pressed, still down
-    kButtonClicked = 2,       // released
-    kButtonDoubleClick = 3,   // released less than 250 ms after the previous release
-    kButtonHeld = 5,          // down and moved more than 25 pixels, or down longer than 250 ms
-    kButtonHoldReleased = 6,  // released after being held
-    kButtonCallbackFired = 7, // the registered callback has just run (reported only)
+    kButtonNone = 0,           // nothing to report
+    kButtonPressed = 1,        // pressed, still down
+    kButtonClicked = 2,        // released
+    kButtonDoubleClick = 3,    // released less than 250 ms after the previous release
+    kButtonHeld = 5,           // down and moved more than 25 pixels, or down longer than 250 ms
+    kButtonHoldReleased = 6,   // released after being held
+    kButtonCallbackFired = 7,  // the registered callback has just run (reported only)
 };
 
 // A one-shot button callback: the object registered with it and the button index.
@@ -106,11 +106,11 @@ public:
 
     // What the cursor drawing asks of the rest of the program (each may be null).
     struct DrawHooks {
-        bool (*ready)() = nullptr;                    // interface sprites and graphics catalogue loaded
+        bool (*ready)() = nullptr;                       // interface sprites and graphics catalogue loaded
         bool (*overUi)(int32_t x, int32_t y) = nullptr;  // takes the UI lock itself
-        bool (*spellTargeting)() = nullptr;           // Ctrl held and the selected spell known
-        CV2Sprite* (*spellCursor)() = nullptr;        // the spell book's targeting cursor
-        bool (*rangedAttack)() = nullptr;             // the own character attacks from range
+        bool (*spellTargeting)() = nullptr;              // Ctrl held and the selected spell known
+        CV2Sprite* (*spellCursor)() = nullptr;           // the spell book's targeting cursor
+        bool (*rangedAttack)() = nullptr;                // the own character attacks from range
     };
     static void SetDrawHooks(DrawHooks hooks);
     static DrawHooks GetDrawHooks();

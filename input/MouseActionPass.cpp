@@ -119,8 +119,8 @@ void OverUiBranch(ClickStates& s, int32_t x, int32_t y) {
     WorldActionEnv& env = GetWorldActionEnv();
     MouseCursor& cursor = MouseCursor::Instance();
     CV2Sprite* current = cursor.GetSprite();
-    if (current && (IsCursor(current, "V3_MoveCursor") || IsCursor(current, "V3_SizeUP") ||
-                    IsCursor(current, "V3_SizeSide")))
+    if (current &&
+        (IsCursor(current, "V3_MoveCursor") || IsCursor(current, "V3_SizeUP") || IsCursor(current, "V3_SizeSide")))
         ClearCursor();
     const CharacterOptions& options = CharacterOptions::Instance();
     if (!options.GetCustomizableInterfaces()) return;
@@ -200,7 +200,8 @@ void WorldBranch(ClickStates& s, int32_t x, int32_t y) {
     const int32_t l = s[0], r = s[1];
     const bool leftActs = l == kButtonPressed || l == kButtonClicked || l == kButtonDoubleClick || l == kButtonHeld ||
                           l == kButtonHoldReleased;
-    const bool rightActs = r == kButtonClicked || r == kButtonDoubleClick || r == kButtonHeld || r == kButtonHoldReleased;
+    const bool rightActs =
+        r == kButtonClicked || r == kButtonDoubleClick || r == kButtonHeld || r == kButtonHoldReleased;
     if (!leftActs && !rightActs) return;
     if (!(options.GetLockTarget() && options.GetDisableLockTargetWithClick())) CurrentTargetId = 0;
     switch (WorldClickRule(kind, WalkModeCursor.load(), env.CtrlHeld(), env.AltHeld(), env.ShiftHeld())) {

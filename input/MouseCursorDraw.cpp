@@ -61,10 +61,14 @@ bool MouseCursor::Choose(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHe
                 out.sprite = hooks.spellCursor ? hooks.spellCursor() : nullptr;
                 return out.sprite != nullptr;
             }
-            if (c == 2) entry = hooks.rangedAttack && hooks.rangedAttack() ? kBow : kSword;
-            else if (c == 3) entry = kTalk;
-            else if (c == 4 || c == 5) entry = kGlove;
-            else if (c < kTableSize) entry = static_cast<int>(c);
+            if (c == 2)
+                entry = hooks.rangedAttack && hooks.rangedAttack() ? kBow : kSword;
+            else if (c == 3)
+                entry = kTalk;
+            else if (c == 4 || c == 5)
+                entry = kGlove;
+            else if (c < kTableSize)
+                entry = static_cast<int>(c);
         }
     }
     // A cursor the game files lack shows as the arrow: in the world there always is a cursor.

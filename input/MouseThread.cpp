@@ -82,15 +82,15 @@ void MouseThreadBody(MouseThreadHooks hooks) {
         sampler.Begin(pt::TakeMouseWheel());
         Mouse::SetPointerInside(s.mouseInside != 0);
         pt::TraceLog("mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d", int(s.focused),
-                 int(s.mouseInside));
+                     int(s.mouseInside));
         if (hooks.showRoot) hooks.showRoot();
         const Global& global = Global::GetInstance();
         while (!g_boQuitApp.load() && !g_stop.load()) {
             SystemClock().SleepMs(1);
             pt::GetInputState(s);
             const bool moving = !s.mouseInside && hooks.windowMoving && hooks.windowMoving();
-            sampler.Pass(s, &pt::TakeMouseWheel, Mouse::Clock().NowMs(), global.GetViewWidth(),
-                         global.GetViewHeight(), moving);
+            sampler.Pass(s, &pt::TakeMouseWheel, Mouse::Clock().NowMs(), global.GetViewWidth(), global.GetViewHeight(),
+                         moving);
         }
     } catch (const std::exception& e) {
         DEBUG_LOG("Exception: %s", e.what());

@@ -25,8 +25,7 @@ std::atomic<WorldActionEnv*> g_env{nullptr};
 WorldActionState g_state;
 
 struct OwnWalkFields {
-    std::atomic<uint8_t> walking{0}, attackFollow{0}, pendingAttack{0}, pendingPickUp{0}, pendingUse{0},
-        stepAllowed{1};
+    std::atomic<uint8_t> walking{0}, attackFollow{0}, pendingAttack{0}, pendingPickUp{0}, pendingUse{0}, stepAllowed{1};
     std::atomic<uint32_t> targetId{0}, lastStepTime{0};
     std::atomic<int32_t> attackX{0}, attackY{0}, pickUpX{0}, pickUpY{0}, useX{0}, useY{0};
 };
@@ -63,8 +62,7 @@ void SetActionPosition(uint32_t partner, int32_t x, int32_t y) {
     ConversationPartner::Set({partner, x, y, GetWorldActionEnv().OwnWorld(), 0});
 }
 
-VRKPacket SpeechRequest(uint16_t request, int32_t x, int32_t y, uint32_t npc, uint8_t facing,
-                        const std::string& text) {
+VRKPacket SpeechRequest(uint16_t request, int32_t x, int32_t y, uint32_t npc, uint8_t facing, const std::string& text) {
     WorldActionEnv& env = GetWorldActionEnv();
     const size_t length = text.size() > worldaction::kMaxSayBytes ? worldaction::kMaxSayBytes : text.size();
     VRKPacket p;
@@ -215,7 +213,9 @@ bool WorldActionEnv::PartyMemberAt(int32_t x, int32_t y, uint32_t& id) {
     return hooks->partyMemberAt && hooks->partyMemberAt(x, y, id);
 }
 bool WorldActionEnv::PartyPinned() { return AskWindows(&WorldActionWindowHooks::partyPinned, false); }
-bool WorldActionEnv::AtLifeBar(int32_t x, int32_t y) { return AskWindows(&WorldActionWindowHooks::atLifeBar, false, x, y); }
+bool WorldActionEnv::AtLifeBar(int32_t x, int32_t y) {
+    return AskWindows(&WorldActionWindowHooks::atLifeBar, false, x, y);
+}
 bool WorldActionEnv::LifePinned() { return AskWindows(&WorldActionWindowHooks::lifePinned, false); }
 bool WorldActionEnv::AtDragControl(int32_t x, int32_t y) {
     return AskWindows(&WorldActionWindowHooks::atDragControl, false, x, y);

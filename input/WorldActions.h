@@ -22,8 +22,7 @@ class VRKPacket;
 
 namespace worldaction {
 // Requests.
-constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kTalk = 30, kSay = 50, kItemInfo = 122,
-                   kStop = 269;
+constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kTalk = 30, kSay = 50, kItemInfo = 122, kStop = 269;
 // A character is not greeted again within this time.
 constexpr uint32_t kTalkRepeatMs = 5000;
 // Shift attacks go out at most once per this time.
@@ -49,7 +48,7 @@ struct WalkTargetLink {
     std::atomic<uint8_t>* pendingPickUp = nullptr;
     std::atomic<uint8_t>* pendingUse = nullptr;
     std::atomic<uint8_t>* stepAllowed = nullptr;
-    std::atomic<uint32_t>* targetId = nullptr;     // the walk-target object
+    std::atomic<uint32_t>* targetId = nullptr;  // the walk-target object
     std::atomic<uint32_t>* lastStepTime = nullptr;
     std::atomic<int32_t>* attackX = nullptr;
     std::atomic<int32_t>* attackY = nullptr;
@@ -179,9 +178,9 @@ using ClickStates = std::array<int32_t, 4>;
 
 // The actions' own state between passes.
 struct WorldActionState {
-    uint32_t talkTime = 0;          // of the last request 30
-    uint8_t facing = 0;             // of the last talk, say or use
-    uint32_t lastShiftAttack = 0;   // 0: none yet
+    uint32_t talkTime = 0;         // of the last request 30
+    uint8_t facing = 0;            // of the last talk, say or use
+    uint32_t lastShiftAttack = 0;  // 0: none yet
     bool shiftAttacked = false;
 };
 WorldActionState& GetWorldActionState();

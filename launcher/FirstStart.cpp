@@ -45,18 +45,13 @@ public:
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
                 case SDL_EVENT_QUIT:
-                case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
-                    cancelled_ = true;
-                    break;
-                case SDL_EVENT_MOUSE_BUTTON_DOWN:
-                    pressed_ = Inside(event.button.x, event.button.y);
-                    break;
+                case SDL_EVENT_WINDOW_CLOSE_REQUESTED: cancelled_ = true; break;
+                case SDL_EVENT_MOUSE_BUTTON_DOWN: pressed_ = Inside(event.button.x, event.button.y); break;
                 case SDL_EVENT_MOUSE_BUTTON_UP:
                     if (pressed_ && Inside(event.button.x, event.button.y)) cancelled_ = true;
                     pressed_ = false;
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
         Draw();
@@ -176,21 +171,18 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
         bool leave = false;
         switch (status.state) {
             case kUpdateIdle:
-            case kUpdateChecking:
-                text = kChecking;
-                break;
+            case kUpdateChecking: text = kChecking; break;
             case kUpdateNotConfigured:
                 view.ShowError("This copy of the game can't download its files.");
                 leave = true;
                 break;
             case kUpdateApplying:
-                text = "Downloading the game: file " + Unsigned(status.fileIndex) + " of " + Unsigned(status.fileCount) +
-                       "\n" + FormatMegabytes(static_cast<uint64_t>(status.bytesDone)) + " of " +
-                       FormatMegabytes(static_cast<uint64_t>(status.bytesTotal));
-                position = status.bytesTotal > 0
-                               ? static_cast<int>(static_cast<uint64_t>(status.bytesDone) * 1000u /
-                                                  static_cast<uint64_t>(status.bytesTotal))
-                               : 0;
+                text = "Downloading the game: file " + Unsigned(status.fileIndex) + " of " +
+                       Unsigned(status.fileCount) + "\n" + FormatMegabytes(static_cast<uint64_t>(status.bytesDone)) +
+                       " of " + FormatMegabytes(static_cast<uint64_t>(status.bytesTotal));
+                position = status.bytesTotal > 0 ? static_cast<int>(static_cast<uint64_t>(status.bytesDone) * 1000u /
+                                                                    static_cast<uint64_t>(status.bytesTotal))
+                                                 : 0;
                 break;
             case kUpdateNeedsAdmin:
                 if (!adminAsked) {
@@ -200,13 +192,12 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
                     text = "Administrator permission is needed to install the game files here.";
                 }
                 break;
-            case kUpdateAdminRunning:
-                text = "Installing as administrator...";
-                break;
+            case kUpdateAdminRunning: text = "Installing as administrator..."; break;
             case kUpdateUpToDate:
                 result = !actions.isGameDataMissing();
                 if (!result)
-                    view.ShowError("The download finished, but the game data is still missing.\nPlease tell the QYX team.");
+                    view.ShowError(
+                        "The download finished, but the game data is still missing.\nPlease tell the QYX team.");
                 leave = true;
                 break;
             case kUpdateRestartNeeded:
@@ -218,8 +209,7 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
                                "\n\nCheck your internet connection and start the game again.");
                 leave = true;
                 break;
-            default:
-                break;
+            default: break;
         }
         if (leave) break;
         if (!text.empty() && text != lastText) {

@@ -187,7 +187,8 @@ bool GzipInflateSink::Write(const char* data, size_t size) {
                 return false;
             }
             const size_t produced = buffer_.size() - s.avail_out;
-            if (produced > 0 && !(downstream_ && downstream_(reinterpret_cast<const char*>(buffer_.data()), produced))) {
+            if (produced > 0 &&
+                !(downstream_ && downstream_(reinterpret_cast<const char*>(buffer_.data()), produced))) {
                 failed_ = true;
                 return false;
             }
@@ -256,14 +257,15 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
             place.RemoveCreated(gameFolder);
-            error = place.BlockedByLink() ? LinkRefused(place, entry.path) : "cannot create the folder for " + entry.path;
+            error =
+                place.BlockedByLink() ? LinkRefused(place, entry.path) : "cannot create the folder for " + entry.path;
             return false;
         }
         std::string temporaryName;
-        const int fd = CreateTemporary(place.Folder(), place.Name(),
-                                       ModeForTarget(place.Folder(), place.Name(),
-                                                     IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)),
-                                       temporaryName);
+        const int fd = CreateTemporary(
+            place.Folder(), place.Name(),
+            ModeForTarget(place.Folder(), place.Name(), IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)),
+            temporaryName);
         if (fd < 0) {
             place.RemoveCreated(gameFolder);
             error = "cannot write " + entry.path;
@@ -300,8 +302,8 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 
         std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
         hash.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
-        const bool good = fetched && finished && !writeError && closed && written == entry.size &&
-                          HexEncode(digest) == entry.sha256;
+        const bool good =
+            fetched && finished && !writeError && closed && written == entry.size && HexEncode(digest) == entry.sha256;
         if (!good) {
             ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
             place.RemoveCreated(gameFolder);
@@ -366,14 +368,13 @@ namespace {
 // longer than `suffix` and ends with it. A folder swapped for a link meanwhile never leads the
 // removal out of the game folder.
 void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suffix) {
-    WalkOpenFolders(gameFolder, "",
-                    [&suffix](int folder, const std::string& name, const std::string& relative, bool isFolder) {
-                        if (isFolder) return;
-                        const std::string lower = LowerPath(relative);
-                        if (lower.size() > suffix.size() &&
-                            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0)
-                            RemoveInFolder(folder, name, false);
-                    });
+    WalkOpenFolders(
+        gameFolder, "", [&suffix](int folder, const std::string& name, const std::string& relative, bool isFolder) {
+            if (isFolder) return;
+            const std::string lower = LowerPath(relative);
+            if (lower.size() > suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0)
+                RemoveInFolder(folder, name, false);
+        });
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ FolderEntry::~FolderEntry() {
 }
 
 FolderEntry::FolderEntry(FolderEntry&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), created_(std::move(other.created_)),
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      created_(std::move(other.created_)),
       blocked_(std::move(other.blocked_)),
       blockedByLink_(other.blockedByLink_) {}
 
@@ -48,7 +50,8 @@ bool FolderEntry::Open(const std::string& root, const std::string& relative, boo
     size_t begin = 0;
     for (;;) {
         const size_t slash = relative.find('/', begin);
-        const std::string component = relative.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        const std::string component =
+            relative.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
         if (component.empty() || component == "." || component == "..") {
             ::close(folder);
             errno = EINVAL;

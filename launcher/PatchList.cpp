@@ -61,8 +61,8 @@ bool ParseList(std::string_view text, List& list, std::string& error) {
     std::unordered_set<std::string> lowerFiles;
     bool listedTwice = false;
     // A file line takes at least 72 bytes: room for that many entries, and no more.
-    const size_t mostFiles = std::min<size_t>(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
-                                              text.size() / 72 + 1);
+    const size_t mostFiles =
+        std::min<size_t>(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text.size() / 72 + 1);
     lowerFiles.reserve(mostFiles);
     list.files.reserve(mostFiles);
     std::vector<std::string_view> f;
@@ -122,8 +122,7 @@ bool ParseList(std::string_view text, List& list, std::string& error) {
 
     if (listedTwice) return fail("a file is listed twice");
     for (const std::string& path : list.deletes) {
-        if (lowerFiles.count(LowerPath(path)) != 0)
-            return fail("a file is both listed and deleted: " + path);
+        if (lowerFiles.count(LowerPath(path)) != 0) return fail("a file is both listed and deleted: " + path);
     }
     return true;
 }

@@ -28,11 +28,11 @@ struct FileEntry {
 
 struct List {
     uint64_t version = 0;
-    std::string created;             // free text, stored, never interpreted
-    std::vector<FileEntry> files;    // in list order
+    std::string created;               // free text, stored, never interpreted
+    std::vector<FileEntry> files;      // in list order
     std::vector<std::string> deletes;  // paths to remove, as written
-    bool sweep = false;              // unnamed files may be removed
-    std::vector<std::string> keep;   // wildcard patterns of unnamed files the sweep keeps
+    bool sweep = false;                // unnamed files may be removed
+    std::vector<std::string> keep;     // wildcard patterns of unnamed files the sweep keeps
 
     bool operator==(const List&) const = default;
 };

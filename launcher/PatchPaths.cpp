@@ -59,14 +59,19 @@ bool IsSafeFilePath(std::string_view path) {
         const char c = path[i];
         if (IsControlByte(c) || c == 0x7F) return false;
         switch (c) {
-            case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-                return false;
+            case '\\':
+            case ':':
+            case '*':
+            case '?':
+            case '"':
+            case '<':
+            case '>':
+            case '|': return false;
             case '/':
                 if (!IsSafePathComponent(path.substr(start, i - start))) return false;
                 start = i + 1;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return IsSafePathComponent(path.substr(start));
@@ -91,10 +96,13 @@ bool IsSafePath(std::string_view pattern) {
     for (char c : pattern) {
         if (IsControlByte(c)) return false;
         switch (c) {
-            case '\\': case ':': case '"': case '<': case '>': case '|':
-                return false;
-            default:
-                break;
+            case '\\':
+            case ':':
+            case '"':
+            case '<':
+            case '>':
+            case '|': return false;
+            default: break;
         }
     }
     return true;

@@ -12,9 +12,9 @@
 namespace patch {
 
 struct PlanOptions {
-    bool sweepAllowed = false;   // the caller permits removing files the list does not name
+    bool sweepAllowed = false;    // the caller permits removing files the list does not name
     bool keepExtraFiles = false;  // the user keeps unnamed files that are not programs
-    std::string ownProgramPath;  // the running program relative to the game folder ('/'), or ""
+    std::string ownProgramPath;   // the running program relative to the game folder ('/'), or ""
 };
 
 struct Plan {

@@ -128,8 +128,8 @@ void ReadState(State& state, const std::string& path) {
 std::string WriteStateText(const State& state) {
     std::string text = "version\t" + std::to_string(state.version) + "\n";
     for (const auto& [key, hash] : state.entries) {
-        text += "f\t" + std::to_string(hash.size) + "\t" + std::to_string(hash.mtime) + "\t" + hash.sha256 + "\t" + key +
-                "\n";
+        text += "f\t" + std::to_string(hash.size) + "\t" + std::to_string(hash.mtime) + "\t" + hash.sha256 + "\t" +
+                key + "\n";
     }
     return text;
 }

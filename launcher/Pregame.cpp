@@ -239,7 +239,7 @@ bool BackArrow(Screen& s) {
     if (loaded) {
         const bool hover = s.ui.mouseX >= 10 && s.ui.mouseX < 10 + aw && s.ui.mouseY >= ay && s.ui.mouseY < ay + ah;
         CV2Sprite* sprite = hover && s.arrowHoverSprite && s.arrowHoverSprite->IsLoaded() ? s.arrowHoverSprite.get()
-                                                                                         : s.arrowSprite.get();
+                                                                                          : s.arrowSprite.get();
         CV2Sprite* mask = s.arrowMaskSprite && s.arrowMaskSprite->IsLoaded() ? s.arrowMaskSprite.get() : nullptr;
         sprite->DrawEx(10, ay, &s.drawParams, mask);
     }

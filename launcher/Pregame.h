@@ -18,7 +18,7 @@
 
 #include "core/LauncherHandoff.h"  // IsLoginAccountEmpty
 #include "display/WordWrap.h"
-#include "game/LoginScreen.h"      // LauncherContext
+#include "game/LoginScreen.h"  // LauncherContext
 #include "launcher/SavedAccounts.h"
 #include "launcher/SiteFetch.h"
 #include "launcher/Updater.h"
@@ -107,11 +107,11 @@ inline uint16_t PackRgb565(uint32_t c) {
 
 struct Ui {
     int mouseX = 0, mouseY = 0;
-    bool click = false;   // a click or double click of the primary button in this frame, not yet taken
-    uint8_t key = 0;      // this frame's key, 0 when none or used
+    bool click = false;  // a click or double click of the primary button in this frame, not yet taken
+    uint8_t key = 0;     // this frame's key, 0 when none or used
     int wheel = 0;
     uint32_t frameCount = 0;
-    int focus = 0;        // the focused edit field, 0 none
+    int focus = 0;  // the focused edit field, 0 none
     std::array<int, kMaxEditFields> fieldIds{};
     int fieldCount = 0;
     std::function<void()> clickSound;
@@ -279,9 +279,9 @@ struct Screen {
     LoopHooks loop;
     UpdateHooks update;
     // The screen's ties to the desktop and the files beside the program; CreateScreen fills them.
-    std::function<void(const std::string& line)> trace;              // one trace-log line
-    std::function<bool(const std::string& folder)> openFolder;       // the file browser
-    std::function<std::string(const std::string& name)> installFile; // a file beside the program
+    std::function<void(const std::string& line)> trace;               // one trace-log line
+    std::function<bool(const std::string& folder)> openFolder;        // the file browser
+    std::function<std::string(const std::string& name)> installFile;  // a file beside the program
 
     Screen() = default;
     ~Screen();

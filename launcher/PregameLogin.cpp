@@ -14,11 +14,11 @@ namespace pregame {
 namespace {
 
 namespace login_colour {
-constexpr uint32_t kTitle = 0x7AC2E2;      // title, news caption, saved names
-constexpr uint32_t kCaption = 0x7A98A8;    // captions, loading text, player counts, the "x"
-constexpr uint32_t kSelected = 0xA3DCF3;   // the selected server, the current saved account
-constexpr uint32_t kEntry = 0xA4C8D8;      // other server names, news lines
-constexpr uint32_t kError = 0x6478F0;      // the error text, the status line, a hovered "x"
+constexpr uint32_t kTitle = 0x7AC2E2;     // title, news caption, saved names
+constexpr uint32_t kCaption = 0x7A98A8;   // captions, loading text, player counts, the "x"
+constexpr uint32_t kSelected = 0xA3DCF3;  // the selected server, the current saved account
+constexpr uint32_t kEntry = 0xA4C8D8;     // other server names, news lines
+constexpr uint32_t kError = 0x6478F0;     // the error text, the status line, a hovered "x"
 constexpr uint32_t kListFill = 0x0C0F11;
 constexpr uint32_t kListFrame = 0x2C4B5C;
 constexpr uint32_t kDropFrame = 0x3B6D8A;
@@ -139,7 +139,8 @@ void DrawAccountList(Screen& s, int rx, int ty, int cw) {
         const std::string& name = it->first;
         const int y = ty + 44 + 22 * m;
         const bool current = name == s.accountText;
-        if (current || InsideLoginBox(ui, rx, y, cw - 26, 22)) ui.DrawRect(rx + 1, y, cw - 2, 22, login_colour::kBar, 255);
+        if (current || InsideLoginBox(ui, rx, y, cw - 26, 22))
+            ui.DrawRect(rx + 1, y, cw - 2, 22, login_colour::kBar, 255);
         ui.DrawText(rx + 8, y + 3, name, current ? login_colour::kSelected : login_colour::kTitle, ui.fonts.text);
         const bool overMark = InsideLoginBox(ui, rx + cw - 24, y, 22, 22);
         ui.DrawText(rx + cw - 17, y + 3, "x", overMark ? login_colour::kError : login_colour::kCaption, ui.fonts.text);
@@ -155,8 +156,8 @@ void DrawAccountList(Screen& s, int rx, int ty, int cw) {
         }
     }
     if (ui.wheel != 0 && InsideLoginBox(ui, rx, ty + 43, cw + 26, 22 * k + 2)) {
-        s.accountListScroll = ClampInt(int64_t(s.accountListScroll) - 3 * int64_t(ui.wheel), INT32_MIN / 2,
-                                       INT32_MAX / 2);
+        s.accountListScroll =
+            ClampInt(int64_t(s.accountListScroll) - 3 * int64_t(ui.wheel), INT32_MIN / 2, INT32_MAX / 2);
         ui.wheel = 0;
     }
     if (count > k) {

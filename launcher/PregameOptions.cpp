@@ -10,15 +10,20 @@
 namespace pregame {
 
 const char* const kLanguageNames[kLanguageCount] = {
-    "English", "Fran\xE7" "ais", "Deutsch", "Portugu\xEA" "s (Brasil)", "Espa\xF1ol (Latinoam\xE9rica)",
+    "English",
+    "Fran\xE7"
+    "ais",
+    "Deutsch",
+    "Portugu\xEA"
+    "s (Brasil)",
+    "Espa\xF1ol (Latinoam\xE9rica)",
 };
 const char* const kFontNames[kFontChoices] = {"QYX BrackwellV2", "Verdana", "Tahoma", "Arial"};
 const char* const kResolutionNames[kResolutionCount] = {
-    "640 x 480 (VGA)",      "800 x 600 (SVGA)",      "1024 x 768 (XGA)",     "1152 x 864 (XGA+)",
-    "1280 x 720 (HD)",      "1280 x 800 (WXGA)",     "1280 x 960 (SXGA-)",   "1280 x 1024 (SXGA)",
-    "1366 x 768 (WXGA)",    "1440 x 900 (WXGA+)",    "1600 x 900 (HD+)",     "1600 x 1200 (UXGA)",
-    "1680 x 1050 (WSXGA+)", "1920 x 1080 (Full HD)", "1920 x 1200 (WUXGA)",  "2048 x 1080 (2K)",
-    "2560 x 1080 (UW-FHD)", "2560 x 1440 (QHD)",     "2560 x 1600 (WQXGA)",
+    "640 x 480 (VGA)",   "800 x 600 (SVGA)",     "1024 x 768 (XGA)",     "1152 x 864 (XGA+)",     "1280 x 720 (HD)",
+    "1280 x 800 (WXGA)", "1280 x 960 (SXGA-)",   "1280 x 1024 (SXGA)",   "1366 x 768 (WXGA)",     "1440 x 900 (WXGA+)",
+    "1600 x 900 (HD+)",  "1600 x 1200 (UXGA)",   "1680 x 1050 (WSXGA+)", "1920 x 1080 (Full HD)", "1920 x 1200 (WUXGA)",
+    "2048 x 1080 (2K)",  "2560 x 1080 (UW-FHD)", "2560 x 1440 (QHD)",    "2560 x 1600 (WQXGA)",
 };
 
 namespace {
@@ -158,8 +163,8 @@ void DrawColumnThree(Screen& s, int c3, int t, int cw) {
     ui.DrawRect(c3 + 10, t + 36, cw - 48, 106, kOptionsBoxFill, 255);
     ui.DrawFrame(c3 + 10, t + 36, cw - 48, 106, kOptionsBoxFrame, 1);
     if (ui.wheel != 0 && InsideOptionsBox(ui, c3 + 10, t + 36, cw - 20, 106)) {
-        s.resolutionScroll = static_cast<int>(
-            std::clamp<int64_t>(int64_t(s.resolutionScroll) - ui.wheel, 0, kLastResolutionScroll));
+        s.resolutionScroll =
+            static_cast<int>(std::clamp<int64_t>(int64_t(s.resolutionScroll) - ui.wheel, 0, kLastResolutionScroll));
         ui.wheel = 0;
     }
     s.resolutionScroll = std::clamp(s.resolutionScroll, 0, kLastResolutionScroll);
@@ -208,7 +213,8 @@ void DrawOptionsPage(Screen& s) {
     const int px = (W - pw) / 2, py = std::max((H - ph) / 2 + 20, 10);
     ui.FillPanel(px, py, pw, ph);
     const std::string title = Text(1441);
-    ui.DrawText(px + (pw - ui.TextWidth(ui.fonts.title, title)) / 2, py + 14, title, kOptionsTitleColour, ui.fonts.title);
+    ui.DrawText(px + (pw - ui.TextWidth(ui.fonts.title, title)) / 2, py + 14, title, kOptionsTitleColour,
+                ui.fonts.title);
     const int cw = (pw - 72) / 3;
     const int c1 = px + 22, c2 = px + cw + 36, c3 = px + 2 * cw + 50, t = py + 54;
     DrawColumnOne(s, c1, t, cw);

@@ -29,8 +29,8 @@ void DrawMainPage(Screen& s) {
         const int x = px + 40, y = py + 32 + 29 * i;
         const bool enabled = i != 0 || !busy;
         const char m = LocalizedTextTable::GetMnemonic(id);
-        const bool mnemonic = enabled && ui.key != 0 && m != 0 &&
-                              ui.key == static_cast<uint8_t>(ToLower(std::string(1, m))[0]);
+        const bool mnemonic =
+            enabled && ui.key != 0 && m != 0 && ui.key == static_cast<uint8_t>(ToLower(std::string(1, m))[0]);
         const bool clicked = ui.SpriteButton(x, y, Text(id), enabled, &s.drawParams);
         bool chosen = clicked || mnemonic;
         if (!clicked && !mnemonic && i == 0 && enabled && ui.key == kKeyEnter) {
@@ -149,9 +149,15 @@ void DrawUpdateStatus(Screen& s) {
             textColour = 0x7AC2E2;
             label = Text(1462);
             break;
-        case 6: text = Text(1464); textColour = 0x7AC2E2; break;
+        case 6:
+            text = Text(1464);
+            textColour = 0x7AC2E2;
+            break;
         case 7: text = Text(1459); break;
-        case 8: text = Text(1463); textColour = 0x7AC2E2; break;
+        case 8:
+            text = Text(1463);
+            textColour = 0x7AC2E2;
+            break;
         case 9:
             text = Text(1465) + " " + v.message;
             textColour = 0x6478F0;

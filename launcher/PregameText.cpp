@@ -100,8 +100,13 @@ char AnsiOf(uint32_t c) {
     for (int i = 0; i < 32; ++i)
         if (kCp1252High[i] != 0 && kCp1252High[i] == c) return static_cast<char>(0x80 + i);
     switch (c) {
-        case 0x2212: case 0x2010: case 0x2011: return '-';
-        case 0x202F: case 0x2009: case 0x200A: case 0x2007: return ' ';
+        case 0x2212:
+        case 0x2010:
+        case 0x2011: return '-';
+        case 0x202F:
+        case 0x2009:
+        case 0x200A:
+        case 0x2007: return ' ';
         default: return '?';
     }
 }
@@ -142,11 +147,16 @@ bool IsUtf8(const std::string& text) {
     for (size_t i = 0; i < n;) {
         const uint8_t b = static_cast<uint8_t>(text[i]);
         size_t extra;
-        if (b < 0x80) extra = 0;
-        else if ((b >> 5) == 6) extra = 1;
-        else if ((b >> 4) == 14) extra = 2;
-        else if ((b >> 3) == 30) extra = 3;
-        else return false;
+        if (b < 0x80)
+            extra = 0;
+        else if ((b >> 5) == 6)
+            extra = 1;
+        else if ((b >> 4) == 14)
+            extra = 2;
+        else if ((b >> 3) == 30)
+            extra = 3;
+        else
+            return false;
         if (extra > 0) {
             if (i + extra >= n) return false;
             for (size_t k = 1; k <= extra; ++k)
@@ -166,10 +176,19 @@ std::string Utf8ToAnsi(const std::string& text) {
         const uint8_t b = static_cast<uint8_t>(text[i]);
         uint32_t c;
         size_t extra;
-        if (b >= 240) { extra = 3; c = b & 7; }
-        else if (b >= 224) { extra = 2; c = b & 0x0F; }
-        else if (b >= 192) { extra = 1; c = b & 0x1F; }
-        else { extra = 0; c = b; }
+        if (b >= 240) {
+            extra = 3;
+            c = b & 7;
+        } else if (b >= 224) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 192) {
+            extra = 1;
+            c = b & 0x1F;
+        } else {
+            extra = 0;
+            c = b;
+        }
         ++i;
         for (size_t k = 0; k < extra && i < n; ++k, ++i) c = (c << 6) | (static_cast<uint8_t>(text[i]) & 0x3F);
         out += AnsiOf(c);

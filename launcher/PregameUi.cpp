@@ -79,7 +79,8 @@ void Ui::DrawRect(int x, int y, int w, int h, uint32_t c, int alpha) {
         if (a == 0) continue;
         for (int xx = x0; xx < x1; ++xx) {
             const uint16_t p = row[xx];
-            const uint32_t pr = uint32_t(p >> 11) << 3, pg = uint32_t((p >> 5) & 0x3F) << 2, pb = uint32_t(p & 0x1F) << 3;
+            const uint32_t pr = uint32_t(p >> 11) << 3, pg = uint32_t((p >> 5) & 0x3F) << 2,
+                           pb = uint32_t(p & 0x1F) << 3;
             const uint32_t r = Blend(cr, pr, a), g = Blend(cg, pg, a), b = Blend(cb, pb, a);
             row[xx] = static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
         }
@@ -151,7 +152,8 @@ bool Ui::SpriteButton(int x, int y, const std::string& label, bool enabled, cons
     if (h == 0) h = 24;
     const bool hover = enabled && Inside(mouseX, mouseY, x, y, w, h);
     if (buttonSprite && buttonSprite->IsLoaded()) {
-        CV2Sprite* sprite = hover && buttonHoverSprite && buttonHoverSprite->IsLoaded() ? buttonHoverSprite : buttonSprite;
+        CV2Sprite* sprite =
+            hover && buttonHoverSprite && buttonHoverSprite->IsLoaded() ? buttonHoverSprite : buttonSprite;
         sprite->DrawEx(x, y, params, nullptr);
     } else {
         DrawRect(x, y, w, h, colour::kButtonFace, 255);

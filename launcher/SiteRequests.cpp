@@ -162,7 +162,7 @@ void ParseOnlinePlayers(std::vector<ServerEntry>& servers, const std::string& re
     names.erase(std::unique(names.begin(), names.end()), names.end());
     if (names.empty()) return;
 
-    std::vector<int32_t> counts;           // the count of each record that was read
+    std::vector<int32_t> counts;                      // the count of each record that was read
     std::vector<int64_t> prefixOf(names.size(), -1);  // latest record whose key begins with the name
     OnlineRangeMarks beginWith(names.size());         // latest record that the name begins with
     for (const std::string& record : SplitWebFields(reply, '#')) {

@@ -401,8 +401,8 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
     if (list.sweep && !patch::IsInstallFolder(gameFolder)) UpdateLog("cleanup skipped: no Game Files folder here");
 
-    UpdateLog("version " + Decimal(list.version) + ", server folder '" + serverFolder + "': " +
-              Decimal(plan.downloads.size()) + " file(s) to update (" + Decimal(plan.totalBytes) + " bytes), " +
+    UpdateLog("version " + Decimal(list.version) + ", server folder '" + serverFolder +
+              "': " + Decimal(plan.downloads.size()) + " file(s) to update (" + Decimal(plan.totalBytes) + " bytes), " +
               Decimal(plan.deletes.size()) + " to delete (" + Decimal(plan.programDeletes) + " programs/libraries)");
     for (size_t i = 0; i < plan.deletes.size() && i < kMaxLoggedRemoves; ++i) UpdateLog("  remove " + plan.deletes[i]);
     for (size_t i = 0; i < plan.leftAlone.size() && i < kMaxLoggedRemoves; ++i)

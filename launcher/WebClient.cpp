@@ -44,8 +44,10 @@ public:
     HandleLease() {
         thread_local ThreadHandle handle;
         if (!handle.inUse) {
-            if (handle.curl) curl_easy_reset(handle.curl);
-            else handle.curl = curl_easy_init();
+            if (handle.curl)
+                curl_easy_reset(handle.curl);
+            else
+                handle.curl = curl_easy_init();
             if (handle.curl) {
                 handle.inUse = true;
                 shared_ = &handle;
@@ -56,8 +58,10 @@ public:
         }
     }
     ~HandleLease() {
-        if (shared_) shared_->inUse = false;
-        else if (curl_) curl_easy_cleanup(curl_);
+        if (shared_)
+            shared_->inUse = false;
+        else if (curl_)
+            curl_easy_cleanup(curl_);
     }
     HandleLease(const HandleLease&) = delete;
     HandleLease& operator=(const HandleLease&) = delete;
@@ -242,9 +246,7 @@ bool IsLoopbackHost(const std::string& host) {
     return octets == 4;
 }
 
-std::string UrlForLog(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
-}
+std::string UrlForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned char byte)) {
     static const char kHex[] = "0123456789ABCDEF";

@@ -22,24 +22,60 @@ constexpr std::array<uint8_t, SDL_SCANCODE_COUNT> BuildScancodeTable() {
         uint8_t dik;
     };
     constexpr Pair pairs[] = {
-        {SDL_SCANCODE_RETURN, 0x1C},       {SDL_SCANCODE_ESCAPE, 0x01},      {SDL_SCANCODE_BACKSPACE, 0x0E},
-        {SDL_SCANCODE_TAB, 0x0F},          {SDL_SCANCODE_SPACE, 0x39},       {SDL_SCANCODE_MINUS, 0x0C},
-        {SDL_SCANCODE_EQUALS, 0x0D},       {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
-        {SDL_SCANCODE_BACKSLASH, 0x2B},    {SDL_SCANCODE_SEMICOLON, 0x27},   {SDL_SCANCODE_APOSTROPHE, 0x28},
-        {SDL_SCANCODE_GRAVE, 0x29},        {SDL_SCANCODE_COMMA, 0x33},       {SDL_SCANCODE_PERIOD, 0x34},
-        {SDL_SCANCODE_SLASH, 0x35},        {SDL_SCANCODE_CAPSLOCK, 0x3A},    {SDL_SCANCODE_F11, 0x57},
-        {SDL_SCANCODE_F12, 0x58},          {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
-        {SDL_SCANCODE_PAUSE, 0xC5},        {SDL_SCANCODE_INSERT, 0xD2},      {SDL_SCANCODE_HOME, 0xC7},
-        {SDL_SCANCODE_PAGEUP, 0xC9},       {SDL_SCANCODE_DELETE, 0xD3},      {SDL_SCANCODE_END, 0xCF},
-        {SDL_SCANCODE_PAGEDOWN, 0xD1},     {SDL_SCANCODE_RIGHT, 0xCD},       {SDL_SCANCODE_LEFT, 0xCB},
-        {SDL_SCANCODE_DOWN, 0xD0},         {SDL_SCANCODE_UP, 0xC8},          {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
-        {SDL_SCANCODE_KP_DIVIDE, 0xB5},    {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_MINUS, 0x4A},
-        {SDL_SCANCODE_KP_PLUS, 0x4E},      {SDL_SCANCODE_KP_ENTER, 0x9C},    {SDL_SCANCODE_KP_0, 0x52},
-        {SDL_SCANCODE_KP_PERIOD, 0x53},    {SDL_SCANCODE_NONUSBACKSLASH, 0x56}, {SDL_SCANCODE_APPLICATION, 0xDD},
-        {SDL_SCANCODE_KP_EQUALS, 0x8D},    {SDL_SCANCODE_F13, 0x64},         {SDL_SCANCODE_F14, 0x65},
-        {SDL_SCANCODE_F15, 0x66},          {SDL_SCANCODE_LCTRL, 0x1D},       {SDL_SCANCODE_LSHIFT, 0x2A},
-        {SDL_SCANCODE_LALT, 0x38},         {SDL_SCANCODE_LGUI, 0xDB},        {SDL_SCANCODE_RCTRL, 0x9D},
-        {SDL_SCANCODE_RSHIFT, 0x36},       {SDL_SCANCODE_RALT, 0xB8},        {SDL_SCANCODE_RGUI, 0xDC},
+        {SDL_SCANCODE_RETURN, 0x1C},
+        {SDL_SCANCODE_ESCAPE, 0x01},
+        {SDL_SCANCODE_BACKSPACE, 0x0E},
+        {SDL_SCANCODE_TAB, 0x0F},
+        {SDL_SCANCODE_SPACE, 0x39},
+        {SDL_SCANCODE_MINUS, 0x0C},
+        {SDL_SCANCODE_EQUALS, 0x0D},
+        {SDL_SCANCODE_LEFTBRACKET, 0x1A},
+        {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+        {SDL_SCANCODE_BACKSLASH, 0x2B},
+        {SDL_SCANCODE_SEMICOLON, 0x27},
+        {SDL_SCANCODE_APOSTROPHE, 0x28},
+        {SDL_SCANCODE_GRAVE, 0x29},
+        {SDL_SCANCODE_COMMA, 0x33},
+        {SDL_SCANCODE_PERIOD, 0x34},
+        {SDL_SCANCODE_SLASH, 0x35},
+        {SDL_SCANCODE_CAPSLOCK, 0x3A},
+        {SDL_SCANCODE_F11, 0x57},
+        {SDL_SCANCODE_F12, 0x58},
+        {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+        {SDL_SCANCODE_SCROLLLOCK, 0x46},
+        {SDL_SCANCODE_PAUSE, 0xC5},
+        {SDL_SCANCODE_INSERT, 0xD2},
+        {SDL_SCANCODE_HOME, 0xC7},
+        {SDL_SCANCODE_PAGEUP, 0xC9},
+        {SDL_SCANCODE_DELETE, 0xD3},
+        {SDL_SCANCODE_END, 0xCF},
+        {SDL_SCANCODE_PAGEDOWN, 0xD1},
+        {SDL_SCANCODE_RIGHT, 0xCD},
+        {SDL_SCANCODE_LEFT, 0xCB},
+        {SDL_SCANCODE_DOWN, 0xD0},
+        {SDL_SCANCODE_UP, 0xC8},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37},
+        {SDL_SCANCODE_KP_MINUS, 0x4A},
+        {SDL_SCANCODE_KP_PLUS, 0x4E},
+        {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_KP_0, 0x52},
+        {SDL_SCANCODE_KP_PERIOD, 0x53},
+        {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+        {SDL_SCANCODE_APPLICATION, 0xDD},
+        {SDL_SCANCODE_KP_EQUALS, 0x8D},
+        {SDL_SCANCODE_F13, 0x64},
+        {SDL_SCANCODE_F14, 0x65},
+        {SDL_SCANCODE_F15, 0x66},
+        {SDL_SCANCODE_LCTRL, 0x1D},
+        {SDL_SCANCODE_LSHIFT, 0x2A},
+        {SDL_SCANCODE_LALT, 0x38},
+        {SDL_SCANCODE_LGUI, 0xDB},
+        {SDL_SCANCODE_RCTRL, 0x9D},
+        {SDL_SCANCODE_RSHIFT, 0x36},
+        {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_RGUI, 0xDC},
     };
     for (const Pair& p : pairs) t[p.sc] = p.dik;
     return t;
@@ -174,10 +210,14 @@ uint32_t KeycodeToVirtualKey(SDL_Keycode key) {
         case SDLK_BACKSPACE: return 8;
         case SDLK_TAB: return 9;
         case SDLK_CLEAR: return 12;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-        case SDLK_LALT: case SDLK_RALT: return 18;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return 16;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return 17;
+        case SDLK_LALT:
+        case SDLK_RALT: return 18;
         case SDLK_PAUSE: return 19;
         case SDLK_CAPSLOCK: return 20;
         case SDLK_ESCAPE: return 27;

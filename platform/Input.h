@@ -9,13 +9,13 @@
 namespace qyx::platform {
 
 struct InputState {
-    uint8_t keys[256];     // 0x80 while down, indexed by DirectInput key code
-    uint8_t buttons[4];    // left, right, middle, first extra; 0x80 while down
-    int32_t x;             // mouse position in frame-buffer pixels
+    uint8_t keys[256];   // 0x80 while down, indexed by DirectInput key code
+    uint8_t buttons[4];  // left, right, middle, first extra; 0x80 while down
+    int32_t x;           // mouse position in frame-buffer pixels
     int32_t y;
-    uint8_t mouseInside;   // 1 while the mouse is over the window
-    uint8_t focused;       // 1 while the window has keyboard focus
-    uint8_t numLock;       // 1 while NumLock is on, as the last key event found it
+    uint8_t mouseInside;  // 1 while the mouse is over the window
+    uint8_t focused;      // 1 while the window has keyboard focus
+    uint8_t numLock;      // 1 while NumLock is on, as the last key event found it
 };
 
 // The DirectInput key code of an SDL scancode; 0 for keys the game does not know.

@@ -205,7 +205,7 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
         const bool oneToOne = SDL_GetRenderOutputSize(renderer, &outW, &outH) && outW == width && outH == height;
         WideLayout wide = WideLayout::kNone;
         SDL_Surface* direct = DirectWindowSurface(width, height, oneToOne, wide);
-        const ShownIn way = !direct                      ? ShownIn::kTexture
+        const ShownIn way = !direct                     ? ShownIn::kTexture
                             : wide == WideLayout::kNone ? ShownIn::kWindowSurface
                                                         : ShownIn::kWideWindowSurface;
         bool whole = s.drawWhole.exchange(false) || s.shownIn != way;
@@ -215,8 +215,8 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
                 WidenRects(s.changed, pixels, pitch, direct->pixels, direct->pitch, wide, s.shown.data(), width * 2);
             } else {
                 if (!whole) {
-                    FindChangedRects(static_cast<const uint16_t*>(direct->pixels), direct->pitch, pixels, pitch,
-                                     width, height, kMaxChangedRects, s.changed);
+                    FindChangedRects(static_cast<const uint16_t*>(direct->pixels), direct->pitch, pixels, pitch, width,
+                                     height, kMaxChangedRects, s.changed);
                 } else {
                     s.changed.assign(1, ChangedRect{0, 0, width, height});
                 }
@@ -251,10 +251,13 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
             const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(r.y) * pitch +
                                static_cast<size_t>(r.x) * 2;
             const SDL_Rect rect{r.x, r.y, r.w, r.h};
-            if (drawn && !SDL_UpdateTexture(s.texture, &rect, from, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
+            if (drawn && !SDL_UpdateTexture(s.texture, &rect, from, pitch))
+                drawn = SetPlatformError("SDL_UpdateTexture");
         }
-        if (drawn) s.textureBehind = false;
-        else s.drawWhole.store(true);  // the texture may hold a part of the frame only
+        if (drawn)
+            s.textureBehind = false;
+        else
+            s.drawWhole.store(true);  // the texture may hold a part of the frame only
         if (s.softwareRenderer && oneToOne && !whole && s.window) {
             // The window's surface keeps the frame shown before: the changed rectangles are drawn
             // over it and only they go to the screen.
@@ -376,8 +379,8 @@ bool StartSdlOnWindow(const PlatformConfig& config) {
     if (!EnsureFrameTexture(s.frameWidth, s.frameHeight)) return false;
 
     SDL_Log("QYX platform: %s, video '%s', renderer '%s', framebuffer %dx%d RGB565", SDL_GetPlatform(),
-            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", SDL_GetRendererName(renderer),
-            s.frameWidth, s.frameHeight);
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", SDL_GetRendererName(renderer), s.frameWidth,
+            s.frameHeight);
     TraceLog("SDL3 up on client HWND: renderer '%s', owner thread %llu", SDL_GetRendererName(renderer),
              static_cast<unsigned long long>(s.windowThread.load()));
 
@@ -446,15 +449,20 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
             // the storage of a frame that waits unseen, or the spare one (its pixels are stale:
             // the next frame fills it).
             std::vector<uint16_t> next;
-            if (s.shared.size() == count) next.swap(s.shared);
-            else if (s.spare.size() == count) next.swap(s.spare);
-            else next.resize(count);
+            if (s.shared.size() == count)
+                next.swap(s.shared);
+            else if (s.spare.size() == count)
+                next.swap(s.spare);
+            else
+                next.resize(count);
             s.shared.swap(s.frame);
             s.frame.swap(next);
         } else {
             if (s.shared.size() != count) {
-                if (s.spare.size() == count) s.shared.swap(s.spare);
-                else s.shared.resize(count);
+                if (s.spare.size() == count)
+                    s.shared.swap(s.spare);
+                else
+                    s.shared.resize(count);
             }
             const size_t rowBytes = static_cast<size_t>(width) * 2;
             if (pitch == width * 2) {
@@ -462,8 +470,8 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
             } else {
                 const auto* src = reinterpret_cast<const uint8_t*>(pixels);
                 for (int32_t y = 0; y < height; ++y)
-                    std::memcpy(s.shared.data() + static_cast<size_t>(y) * width,
-                                src + static_cast<size_t>(y) * pitch, rowBytes);
+                    std::memcpy(s.shared.data() + static_cast<size_t>(y) * width, src + static_cast<size_t>(y) * pitch,
+                                rowBytes);
             }
         }
         s.sharedWidth = width;

@@ -22,7 +22,7 @@ inline constexpr int32_t kPresentMessage = 0x83C4;
 
 struct PlatformConfig {
     std::string applicationName = "Morvane";
-    int32_t width = 800;                  // frame size at start
+    int32_t width = 800;  // frame size at start
     int32_t height = 600;
     bool dummyDrivers = false;            // SDL's "dummy" video driver and "software" renderer
     bool vsync = true;                    // only without dummy drivers
@@ -45,7 +45,7 @@ struct FrameBuffer {
     uint16_t* pixels = nullptr;  // null while empty
     int32_t width = 0;
     int32_t height = 0;
-    int32_t pitch = 0;           // bytes per row
+    int32_t pitch = 0;  // bytes per row
 };
 FrameBuffer GetFrameBuffer();
 // False without a renderer or when a side is below 1; otherwise AllocFrameBuffer and true.
@@ -76,8 +76,8 @@ uint32_t GetPresentEventType();
 
 struct WindowPresentStats {
     int32_t draws = 0;
-    int32_t replaced = 0;   // frames overwritten before the window thread drew them
-    int32_t straight = 0;   // of the draws, those put straight into the window's own surface
+    int32_t replaced = 0;  // frames overwritten before the window thread drew them
+    int32_t straight = 0;  // of the draws, those put straight into the window's own surface
     double totalMs = 0.0;
     double longestMs = 0.0;
 };

@@ -289,7 +289,8 @@ PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bol
             TTF_CloseFont(font);
             continue;
         }
-        auto* result = new PortableFont(font, candidate.path, cell, ascent, antialiased, ascent - TTF_GetFontAscent(font));
+        auto* result =
+            new PortableFont(font, candidate.path, cell, ascent, antialiased, ascent - TTF_GetFontAscent(font));
         if (FileStemLower(candidate.path) != ToLowerString(face))
             TraceLog("text: '%s' %d%s -> %s", face.c_str(), h, bold ? " bold" : "", candidate.path.c_str());
         return result;

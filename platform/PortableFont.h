@@ -21,7 +21,11 @@ namespace qyx::platform {
 class PortableFont {
 public:
     PortableFont(TTF_Font* font, std::string path, int32_t height, int32_t ascent, bool antialiased, int32_t yOffset)
-        : font_(font), path_(std::move(path)), height_(height), ascent_(ascent), antialiased_(antialiased),
+        : font_(font),
+          path_(std::move(path)),
+          height_(height),
+          ascent_(ascent),
+          antialiased_(antialiased),
           yOffset_(yOffset) {}
     PortableFont(const PortableFont&) = delete;
     PortableFont& operator=(const PortableFont&) = delete;

@@ -159,15 +159,17 @@ void DrawInto(const DcTextState& s, PortableFont* font, const std::string& text,
         const int32_t left = std::max(clip->left, 0), right = std::min(clip->right, s.width);
         const int32_t top = std::max(clip->top, 0), bottom = std::min(clip->bottom, s.height);
         if (left >= right || top >= bottom) return;
-        pixels = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s.pixels) + static_cast<int64_t>(top) * s.pitch) +
-                 left;
+        pixels =
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s.pixels) + static_cast<int64_t>(top) * s.pitch) +
+            left;
         width = right - left;
         height = bottom - top;
         x -= left;
         y -= top;
     }
     if (s.bkMode == OPAQUE) {
-        const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + font->GetTextWidth(text), width);
+        const int64_t x0 = std::max<int64_t>(x, 0),
+                      x1 = std::min<int64_t>(int64_t(x) + font->GetTextWidth(text), width);
         const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t(y) + font->GetHeight(), height);
         const uint16_t bk = ColorRefToRgb565(s.bkColour);
         for (int64_t row = y0; row < y1 && x0 < x1; ++row) {
@@ -220,8 +222,10 @@ int GdiDrawText(HDC dc, const std::string& text, RECT* rect, uint32_t format) {
     const int32_t W = rect->right - rect->left, H = rect->bottom - rect->top;
     const int32_t h = font->GetHeight();
     std::vector<std::string> lines;
-    if (format & DT_SINGLELINE) lines.push_back(text);
-    else lines = LayoutLines(font, text, W, (format & DT_WORDBREAK) != 0);
+    if (format & DT_SINGLELINE)
+        lines.push_back(text);
+    else
+        lines = LayoutLines(font, text, W, (format & DT_WORDBREAK) != 0);
     const int32_t total = h * static_cast<int32_t>(lines.size());
     if (format & DT_CALCRECT) {
         int32_t widest = 0;
@@ -234,14 +238,18 @@ int GdiDrawText(HDC dc, const std::string& text, RECT* rect, uint32_t format) {
     if (!s || !s->pixels) return 0;
     int32_t y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y += (H - h) / 2;
-        else if (format & DT_BOTTOM) y += H - h;
+        if (format & DT_VCENTER)
+            y += (H - h) / 2;
+        else if (format & DT_BOTTOM)
+            y += H - h;
     }
     for (const auto& l : lines) {
         const int32_t w = font->GetTextWidth(l);
         int32_t x = rect->left;
-        if (format & DT_CENTER) x += (W - w) / 2;
-        else if (format & DT_RIGHT) x += W - w;
+        if (format & DT_CENTER)
+            x += (W - w) / 2;
+        else if (format & DT_RIGHT)
+            x += W - w;
         DrawInto(*s, font, l, x, y, (format & DT_NOCLIP) ? nullptr : rect);
         y += h;
     }
@@ -372,8 +380,7 @@ int PortableDrawText(HDC dc, const char* text, int32_t count, RECT* rect, uint32
     std::string s = MakeTextString(text, count);
     DcTextState* state = FindState(dc);
     PortableFont* font = (state && state->font) ? GetPortableFont(state->font) : nullptr;
-    const bool portable = rect && (format & DT_SINGLELINE) && font &&
-                          ((format & DT_CALCRECT) || state->pixels);
+    const bool portable = rect && (format & DT_SINGLELINE) && font && ((format & DT_CALCRECT) || state->pixels);
     if (!portable) return GdiDrawText(dc, s, rect, format);
 
     const int32_t W = rect->right - rect->left, H = rect->bottom - rect->top;
@@ -388,10 +395,14 @@ int PortableDrawText(HDC dc, const char* text, int32_t count, RECT* rect, uint32
         return h;
     }
     int32_t x = rect->left, y = rect->top;
-    if (format & DT_CENTER) x += (W - w) / 2;
-    else if (format & DT_RIGHT) x += W - w;
-    if (format & DT_VCENTER) y += (H - h) / 2;
-    else if (format & DT_BOTTOM) y += H - h;
+    if (format & DT_CENTER)
+        x += (W - w) / 2;
+    else if (format & DT_RIGHT)
+        x += W - w;
+    if (format & DT_VCENTER)
+        y += (H - h) / 2;
+    else if (format & DT_BOTTOM)
+        y += H - h;
     GdiFlush();
     DrawInto(*state, font, s, x, y, (format & DT_NOCLIP) ? nullptr : rect);
     return h;
@@ -436,9 +447,8 @@ int PortableIntersectClipRect(HDC dc, int32_t left, int32_t top, int32_t right, 
                                 std::min(s->clip.right, r.right), std::min(s->clip.bottom, r.bottom)}
                          : r;
     s->hasClip = true;
-    const bool empty = s->clip.left >= s->clip.right || s->clip.top >= s->clip.bottom ||
-                       s->clip.right <= 0 || s->clip.bottom <= 0 || s->clip.left >= s->width ||
-                       s->clip.top >= s->height;
+    const bool empty = s->clip.left >= s->clip.right || s->clip.top >= s->clip.bottom || s->clip.right <= 0 ||
+                       s->clip.bottom <= 0 || s->clip.left >= s->width || s->clip.top >= s->height;
     return empty ? NULLREGION : SIMPLEREGION;
 }
 

@@ -25,7 +25,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 int ParseInt(std::string_view v) {
     v = Trim(v);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = Trim(v.substr(1, v.size() - 2));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = Trim(v.substr(1, v.size() - 2));
     bool negative = false;
     size_t i = 0;
     if (i < v.size() && (v[i] == '-' || v[i] == '+')) negative = v[i++] == '-';
@@ -72,7 +73,8 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
     std::string contents;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && contents.size() < (1u << 20)) contents.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && contents.size() < (1u << 20))
+        contents.append(buffer, n);
     std::fclose(f);
     return ParsePrivateProfileInt(contents, section, key, defaultValue);
 }

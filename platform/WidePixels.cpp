@@ -48,7 +48,7 @@ int32_t WidenRowSse2(const uint16_t* from, uint32_t* to, uint16_t* keep, int32_t
 // The same sixteen pixels at a time, on processors that have AVX2 (asked at run time).
 template <bool redHigh>
 __attribute__((target("avx2"))) int32_t WidenRowAvx2(const uint16_t* from, uint32_t* to, uint16_t* keep,
-                                                                int32_t width) {
+                                                     int32_t width) {
     const __m256i redMask = _mm256_set1_epi16(static_cast<short>(0xF800));
     const __m256i greenMask = _mm256_set1_epi16(0x07E0);
     const __m256i times5 = _mm256_set1_epi16(264);
@@ -101,8 +101,10 @@ void WidenArea(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t to
         uint16_t* kept =
             keep ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(keep) + static_cast<size_t>(y) * keepPitch)
                  : nullptr;
-        if (layout == WideLayout::kRedHigh) WidenRow<true>(row, out, kept, width);
-        else WidenRow<false>(row, out, kept, width);
+        if (layout == WideLayout::kRedHigh)
+            WidenRow<true>(row, out, kept, width);
+        else
+            WidenRow<false>(row, out, kept, width);
     }
 }
 
@@ -111,18 +113,15 @@ void WidenArea(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t to
 WideLayout WideLayoutOf(SDL_PixelFormat format) {
     switch (format) {
         case SDL_PIXELFORMAT_XRGB8888:
-        case SDL_PIXELFORMAT_ARGB8888:
-            return WideLayout::kRedHigh;
+        case SDL_PIXELFORMAT_ARGB8888: return WideLayout::kRedHigh;
         case SDL_PIXELFORMAT_XBGR8888:
-        case SDL_PIXELFORMAT_ABGR8888:
-            return WideLayout::kRedLow;
-        default:
-            return WideLayout::kNone;
+        case SDL_PIXELFORMAT_ABGR8888: return WideLayout::kRedLow;
+        default: return WideLayout::kNone;
     }
 }
 
-void WidenRgb565(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t toPitch, int32_t width,
-                 int32_t height, WideLayout layout) {
+void WidenRgb565(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t toPitch, int32_t width, int32_t height,
+                 WideLayout layout) {
     WidenArea(from, fromPitch, to, toPitch, nullptr, 0, width, height, layout);
 }
 

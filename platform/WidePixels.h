@@ -24,8 +24,8 @@ WideLayout WideLayoutOf(SDL_PixelFormat format);
 // Widens width x height RGB565 pixels (pitches in bytes). Each channel keeps its bits and repeats
 // its top bits below them: 5-bit r becomes (r << 3) | (r >> 2), 6-bit g (g << 2) | (g >> 4), so
 // black stays 0 and full intensity becomes 255.
-void WidenRgb565(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t toPitch, int32_t width,
-                 int32_t height, WideLayout layout);
+void WidenRgb565(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t toPitch, int32_t width, int32_t height,
+                 WideLayout layout);
 
 // Widens the rectangles of a frame into 32-bit pixels of the same size; nothing else is written.
 // With `keep`, the rectangles' RGB565 pixels are also copied there (a frame of the same size,

@@ -12,11 +12,11 @@
 class Sprite3D;
 
 struct AppearanceRecord {
-    uint16_t m_type = 0;                                    // object type (10011: the male figure)
-    uint8_t m_appearance[kAppearanceSelectorCount] = {};    // selector per slot, 0 = nothing worn
-    int32_t m_visibleLayers = 0;                            // bit k: slot k may be drawn
-    uint8_t m_layerCount = 0;                               // draw positions walked (20 once loaded)
-    Sprite3D* m_layers[kAppearanceSelectorCount] = {};      // layer per slot, not owned
+    uint16_t m_type = 0;                                         // object type (10011: the male figure)
+    uint8_t m_appearance[kAppearanceSelectorCount] = {};         // selector per slot, 0 = nothing worn
+    int32_t m_visibleLayers = 0;                                 // bit k: slot k may be drawn
+    uint8_t m_layerCount = 0;                                    // draw positions walked (20 once loaded)
+    Sprite3D* m_layers[kAppearanceSelectorCount] = {};           // layer per slot, not owned
     Sprite3D* m_layerCompanions[kAppearanceSelectorCount] = {};  // companion (mask) layer per slot
 
     // Forgets every layer pointer (for a released Puppet); the object then draws nothing.
@@ -35,7 +35,7 @@ enum class LayerDrawCall : uint8_t { Draw, DrawAttack, DrawAttack2, DrawCorpse }
 struct PuppetDrawPlan {
     const uint8_t* order = nullptr;  // slot per position; null: nothing is drawn
     LayerDrawCall call = LayerDrawCall::Draw;
-    int frame = 0;                   // the frame handed to every layer
+    int frame = 0;  // the frame handed to every layer
 };
 
 // Chooses the order row and the layers' draw for one Puppet draw. `action` 3 or 4 (combat stance)
@@ -45,32 +45,32 @@ struct PuppetDrawPlan {
 inline PuppetDrawPlan PlanPuppetDraw(PuppetDrawKind kind, int direction, int frame, uint8_t action, bool altStance) {
     PuppetDrawPlan p;
     switch (kind) {
-    case PuppetDrawKind::Draw:
-        if (action == 3 || action == 4) {
-            p.order = DrawOrderRow(altStance ? DrawOrderTable::Attack2 : DrawOrderTable::Attack, direction, 0);
-            p.call = altStance ? LayerDrawCall::DrawAttack2 : LayerDrawCall::Draw;
-            p.frame = 0;
-        } else {
-            p.order = DrawOrderRow(altStance ? DrawOrderTable::AltWalk : DrawOrderTable::Walk, direction, frame);
-            p.call = LayerDrawCall::Draw;
+        case PuppetDrawKind::Draw:
+            if (action == 3 || action == 4) {
+                p.order = DrawOrderRow(altStance ? DrawOrderTable::Attack2 : DrawOrderTable::Attack, direction, 0);
+                p.call = altStance ? LayerDrawCall::DrawAttack2 : LayerDrawCall::Draw;
+                p.frame = 0;
+            } else {
+                p.order = DrawOrderRow(altStance ? DrawOrderTable::AltWalk : DrawOrderTable::Walk, direction, frame);
+                p.call = LayerDrawCall::Draw;
+                p.frame = frame;
+            }
+            break;
+        case PuppetDrawKind::Attack:
+            p.order = DrawOrderRow(DrawOrderTable::Attack, direction, frame);
+            p.call = LayerDrawCall::DrawAttack;
             p.frame = frame;
-        }
-        break;
-    case PuppetDrawKind::Attack:
-        p.order = DrawOrderRow(DrawOrderTable::Attack, direction, frame);
-        p.call = LayerDrawCall::DrawAttack;
-        p.frame = frame;
-        break;
-    case PuppetDrawKind::Attack2:
-        p.order = DrawOrderRow(DrawOrderTable::Attack2, direction, frame);
-        p.call = LayerDrawCall::DrawAttack2;
-        p.frame = frame;
-        break;
-    case PuppetDrawKind::Corpse:
-        p.order = DrawOrderRow(DrawOrderTable::Walk, 1, frame);
-        p.call = LayerDrawCall::DrawCorpse;
-        p.frame = frame;
-        break;
+            break;
+        case PuppetDrawKind::Attack2:
+            p.order = DrawOrderRow(DrawOrderTable::Attack2, direction, frame);
+            p.call = LayerDrawCall::DrawAttack2;
+            p.frame = frame;
+            break;
+        case PuppetDrawKind::Corpse:
+            p.order = DrawOrderRow(DrawOrderTable::Walk, 1, frame);
+            p.call = LayerDrawCall::DrawCorpse;
+            p.frame = frame;
+            break;
     }
     return p;
 }

@@ -47,8 +47,18 @@ AppearanceRow Sexed(bool male, int maleLayer, const char* maleName, int femaleLa
 
 // Bodies with armour hide the bare arms.
 bool ArmHidden(int v) {
-    return InRanges(v, {{1, 3}, {5, 5}, {8, 8}, {12, 14}, {20, 20}, {29, 47}, {63, 63}, {65, 65}, {76, 77},
-                        {88, 95}, {124, 124}, {129, 135}});
+    return InRanges(v, {{1, 3},
+                        {5, 5},
+                        {8, 8},
+                        {12, 14},
+                        {20, 20},
+                        {29, 47},
+                        {63, 63},
+                        {65, 65},
+                        {76, 77},
+                        {88, 95},
+                        {124, 124},
+                        {129, 135}});
 }
 
 // Robe values: they hide the boots (and the legs, for most of them).
@@ -89,24 +99,34 @@ AppearanceRow ArmRow(int v, bool m, int maleLayer, const char* maleName, int fem
 
 AppearanceRow FeetRow(int v, bool m) {
     if (v == 0) return Sexed(m, 5, "PupNakedFoot", 56, "WoNakedFeet");
-    if (InRanges(v, {{1, 2}, {5, 5}, {10, 10}, {12, 14}, {29, 47}, {63, 63}, {76, 77}, {82, 82}, {88, 95},
-                     {124, 124}, {129, 135}, {145, 146}}))
+    if (InRanges(v, {{1, 2},
+                     {5, 5},
+                     {10, 10},
+                     {12, 14},
+                     {29, 47},
+                     {63, 63},
+                     {76, 77},
+                     {82, 82},
+                     {88, 95},
+                     {124, 124},
+                     {129, 135},
+                     {145, 146}}))
         return Hide();
     return NoRow();
 }
 
 AppearanceRow LegsRow(int v, bool m) {
     switch (v) {
-    case 0: return Sexed(m, 6, "PupNakedLegs", 55, "WoNakedLegs");
-    case 1: return Sexed(m, 7, "PupLeatherPants", 62, "WoLeatherLegs");
-    case 2: return Sexed(m, 8, "PupPlateLegs", 69, "WoPlateLegs");
-    case 3: return Sexed(m, 9, "PupChainMailLegs", 66, "WoChainLegs");
-    case 8: return Sexed(m, 11, "PupStuddedLegs", 64, "WoStuddedLegs");
-    case 9: return m ? Load(L(10, "PupLegsClothSet1")) : Hide();
-    case 76: return Load(L(401, "V2_ManArmorLegs01", 1));
-    case 77: return Load(L(405, "V2_ManArmorLegs01", 2));
-    case 124: return Sexed(m, 561, "PupPlateLegs", 569, "WoPlateLegs", 10);
-    default: break;
+        case 0: return Sexed(m, 6, "PupNakedLegs", 55, "WoNakedLegs");
+        case 1: return Sexed(m, 7, "PupLeatherPants", 62, "WoLeatherLegs");
+        case 2: return Sexed(m, 8, "PupPlateLegs", 69, "WoPlateLegs");
+        case 3: return Sexed(m, 9, "PupChainMailLegs", 66, "WoChainLegs");
+        case 8: return Sexed(m, 11, "PupStuddedLegs", 64, "WoStuddedLegs");
+        case 9: return m ? Load(L(10, "PupLegsClothSet1")) : Hide();
+        case 76: return Load(L(401, "V2_ManArmorLegs01", 1));
+        case 77: return Load(L(405, "V2_ManArmorLegs01", 2));
+        case 124: return Sexed(m, 561, "PupPlateLegs", 569, "WoPlateLegs", 10);
+        default: break;
     }
     if (v >= 40 && v <= 47)
         return Sexed(m, 150 + 8 * (v - 40), "PupPlateLegs", 214 + 6 * (v - 40), "WoPlateLegs", v - 38);
@@ -116,33 +136,32 @@ AppearanceRow LegsRow(int v, bool m) {
 }
 
 AppearanceRow BodyRow(int v, bool m) {
-    static const char* const kLichMale[] = {"ManLichRobeOri",   "ManLichRobeNoir",   "ManLichRobeBlanc",
-                                            "ManLichRobeGold",  "ManLichRobeGreen",  "ManLichRobeKimono",
-                                            "ManLichRobeRose",  "ManLichRobeRouge"};
-    static const char* const kLichFemale[] = {"WoLichRobeOri",        "WomanLichRobeNoir",  "WomanLichRobeBlanc",
-                                              "WomanLichRobeGold",    "WomanLichRobeGreen", "WomanLichRobekimono",
-                                              "WomanLichRobeRose",    "WomanLichRobeRouge"};
+    static const char* const kLichMale[] = {"ManLichRobeOri",  "ManLichRobeNoir",  "ManLichRobeBlanc",
+                                            "ManLichRobeGold", "ManLichRobeGreen", "ManLichRobeKimono",
+                                            "ManLichRobeRose", "ManLichRobeRouge"};
+    static const char* const kLichFemale[] = {"WoLichRobeOri",     "WomanLichRobeNoir",  "WomanLichRobeBlanc",
+                                              "WomanLichRobeGold", "WomanLichRobeGreen", "WomanLichRobekimono",
+                                              "WomanLichRobeRose", "WomanLichRobeRouge"};
     switch (v) {
-    case 0: return Sexed(m, 12, "PupNakedBody", 54, "WoNakedBody");
-    case 1: return Sexed(m, 13, "PupLeatherBody", 73, "WoLeatherArms");
-    case 2: return Sexed(m, 14, "PupPlateBody", 68, "WoPlateBody");
-    case 3: return Sexed(m, 15, "PupChainMailBody", 67, "WoChainBody");
-    case 5: return Sexed(m, 16, "PupNecromanRobe", 92, "WoNecromanRobe");
-    case 8: return Sexed(m, 17, "PupStuddedBodyArmor", 65, "WoStuddedBody");
-    case 9: return Sexed(m, 18, "PupBodyClothSet1", 71, "WoClothBody");
-    case 12: return Sexed(m, 19, "PupWhiteRobe", 52, "WoWhiteRobe");
-    case 13: return Sexed(m, 21, "PupMageRobe", 97, "WoMageRobe");
-    case 14: return Sexed(m, 20, "PupRedRobe", 95, "WoRedRobe");
-    case 20: return Sexed(m, 117, "PupSpikeLeatherBody", 73, "WoLeatherArms");
-    case 63: return Load(L(287, "WoArmoredRobe"));
-    case 65: return Sexed(m, 288, "PupArmoredRobe", 287, "WoArmoredRobe");
-    case 76: return Load(L(400, "V2_ManArmorBody01", 1));
-    case 77: return Load(L(404, "V2_ManArmorBody01", 2));
-    case 124: return Sexed(m, 562, "PupPlateBody", 568, "WoPlateBody", 10);
-    default: break;
+        case 0: return Sexed(m, 12, "PupNakedBody", 54, "WoNakedBody");
+        case 1: return Sexed(m, 13, "PupLeatherBody", 73, "WoLeatherArms");
+        case 2: return Sexed(m, 14, "PupPlateBody", 68, "WoPlateBody");
+        case 3: return Sexed(m, 15, "PupChainMailBody", 67, "WoChainBody");
+        case 5: return Sexed(m, 16, "PupNecromanRobe", 92, "WoNecromanRobe");
+        case 8: return Sexed(m, 17, "PupStuddedBodyArmor", 65, "WoStuddedBody");
+        case 9: return Sexed(m, 18, "PupBodyClothSet1", 71, "WoClothBody");
+        case 12: return Sexed(m, 19, "PupWhiteRobe", 52, "WoWhiteRobe");
+        case 13: return Sexed(m, 21, "PupMageRobe", 97, "WoMageRobe");
+        case 14: return Sexed(m, 20, "PupRedRobe", 95, "WoRedRobe");
+        case 20: return Sexed(m, 117, "PupSpikeLeatherBody", 73, "WoLeatherArms");
+        case 63: return Load(L(287, "WoArmoredRobe"));
+        case 65: return Sexed(m, 288, "PupArmoredRobe", 287, "WoArmoredRobe");
+        case 76: return Load(L(400, "V2_ManArmorBody01", 1));
+        case 77: return Load(L(404, "V2_ManArmorBody01", 2));
+        case 124: return Sexed(m, 562, "PupPlateBody", 568, "WoPlateBody", 10);
+        default: break;
     }
-    if (v >= 29 && v <= 39)
-        return Sexed(m, 126 + (v - 29), "PupWhiteRobe", 137 + (v - 29), "WoWhiteRobe", v - 27);
+    if (v >= 29 && v <= 39) return Sexed(m, 126 + (v - 29), "PupWhiteRobe", 137 + (v - 29), "WoWhiteRobe", v - 27);
     if (v >= 40 && v <= 47)
         return Sexed(m, 151 + 8 * (v - 40), "PupPlateBody", 213 + 6 * (v - 40), "WoPlateBody", v - 38);
     if (v >= 88 && v <= 95)
@@ -181,51 +200,71 @@ AppearanceRow WeaponRow(int v) {
     constexpr LayerForm Bow = LayerForm::Bow;
     if (v == 0) return Hide();
     AppearanceRow row;
-    if (FromRuns(v,
-                 {
-                     {1, 1, 31, B, 1, {"PupBattleAxe"}},
-                     {3, 11, 33, B, 1,
-                      {"PupFlail", "PupNormalSword", "PupBattleSword", "PupRealDarkSword", "PupMorningStar",
-                       "PupGoldenMorningStar", "PupBattleDagger", "PupWarhammer", "PupMace"}},
-                     {12, 15, 79, B, 1, {"PupWoodenStaff", "PupLichStaff", "PupGemStaff", "PupSimpleStaff"}},
-                     {16, 17, 93, Bow, 1, {"PupShortBow", "PupLongBow"}},
-                     {18, 18, 96, B, 1, {"PupOgreClub"}},
-                     {19, 20, 103, B, 1, {"PupSkavenClub", "PupSkavenKnife"}},
-                     {21, 21, 108, B, 1, {"PupSkeletonAxe"}},
-                     {22, 22, 111, B, 1, {"PupSkeletonSword"}},
-                     {23, 23, 114, B, 1, {"PupHalberd"}},
-                     {24, 24, 116, B, 1, {"PupFireFlail"}},
-                     {25, 26, 260, B, 1, {"PupTigerAxe", "PupAncientAxe"}},
-                     {27, 28, 263, B, 1, {"PupFlower", "PupNecroStaff"}},
-                     {29, 29, 275, Bow, 1, {"NewBow01"}},
-                     {30, 32, 276, B, 1, {"DwarfHammer", "AxeDestruction", "SwordAngel"}},
-                     {33, 33, 285, B, 1, {"Ham"}},
-                     {34, 35, 279, B, 1, {"Clay2blade", "SwordAngel"}},
-                     {36, 56, 298, B, 1,
-                      {"V2_Viperine",       "V2_Dague01",        "V2_Dague02",        "V2_Dague03",
-                       "V2_Dague04",        "V2_Dague05",        "V2_BusterSlayer01", "V2_BusterSlayer02",
-                       "V2_BusterSlayer03", "V2_Claymore01",     "V2_Claymore02",     "V2_GlaiveSlayer01",
-                       "V2_GlaiveSlayer02", "V2_Sword01",        "V2_Sword02",        "V2_Sword03",
-                       "V2_Sword04",        "V2_Sword05",        "V2_Sword06",        "V2_Sword07",
-                       "V2_Sword08"}},
-                     {72, 82, 334, B, 1,
-                      {"V2_Hache01", "V2_Hache02", "V2_Hache03", "V2_Hache04", "V2_Hache05", "V2_Hache06",
-                       "V2_Hache07", "V2_Hache08", "V2_Hache09", "V2_Hache10", "V2_Hache11"}},
-                     {93, 102, 355, Bow, 1,
-                      {"V2_Bow01", "V2_Bow02", "V2_Bow03", "V2_Bow04", "V2_Bow05", "V2_Bow06", "V2_Bow07",
-                       "V2_Bow08", "V2_Bow09", "V2_Bow10"}},
-                     {103, 112, 365, B, 1,
-                      {"V2_Sceptre01", "V2_Sceptre02", "V2_Sceptre03", "V2_Special01", "V2_Special02",
-                       "V2_Special03", "V2_Special04", "V2_Special05", "V2_Special06", "V2_Special07"}},
-                     {119, 125, 381, B, 1,
-                      {"V2_Hammer01", "V2_Hammer02", "V2_Hammer03", "V2_Hammer04", "V2_Hammer05", "V2_Hammer06",
-                       "V2_Hammer07"}},
-                     {130, 130, 394, B, 2, {"V2_GlaiveSlayer02"}},
-                     {132, 132, 395, Bow, 1, {"V2_IceBow01"}},
-                     {133, 135, 415, B, 1, {"QYXP_Matraque", "TankBat", "QYXP_12"}},
-                     {140, 142, 581, B, 1, {"KW_CanneNoel", "KW_CanneNoelLongue", "V2_IceSword01"}},
-                 },
-                 row))
+    if (FromRuns(
+            v,
+            {
+                {1, 1, 31, B, 1, {"PupBattleAxe"}},
+                {3,
+                 11,
+                 33,
+                 B,
+                 1,
+                 {"PupFlail", "PupNormalSword", "PupBattleSword", "PupRealDarkSword", "PupMorningStar",
+                  "PupGoldenMorningStar", "PupBattleDagger", "PupWarhammer", "PupMace"}},
+                {12, 15, 79, B, 1, {"PupWoodenStaff", "PupLichStaff", "PupGemStaff", "PupSimpleStaff"}},
+                {16, 17, 93, Bow, 1, {"PupShortBow", "PupLongBow"}},
+                {18, 18, 96, B, 1, {"PupOgreClub"}},
+                {19, 20, 103, B, 1, {"PupSkavenClub", "PupSkavenKnife"}},
+                {21, 21, 108, B, 1, {"PupSkeletonAxe"}},
+                {22, 22, 111, B, 1, {"PupSkeletonSword"}},
+                {23, 23, 114, B, 1, {"PupHalberd"}},
+                {24, 24, 116, B, 1, {"PupFireFlail"}},
+                {25, 26, 260, B, 1, {"PupTigerAxe", "PupAncientAxe"}},
+                {27, 28, 263, B, 1, {"PupFlower", "PupNecroStaff"}},
+                {29, 29, 275, Bow, 1, {"NewBow01"}},
+                {30, 32, 276, B, 1, {"DwarfHammer", "AxeDestruction", "SwordAngel"}},
+                {33, 33, 285, B, 1, {"Ham"}},
+                {34, 35, 279, B, 1, {"Clay2blade", "SwordAngel"}},
+                {36, 56, 298, B, 1, {"V2_Viperine",       "V2_Dague01",    "V2_Dague02",        "V2_Dague03",
+                                     "V2_Dague04",        "V2_Dague05",    "V2_BusterSlayer01", "V2_BusterSlayer02",
+                                     "V2_BusterSlayer03", "V2_Claymore01", "V2_Claymore02",     "V2_GlaiveSlayer01",
+                                     "V2_GlaiveSlayer02", "V2_Sword01",    "V2_Sword02",        "V2_Sword03",
+                                     "V2_Sword04",        "V2_Sword05",    "V2_Sword06",        "V2_Sword07",
+                                     "V2_Sword08"}},
+                {72,
+                 82,
+                 334,
+                 B,
+                 1,
+                 {"V2_Hache01", "V2_Hache02", "V2_Hache03", "V2_Hache04", "V2_Hache05", "V2_Hache06", "V2_Hache07",
+                  "V2_Hache08", "V2_Hache09", "V2_Hache10", "V2_Hache11"}},
+                {93,
+                 102,
+                 355,
+                 Bow,
+                 1,
+                 {"V2_Bow01", "V2_Bow02", "V2_Bow03", "V2_Bow04", "V2_Bow05", "V2_Bow06", "V2_Bow07", "V2_Bow08",
+                  "V2_Bow09", "V2_Bow10"}},
+                {103,
+                 112,
+                 365,
+                 B,
+                 1,
+                 {"V2_Sceptre01", "V2_Sceptre02", "V2_Sceptre03", "V2_Special01", "V2_Special02", "V2_Special03",
+                  "V2_Special04", "V2_Special05", "V2_Special06", "V2_Special07"}},
+                {119,
+                 125,
+                 381,
+                 B,
+                 1,
+                 {"V2_Hammer01", "V2_Hammer02", "V2_Hammer03", "V2_Hammer04", "V2_Hammer05", "V2_Hammer06",
+                  "V2_Hammer07"}},
+                {130, 130, 394, B, 2, {"V2_GlaiveSlayer02"}},
+                {132, 132, 395, Bow, 1, {"V2_IceBow01"}},
+                {133, 135, 415, B, 1, {"QYXP_Matraque", "TankBat", "QYXP_12"}},
+                {140, 142, 581, B, 1, {"KW_CanneNoel", "KW_CanneNoelLongue", "V2_IceSword01"}},
+            },
+            row))
         return row;
     // Rows with a companion (mask) layer; the companion always with variant 1.
     if (v == 136) return Load(L(574, "KW_SabreLaser", 1, B), L(575, "KW_SabreLaserMask", 1, B));
@@ -267,16 +306,16 @@ AppearanceRow ShieldRow(int v) {
 AppearanceRow BootsRow(int v, bool m) {
     if (v == 0 || RobeValue(v)) return Hide();
     switch (v) {
-    case 1: return Sexed(m, 45, "PupLeatherBoots", 74, "WoLeatherBoots");
-    case 2: return Sexed(m, 46, "PupPlateFoot", 83, "WoPlateBoots");
-    case 10: return Sexed(m, 47, "PupBlackLeatherBoots", 86, "WoBlackLeatherBoots");
-    case 82: return Sexed(m, 419, "PupBlackLeatherBoots", 420, "WoBlackLeatherBoots", 2);
-    case 124: return Sexed(m, 566, "PupPlateFoot", 570, "WoPlateBoots", 10);
-    case 76: return Load(L(403, "V2_ManArmorBoots01", 1));
-    case 77: return Load(L(407, "V2_ManArmorBoots01", 2));
-    case 145: return Load(L(639, "KWS_LutinBoots", 1));
-    case 146: return Load(L(640, "KWS_LutinBoots", 2));
-    default: break;
+        case 1: return Sexed(m, 45, "PupLeatherBoots", 74, "WoLeatherBoots");
+        case 2: return Sexed(m, 46, "PupPlateFoot", 83, "WoPlateBoots");
+        case 10: return Sexed(m, 47, "PupBlackLeatherBoots", 86, "WoBlackLeatherBoots");
+        case 82: return Sexed(m, 419, "PupBlackLeatherBoots", 420, "WoBlackLeatherBoots", 2);
+        case 124: return Sexed(m, 566, "PupPlateFoot", 570, "WoPlateBoots", 10);
+        case 76: return Load(L(403, "V2_ManArmorBoots01", 1));
+        case 77: return Load(L(407, "V2_ManArmorBoots01", 2));
+        case 145: return Load(L(639, "KWS_LutinBoots", 1));
+        case 146: return Load(L(640, "KWS_LutinBoots", 2));
+        default: break;
     }
     if (v >= 40 && v <= 47)
         return Sexed(m, 155 + 8 * (v - 40), "PupPlateFoot", 215 + 6 * (v - 40), "WoPlateBoots", v - 38);
@@ -287,14 +326,14 @@ AppearanceRow BootsRow(int v, bool m) {
 AppearanceRow HeadgearRow(int v, bool m) {
     constexpr LayerForm A = LayerForm::TwoAttack;
     switch (v) {
-    case 0: return Hide();
-    case 1: return Sexed(m, 90, "PupLeatherHelm", 91, "WoLeatherHelm");
-    case 2: return Sexed(m, 23, "PupPlateHelm", 61, "WoPlateHelm");
-    case 3: return Sexed(m, 24, "PupChainMailCoif", 87, "WoChainMailCoif");
-    case 124: return Sexed(m, 563, "PupPlateHelm", 567, "WoPlateHelm", 10);
-    case 78: return Load(L(410, "V2_Haume04", 2));
-    case 148: return Load(L(656, "KWS_SnowManHat"));
-    default: break;
+        case 0: return Hide();
+        case 1: return Sexed(m, 90, "PupLeatherHelm", 91, "WoLeatherHelm");
+        case 2: return Sexed(m, 23, "PupPlateHelm", 61, "WoPlateHelm");
+        case 3: return Sexed(m, 24, "PupChainMailCoif", 87, "WoChainMailCoif");
+        case 124: return Sexed(m, 563, "PupPlateHelm", 567, "WoPlateHelm", 10);
+        case 78: return Load(L(410, "V2_Haume04", 2));
+        case 148: return Load(L(656, "KWS_SnowManHat"));
+        default: break;
     }
     if (v >= 40 && v <= 47)
         return Sexed(m, 152 + 8 * (v - 40), "PupPlateHelm", 212 + 6 * (v - 40), "WoPlateHelm", v - 38);
@@ -325,17 +364,17 @@ AppearanceRow HeadgearRow(int v, bool m) {
 AppearanceRow CloakRow(int v) {
     constexpr LayerForm A = LayerForm::TwoAttack;
     switch (v) {
-    case 0: return Hide();
-    case 22: return Load(L(119, "PupSeraphWhiteWings", 3));
-    case 23: return Load(L(120, "PupSeraphWhiteWings", 2));
-    case 87: return Load(L(447, "PupSeraphDarkWings", 2));
-    case 123: return Load(L(491, "ArchWings", 2));
-    case 126: return Load(L(585, "NightmareWings"), L(586, "NightmareWingsMask"));
-    case 127: return Load(L(587, "NightmareBigWings"), L(588, "NightmareBigWingsMask"));
-    case 128: return Load(L(589, "NightmareMedWings"), L(590, "NightmareMedWingsMask"));
-    case 143: return Load(L(633, "KWSX6WhiteWings"), L(634, "KWSX6WhiteWingsMask"));
-    case 144: return Load(L(635, "KWSX6BlackWings"), L(636, "KWSX6BlackWingsMask"));
-    default: break;
+        case 0: return Hide();
+        case 22: return Load(L(119, "PupSeraphWhiteWings", 3));
+        case 23: return Load(L(120, "PupSeraphWhiteWings", 2));
+        case 87: return Load(L(447, "PupSeraphDarkWings", 2));
+        case 123: return Load(L(491, "ArchWings", 2));
+        case 126: return Load(L(585, "NightmareWings"), L(586, "NightmareWingsMask"));
+        case 127: return Load(L(587, "NightmareBigWings"), L(588, "NightmareBigWingsMask"));
+        case 128: return Load(L(589, "NightmareMedWings"), L(590, "NightmareMedWingsMask"));
+        case 143: return Load(L(633, "KWSX6WhiteWings"), L(634, "KWSX6WhiteWingsMask"));
+        case 144: return Load(L(635, "KWSX6BlackWings"), L(636, "KWSX6BlackWingsMask"));
+        default: break;
     }
     if (v >= 24 && v <= 28) return Load(L(121 + (v - 24), "PupSeraphWhiteWings", v - 20));
     if (v >= 48 && v <= 54) return Load(L(265 + (v - 48), "PupRedCape", v - 46));
@@ -362,12 +401,12 @@ AppearanceRow CloakRow(int v) {
 
 AppearanceRow BodyUnderRow(int v, bool m) {
     switch (v) {
-    case 0: return Hide();
-    case 1:
-    case 20: return m ? Hide() : Load(L(63, "WoLeatherBody"));
-    case 13: return m ? Hide() : Load(L(98, "WoMageRobeUnder"));
-    case 65: return m ? Load(L(51, "PupArmoredRobeUnder")) : Hide();
-    default: return NoRow();
+        case 0: return Hide();
+        case 1:
+        case 20: return m ? Hide() : Load(L(63, "WoLeatherBody"));
+        case 13: return m ? Hide() : Load(L(98, "WoMageRobeUnder"));
+        case 65: return m ? Load(L(51, "PupArmoredRobeUnder")) : Hide();
+        default: return NoRow();
     }
 }
 
@@ -396,11 +435,11 @@ AppearanceRow RobeRow(int v, bool m) {
 
 AppearanceRow MaskRow(int v) {
     switch (v) {
-    case 0: return Hide();
-    case 64: return Load(L(262, "PupGobmask", 1));
-    case 72: return Load(L(297, "V2_Mask01", 1));
-    case 73: return Load(L(396, "PupGobmask", 2));
-    default: return NoRow();
+        case 0: return Hide();
+        case 64: return Load(L(262, "PupGobmask", 1));
+        case 72: return Load(L(297, "V2_Mask01", 1));
+        case 73: return Load(L(396, "PupGobmask", 2));
+        default: return NoRow();
     }
 }
 
@@ -413,14 +452,26 @@ AppearanceRow OffHandRow(int v) {
     AppearanceRow row;
     if (FromRuns(v,
                  {
-                     {57, 71, 319, B, 1,
+                     {57,
+                      71,
+                      319,
+                      B,
+                      1,
                       {"V2_2BusterSlayer01", "V2_2BusterSlayer02", "V2_2BusterSlayer03", "V2_2Claymore01",
                        "V2_2Claymore02", "V2_2GlaiveSlayer01", "V2_2GlaiveSlayer02", "V2_2Sword01", "V2_2Sword02",
                        "V2_2Sword03", "V2_2Sword04", "V2_2Sword05", "V2_2Sword06", "V2_2Sword07", "V2_2Sword08"}},
-                     {83, 92, 345, B, 1,
+                     {83,
+                      92,
+                      345,
+                      B,
+                      1,
                       {"V2_2Hache01", "V2_2Hache02", "V2_2Hache03", "V2_2Hache04", "V2_2Dague01", "V2_2Dague02",
                        "V2_2Dague03", "V2_2Dague04", "V2_2Dague05", "V2_2Dague06"}},
-                     {113, 118, 375, B, 1,
+                     {113,
+                      118,
+                      375,
+                      B,
+                      1,
                       {"V2_2Special01", "V2_2Special02", "V2_2Special03", "V2_2Special04", "V2_2Special05",
                        "V2_2Special06"}},
                      {126, 129, 388, B, 1, {"V2_2Hammer01", "V2_2Hammer02", "V2_2Hache05", "V2_2Hache06"}},
@@ -435,27 +486,27 @@ AppearanceRow OffHandRow(int v) {
 AppearanceRow LookupAppearanceRow(int slot, uint8_t selector, bool male) {
     const int v = selector;
     switch (slot) {
-    case LeftHand: return LeftHandRow(v, male);
-    case LeftArm: return ArmRow(v, male, 3, "PupNakedArmL", 60, "WoNakedArmL");
-    case Feet: return FeetRow(v, male);
-    case Legs: return LegsRow(v, male);
-    case Body: return BodyRow(v, male);
-    case Head: return HeadRow(v, male);
-    case RightHand: return RightHandRow(v, male);
-    case RightArm: return ArmRow(v, male, 29, "PupNakedArmR", 59, "WoNakedArmR");
-    case Weapon: return WeaponRow(v);
-    case Shield: return ShieldRow(v);
-    case Boots: return BootsRow(v, male);
-    case Headgear: return HeadgearRow(v, male);
-    case Cloak: return CloakRow(v);
-    case BodyUnder: return BodyUnderRow(v, male);
-    case CloakTop: return CloakTopRow(v);
-    case Hair: return HairRow(v, male);
-    case Robe: return RobeRow(v, male);
-    case Mask: return MaskRow(v);
-    case OffHand: return OffHandRow(v);
-    case CloakTop2: return CloakTop2Row(v);
-    default: return NoRow();
+        case LeftHand: return LeftHandRow(v, male);
+        case LeftArm: return ArmRow(v, male, 3, "PupNakedArmL", 60, "WoNakedArmL");
+        case Feet: return FeetRow(v, male);
+        case Legs: return LegsRow(v, male);
+        case Body: return BodyRow(v, male);
+        case Head: return HeadRow(v, male);
+        case RightHand: return RightHandRow(v, male);
+        case RightArm: return ArmRow(v, male, 29, "PupNakedArmR", 59, "WoNakedArmR");
+        case Weapon: return WeaponRow(v);
+        case Shield: return ShieldRow(v);
+        case Boots: return BootsRow(v, male);
+        case Headgear: return HeadgearRow(v, male);
+        case Cloak: return CloakRow(v);
+        case BodyUnder: return BodyUnderRow(v, male);
+        case CloakTop: return CloakTopRow(v);
+        case Hair: return HairRow(v, male);
+        case Robe: return RobeRow(v, male);
+        case Mask: return MaskRow(v);
+        case OffHand: return OffHandRow(v);
+        case CloakTop2: return CloakTop2Row(v);
+        default: return NoRow();
     }
 }
 
@@ -485,14 +536,14 @@ AppearanceChoice ChooseAppearance(uint16_t objectType, const uint8_t* selectors,
         }
         const AppearanceRow row = LookupAppearanceRow(k, selectors[k], male);
         switch (row.effect) {
-        case RowEffect::NoRow: break;
-        case RowEffect::Hide: out.visibleLayers &= ~PowersOfTwo[k]; break;
-        case RowEffect::Load:
-            loader.LoadLayer(row.main);
-            if (row.companion.Valid()) loader.LoadLayer(row.companion);
-            out.layer[k] = row.main.layer;
-            out.companion[k] = row.companion.layer;
-            break;
+            case RowEffect::NoRow: break;
+            case RowEffect::Hide: out.visibleLayers &= ~PowersOfTwo[k]; break;
+            case RowEffect::Load:
+                loader.LoadLayer(row.main);
+                if (row.companion.Valid()) loader.LoadLayer(row.companion);
+                out.layer[k] = row.main.layer;
+                out.companion[k] = row.companion.layer;
+                break;
         }
     }
     return out;
@@ -612,10 +663,10 @@ const uint8_t* RowOf(const OrderTable<Columns>& t, int direction, int frame) {
 
 const uint8_t* DrawOrderRow(DrawOrderTable table, int direction, int frame) {
     switch (table) {
-    case DrawOrderTable::Walk: return RowOf(kWalkTable, direction, frame);
-    case DrawOrderTable::AltWalk: return RowOf(kAltWalkTable, direction, frame);
-    case DrawOrderTable::Attack: return RowOf(kAttackTable, direction, frame);
-    case DrawOrderTable::Attack2: return RowOf(kAttack2Table, direction, frame);
+        case DrawOrderTable::Walk: return RowOf(kWalkTable, direction, frame);
+        case DrawOrderTable::AltWalk: return RowOf(kAltWalkTable, direction, frame);
+        case DrawOrderTable::Attack: return RowOf(kAttackTable, direction, frame);
+        case DrawOrderTable::Attack2: return RowOf(kAttack2Table, direction, frame);
     }
     return nullptr;
 }

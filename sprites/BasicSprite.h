@@ -57,24 +57,23 @@ public:
     virtual void LoadAttackSetFramePalettes(int walkFrameCount, int attackFrameCount, int standAttackFrameCount,
                                             int standMoveFrameCount, int corpseFrameCount, const char* baseName,
                                             int kind, int standAttackPose, int standMovePose, int paletteVariant);
-    virtual void LoadUndirectedSet(int walkFrameCount, int attackFrameCount, int corpseFrameCount,
-                                   const char* baseName, int paletteVariant);
+    virtual void LoadUndirectedSet(int walkFrameCount, int attackFrameCount, int corpseFrameCount, const char* baseName,
+                                   int paletteVariant);
     virtual int GetFrameHeight();
     virtual void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark,
                       uint8_t markValue, DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
                       const Sprite3D* companion);
-    virtual void DrawAttack(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark,
-                            uint8_t markValue, DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
+    virtual void DrawAttack(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark, uint8_t markValue,
+                            DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
                             const Sprite3D* companion);
-    virtual void DrawAttack2(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark,
-                             uint8_t markValue, DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
+    virtual void DrawAttack2(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark, uint8_t markValue,
+                             DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
                              const Sprite3D* companion);
     virtual void DrawCorpse(int frame, int x, int y, const RECT* clip, const void* spare1, const void* spare2,
                             DDrawSurface* surface, uint8_t spare, int cellX, int cellY, const SpriteSubject* object,
                             const Sprite3D* companion);
     virtual void LoadFrames(int count, const char* baseName, uint32_t paletteVariant);
-    virtual void LoadFramesWithMask(int count, const char* baseName, const char* maskBaseName,
-                                    uint32_t paletteVariant);
+    virtual void LoadFramesWithMask(int count, const char* baseName, const char* maskBaseName, uint32_t paletteVariant);
     virtual void Unload();
     virtual bool IsUnusedFor(uint32_t ms);
     virtual void LoadAppearance(SpriteSubject* object);

@@ -123,8 +123,8 @@ uint32_t BlowFishEnc::Decrypt(const uint8_t* in, uint32_t length, uint8_t* out) 
     return length;
 }
 
-bool DecryptFileWithBlowfish(EncryptionInterface& cipher, const std::string& path, uint8_t*& body,
-                             uint32_t& bodyLength, uint8_t*& head, uint32_t& headLength) {
+bool DecryptFileWithBlowfish(EncryptionInterface& cipher, const std::string& path, uint8_t*& body, uint32_t& bodyLength,
+                             uint8_t*& head, uint32_t& headLength) {
     delete[] body;
     delete[] head;
     body = nullptr;

@@ -73,13 +73,14 @@ DDrawSurface* CreateSpriteSurface(uint32_t width, uint32_t height, const char* c
 }
 
 // Converts rows of 8-bit indexes into a surface through a palette; sets the transparent colour.
-void ConvertInto(DDrawSurface* surface, const uint8_t* image, uint32_t imagePitch, uint32_t width,
-                 uint32_t height, const uint8_t* palette, uint8_t transparentIndex) {
+void ConvertInto(DDrawSurface* surface, const uint8_t* image, uint32_t imagePitch, uint32_t width, uint32_t height,
+                 const uint8_t* palette, uint8_t transparentIndex) {
     const Packing pk = CurrentPacking();
     uint16_t lut[256];
     for (int i = 0; i < 256; ++i)
-        lut[i] = uint16_t(((palette[3 * i] >> pk.rLoss) << pk.rShift) + ((palette[3 * i + 1] >> pk.gLoss) << pk.gShift) +
-                          ((palette[3 * i + 2] >> pk.bLoss) << pk.bShift));
+        lut[i] =
+            uint16_t(((palette[3 * i] >> pk.rLoss) << pk.rShift) + ((palette[3 * i + 1] >> pk.gLoss) << pk.gShift) +
+                     ((palette[3 * i + 2] >> pk.bLoss) << pk.bShift));
     DDCOLORKEY key{lut[transparentIndex], lut[transparentIndex]};
     surface->SetColorKey(DDCKEY_SRCBLT, &key);
     DDSURFACEDESC2 desc{};
@@ -134,14 +135,12 @@ bool CV2Database::LoadIndexFile(const char* fileName, uint32_t fileNumber, bool&
     bool zlibError = false;
     const std::string folder = folder_.empty() ? GetSpriteDataFolder() : folder_;
     switch (spritefile::ReadContainer(folder, fileName, settings.indexMask, body, zlibError)) {
-        case spritefile::ContainerResult::NotOpened:
-            return false;
+        case spritefile::ContainerResult::NotOpened: return false;
         case spritefile::ContainerResult::Damaged:
             damaged = true;
             DEBUG_LOG("Sprite index %s is damaged (lengths or checksum); not loaded.", fileName);
             return false;
-        case spritefile::ContainerResult::Ok:
-            break;
+        case spritefile::ContainerResult::Ok: break;
     }
     if (zlibError) DEBUG_LOG("*********** IMP ********  Probleme de load du fichier Index.");
     bool badNameNoted = false;
@@ -150,8 +149,7 @@ bool CV2Database::LoadIndexFile(const char* fileName, uint32_t fileNumber, bool&
         const size_t length = strnlen(reinterpret_cast<const char*>(rec), kIndexNameSize);
         if (length == 0 || length > kMaxNameLength) {
             if (length != 0 && !badNameNoted) {
-                DEBUG_LOG("Sprite index %s: a name of %zu bytes or more without its end is skipped.", fileName,
-                          length);
+                DEBUG_LOG("Sprite index %s: a name of %zu bytes or more without its end is skipped.", fileName, length);
                 badNameNoted = true;
             }
             continue;
@@ -403,25 +401,18 @@ bool CV2Database::DecodeBody(const std::string& name, V2SpriteRecord& r, const u
             return true;
         }
         inflated.resize(r.unpackedSize);
-        const size_t produced = r.unpackedSize ? spritefile::InflateInto(inflated.data(), inflated.size(), body, length) : 0;
+        const size_t produced =
+            r.unpackedSize ? spritefile::InflateInto(inflated.data(), inflated.size(), body, length) : 0;
         inflated.resize(produced);
         r.unpackedSize = uint32_t(produced);
         body = inflated.data();
         length = produced;
     }
     switch (r.kind) {
-        case kSpriteRaw:
-            LoadRawSprite(name, r, body, length);
-            break;
-        case kSpriteRunCoded:
-            LoadRleSprite(name, r, body, length, palette, mode);
-            break;
-        case kSpriteEnciphered:
-            LoadEncryptedSprite(name, r, body, length, palette);
-            break;
-        default:
-            LoadPackedSprite(name, r, body, length, palette, mode);
-            break;
+        case kSpriteRaw: LoadRawSprite(name, r, body, length); break;
+        case kSpriteRunCoded: LoadRleSprite(name, r, body, length, palette, mode); break;
+        case kSpriteEnciphered: LoadEncryptedSprite(name, r, body, length, palette); break;
+        default: LoadPackedSprite(name, r, body, length, palette, mode); break;
     }
     return true;
 }
@@ -480,8 +471,7 @@ void CV2Database::LoadEncryptedSprite(const std::string& name, V2SpriteRecord& r
     std::vector<uint8_t> plain(r.unpackedSize, uint8_t(r.transparentIndex));
     if (stored) memcpy(plain.data(), body + 4, stored);
     const size_t n = stored - stored % 8;
-    if (n != stored)
-        DEBUG_LOG("SPRITE [%s]: enciphered body of %zu bytes is not whole blocks.", name.c_str(), stored);
+    if (n != stored) DEBUG_LOG("SPRITE [%s]: enciphered body of %zu bytes is not whole blocks.", name.c_str(), stored);
     std::string key = FormatString("%s%s", name.c_str(), GetSpriteFileSettings().cipherKeySuffix.c_str());
     if (key.size() > 255) key.resize(255);
     {

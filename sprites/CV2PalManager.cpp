@@ -50,14 +50,11 @@ CV2PalManager::CV2PalManager(const std::string& folder) {
         return;
     if (zlibError) DEBUG_LOG("*********** IMP ********  Probleme de load du fichier de palette.");
     switch (spritefile::ReadContainer(folder, "V2KWSColorI.dpd", mask, second, zlibError)) {
-        case spritefile::ContainerResult::Damaged:
-            return;  // a damaged second file leaves no palettes at all
+        case spritefile::ContainerResult::Damaged: return;  // a damaged second file leaves no palettes at all
         case spritefile::ContainerResult::Ok:
             if (zlibError) DEBUG_LOG("*********** IMP ********  Probleme de load du fichier de palette.");
             break;
-        case spritefile::ContainerResult::NotOpened:
-            second.clear();
-            break;
+        case spritefile::ContainerResult::NotOpened: second.clear(); break;
     }
     const size_t n1 = first.size() / kRecordSize, n2 = second.size() / kRecordSize;
     records_.reserve(n1 + n2);

@@ -59,7 +59,9 @@ void CV2Sprite::AttachRecord(V2SpriteRecord* r, const uint8_t* pal) {
     runCache.DropRunList();
 }
 
-int CV2Sprite::Load(const std::string& n, int spare, int paletteMode) { return LoadFromDatabase(n, spare, paletteMode); }
+int CV2Sprite::Load(const std::string& n, int spare, int paletteMode) {
+    return LoadFromDatabase(n, spare, paletteMode);
+}
 
 int CV2Sprite::LoadFromDatabase(const std::string& n, int, int paletteMode) {
     CriticalSectionLock guard(lock);

@@ -26,5 +26,5 @@ protected:
 // length E (B <= E <= B + 10), E head bytes, then the enciphered body. Buffers handed in from an
 // earlier call are freed first (delete[]); the new ones belong to the caller. The head gets a NUL
 // after its B bytes. False when the file does not open or its lengths are not acceptable.
-bool DecryptFileWithBlowfish(EncryptionInterface& cipher, const std::string& path, uint8_t*& body,
-                             uint32_t& bodyLength, uint8_t*& head, uint32_t& headLength);
+bool DecryptFileWithBlowfish(EncryptionInterface& cipher, const std::string& path, uint8_t*& body, uint32_t& bodyLength,
+                             uint8_t*& head, uint32_t& headLength);

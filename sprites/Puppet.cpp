@@ -13,10 +13,10 @@ public:
         BasicSprite& s = layers_[l.layer];
         const int v = l.paletteVariant;
         switch (l.form) {
-        case LayerForm::TwoAttack: s.LoadTwoAttackSet(13, 9, 0, 0, 0, 9, l.baseName, 0, 0, 0, v); break;
-        case LayerForm::Attack: s.LoadAttackSet(13, 9, 0, 0, 0, l.baseName, 0, 0, 0, v); break;
-        case LayerForm::Bow: s.LoadTwoAttackSet(13, 0, 0, 0, 0, 9, l.baseName, 0, 0, 0, v); break;
-        case LayerForm::Shield: s.LoadTwoAttackSet(13, 9, 0, 0, 0, 0, l.baseName, 0, 0, 0, v); break;
+            case LayerForm::TwoAttack: s.LoadTwoAttackSet(13, 9, 0, 0, 0, 9, l.baseName, 0, 0, 0, v); break;
+            case LayerForm::Attack: s.LoadAttackSet(13, 9, 0, 0, 0, l.baseName, 0, 0, 0, v); break;
+            case LayerForm::Bow: s.LoadTwoAttackSet(13, 0, 0, 0, 0, 9, l.baseName, 0, 0, 0, v); break;
+            case LayerForm::Shield: s.LoadTwoAttackSet(13, 9, 0, 0, 0, 0, l.baseName, 0, 0, 0, v); break;
         }
     }
 
@@ -115,23 +115,21 @@ void Puppet::DrawPlanned(const SpriteSubject* object, PuppetDrawKind kind, int d
     if (record == nullptr || !m_layerArray) return;
     const PuppetDrawPlan plan =
         PlanPuppetDraw(kind, direction, frame, action, WeaponHasAltStance(record->m_appearance[Weapon]));
-    VisitDrawnSlots(*record, plan.order, ShowCloaksAndWings(), [&](uint8_t s) {
-        drawLayer(plan, *record->m_layers[s], record->m_layerCompanions[s]);
-    });
+    VisitDrawnSlots(*record, plan.order, ShowCloaksAndWings(),
+                    [&](uint8_t s) { drawLayer(plan, *record->m_layers[s], record->m_layerCompanions[s]); });
 }
 
 void Puppet::Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark,
                   uint8_t markValue, DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
                   const Sprite3D*) {
-    DrawPlanned(object, PuppetDrawKind::Draw, direction, frame, action,
-                [&](const PuppetDrawPlan& p, Sprite3D& layer, const Sprite3D* companion) {
-                    if (p.call == LayerDrawCall::DrawAttack2)
-                        layer.DrawAttack2(direction, p.frame, x, y, clip, mark, markValue, surface, spare, object,
-                                          companion);
-                    else
-                        layer.Draw(direction, p.frame, x, y, action, clip, mark, markValue, surface, spare, object,
-                                   companion);
-                });
+    DrawPlanned(
+        object, PuppetDrawKind::Draw, direction, frame, action,
+        [&](const PuppetDrawPlan& p, Sprite3D& layer, const Sprite3D* companion) {
+            if (p.call == LayerDrawCall::DrawAttack2)
+                layer.DrawAttack2(direction, p.frame, x, y, clip, mark, markValue, surface, spare, object, companion);
+            else
+                layer.Draw(direction, p.frame, x, y, action, clip, mark, markValue, surface, spare, object, companion);
+        });
 }
 
 void Puppet::DrawAttack(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark, uint8_t markValue,
@@ -155,9 +153,8 @@ void Puppet::DrawAttack2(int direction, int frame, int x, int y, const RECT* cli
 void Puppet::DrawCorpse(int frame, int x, int y, const RECT* clip, const void* spare1, const void* spare2,
                         DDrawSurface* surface, uint8_t spare, int cellX, int cellY, const SpriteSubject* object,
                         const Sprite3D* companion) {
-    DrawPlanned(object, PuppetDrawKind::Corpse, 1, frame, 0,
-                [&](const PuppetDrawPlan& p, Sprite3D& layer, const Sprite3D*) {
-                    layer.DrawCorpse(p.frame, x, y, clip, spare1, spare2, surface, spare, cellX, cellY, object,
-                                     companion);
-                });
+    DrawPlanned(
+        object, PuppetDrawKind::Corpse, 1, frame, 0, [&](const PuppetDrawPlan& p, Sprite3D& layer, const Sprite3D*) {
+            layer.DrawCorpse(p.frame, x, y, clip, spare1, spare2, surface, spare, cellX, cellY, object, companion);
+        });
 }

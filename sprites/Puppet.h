@@ -29,9 +29,7 @@ public:
     virtual AppearanceRecord& GetAppearanceRecord() = 0;
     virtual const AppearanceRecord& GetAppearanceRecord() const = 0;
     // A figure holding a bow takes the alternate stance.
-    bool HasAltStance() const override {
-        return WeaponHasAltStance(GetAppearanceRecord().m_appearance[Weapon]);
-    }
+    bool HasAltStance() const override { return WeaponHasAltStance(GetAppearanceRecord().m_appearance[Weapon]); }
 };
 
 class Puppet : public BasicSprite {
@@ -51,9 +49,8 @@ public:
 
     FrameBounds GetFrameBounds(int direction, int frame, uint8_t action) override;  // all zero
     int GetFrameHeight() override;                                                  // -20
-    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark,
-              uint8_t markValue, DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
-              const Sprite3D* companion) override;
+    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark, uint8_t markValue,
+              DDrawSurface* surface, uint8_t spare, const SpriteSubject* object, const Sprite3D* companion) override;
     void DrawAttack(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark, uint8_t markValue,
                     DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
                     const Sprite3D* companion) override;

@@ -20,9 +20,8 @@ public:
 
     FrameBounds GetFrameBounds(int direction, int frame, uint8_t action) override;
     int GetFrameHeight() override;
-    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark,
-              uint8_t markValue, DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
-              const Sprite3D* companion) override;
+    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark, uint8_t markValue,
+              DDrawSurface* surface, uint8_t spare, const SpriteSubject* object, const Sprite3D* companion) override;
     void LoadFrames(int count, const char* baseName, uint32_t paletteVariant) override;
     void LoadFramesWithMask(int count, const char* baseName, const char* maskBaseName,
                             uint32_t paletteVariant) override;

@@ -157,11 +157,10 @@ void Sprite3D::LoadWalkCorpseSet(int walkFrameCount, int standMoveFrameCount, in
     EndLoad(run, true);
 }
 
-void Sprite3D::LoadUndirectedSet(int walkFrameCount, int attackFrameCount, int corpseFrameCount,
-                                 const char* baseName, int paletteVariant) {
+void Sprite3D::LoadUndirectedSet(int walkFrameCount, int attackFrameCount, int corpseFrameCount, const char* baseName,
+                                 int paletteVariant) {
     if (!Begin()) return;
-    const int walk = CountArg(walkFrameCount), attack = CountArg(attackFrameCount),
-              corpse = CountArg(corpseFrameCount);
+    const int walk = CountArg(walkFrameCount), attack = CountArg(attackFrameCount), corpse = CountArg(corpseFrameCount);
     m_kind = 2;
     m_walkFrameCount = uint8_t(walk);
     m_attackFrameCount = uint8_t(attack);
@@ -193,8 +192,8 @@ void Sprite3D::LoadAttackSets(int walkFrameCount, int attackFrameCount, int stan
                               const char* baseName, int kind, int standAttackPose, int standMovePose,
                               int paletteVariant, Palettes palettes) {
     if (!Begin()) return;
-    const int walk = CountArg(walkFrameCount), attack = CountArg(attackFrameCount),
-              corpse = CountArg(corpseFrameCount), attack2 = twoAttacks ? CountArg(attack2FrameCount) : 0;
+    const int walk = CountArg(walkFrameCount), attack = CountArg(attackFrameCount), corpse = CountArg(corpseFrameCount),
+              attack2 = twoAttacks ? CountArg(attack2FrameCount) : 0;
     int standAttack = CountArg(standAttackFrameCount), standMove = CountArg(standMoveFrameCount);
     m_kind = uint8_t(kind);
     m_standAttackPose = int8_t(uint8_t(standAttackPose));
@@ -210,12 +209,17 @@ void Sprite3D::LoadAttackSets(int walkFrameCount, int attackFrameCount, int stan
     m_standMoveFrameCount = uint8_t(standMove);
 
     // The two-attack set makes walking and attack arrays only for counts other than 0.
-    if (!twoAttacks || walk) for (auto& a : m_walkFrames) a = NewFrames(walk);
-    if (!twoAttacks || attack) for (auto& a : m_attackFrames) a = NewFrames(attack);
-    if (twoAttacks && attack2) for (auto& a : m_attack2Frames) a = NewFrames(attack2);
+    if (!twoAttacks || walk)
+        for (auto& a : m_walkFrames) a = NewFrames(walk);
+    if (!twoAttacks || attack)
+        for (auto& a : m_attackFrames) a = NewFrames(attack);
+    if (twoAttacks && attack2)
+        for (auto& a : m_attack2Frames) a = NewFrames(attack2);
     if (corpse) m_corpseFrames = NewFrames(corpse);
-    if (m_standAttackPose == -1) for (auto& a : m_standAttackFrames) a = NewFrames(standAttack);
-    if (m_standMovePose == -1) for (auto& a : m_standMoveFrames) a = NewFrames(standMove);
+    if (m_standAttackPose == -1)
+        for (auto& a : m_standAttackFrames) a = NewFrames(standAttack);
+    if (m_standMovePose == -1)
+        for (auto& a : m_standMoveFrames) a = NewFrames(standMove);
 
     LoadRun run{baseName ? baseName : "", paletteVariant};
     const bool perFamily = palettes == Palettes::PerFamily;
@@ -265,8 +269,8 @@ void Sprite3D::LoadAttackSet(int walkFrameCount, int attackFrameCount, int stand
 }
 
 void Sprite3D::LoadAttackSetFramePalettes(int walkFrameCount, int attackFrameCount, int standAttackFrameCount,
-                                          int standMoveFrameCount, int corpseFrameCount, const char* baseName,
-                                          int kind, int standAttackPose, int standMovePose, int paletteVariant) {
+                                          int standMoveFrameCount, int corpseFrameCount, const char* baseName, int kind,
+                                          int standAttackPose, int standMovePose, int paletteVariant) {
     LoadAttackSets(walkFrameCount, attackFrameCount, standAttackFrameCount, standMoveFrameCount, corpseFrameCount, 0,
                    false, baseName, kind, standAttackPose, standMovePose, paletteVariant, Palettes::ByFrameName);
 }

@@ -48,9 +48,9 @@ public:
     void LoadWalkSet(int walkFrameCount, const char* baseName, int paletteVariant) override;
     void LoadWalkCorpseSet(int walkFrameCount, int standMoveFrameCount, int corpseFrameCount, const char* baseName,
                            int kind, int standMovePose, int paletteVariant) override;
-    void LoadTwoAttackSet(int walkFrameCount, int attackFrameCount, int standAttackFrameCount,
-                          int standMoveFrameCount, int corpseFrameCount, int attack2FrameCount, const char* baseName,
-                          int kind, int standAttackPose, int standMovePose, int paletteVariant) override;
+    void LoadTwoAttackSet(int walkFrameCount, int attackFrameCount, int standAttackFrameCount, int standMoveFrameCount,
+                          int corpseFrameCount, int attack2FrameCount, const char* baseName, int kind,
+                          int standAttackPose, int standMovePose, int paletteVariant) override;
     void LoadAttackSet(int walkFrameCount, int attackFrameCount, int standAttackFrameCount, int standMoveFrameCount,
                        int corpseFrameCount, const char* baseName, int kind, int standAttackPose, int standMovePose,
                        int paletteVariant) override;
@@ -60,9 +60,8 @@ public:
     void LoadUndirectedSet(int walkFrameCount, int attackFrameCount, int corpseFrameCount, const char* baseName,
                            int paletteVariant) override;
     int GetFrameHeight() override;
-    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark,
-              uint8_t markValue, DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
-              const Sprite3D* companion) override;
+    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t mark, uint8_t markValue,
+              DDrawSurface* surface, uint8_t spare, const SpriteSubject* object, const Sprite3D* companion) override;
     void DrawAttack(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark, uint8_t markValue,
                     DDrawSurface* surface, uint8_t spare, const SpriteSubject* object,
                     const Sprite3D* companion) override;
@@ -109,10 +108,9 @@ private:
     void LoadCorpseFamily(LoadRun& run, int count, const uint8_t* palette);
     void LoadOne(LoadRun& run, CV2Sprite& frame, const char* name, const uint8_t* palette, bool box);
     void EndLoad(LoadRun& run, bool parityFormA);
-    void LoadAttackSets(int walkFrameCount, int attackFrameCount, int standAttackFrameCount,
-                        int standMoveFrameCount, int corpseFrameCount, int attack2FrameCount, bool twoAttacks,
-                        const char* baseName, int kind, int standAttackPose, int standMovePose, int paletteVariant,
-                        Palettes palettes);
+    void LoadAttackSets(int walkFrameCount, int attackFrameCount, int standAttackFrameCount, int standMoveFrameCount,
+                        int corpseFrameCount, int attack2FrameCount, bool twoAttacks, const char* baseName, int kind,
+                        int standAttackPose, int standMovePose, int paletteVariant, Palettes palettes);
     bool Begin();
     enum class Family { Walk, Attack, Attack2, StandAttack, StandMove };
     CV2Sprite* const* Arrays(Family family) const;

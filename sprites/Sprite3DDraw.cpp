@@ -191,9 +191,8 @@ void Sprite3D::DrawAttack(int direction, int frame, int x, int y, const RECT* cl
     DrawChoice(ChooseAttack(false, direction, frame, mark, markValue, object, companion), x, y, clip, surface);
 }
 
-void Sprite3D::DrawAttack2(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark,
-                           uint8_t markValue, DDrawSurface* surface, uint8_t, const SpriteSubject* object,
-                           const Sprite3D* companion) {
+void Sprite3D::DrawAttack2(int direction, int frame, int x, int y, const RECT* clip, uint8_t mark, uint8_t markValue,
+                           DDrawSurface* surface, uint8_t, const SpriteSubject* object, const Sprite3D* companion) {
     if (m_attack2FrameCount == 0) return;
     Touch();
     DrawChoice(ChooseAttack(true, direction, frame, mark, markValue, object, companion), x, y, clip, surface);

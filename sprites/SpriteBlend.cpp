@@ -78,13 +78,13 @@ inline uint16_t Mix8(uint16_t s, uint16_t d, unsigned a) {
 }  // namespace
 
 const uint8_t kExpand5[32] = {
-#define E(i) uint8_t((i) * 255 / 31)
+#define E(i) uint8_t((i)*255 / 31)
     E(0),  E(1),  E(2),  E(3),  E(4),  E(5),  E(6),  E(7),  E(8),  E(9),  E(10), E(11), E(12), E(13), E(14), E(15),
     E(16), E(17), E(18), E(19), E(20), E(21), E(22), E(23), E(24), E(25), E(26), E(27), E(28), E(29), E(30), E(31),
 #undef E
 };
 const uint8_t kExpand6[64] = {
-#define E(i) uint8_t((i) * 255 / 63)
+#define E(i) uint8_t((i)*255 / 63)
     E(0),  E(1),  E(2),  E(3),  E(4),  E(5),  E(6),  E(7),  E(8),  E(9),  E(10), E(11), E(12), E(13), E(14), E(15),
     E(16), E(17), E(18), E(19), E(20), E(21), E(22), E(23), E(24), E(25), E(26), E(27), E(28), E(29), E(30), E(31),
     E(32), E(33), E(34), E(35), E(36), E(37), E(38), E(39), E(40), E(41), E(42), E(43), E(44), E(45), E(46), E(47),
@@ -157,8 +157,8 @@ void BlendLevelRowSse2(const uint16_t* s, uint16_t* d, int width, unsigned level
         const __m128i keyed = _mm_cmpeq_epi16(sv, k);
         if (_mm_movemask_epi8(keyed) == 0xFFFF) continue;
         const __m128i r = BiasedLanes(_mm_srli_epi16(sv, 11), _mm_srli_epi16(dv, 11), L, quarter, bias, m5);
-        const __m128i g = BiasedLanes(_mm_and_si128(_mm_srli_epi16(sv, 5), m6), _mm_and_si128(_mm_srli_epi16(dv, 5), m6),
-                                      L, quarter, bias, m6);
+        const __m128i g = BiasedLanes(_mm_and_si128(_mm_srli_epi16(sv, 5), m6),
+                                      _mm_and_si128(_mm_srli_epi16(dv, 5), m6), L, quarter, bias, m6);
         const __m128i b = BiasedLanes(_mm_and_si128(sv, m5), _mm_and_si128(dv, m5), L, quarter, bias, m5);
         const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
         const __m128i res = _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, out));
@@ -204,12 +204,12 @@ void MaskRowSse2(const uint16_t* s, uint16_t* d, const uint8_t* m, int width) {
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         const __m128i mv = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)), zero);
         const __m128i r = MaskLanes(_mm_srli_epi16(sv, 11), _mm_srli_epi16(dv, 11), mv, m5);
-        const __m128i g = MaskLanes(_mm_and_si128(_mm_srli_epi16(sv, 5), m6), _mm_and_si128(_mm_srli_epi16(dv, 5), m6),
-                                    mv, m6);
+        const __m128i g =
+            MaskLanes(_mm_and_si128(_mm_srli_epi16(sv, 5), m6), _mm_and_si128(_mm_srli_epi16(dv, 5), m6), mv, m6);
         const __m128i b = MaskLanes(_mm_and_si128(sv, m5), _mm_and_si128(dv, m5), mv, m5);
-        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, m5), 11),
-                                                      _mm_slli_epi16(_mm_and_si128(g, m6), 5)),
-                                         _mm_and_si128(b, m5));
+        const __m128i out = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, m5), 11), _mm_slli_epi16(_mm_and_si128(g, m6), 5)),
+            _mm_and_si128(b, m5));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
     }
     for (; i < width; ++i) d[i] = MaskPixel(s[i], d[i], m[i]);
@@ -241,8 +241,8 @@ bool HasNearbyColor(const uint16_t* pixels, int width, int height, int pitch, in
     return false;
 }
 
-void BlendBrightRows(const Rows& r, uint16_t key, int distance, bool plain, const uint16_t* srcBase, int srcW,
-                     int srcH, int sx, int sy) {
+void BlendBrightRows(const Rows& r, uint16_t key, int distance, bool plain, const uint16_t* srcBase, int srcW, int srcH,
+                     int sx, int sy) {
     for (int y = 0; y < r.height; ++y) {
         const uint16_t* s = r.s + ptrdiff_t(y) * r.sPitch;
         uint16_t* d = r.d + ptrdiff_t(y) * r.dPitch;
@@ -357,8 +357,8 @@ void CopyWithOutlineRows(const Rows& r, uint16_t key, uint16_t outline) {
                 continue;
             }
             const int l = std::max(0, j - 1), rr = std::min(w - 1, j + 1);
-            const bool allKey = above[l] == key && above[j] == key && above[rr] == key && s[l] == key &&
-                                s[rr] == key && below[l] == key && below[j] == key && below[rr] == key;
+            const bool allKey = above[l] == key && above[j] == key && above[rr] == key && s[l] == key && s[rr] == key &&
+                                below[l] == key && below[j] == key && below[rr] == key;
             if (!allKey) d[j] = outline;
         }
     }

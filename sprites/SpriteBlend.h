@@ -59,8 +59,8 @@ struct Rows {
 
 // Per-pixel maximum (distance < 1) or edge glow; (sx, sy) is the source position of the first
 // pixel within a source area of srcW x srcH pixels whose first pixel is `srcBase`.
-void BlendBrightRows(const Rows& r, uint16_t key, int distance, bool plain, const uint16_t* srcBase, int srcW,
-                     int srcH, int sx, int sy);
+void BlendBrightRows(const Rows& r, uint16_t key, int distance, bool plain, const uint16_t* srcBase, int srcW, int srcH,
+                     int sx, int sy);
 // Blend with the weight of the background per pixel: m[r x mPitch + c] (or `constant` without
 // mask): floor((D a + S (255 - a)) / 255) in 8-bit channels.
 void BlendMaskWeightRows(const Rows& r, uint16_t key, const uint8_t* m, ptrdiff_t mPitch, unsigned constant);

@@ -286,12 +286,10 @@ HRESULT DrawUnmirroredSprite(const RawDraw& d) {
                        [&](DDrawSurface* e) { BlendBright(sprite, e, 0, 0, &s, key, 16, 2, false); });
             return (flags & DrawOutline) ? OutlinePass(d, sprite) : 0;
         case DrawTypeEdgeGlowOptional:
-            EffectDraw(target, dest, "Draw Sprite 3", [&](DDrawSurface* e) {
-                BlendBright(sprite, e, 0, 0, &s, key, 16, 2, PlainSpriteDraw());
-            });
+            EffectDraw(target, dest, "Draw Sprite 3",
+                       [&](DDrawSurface* e) { BlendBright(sprite, e, 0, 0, &s, key, 16, 2, PlainSpriteDraw()); });
             return 0;
-        case DrawTypeCutOut:
-            return DrawCutOut(d);
+        case DrawTypeCutOut: return DrawCutOut(d);
         case DrawTypeMaskOpacity:
             if (!d.hasMaskSprite) return PlainDraw(d, sprite);
             EffectDraw(target, dest, "Draw Sprite 3",
@@ -317,8 +315,7 @@ HRESULT DrawUnmirroredSprite(const RawDraw& d) {
             EffectDraw(target, dest, "Draw Sprite 3",
                        [&](DDrawSurface* e) { BlendMaskKeepGreen(sprite, e, 0, 0, &s, 16, maskView, false); });
             return 0;
-        default:
-            return PlainDraw(d, sprite);
+        default: return PlainDraw(d, sprite);
     }
 }
 
@@ -343,10 +340,26 @@ HRESULT DrawRawSprite(const V2SpriteRecord& record, int32_t x, int32_t y, const 
     const int64_t left = int64_t(x) + (mirroredOffsets ? record.mirroredOffsetX : record.offsetX);
     const int64_t top = int64_t(y) + (mirroredOffsets ? record.mirroredOffsetY : record.offsetY);
     if (left < INT32_MIN / 2 || left > INT32_MAX / 2 || top < INT32_MIN / 2 || top > INT32_MAX / 2) return 0;
-    RawDraw d{sprite, target, params, flags, record.type, W, H,
-              RECT{LONG(left), LONG(top), LONG(left + W), LONG(top + H)}, RECT{0, 0, W, H}, 0, 0,
-              record.type != DrawTypeOpaque ? DWORD(DDBLT_KEYSRC) : 0, 0xFFFF, false, 0xFFFF, 0xFFFF,
-              SpriteMaskView::Of(mask), mask != nullptr, blendEnable, blendLevel};
+    RawDraw d{sprite,
+              target,
+              params,
+              flags,
+              record.type,
+              W,
+              H,
+              RECT{LONG(left), LONG(top), LONG(left + W), LONG(top + H)},
+              RECT{0, 0, W, H},
+              0,
+              0,
+              record.type != DrawTypeOpaque ? DWORD(DDBLT_KEYSRC) : 0,
+              0xFFFF,
+              false,
+              0xFFFF,
+              0xFFFF,
+              SpriteMaskView::Of(mask),
+              mask != nullptr,
+              blendEnable,
+              blendLevel};
     if (params.clipRect && !spritegeom::ClipPlacement(d.dest, d.src, *params.clipRect)) return 0;
 
     SizeOf(target, d.tw, d.th);

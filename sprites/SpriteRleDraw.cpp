@@ -156,10 +156,10 @@ struct Avx512Ops {
         const __mmask32 m = _bzhi_u32(~0u, unsigned(count));
         _mm512_mask_storeu_epi16(out, m, _mm512_maskz_loadu_epi16(m, in));
     }
-    QYX_AVX512_TARGET __attribute__((always_inline)) static inline void CopyMirrored(uint16_t* out,
-                                                                                     const uint16_t* in, int count) {
-        const __m512i reverse = _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                                 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    QYX_AVX512_TARGET __attribute__((always_inline)) static inline void CopyMirrored(uint16_t* out, const uint16_t* in,
+                                                                                     int count) {
+        const __m512i reverse = _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                                 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
         // Lane i of a reversed block of 32 holds in[31 - i]; stored at out - 31, in[j] lands at out[-j].
         for (; count > 32; count -= 32, in += 32, out -= 32)
             _mm512_storeu_si512(out - 31, _mm512_permutexvar_epi16(reverse, _mm512_loadu_si512(in)));
@@ -186,8 +186,8 @@ QYX_AVX512_TARGET void WalkRunsAvx512(const RunWalk& w) {
 
 // A whole sprite inside the clip, without outlines: 32 pixels a step from the sprite's image,
 // the drawn and the shadow pixels chosen by lane masks.
-QYX_AVX512_TARGET void DrawRleImageAvx512(const RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
-                                           int64_t sx, int64_t sy, int H, bool mirrored, bool shadows) {
+QYX_AVX512_TARGET void DrawRleImageAvx512(const RunColours& rc, uint16_t* pixels, ptrdiff_t pitch, int64_t sx,
+                                          int64_t sy, int H, bool mirrored, bool shadows) {
     const uint32_t S = rc.imageStride, words = S / 32;
     const uint16_t* image = mirrored ? rc.mirroredImage.data() : rc.image.data();
     const uint32_t* draw = mirrored ? rc.mirroredDrawBits.data() : rc.drawBits.data();
@@ -217,13 +217,13 @@ QYX_AVX2_BLIT_TARGET __attribute__((always_inline)) inline __m256i Lanes16(uint3
     return _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(short(bits16)), laneBit), laneBit);
 }
 
-QYX_AVX2_BLIT_TARGET void DrawRleImageAvx2(const RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
-                                           int64_t sx, int64_t sy, int W, int H, bool mirrored, bool shadows) {
+QYX_AVX2_BLIT_TARGET void DrawRleImageAvx2(const RunColours& rc, uint16_t* pixels, ptrdiff_t pitch, int64_t sx,
+                                           int64_t sy, int W, int H, bool mirrored, bool shadows) {
     const uint32_t S = rc.imageStride, words = S / 32;
     const uint16_t* image = mirrored ? rc.mirroredImage.data() : rc.image.data();
     const uint32_t* draw = mirrored ? rc.mirroredDrawBits.data() : rc.drawBits.data();
-    const __m256i laneBit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
-                                              short(0x8000));
+    const __m256i laneBit =
+        _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, short(0x8000));
     const int steps = W / 16;
     for (int y = 0; y < H; ++y) {
         const int64_t ty = sy + y;
@@ -267,10 +267,10 @@ const uint16_t* RunCodedCache::RunLut(const uint8_t* pal) {
     RunColours& rc = *colours_;
     const IDirectXDraw* d = GetDirectXDraw();
     uint32_t packing = d && d->IsInitialised()
-                                 ? uint32_t(d->redShift) | uint32_t(d->greenShift) << 5 | uint32_t(d->blueShift) << 10 |
-                                       uint32_t(d->redLoss) << 15 | uint32_t(d->greenLoss) << 20 |
-                                       uint32_t(d->blueLoss) << 25 | 1u << 30
-                                 : 0;
+                           ? uint32_t(d->redShift) | uint32_t(d->greenShift) << 5 | uint32_t(d->blueShift) << 10 |
+                                 uint32_t(d->redLoss) << 15 | uint32_t(d->greenLoss) << 20 |
+                                 uint32_t(d->blueLoss) << 25 | 1u << 30
+                           : 0;
     static const uint8_t kNoPalette[768] = {};
     const uint8_t* bytes = pal ? pal : kNoPalette;
     if (!pal) packing |= 1u << 31;
@@ -294,8 +294,8 @@ void RunCodedCache::DropRunList() {
     colours_->imageTried = false;
     colours_->imageStride = 0;
     for (auto* v : {&colours_->image, &colours_->mirroredImage}) std::vector<uint16_t>().swap(*v);
-    for (auto* v : {&colours_->drawBits, &colours_->mirroredDrawBits, &colours_->shadowBits[0],
-                    &colours_->shadowBits[1]})
+    for (auto* v :
+         {&colours_->drawBits, &colours_->mirroredDrawBits, &colours_->shadowBits[0], &colours_->shadowBits[1]})
         std::vector<uint32_t>().swap(*v);
 }
 

@@ -195,7 +195,9 @@ void SurfaceSprite::Unlock() {
 }
 
 HRESULT SurfaceSprite::GetDC(qyx::platform::HDC* dc) { return surface ? surface->GetDC(dc) : DDERR_INVALIDOBJECT; }
-HRESULT SurfaceSprite::ReleaseDC(qyx::platform::HDC dc) { return surface ? surface->ReleaseDC(dc) : DDERR_INVALIDOBJECT; }
+HRESULT SurfaceSprite::ReleaseDC(qyx::platform::HDC dc) {
+    return surface ? surface->ReleaseDC(dc) : DDERR_INVALIDOBJECT;
+}
 
 HRESULT BlendBlt(DDrawSurface* source, DDrawSurface* target, int32_t x, int32_t y, const RECT* sourceRect,
                  uint16_t level, uint16_t key) {

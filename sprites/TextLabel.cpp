@@ -11,7 +11,6 @@
 #include "display/TextFont.h"
 #include "display/WordWrap.h"
 
-
 namespace {
 
 constexpr int32_t kMaxSurfaceSide = 0xFFFF;
@@ -42,8 +41,8 @@ int32_t TextLabel::Width(HDC dc, std::string_view text) const {
     return int32_t(std::trunc(GetFontTextWidth(slot_, dc, text)));
 }
 
-void TextLabel::Store(std::string_view text, int32_t wrapWidth, int32_t lineSpacing, bool opaque,
-                      bool parseLineBreaks, bool indent, bool singleLine) {
+void TextLabel::Store(std::string_view text, int32_t wrapWidth, int32_t lineSpacing, bool opaque, bool parseLineBreaks,
+                      bool indent, bool singleLine) {
     singleLine_ = singleLine;
     wrapWidth_ = wrapWidth;
     lineSpacing_ = lineSpacing;
@@ -246,8 +245,8 @@ void TextLabel::Render() {
     surface_.ReleaseDC(dc);
 }
 
-void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t y, ColorStack& colors,
-                               bool fixedColor, bool forceTransparent) {
+void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t y, ColorStack& colors, bool fixedColor,
+                               bool forceTransparent) {
     using namespace colortags;
     TextDevice& device = ActiveTextDevice();
     device.SelectObject(dc, slot_ ? *slot_ : nullptr);
@@ -303,8 +302,10 @@ void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t
             }
         } else if (c == '"' && marks) {
             if (!fixedColor) {
-                if (current == kWhite) colors.Pop();
-                else colors.Push(kWhite);
+                if (current == kWhite)
+                    colors.Pop();
+                else
+                    colors.Push(kWhite);
                 current = colors.Top();
             }
         } else if (c == '[' && open > 0 && scan.ClosingTagAt(i)) {
@@ -338,8 +339,7 @@ void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t
 
 void TextLabel::Draw(int32_t x, int32_t y, const RECT* clip) {
     if (text_.empty()) return;
-    RECT area = clip ? *clip
-                     : RECT{0, 0, Global::GetInstance().GetViewWidth(), Global::GetInstance().GetViewHeight()};
+    RECT area = clip ? *clip : RECT{0, 0, Global::GetInstance().GetViewWidth(), Global::GetInstance().GetViewHeight()};
     const int64_t w = surface_.GetWidth(), h = surface_.GetHeight();
     if (x > area.right || y > area.bottom || int64_t(x) + w < area.left || int64_t(y) + h < area.top) return;
     if (needsRendering_) Render();

@@ -41,8 +41,8 @@ public:
     void SetText(std::string_view text, uint32_t color, int32_t wrapWidth, int32_t lineSpacing, bool opaque,
                  bool parseLineBreaks, bool indent, bool singleLine);
     // As SetText with a whole colour state (its base colour decides whether anything changed).
-    void SetTextWithColorState(std::string_view text, const ColorStack& colors, int32_t wrapWidth,
-                               int32_t lineSpacing, bool opaque, bool parseLineBreaks, bool indent, bool singleLine);
+    void SetTextWithColorState(std::string_view text, const ColorStack& colors, int32_t wrapWidth, int32_t lineSpacing,
+                               bool opaque, bool parseLineBreaks, bool indent, bool singleLine);
     // SetText in the current colour, wrap width, spacing and background.
     void SetTextKeepStyle(std::string_view text);
     // Stores the width (and the spacing unless it is -1) and renders unless the text is blank.

@@ -7,8 +7,8 @@
 TimedText::TimedText(const IClock& clock) : clock_(clock) {}
 TimedText::~TimedText() = default;
 
-void TimedText::Set(std::string_view text, uint32_t color, uint32_t durationMs, bool parseLineBreaks,
-                    int32_t wrapWidth, Kind kind) {
+void TimedText::Set(std::string_view text, uint32_t color, uint32_t durationMs, bool parseLineBreaks, int32_t wrapWidth,
+                    Kind kind) {
     expiry_ = clock_.NowMs() + durationMs;
     label_.reset();
     const CharacterOptions& options = CharacterOptions::Instance();

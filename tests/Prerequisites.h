@@ -18,14 +18,13 @@ inline bool PrerequisitesRequired() {
 
 // Returns from the calling test function (or SetUp) when `available` is false: a failure when
 // prerequisites are required, else a skip.
-#define MORVANE_REQUIRE_PREREQUISITE(available, what)                                       \
-    do {                                                                                    \
-        if (!(available)) {                                                                 \
-            if (::morvane_test::PrerequisitesRequired()) {                                  \
-                FAIL() << "missing test prerequisite: " << what                             \
-                       << " (MORVANE_REQUIRE_TEST_PREREQUISITES is set)";                   \
-            } else {                                                                        \
-                GTEST_SKIP() << what;                                                       \
-            }                                                                               \
-        }                                                                                   \
+#define MORVANE_REQUIRE_PREREQUISITE(available, what)                                                              \
+    do {                                                                                                           \
+        if (!(available)) {                                                                                        \
+            if (::morvane_test::PrerequisitesRequired()) {                                                         \
+                FAIL() << "missing test prerequisite: " << what << " (MORVANE_REQUIRE_TEST_PREREQUISITES is set)"; \
+            } else {                                                                                               \
+                GTEST_SKIP() << what;                                                                              \
+            }                                                                                                      \
+        }                                                                                                          \
     } while (0)

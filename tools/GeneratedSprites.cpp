@@ -50,8 +50,7 @@ void AddDirectionalFrames(std::vector<SpriteSpec>& out, const std::string& prefi
             out.push_back(FigureFrame(prefix + d + "-" + char('a' + i), width, height));
 }
 
-void AddFrames(std::vector<SpriteSpec>& out, const std::string& prefix, int frames, uint16_t width,
-               uint16_t height) {
+void AddFrames(std::vector<SpriteSpec>& out, const std::string& prefix, int frames, uint16_t width, uint16_t height) {
     for (int i = 0; i < frames; ++i) out.push_back(FigureFrame(prefix + "-" + char('a' + i), width, height));
 }
 

@@ -24,8 +24,8 @@ PaletteSpec VariedPalette(const std::string& name);
 SpriteSpec FigureFrame(const std::string& name, uint16_t width = 48, uint16_t height = 64);
 
 // Adds `frames` frames of each stored direction, named prefix + direction + "-a", "-b", …
-void AddDirectionalFrames(std::vector<SpriteSpec>& out, const std::string& prefix, int frames,
-                          uint16_t width = 48, uint16_t height = 64);
+void AddDirectionalFrames(std::vector<SpriteSpec>& out, const std::string& prefix, int frames, uint16_t width = 48,
+                          uint16_t height = 64);
 // Adds `frames` undirected frames named prefix + "-a", "-b", …
 void AddFrames(std::vector<SpriteSpec>& out, const std::string& prefix, int frames, uint16_t width = 48,
                uint16_t height = 64);

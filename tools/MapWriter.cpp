@@ -64,7 +64,8 @@ std::vector<uint8_t> BuildFromBlocks(int blocksX, int blocksY, uint16_t threshol
             std::optional<uint32_t> offset;
             const auto [from, to] = written.equal_range(hash);
             for (auto it = from; it != to && !offset; ++it)
-                if (it->second.second == words.size() && SameWords(out, it->second.first, words)) offset = it->second.first;
+                if (it->second.second == words.size() && SameWords(out, it->second.first, words))
+                    offset = it->second.first;
             if (!offset) {
                 offset = uint32_t(out.size());
                 AppendWords(out, words);
@@ -81,7 +82,8 @@ std::vector<uint8_t> BuildLayerFile(int blocksX, int blocksY, uint16_t threshold
                                     const std::function<uint16_t(int x, int y)>& cell) {
     return BuildFromBlocks(blocksX, blocksY, threshold, [&cell](int bx, int by, uint16_t* cells) {
         for (int y = 0; y < kBlock; ++y)
-            for (int x = 0; x < kBlock; ++x) cells[size_t(y) * kBlock + size_t(x)] = cell(bx * kBlock + x, by * kBlock + y);
+            for (int x = 0; x < kBlock; ++x)
+                cells[size_t(y) * kBlock + size_t(x)] = cell(bx * kBlock + x, by * kBlock + y);
     });
 }
 
@@ -94,7 +96,8 @@ std::vector<uint8_t> BuildLayerFileFromCells(int blocksX, int blocksY, uint16_t 
     });
 }
 
-std::vector<uint8_t> BuildLayerFileFromWords(int blocksX, int blocksY, const std::vector<std::vector<uint16_t>>& blocks) {
+std::vector<uint8_t> BuildLayerFileFromWords(int blocksX, int blocksY,
+                                             const std::vector<std::vector<uint16_t>>& blocks) {
     const size_t n = size_t(blocksX) * size_t(blocksY);
     std::vector<uint8_t> out(n * 4, 0);
     std::vector<uint32_t> offsets;

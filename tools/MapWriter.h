@@ -19,7 +19,8 @@ std::vector<uint8_t> BuildLayerFile(int blocksX, int blocksY, uint16_t threshold
 std::vector<uint8_t> BuildLayerFileFromCells(int blocksX, int blocksY, uint16_t threshold, const uint16_t* cells);
 // The same from coded blocks given as they are (bad-input cases): block i of the table gets
 // blocks[i % blocks.size()] as little-endian words.
-std::vector<uint8_t> BuildLayerFileFromWords(int blocksX, int blocksY, const std::vector<std::vector<uint16_t>>& blocks);
+std::vector<uint8_t> BuildLayerFileFromWords(int blocksX, int blocksY,
+                                             const std::vector<std::vector<uint16_t>>& blocks);
 
 // A graphic list: each id high byte first.
 std::vector<uint8_t> BuildMapIdList(const std::vector<uint16_t>& ids);

@@ -64,11 +64,8 @@ int main(int argc, char** argv) {
     black.height = 16;
     black.image.assign(32 * 16, 0);
 
-    std::vector<SpriteSpec> set0 = {black,
-                                    Pattern("Demo Raw", 1, 64, 64, 1),
-                                    Pattern("Demo Rle", 2, 61, 40, 1),
-                                    Pattern("Demo Packed", 4, 200, 120, 1),
-                                    Pattern("Demo Cipher", 10, 33, 33, 1)};
+    std::vector<SpriteSpec> set0 = {black, Pattern("Demo Raw", 1, 64, 64, 1), Pattern("Demo Rle", 2, 61, 40, 1),
+                                    Pattern("Demo Packed", 4, 200, 120, 1), Pattern("Demo Cipher", 10, 33, 33, 1)};
     SpriteSpec empty;
     empty.name = "Demo Empty";
     empty.kind = 3;

@@ -16,9 +16,7 @@ constexpr uint32_t kEscape = 27;
 BoxUi::BoxUi() { InitSounds(); }
 BoxUi::~BoxUi() { RemoveWaitingModalBox(this); }
 
-void BoxUi::InitSounds() {
-    GetWidgetSound(WidgetSound::kBox);
-}
+void BoxUi::InitSounds() { GetWidgetSound(WidgetSound::kBox); }
 
 void BoxUi::Hide() {
     RemoveWaitingModalBox(this);

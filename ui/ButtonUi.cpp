@@ -159,8 +159,7 @@ void AnimUI::AddFrame(const std::string& spriteName, bool translucent) {
 }
 
 void AnimUI::AddFrames(const std::string& baseName, unsigned count, bool translucent) {
-    for (unsigned i = 0; i < count && i < 26; ++i)
-        AddFrame(baseName + "-" + static_cast<char>('a' + i), translucent);
+    for (unsigned i = 0; i < count && i < 26; ++i) AddFrame(baseName + "-" + static_cast<char>('a' + i), translucent);
 }
 
 void AnimUI::Draw(const DrawParams* params) {

@@ -220,16 +220,14 @@ void GridUI::Draw(const DrawParams* params) {
             const int32_t spanC = SpanColumns(dragged), spanR = SpanRows(dragged);
             if (anchor.column + spanC <= columns_) {
                 for (int32_t c = anchor.column; c < anchor.column + spanC; ++c)
-                    for (int32_t r = anchor.row; r < anchor.row + spanR && r < position + shownRows_; ++r)
-                        drawAt(c, r);
+                    for (int32_t r = anchor.row; r < anchor.row + spanR && r < position + shownRows_; ++r) drawAt(c, r);
             }
         }
     }
     ClipParams clip(rect_);
     for (const GridPlacement& p : placements_) {
         UIRect r = p.item->GetRect();
-        r.MoveToXY(rect_.left + p.column * PitchX() + p.xOffset,
-                   rect_.top + (p.row - position) * PitchY() + p.yOffset);
+        r.MoveToXY(rect_.left + p.column * PitchX() + p.xOffset, rect_.top + (p.row - position) * PitchY() + p.yOffset);
         p.item->SetRect(r);
         p.item->Draw(clip.Get());
     }

@@ -12,9 +12,7 @@ ListUI::ListUI(EventVisitor* event) : event_(event ? event : EmptyEvent::Instanc
 
 ListUI::~ListUI() { Clear(); }
 
-void ListUI::InitSounds() {
-    GetWidgetSound(WidgetSound::kPress);
-}
+void ListUI::InitSounds() { GetWidgetSound(WidgetSound::kPress); }
 
 void ListUI::SetLayout(int32_t ox, int32_t oy, int32_t b, int32_t left, int32_t top, int32_t right, int32_t bottom,
                        GameUi* upArrow, GameUi* downArrow) {

@@ -14,8 +14,8 @@ constexpr uint32_t kRootEscapeKey = 27;
 
 // The order in which the HUD windows are offered a mouse event.
 constexpr HudRole kHudInputOrder[] = {
-    HudRole::kMainBar,  HudRole::kDiscovery, HudRole::kTmiOld,       HudRole::kRadar,   HudRole::kLife,
-    HudRole::kTarget,   HudRole::kGroupOs,   HudRole::kEffectStatus, HudRole::kChatLog, HudRole::kArenaPoints,
+    HudRole::kMainBar, HudRole::kDiscovery, HudRole::kTmiOld,       HudRole::kRadar,   HudRole::kLife,
+    HudRole::kTarget,  HudRole::kGroupOs,   HudRole::kEffectStatus, HudRole::kChatLog, HudRole::kArenaPoints,
 };
 
 }  // namespace
@@ -284,4 +284,3 @@ void RootBoxUI::OpenHudWindows(bool reloadChat) {
     if (reloadChat && hooks_.reloadSavedSettings) hooks_.reloadSavedSettings();
     Open(HudRole::kChatLog);
 }
-

@@ -37,12 +37,12 @@ int64_t SliderUI::Clamp(int64_t v) const {
     return v;
 }
 
-void SliderUI::SetLayout(int64_t minimum, int64_t maximum, int32_t ox, int32_t oy, int32_t w, int32_t left,
-                         int32_t top, int32_t right, int32_t bottom) {
+void SliderUI::SetLayout(int64_t minimum, int64_t maximum, int32_t ox, int32_t oy, int32_t w, int32_t left, int32_t top,
+                         int32_t right, int32_t bottom) {
     SetRect(UIRect(ox + left, oy + top, ox + right, oy + bottom));
     SetRange(minimum, maximum, UIRect(ox + left + w, oy + top, ox + right - w, oy + bottom));
-    SetParts(UIRect(ox + left, oy + top, ox + left + w, oy + bottom), UIRect(ox + right - w, oy + top, ox + right, oy + bottom),
-             "", "");
+    SetParts(UIRect(ox + left, oy + top, ox + left + w, oy + bottom),
+             UIRect(ox + right - w, oy + top, ox + right, oy + bottom), "", "");
 }
 
 void SliderUI::SetRange(int64_t minimum, int64_t maximum, const UIRect& track) {
@@ -161,8 +161,8 @@ void SliderUI::Draw(const DrawParams* params) {
     if (thumb_.HasSprite()) {
         UIRect t = thumb_.GetRect();
         const double divisor = steps_ == 1 ? 1.0 : double(steps_ - 1);
-        const int32_t x = static_cast<int32_t>(double(value_ - minimum_) * double(track_.Width() - t.Width()) / divisor +
-                                               double(track_.left));
+        const int32_t x = static_cast<int32_t>(
+            double(value_ - minimum_) * double(track_.Width() - t.Width()) / divisor + double(track_.left));
         const int32_t y = track_.Height() / 2 + track_.top - t.Height() / 2;
         t.MoveToXY(x, y);
         thumb_.SetRect(t);

@@ -19,8 +19,8 @@ public:
     virtual void SetParts(const UIRect& minus, const UIRect& plus, const std::string& minusSprite,
                           const std::string& plusSprite);
 
-    void SetLayout(int64_t minimum, int64_t maximum, int32_t originX, int32_t originY, int32_t partWidth,
-                   int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void SetLayout(int64_t minimum, int64_t maximum, int32_t originX, int32_t originY, int32_t partWidth, int32_t left,
+                   int32_t top, int32_t right, int32_t bottom);
     void SetRange(int64_t minimum, int64_t maximum, const UIRect& track);
     void SetStep(int64_t step) { step_ = step; }
     // Clamped to the range; fires nothing.

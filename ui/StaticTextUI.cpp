@@ -21,7 +21,8 @@ void StaticTextUI::MakeLabel(int fontKind, bool tagged) {
             if (!tagged)
                 label = fonts.NewLabelFont9WithText("");
             else
-                label = CharacterOptions::Instance().GetChatTextBigger() ? fonts.NewLabelFont8() : fonts.NewLabelFont9();
+                label =
+                    CharacterOptions::Instance().GetChatTextBigger() ? fonts.NewLabelFont8() : fonts.NewLabelFont9();
             break;
         case 5: label = fonts.NewLabelFont11(); break;
         case 6: label = tagged ? fonts.NewLabelFont0("") : fonts.NewLabelFont2(); break;

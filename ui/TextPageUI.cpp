@@ -137,8 +137,8 @@ void TextPageUI::SetTextRect(const UIRect& rect, bool follow) {
     UpdateLineMetrics();
     for (int k = 0; k < kLabelCount; ++k) {
         if (k < visibleLines_)
-            labels_[size_t(k)]->SetRect(UIRect(rect.left, rect.top + k * lineHeight_, rect.right,
-                                               rect.top + (k + 1) * lineHeight_));
+            labels_[size_t(k)]->SetRect(
+                UIRect(rect.left, rect.top + k * lineHeight_, rect.right, rect.top + (k + 1) * lineHeight_));
         else
             labels_[size_t(k)]->SetRect(UIRect());
     }
@@ -146,9 +146,8 @@ void TextPageUI::SetTextRect(const UIRect& rect, bool follow) {
     if (follow) ScrollBy(static_cast<int32_t>(lines_.size()));
 }
 
-void TextPageUI::SetLayout(int32_t ox, int32_t oy, int32_t b, int32_t left, int32_t top, int32_t right,
-                           int32_t bottom, GameUi* upArrow, GameUi* downArrow, int32_t ti, int32_t bi, bool follow,
-                           bool barOnLeft) {
+void TextPageUI::SetLayout(int32_t ox, int32_t oy, int32_t b, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           GameUi* upArrow, GameUi* downArrow, int32_t ti, int32_t bi, bool follow, bool barOnLeft) {
     const int32_t oldRows = rect_.Height() / UsableLineHeight();
     const uint32_t oldPosition = GetPosition();
     SetRect(UIRect(ox + left, oy + top, ox + right, oy + bottom));

@@ -57,8 +57,7 @@ public:
     // Appends a message; with `keep` it joins the history (an empty time takes the current time).
     // The line mixes the game's text with text that players wrote: their pieces are wrapped and
     // drawn exactly as typed (TextFont::DrawMixedText), the game's keep their markup.
-    void AddText(const std::string& sender, const MixedText& line, uint32_t colour, const std::string& time,
-                 bool keep);
+    void AddText(const std::string& sender, const MixedText& line, uint32_t colour, const std::string& time, bool keep);
     // Empties the history and the lines; position, range and serial numbers stay.
     void Clear();
     // Wraps every kept message again.

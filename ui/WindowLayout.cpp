@@ -41,7 +41,7 @@ constexpr const char* kPosKeys[WindowLayout::kPosCount][2] = {
     {"CHEST_X", "CHEST_Y"},
 };
 
-constexpr const char* kPinKeys[WindowLayout::kPinCount] = {"SELF",     "DISCOVERY", "RADAR",  "GROUP",
+constexpr const char* kPinKeys[WindowLayout::kPinCount] = {"SELF",     "DISCOVERY", "RADAR", "GROUP",
                                                            "CHAT_LOG", "TARGET",    "STATUS"};
 
 // A whole signed 32-bit decimal number (blanks around it allowed); anything else is unset.
@@ -143,8 +143,14 @@ void WindowLayout::ResetToDefaults() {
 int32_t WindowLayout::DefaultX(Pos pos, int32_t width) {
     const int32_t W = env_.viewWidth();
     switch (pos) {
-        case kOption: case kArenaPlay: case kRob: return (W - 608) / 2;
-        case kChat: case kAuctionHouse: case kNewChest: case kPvpInteraction: case kChest: return (W - 780) / 2;
+        case kOption:
+        case kArenaPlay:
+        case kRob: return (W - 608) / 2;
+        case kChat:
+        case kAuctionHouse:
+        case kNewChest:
+        case kPvpInteraction:
+        case kChest: return (W - 780) / 2;
         case kGm: return (W - 668) / 2;
         case kArenaWait: return (W - 316) / 2;
         case kGuild: return (W - 530) / 2;
@@ -152,10 +158,12 @@ int32_t WindowLayout::DefaultX(Pos pos, int32_t width) {
         case kMainBar: return (W - 700) / 2 + (env_.shortMainBar() ? kShortBarInset : 0);
         case kRadarOld: return W - 148;
         case kSelfBar: return W - 216;
-        case kDiscovery: case kRadar: return W - width;
+        case kDiscovery:
+        case kRadar: return W - width;
         case kGroup: return W - 136;
         case kChatLog: return (W - 482) / 2;
-        case kTargetBar: case kStatus: return 0;
+        case kTargetBar:
+        case kStatus: return 0;
         case kArenaBar: return (W - 212) / 2;
         default: return 0;
     }
@@ -165,11 +173,17 @@ int32_t WindowLayout::DefaultY(Pos pos) {
     const int32_t H = env_.viewHeight();
     switch (pos) {
         case kOption: return (H - 455) / 2 - 42;
-        case kChat: case kAuctionHouse: case kChest: return (H - 450) / 2 - 42;
-        case kGm: case kArenaWait: case kArenaPlay: case kGuild: return 50;
+        case kChat:
+        case kAuctionHouse:
+        case kChest: return (H - 450) / 2 - 42;
+        case kGm:
+        case kArenaWait:
+        case kArenaPlay:
+        case kGuild: return 50;
         case kRob: return (H - 251) / 2 - 42;
         case kItemInfo: return (H - 428) / 2 - 42;
-        case kNewChest: case kPvpInteraction: return (H - 490) / 2 - 42;
+        case kNewChest:
+        case kPvpInteraction: return (H - 490) / 2 - 42;
         case kMainBar: return H - 85;
         case kRadarOld: return H - 152;
         case kGroup: return 115;
@@ -229,9 +243,7 @@ UIRect WindowLayout::MainBarRect() const {
     return UIRect(mainBarLeft_.load(), mainBarTop_.load(), mainBarRight_.load(), mainBarBottom_.load());
 }
 
-int32_t WindowLayout::GetMainBarY() {
-    return SaturatedAdd(GetY(kMainBar), env_.hideMacroBar() ? kMacroBarHeight : 0);
-}
+int32_t WindowLayout::GetMainBarY() { return SaturatedAdd(GetY(kMainBar), env_.hideMacroBar() ? kMacroBarHeight : 0); }
 
 void WindowLayout::SetMainBarPos(int32_t x, int32_t y) {
     SetPos(kMainBar, x, env_.hideMacroBar() ? SaturatedAdd(y, -kMacroBarHeight) : y);

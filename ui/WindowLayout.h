@@ -17,11 +17,40 @@
 class WindowLayout {
 public:
     enum Pos : uint8_t {
-        kOption, kChat, kGm, kArenaWait, kArenaPlay, kGuild, kRob, kAuctionHouse, kItemInfo, kNewChest,
-        kPvpInteraction, kMainBar, kRadarOld, kSelfBar, kDiscovery, kRadar, kGroup, kChatLog, kTargetBar,
-        kArenaBar, kStatus, kChest, kPosCount
+        kOption,
+        kChat,
+        kGm,
+        kArenaWait,
+        kArenaPlay,
+        kGuild,
+        kRob,
+        kAuctionHouse,
+        kItemInfo,
+        kNewChest,
+        kPvpInteraction,
+        kMainBar,
+        kRadarOld,
+        kSelfBar,
+        kDiscovery,
+        kRadar,
+        kGroup,
+        kChatLog,
+        kTargetBar,
+        kArenaBar,
+        kStatus,
+        kChest,
+        kPosCount
     };
-    enum Pin : uint8_t { kPinSelf, kPinDiscovery, kPinRadar, kPinGroup, kPinChatLog, kPinTarget, kPinStatus, kPinCount };
+    enum Pin : uint8_t {
+        kPinSelf,
+        kPinDiscovery,
+        kPinRadar,
+        kPinGroup,
+        kPinChatLog,
+        kPinTarget,
+        kPinStatus,
+        kPinCount
+    };
 
     static constexpr int32_t kUnset = -1;
     static constexpr int32_t kMaxEffectSize = 30;
@@ -38,7 +67,7 @@ public:
         std::function<int()> screenWidth, screenHeight;  // the chosen game resolution
         std::function<int32_t()> viewWidth, viewHeight;  // the view cut to whole cells
         std::function<bool()> shortMainBar, hideMacroBar;
-        std::function<void(const std::string&)> log;     // a failed save
+        std::function<void(const std::string&)> log;  // a failed save
     };
     static Environment DefaultEnvironment();
 

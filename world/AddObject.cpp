@@ -111,8 +111,8 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     o.m_viewY = static_cast<int16_t>(mapY - centreY_);
     {
         int16_t ox = 0, oy = 0, height = 0;
-        svc.GetStandOffset(static_cast<int16_t>(o.m_viewX + m_halfRangeX), static_cast<int16_t>(o.m_viewY + m_halfRangeY),
-                           ox, oy, height);
+        svc.GetStandOffset(static_cast<int16_t>(o.m_viewX + m_halfRangeX),
+                           static_cast<int16_t>(o.m_viewY + m_halfRangeY), ox, oy, height);
         o.m_standHeight = height;
         o.m_viewY = static_cast<int16_t>(o.m_viewY + oy);
     }

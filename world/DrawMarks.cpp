@@ -130,8 +130,8 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
     const int32_t ownId = int32_t(m_ownObject.m_id);
     const int32_t ownX = m_halfRangeX * 32 - 48, ownY = m_halfRangeY * 16 + 13;
     const bool ownSkin = m_ownSkinIndex >= 0 && m_ownSkinIndex < kSkinSlots && m_skinLoaded[size_t(m_ownSkinIndex)];
-    const bool ownBarShown = layer == 1 && g_boOwnFigureVisible && ownSkin && ownId != 0 && targets.hovered == ownId &&
-                             newSelection;
+    const bool ownBarShown =
+        layer == 1 && g_boOwnFigureVisible && ownSkin && ownId != 0 && targets.hovered == ownId && newSelection;
     bool ownDone = false;
     for (int pass = 0; pass < 2; ++pass) {
         for (VRKObject* object : m_drawOrder) {

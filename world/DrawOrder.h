@@ -35,4 +35,3 @@ struct DrawTargets {
 };
 void SetDrawTargetsSource(DrawTargets (*source)());
 DrawTargets CurrentDrawTargets();
-

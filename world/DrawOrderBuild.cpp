@@ -118,8 +118,9 @@ void VisualObjectList::SortForDrawing() {
                 if ((t == 30128 && o.m_frame > 24) || (t == 30131 && o.m_frame > 77) || (t == 30307 && o.m_frame > 89))
                     g_boOwnFigureVisible = true;
             }
-            const bool inRange = (std::abs(int(o.m_viewX)) < m_objectRangeX && std::abs(int(o.m_viewY)) < m_objectRangeY) ||
-                                 o.m_keepOutOfView != 0;
+            const bool inRange =
+                (std::abs(int(o.m_viewX)) < m_objectRangeX && std::abs(int(o.m_viewY)) < m_objectRangeY) ||
+                o.m_keepOutOfView != 0;
             const bool done = inRange && o.m_removePending && Arrived(o) && o.m_actions.IsEmpty() &&
                               o.m_attachedCount == 0 && !linked;
             if (!inRange || done) {

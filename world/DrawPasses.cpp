@@ -29,19 +29,19 @@ std::atomic<ForegroundRedraw> g_foreground{nullptr};
 bool InPassTypeRange(uint32_t t, uint32_t a, uint32_t b) { return t >= a && t <= b; }
 
 bool IsUnitRow(uint32_t t) {
-    return InPassTypeRange(t, 10005, 10012) || t == 20001 || InPassTypeRange(t, 20003, 20028) || InPassTypeRange(t, 20030, 20033) ||
-           InPassTypeRange(t, 20035, 20103) || InPassTypeRange(t, 20105, 20122) || InPassTypeRange(t, 20124, 20147) || InPassTypeRange(t, 20149, 20160) ||
-           InPassTypeRange(t, 20900, 20902);
+    return InPassTypeRange(t, 10005, 10012) || t == 20001 || InPassTypeRange(t, 20003, 20028) ||
+           InPassTypeRange(t, 20030, 20033) || InPassTypeRange(t, 20035, 20103) || InPassTypeRange(t, 20105, 20122) ||
+           InPassTypeRange(t, 20124, 20147) || InPassTypeRange(t, 20149, 20160) || InPassTypeRange(t, 20900, 20902);
 }
 bool IsPlainWalkUnit(uint32_t t) { return t == 20002 || t == 20029 || t == 20034 || t == 20104 || t == 20123; }
 bool IsAttackUnit(uint32_t t) {
-    return t == 10006 || InPassTypeRange(t, 10010, 10012) || t == 20001 || InPassTypeRange(t, 20003, 20028) || t == 20030 || t == 20033 ||
-           InPassTypeRange(t, 20035, 20103) || InPassTypeRange(t, 20105, 20122) || InPassTypeRange(t, 20124, 20147) || InPassTypeRange(t, 20149, 20160) ||
-           InPassTypeRange(t, 20900, 20902);
+    return t == 10006 || InPassTypeRange(t, 10010, 10012) || t == 20001 || InPassTypeRange(t, 20003, 20028) ||
+           t == 20030 || t == 20033 || InPassTypeRange(t, 20035, 20103) || InPassTypeRange(t, 20105, 20122) ||
+           InPassTypeRange(t, 20124, 20147) || InPassTypeRange(t, 20149, 20160) || InPassTypeRange(t, 20900, 20902);
 }
 bool IsDyingForm(uint32_t t) {
-    return InPassTypeRange(t, 15005, 15012) || InPassTypeRange(t, 25001, 25063) || InPassTypeRange(t, 25065, 25147) || InPassTypeRange(t, 25149, 25160) ||
-           InPassTypeRange(t, 25900, 25902);
+    return InPassTypeRange(t, 15005, 15012) || InPassTypeRange(t, 25001, 25063) || InPassTypeRange(t, 25065, 25147) ||
+           InPassTypeRange(t, 25149, 25160) || InPassTypeRange(t, 25900, 25902);
 }
 // The types drawn only while visible (units and dying forms).
 bool HasVisibilityTest(uint32_t t) {
@@ -60,14 +60,15 @@ struct EffectRow {
 
 bool EffectRowOf(uint32_t t, EffectRow& row) {
     row = EffectRow{};
-    static constexpr uint16_t kPlainSingles[] = {30001, 30015, 30016, 30026, 30120, 30239, 30247, 30255, 30263, 30271,
-                                                 30279, 30287, 30295, 30345, 30346, 30029, 30315, 30040};
+    static constexpr uint16_t kPlainSingles[] = {30001, 30015, 30016, 30026, 30120, 30239, 30247, 30255, 30263,
+                                                 30271, 30279, 30287, 30295, 30345, 30346, 30029, 30315, 30040};
     auto plain = [&] {
         for (uint16_t s : kPlainSingles)
             if (t == s) return true;
-        if (InPassTypeRange(t, 30003, 30013) || InPassTypeRange(t, 30018, 30022) || InPassTypeRange(t, 30126, 30134) || InPassTypeRange(t, 30303, 30307) ||
-            InPassTypeRange(t, 30310, 30313) || InPassTypeRange(t, 30316, 30320) || InPassTypeRange(t, 30322, 30342) || InPassTypeRange(t, 30348, 30350) ||
-            InPassTypeRange(t, 30356, 30361) || InPassTypeRange(t, 30405, 30407))
+        if (InPassTypeRange(t, 30003, 30013) || InPassTypeRange(t, 30018, 30022) || InPassTypeRange(t, 30126, 30134) ||
+            InPassTypeRange(t, 30303, 30307) || InPassTypeRange(t, 30310, 30313) || InPassTypeRange(t, 30316, 30320) ||
+            InPassTypeRange(t, 30322, 30342) || InPassTypeRange(t, 30348, 30350) || InPassTypeRange(t, 30356, 30361) ||
+            InPassTypeRange(t, 30405, 30407))
             return true;
         return t >= 30147 && t <= 30227 && (t - 30147) % 8 == 0;
     };
@@ -92,17 +93,31 @@ struct LightRow {
 
 bool LightRowOf(uint32_t t, LightRow& r) {
     switch (t) {
-        case 190: case 2087: case 2232: case 2269: case 2277: case 2285: case 2293: r = {3, 15, 0, 3, false}; return true;
-        case 214: case 215: case 297: case 501: case 897: r = {3, 15, 80, 3, true}; return true;
+        case 190:
+        case 2087:
+        case 2232:
+        case 2269:
+        case 2277:
+        case 2285:
+        case 2293: r = {3, 15, 0, 3, false}; return true;
+        case 214:
+        case 215:
+        case 297:
+        case 501:
+        case 897: r = {3, 15, 80, 3, true}; return true;
         case 2021: r = {4, 15, -45, 4, false}; return true;
         case 2022: r = {1, 30, 0, 1, false}; return true;
         case 2023: r = {5, 15, -35, 5, false}; return true;
         case 2024: r = {6, 15, -35, 6, false}; return true;
         case 2190: r = {7, 44, -149, 7, false}; return true;
         case 2192: r = {8, 22, -101, 8, false}; return true;
-        case 2225: case 2226: r = {9, 15, -45, 9, false}; return true;
-        case 2227: case 2228: r = {10, 15, -45, 9, false}; return true;
-        case 2229: case 2230: case 2231: r = {10, -15, -45, 9, false}; return true;
+        case 2225:
+        case 2226: r = {9, 15, -45, 9, false}; return true;
+        case 2227:
+        case 2228: r = {10, 15, -45, 9, false}; return true;
+        case 2229:
+        case 2230:
+        case 2231: r = {10, -15, -45, 9, false}; return true;
         default: return false;
     }
 }
@@ -133,12 +148,8 @@ struct Pass {
     int32_t Y() const { return TileY() + o.m_offsetY; }
     SpriteDrawParams& Params() { return *list.DrawParams(); }
 
-    bool Visible() const {
-        return int32_t(o.m_id) == CurrentDrawTargets().selected || o.m_visibility < 1;
-    }
-    bool SelectionHighlight() const {
-        return highlighted && !CharacterOptions::Instance().GetNewSelectionMode();
-    }
+    bool Visible() const { return int32_t(o.m_id) == CurrentDrawTargets().selected || o.m_visibility < 1; }
+    bool SelectionHighlight() const { return highlighted && !CharacterOptions::Instance().GetNewSelectionMode(); }
 
     // The skin of the object, loaded on first use; null without one.
     BasicSprite* Skin(int32_t index) {
@@ -206,8 +217,8 @@ struct Pass {
             observer->Skin(o.m_id, "draw", index, o.m_direction, o.m_frame - 1, x, y, action, hl, tint,
                            companion != nullptr);
         if (skin)
-            skin->Draw(o.m_direction, o.m_frame - 1, x, y, uint8_t(action), list.DrawClip(), hl, tint, target,
-                       drawByte, o.Subject(), companion);
+            skin->Draw(o.m_direction, o.m_frame - 1, x, y, uint8_t(action), list.DrawClip(), hl, tint, target, drawByte,
+                       o.Subject(), companion);
     }
 
     // The attack drawing of a unit: the second attack set in the alternate stance.
@@ -318,7 +329,8 @@ struct Pass {
         if (InPassTypeRange(t, 543, 550) || t == 645 || t == 427 || t == 477) {
             if (!floor) return true;
             if (t == 427 || t == 477)
-                Graphic(list.GraphicForGround(o.m_mapX, o.m_mapY) + int32_t(o.m_frameCount ? o.m_animTick % o.m_frameCount : 0),
+                Graphic(list.GraphicForGround(o.m_mapX, o.m_mapY) +
+                            int32_t(o.m_frameCount ? o.m_animTick % o.m_frameCount : 0),
                         false, x, y);
             else
                 Graphic(int32_t(t), false, x, y, InPassTypeRange(t, 547, 550));
@@ -357,19 +369,40 @@ struct Pass {
                 SourceLight(s);
                 return true;
             }
-            case 2000: case 2025: case 2040: case 2055: case 2248: case 2301: case 2309:
-                return true;
-            case 2192: case 2190: case 2021: case 2022: case 2023: case 2024:
-            case 2225: case 2226: case 2227: case 2228: case 2229: case 2230: case 2231:
-                SourceLight(nullptr);
-                return true;
-            case 2139: case 2156: case 2173:
+            case 2000:
+            case 2025:
+            case 2040:
+            case 2055:
+            case 2248:
+            case 2301:
+            case 2309: return true;
+            case 2192:
+            case 2190:
+            case 2021:
+            case 2022:
+            case 2023:
+            case 2024:
+            case 2225:
+            case 2226:
+            case 2227:
+            case 2228:
+            case 2229:
+            case 2230:
+            case 2231: SourceLight(nullptr); return true;
+            case 2139:
+            case 2156:
+            case 2173:
                 if (CharacterOptions::Instance().GetAnimatedDecors()) {
                     Graphic(int32_t(t + Frame(3)), false, x, y);
                     Tick();
                 }
                 return true;
-            case 2109: case 20212: case 2119: case 20213: case 2129: case 20214: {
+            case 2109:
+            case 20212:
+            case 2119:
+            case 20213:
+            case 2129:
+            case 20214: {
                 uint32_t f = o.m_animTick / 2;
                 if (o.m_frameCount) f %= o.m_frameCount;
                 if (f > 9) f = 0;
@@ -390,7 +423,10 @@ struct Pass {
                 SourceLight(nullptr);
                 return true;
             }
-            case 2269: case 2277: case 2285: case 2293:
+            case 2269:
+            case 2277:
+            case 2285:
+            case 2293:
                 Graphic(int32_t(t + Frame(2)), false, x, y);
                 ++o.m_animTick;
                 Cover();
@@ -403,7 +439,14 @@ struct Pass {
                 Cover();
                 SourceLight(nullptr);
                 return true;
-            case 457: case 899: case 901: case 903: case 905: case 907: case 909: case 911:
+            case 457:
+            case 899:
+            case 901:
+            case 903:
+            case 905:
+            case 907:
+            case 909:
+            case 911:
                 Graphic(int32_t(t), true, x, y, true);
                 Cover();
                 return true;
@@ -462,8 +505,8 @@ struct Pass {
             if (observer)
                 observer->Skin(o.m_id, "corpse", o.m_skinIndex, o.m_direction, o.m_dyingFrame, X(), Y(), 0, false, 0,
                                companion != nullptr);
-            skin->DrawCorpse(o.m_dyingFrame, X(), Y(), list.DrawClip(), nullptr, nullptr, target, 0, o.m_mapX,
-                             o.m_mapY, nullptr, companion);
+            skin->DrawCorpse(o.m_dyingFrame, X(), Y(), list.DrawClip(), nullptr, nullptr, target, 0, o.m_mapX, o.m_mapY,
+                             nullptr, companion);
             Cover();
             return true;
         }
@@ -550,7 +593,9 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
         occupied_.Clear();
         *m_drawClip = drawPass ? RECT{0, 0, W, H} : RECT{0, 0, W + 64, H + 32};
         bool ownDrawn = false;
-        const StartObjectAction startAction = [this](VRKObject& o, ObjectAction& action) { StartNextAction(o, action); };
+        const StartObjectAction startAction = [this](VRKObject& o, ObjectAction& action) {
+            StartNextAction(o, action);
+        };
         auto drawOwn = [&] {
             if (ownDrawn || !g_boOwnFigureVisible) return;
             ownDrawn = true;
@@ -562,7 +607,8 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
             for (VRKObject* object : m_drawOrder) {
                 VRKObject& o = *object;
                 if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) continue;
-                if (!floor && !ownDrawn && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type))) drawOwn();
+                if (!floor && !ownDrawn && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type)))
+                    drawOwn();
                 if ((o.m_drawPass != 0) == drawPass) {
                     bool waiting = false;
                     if (!floor && o.m_linkedId != 0) waiting = HasEffectArg(o.m_linkedId);
@@ -571,7 +617,8 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
                             AdvanceDyingFrame(o, animate);
                         else
                             UpdateListedObject(o, animate, startAction);
-                        const bool highlighted = int32_t(o.m_id) == targets.selected || int32_t(o.m_id) == targets.locked;
+                        const bool highlighted =
+                            int32_t(o.m_id) == targets.selected || int32_t(o.m_id) == targets.locked;
                         uint8_t tint = highlighted ? o.m_healthPercent : 0;
                         if (targets.selected != targets.locked && int32_t(o.m_id) == targets.locked) tint = 150;
                         Pass p{*this, o, target, floor, animate, dx, dy, highlighted, tint, observer};
@@ -646,6 +693,7 @@ void VisualObjectList::DrawOwnCharacter(int32_t dx, int32_t dy, bool viewShifted
     else if (d.kind == OwnDrawing::Attack)
         skin->DrawAttack(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, own.Subject(), nullptr);
     else
-        skin->DrawAttack2(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, own.Subject(), nullptr);
+        skin->DrawAttack2(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, own.Subject(),
+                          nullptr);
     if (own.m_overlapped) m_ownOverlap.Draw(m_halfRangeX * 32 + dx, m_halfRangeY * 16 + dy, nullptr, nullptr, target);
 }

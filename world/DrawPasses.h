@@ -18,8 +18,7 @@ public:
                       int /*frame*/, int /*x*/, int /*y*/, int /*action*/, bool /*highlighted*/, uint8_t /*tint*/,
                       bool /*companion*/) {}
     // The own character drawn (op as for skins).
-    virtual void Own(const char* /*op*/, int /*frame*/, int /*x*/, int /*y*/, bool /*highlighted*/,
-                     uint8_t /*tint*/) {}
+    virtual void Own(const char* /*op*/, int /*frame*/, int /*x*/, int /*y*/, bool /*highlighted*/, uint8_t /*tint*/) {}
     // A light sprite stamped at light-buffer entry (x, y).
     virtual void Light(int /*entry*/, int /*x*/, int /*y*/) {}
     // An object's cover drawn at its tile point.

@@ -27,9 +27,9 @@ struct GraphicDrawStep {
                           // within entries 0 to `columns` - 1
         // Picks from a short list of entries of one group (`sprite`[choices[k]]), for pieces whose
         // variants do not stand side by side in their group; a k with no choice draws nothing:
-        ColumnChoice,     // k = (CellX + a) rem `columns`, the remainder taking the sign of CellX + a
-                          // (a negative k draws nothing)
-        VariantChoice,    // k = the cell's variant-table number (choices[k] = kNoChoice: nothing)
+        ColumnChoice,   // k = (CellX + a) rem `columns`, the remainder taking the sign of CellX + a
+                        // (a negative k draws nothing)
+        VariantChoice,  // k = the cell's variant-table number (choices[k] = kNoChoice: nothing)
     };
     static constexpr uint8_t kNoChoice = 0xFF;
     Pick pick = Pick::Fixed;
@@ -38,8 +38,8 @@ struct GraphicDrawStep {
     CV2Sprite* mask = nullptr;    // passed as the draw's mask sprite once it holds a picture (null: none)
     int16_t dx = 0, dy = 0;
     uint8_t mirror = 0;
-    bool skipInOverlap = false;   // not drawn into an object's overlap mask
-    bool fromRightEdge = false;   // dx counts from the sprite's right edge: drawn at x + dx - width
+    bool skipInOverlap = false;  // not drawn into an object's overlap mask
+    bool fromRightEdge = false;  // dx counts from the sprite's right edge: drawn at x + dx - width
     uint8_t columns = 1, rows = 1;
     int16_t a = 0, b = 0;
     uint16_t variantBits = 0;

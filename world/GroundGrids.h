@@ -8,13 +8,13 @@
 #include <cstdint>
 
 struct GroundGrid {
-    uint16_t id;        // the ground id
-    uint8_t array;      // the map view's ground array that holds the pieces
-    uint8_t firstRow;   // the row of the array the grid starts at (grids sharing one array lie one
-                        // under the other)
+    uint16_t id;       // the ground id
+    uint8_t array;     // the map view's ground array that holds the pieces
+    uint8_t firstRow;  // the row of the array the grid starts at (grids sharing one array lie one
+                       // under the other)
     uint8_t columns, rows;
-    int8_t a, b;        // added to the cell's column and row before the pick
-    const char* base;   // the pieces' base name; null: named piece by piece
+    int8_t a, b;       // added to the cell's column and row before the pick
+    const char* base;  // the pieces' base name; null: named piece by piece
 };
 
 // In the order of the ground arrays: 78 grids of 16 x 16 with an array each, the six "FSWP_"

@@ -163,8 +163,7 @@ void LightMap::StampScalar(uint16_t* buffer, int bw, int bh, const uint16_t* ima
     }
 }
 
-void LightMap::StampSse2(uint16_t* buffer, int bw, int bh, const uint16_t* image, int width, int height, int x,
-                         int y) {
+void LightMap::StampSse2(uint16_t* buffer, int bw, int bh, const uint16_t* image, int width, int height, int x, int y) {
     StampClip c{};
     if (!buffer || !image || !ClipStamp(bw, bh, width, height, x, y, c)) return;
     // The masked channels are below 0x8000, so the signed maximum serves.
@@ -190,8 +189,8 @@ void LightMap::StampSse2(uint16_t* buffer, int bw, int bh, const uint16_t* image
 void LightMap::FillAmbient(int red, int green, int blue) {
     if (!g_lightBuffer) return;
     const int brightness = Brightness();
-    const uint16_t v =
-        static_cast<uint16_t>((Channel(red, brightness) << 10) | (Channel(green, brightness) << 5) | Channel(blue, brightness));
+    const uint16_t v = static_cast<uint16_t>((Channel(red, brightness) << 10) | (Channel(green, brightness) << 5) |
+                                             Channel(blue, brightness));
     // Two entries per 32-bit store; LW is even.
     const uint32_t pair = uint32_t{v} | (uint32_t{v} << 16);
     uint32_t* words = reinterpret_cast<uint32_t*>(g_lightBuffer);

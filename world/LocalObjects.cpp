@@ -100,7 +100,8 @@ bool VisualObjectList::AddLocalObject(int16_t x, int16_t y, int16_t world, uint8
 
 size_t VisualObjectList::ReadLocalObjects(const uint8_t* data, size_t size) {
     if (!data || size < 4) return 0;
-    const uint32_t count = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    const uint32_t count =
+        uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
     // The count is bounded by the records the file holds; reading stops at its end.
     const size_t records = std::min<size_t>(count, (size - 4) / kRecordBytes);
     size_t added = 0;

@@ -71,8 +71,11 @@ int16_t MapAnimationFor(uint16_t v) {
         case 3829: return 2173;
         case 3830: return 2192;
         case 3963: return 2021;
-        case 3248: case 4249: case 4250: return 2022;
-        case 3251: case 3252: return 2024;
+        case 3248:
+        case 4249:
+        case 4250: return 2022;
+        case 3251:
+        case 3252: return 2024;
         case 5138: return 2190;
         case 2000: return 2225;
         case 2001: return 2226;

@@ -15,13 +15,13 @@
 
 namespace maplayers {
 
-constexpr int kBlockCells = 128;                          // a block is 128 x 128 cells
+constexpr int kBlockCells = 128;                                       // a block is 128 x 128 cells
 constexpr size_t kBlockCellCount = size_t(kBlockCells) * kBlockCells;  // 16,384
-constexpr size_t kBlockBytes = 32768;                     // bytes read for one block
+constexpr size_t kBlockBytes = 32768;                                  // bytes read for one block
 constexpr uint16_t kGroundThreshold = 0x4000;
 constexpr uint16_t kObjectThreshold = 0x4000;
 constexpr uint16_t kSmoothThreshold = 0xC000;
-constexpr uint16_t kAreaThreshold = 0x8000;               // music, light and ambience layers
+constexpr uint16_t kAreaThreshold = 0x8000;  // music, light and ambience layers
 // The run threshold of layer k (1, 2, A, M, L, X).
 uint16_t LayerThreshold(int layer);
 

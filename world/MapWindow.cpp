@@ -60,7 +60,8 @@ int Tileset::LoadMapWindow(int32_t x, int32_t y, uint16_t world) {
         std::vector<int32_t> ids;
         const std::string server = m_paths.serverName ? m_paths.serverName() : std::string();
         for (const char* name : {"Map.ID1", "Map.ID2"})
-            if (!ReadMapIdList(m_paths.filePath(name, server), seen, ids)) ReadMapIdList(m_paths.filePath(name, ""), seen, ids);
+            if (!ReadMapIdList(m_paths.filePath(name, server), seen, ids))
+                ReadMapIdList(m_paths.filePath(name, ""), seen, ids);
         try {
             PreloadGraphics(std::move(ids), 0, nullptr, mapLoadHooks_.keepAlive);
         } catch (const std::exception& e) {
@@ -85,7 +86,8 @@ int Tileset::LoadMapWindow(int32_t x, int32_t y, uint16_t world) {
             ++found;
             continue;
         }
-        const std::string name = world < m_worldCount.load() ? LayerPath(k, world) : std::string("world ") + std::to_string(world);
+        const std::string name =
+            world < m_worldCount.load() ? LayerPath(k, world) : std::string("world ") + std::to_string(world);
         if (std::find(missingLayerFiles_.begin(), missingLayerFiles_.end(), name) == missingLayerFiles_.end()) {
             missingLayerFiles_.push_back(name);
             DEBUG_LOG("Tileset::LoadMapWindow --> layer file not found in either folder: %s", name.c_str());
@@ -108,13 +110,17 @@ int Tileset::LoadMapWindow(int32_t x, int32_t y, uint16_t world) {
     const int32_t h = ww / 2, q = ww / 4, hv = wh / 2, qv = wh / 4;
     if (x > 0 && x % h != 0) {
         const int32_t r = x % h;
-        if (r < q) x -= r, m_playerWindowX += r;
-        else x += h - r, m_playerWindowX -= h - r;
+        if (r < q)
+            x -= r, m_playerWindowX += r;
+        else
+            x += h - r, m_playerWindowX -= h - r;
     }
     if (y > 0 && y % hv != 0) {
         const int32_t r = y % hv;
-        if (r < qv) y -= r, m_playerWindowY += r;
-        else y += hv - r, m_playerWindowY -= hv - r;
+        if (r < qv)
+            y -= r, m_playerWindowY += r;
+        else
+            y += hv - r, m_playerWindowY -= hv - r;
     }
 
     // 6. Clip to the world.

@@ -33,11 +33,11 @@ public:
     };
     // What the light choice looks at besides the clock.
     struct LightInputs {
-        bool dead = false;             // the life window's death mode
+        bool dead = false;  // the life window's death mode
         bool custom = false;
         AmbientColour customColour{31, 31, 31};
         bool alwaysDay = false, alwaysNight = false;
-        uint16_t mapLight = 0x7FFF;    // the light layer at the player's cell, RGB555; white: the clock decides
+        uint16_t mapLight = 0x7FFF;  // the light layer at the player's cell, RGB555; white: the clock decides
     };
     // Where the light choice finds the death mode and the map's light under the player.
     struct LightSources {

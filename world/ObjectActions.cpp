@@ -229,10 +229,14 @@ void VisualObjectList::StartNextAction(VRKObject& o, ObjectAction& action) {
             if (o.m_type < 30001) {
                 const float divisor = float(o.m_moveDivisor == 0 ? 1 : o.m_moveDivisor);
                 const float sx = stepX / divisor * f, sy = stepY / divisor * f;
-                if (oldX > int32_t(action.x)) o.m_stepX = -sx;
-                else if (oldX < int32_t(action.x)) o.m_stepX = sx;
-                if (oldY > int32_t(action.y)) o.m_stepY = -sy;
-                else if (oldY < int32_t(action.y)) o.m_stepY = sy;
+                if (oldX > int32_t(action.x))
+                    o.m_stepX = -sx;
+                else if (oldX < int32_t(action.x))
+                    o.m_stepX = sx;
+                if (oldY > int32_t(action.y))
+                    o.m_stepY = -sy;
+                else if (oldY < int32_t(action.y))
+                    o.m_stepY = sy;
             } else {
                 if (offX != 0) o.m_stepX = -float(Sign(offX)) * rx * 28.0f / timer.GetRateScaleX();
                 if (offY != 0) o.m_stepY = -float(Sign(offY)) * ry * 14.0f / timer.GetRateScaleY();
@@ -302,8 +306,8 @@ void VisualObjectList::RedrawOverlapAtCell(VRKObject& o) {
     } else {
         const int32_t graphicId = o.m_type < 10000 ? objtables::ItemGraphicId(o.m_type) : int32_t(o.m_type);
         if (const CV2Sprite* graphic = FindGraphic(graphicId))
-            bounds = FrameBounds{graphic->GetWidth(), graphic->GetHeight(), graphic->GetOffsetX(),
-                                 graphic->GetOffsetY(), 0};
+            bounds =
+                FrameBounds{graphic->GetWidth(), graphic->GetHeight(), graphic->GetOffsetX(), graphic->GetOffsetY(), 0};
     }
     ForgetOverlap(int32_t(o.m_id));
     // While the view is part-way through a step the cell is drawn where the step leaves it.

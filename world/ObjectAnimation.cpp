@@ -132,8 +132,8 @@ void AdvanceDyingFrame(VRKObject& o, bool animate) {
     o.m_attacking = 0;
 }
 
-OwnDrawing AnimateOwn(VRKObject& own, const BasicSprite& skin, uint8_t& ownIdleStarted, bool viewShifted,
-                      bool drawPass, bool animate) {
+OwnDrawing AnimateOwn(VRKObject& own, const BasicSprite& skin, uint8_t& ownIdleStarted, bool viewShifted, bool drawPass,
+                      bool animate) {
     OwnDrawing out;
     if (own.m_attacking) {
         own.m_action = 3;

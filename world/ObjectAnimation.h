@@ -47,5 +47,5 @@ struct OwnDrawing {
 };
 // The own character's animation for one drawing: attack frames, else the walk cycle while the
 // view shifts, else its idle cycle; `drawPass` false draws nothing.
-OwnDrawing AnimateOwn(VRKObject& own, const BasicSprite& skin, uint8_t& ownIdleStarted, bool viewShifted,
-                      bool drawPass, bool animate);
+OwnDrawing AnimateOwn(VRKObject& own, const BasicSprite& skin, uint8_t& ownIdleStarted, bool viewShifted, bool drawPass,
+                      bool animate);

@@ -21,8 +21,7 @@ public:
     // True while the view is part-way through a one-tile step, with that step's x and y (-1..1).
     virtual bool StepInProgress(int16_t& stepX, int16_t& stepY) = 0;
     // The lift of a view cell: an object on a table stands (0, -3) higher with a height.
-    virtual void GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY,
-                                int16_t& height) = 0;
+    virtual void GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY, int16_t& height) = 0;
     // Draws the foreground in front of an object into its overlap image; sets bounds.overlap.
     virtual void DrawOverlap(int32_t column, int32_t row, int32_t x, int32_t y, SurfaceSprite* image,
                              FrameBounds& bounds, int32_t ownerId) = 0;

@@ -107,14 +107,22 @@ uint8_t VisualObjectList::GetDirection(uint32_t objectId, uint32_t fromId, bool 
     if (!o) return 2;
     const int32_t x = o->m_viewX, y = o->m_viewY;
     uint8_t d = 1;
-    if (x > fx && y == fy) d = 4;
-    else if (x < fx && y == fy) d = 6;
-    else if (x == fx && y < fy) d = 2;
-    else if (x == fx && y > fy) d = 8;
-    else if (x > fx && y < fy) d = 1;
-    else if (x > fx && y > fy) d = 7;
-    else if (x < fx && y < fy) d = 3;
-    else if (x < fx && y > fy) d = 9;
+    if (x > fx && y == fy)
+        d = 4;
+    else if (x < fx && y == fy)
+        d = 6;
+    else if (x == fx && y < fy)
+        d = 2;
+    else if (x == fx && y > fy)
+        d = 8;
+    else if (x > fx && y < fy)
+        d = 1;
+    else if (x > fx && y > fy)
+        d = 7;
+    else if (x < fx && y < fy)
+        d = 3;
+    else if (x < fx && y > fy)
+        d = 9;
     if (apply) o->m_direction = d;
     return d;
 }
@@ -173,9 +181,9 @@ void VisualObjectList::RequestHostilityToggle() {
 
 // ---- Pick grids ----
 
-void VisualObjectList::FillPattern(int32_t column0, int32_t row0, int32_t left, int32_t right, int32_t up,
-                                   int32_t down, int32_t divisor, int32_t centreColumn, int32_t rowShift,
-                                   uint8_t colour, uint32_t id, bool colourFiveRule) {
+void VisualObjectList::FillPattern(int32_t column0, int32_t row0, int32_t left, int32_t right, int32_t up, int32_t down,
+                                   int32_t divisor, int32_t centreColumn, int32_t rowShift, uint8_t colour, uint32_t id,
+                                   bool colourFiveRule) {
     ObjectServices& svc = Services();
     const int32_t mode = svc.TargetPickMode();
     const bool hostile = svc.AllHostile();

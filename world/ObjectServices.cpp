@@ -47,8 +47,7 @@ bool ObjectServices::StepInProgress(int16_t& stepX, int16_t& stepY) {
     return false;
 }
 
-void ObjectServices::GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY,
-                                    int16_t& height) {
+void ObjectServices::GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY, int16_t& height) {
     if (ObjectMapView* view = GetObjectMapView())
         view->GetStandOffset(column, row, offsetX, offsetY, height);
     else

@@ -42,7 +42,7 @@ public:
     virtual void Send(const VRKPacket& packet);
 
     // ---- The player ----
-    virtual bool AllHostile();       // every unit counts as hostile (server message 198)
+    virtual bool AllHostile();         // every unit counts as hostile (server message 198)
     virtual int32_t TargetPickMode();  // 0 normal, 1 or 2 while a target is picked for a use
     virtual void SetTargetPickMode(int32_t mode);
     virtual bool CtrlOrAltHeld();
@@ -58,8 +58,8 @@ public:
     virtual int32_t SpellEffectLimit();
     virtual bool ObjectTransparency();
     virtual bool CastGroupMemberWithCtrlc();
-    virtual int32_t TickRate();         // frames per second
-    virtual uint64_t AverageDrawMs();   // the average draw time of a frame
+    virtual int32_t TickRate();        // frames per second
+    virtual uint64_t AverageDrawMs();  // the average draw time of a frame
 
     // ---- Chance ----
     // A uniform value in 0..n-1 (0 when n is 0), drawn from the installed generator (none: 0).

@@ -190,7 +190,8 @@ void Tileset::JumpTo(int32_t x, int32_t y, uint16_t world, bool reloadZone) {
     m_terrainCopyRects[0] = Rect(0, 0, SW, SH);
     DDrawSurface* terrain = m_terrainSurface;
     DDrawSurface* ring = g_terrainBackSurface;
-    if (terrain && ring && SW > 0 && SH > 0) terrain->Blt(&m_terrainCopyRects[0], ring, &m_terrainCopyRects[0], 0, nullptr);
+    if (terrain && ring && SW > 0 && SH > 0)
+        terrain->Blt(&m_terrainCopyRects[0], ring, &m_terrainCopyRects[0], 0, nullptr);
     // A rebuilt view is at rest: a scroll that was running belongs to the old terrain.
     m_scrollSourceRect = m_terrainBaseRect;
     m_scrollFramesLeft = 0;
@@ -227,7 +228,8 @@ void Tileset::SetViewWindow(int32_t cols, int32_t rows) {
     WorldHold l(*this);
     // The shown part is at most the view.
     const int32_t W = m_viewTilesX, H = m_viewTilesY;
-    const int32_t a = std::clamp(cols + 1, 1, std::max<int32_t>(W, 1)), b = std::clamp(rows + 1, 1, std::max<int32_t>(H, 1));
+    const int32_t a = std::clamp(cols + 1, 1, std::max<int32_t>(W, 1)),
+                  b = std::clamp(rows + 1, 1, std::max<int32_t>(H, 1));
     {
         VisualObjectList& objects = Objects();
         ObjectsHold held(objects);

@@ -40,7 +40,9 @@ std::pair<int8_t, int8_t> CellOffset(size_t slot) {
 
 // ---- BlendMask ----
 
-BlendMask::BlendMask(uint16_t layerId, uint8_t fill) : m_layerId(layerId) { std::memset(m_alpha, fill, sizeof m_alpha); }
+BlendMask::BlendMask(uint16_t layerId, uint8_t fill) : m_layerId(layerId) {
+    std::memset(m_alpha, fill, sizeof m_alpha);
+}
 
 void BlendMask::Write(std::ostream& out) const { out.write(reinterpret_cast<const char*>(m_alpha), kBytes); }
 
@@ -129,7 +131,8 @@ void SmoothTile::TileDefinition::Build(const std::vector<uint16_t>& ids, uint16_
             for (size_t s = 0; !found && s < kSlots; ++s)
                 if (m_values[s] == k) {
                     const auto cell = CellOffset(s);
-                    direction = {int8_t(cell.first + kPartOffsets[s % 5][0]), int8_t(cell.second + kPartOffsets[s % 5][1])};
+                    direction = {int8_t(cell.first + kPartOffsets[s % 5][0]),
+                                 int8_t(cell.second + kPartOffsets[s % 5][1])};
                     found = true;
                 }
         }

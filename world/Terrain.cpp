@@ -18,7 +18,7 @@ std::atomic<bool> g_boWinterMode{false};
 
 namespace {
 
-constexpr int kOutsideGround = 20;    // ground of cells outside the map window
+constexpr int kOutsideGround = 20;             // ground of cells outside the map window
 constexpr int64_t kFirstOutsideIndex = 65535;  // window indexes from here on are outside
 constexpr int32_t kLastWorldCell = 3071;       // a step's rebuild: columns and rows past it are outside
 constexpr int kBlackTileSlot = Tileset::kGroundArrays;
@@ -57,7 +57,8 @@ std::string PieceName(const GroundGrid& g, int c, int r) {
     const std::string n = std::to_string(c + 1);
     switch (g.id) {
         case 10:  // torch pieces in the lower left triangle
-            return c <= r ? "DungeonFloorTorch" + std::to_string(r + 1) + " " + n : "Dtm" + std::to_string(r + 1) + " " + n;
+            return c <= r ? "DungeonFloorTorch" + std::to_string(r + 1) + " " + n
+                          : "Dtm" + std::to_string(r + 1) + " " + n;
         case 15:  // torch pieces in the lower right triangle
             return c + r >= 4 ? "DungeonFloorTorchLeft (" + n + ", " + std::to_string(r + 1) + ")"
                               : "Dtm" + std::to_string(r + 1) + " " + n;
@@ -274,7 +275,8 @@ void Tileset::DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t 
 
 void Tileset::DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const RECT* clip, DDrawSurface* target,
                                     uint8_t overlapMode, int32_t ownerId) {
-    if (GraphicDrawer drawer = g_graphicDrawer.load()) drawer(*this, x, y, id, clip, nullptr, target, overlapMode, ownerId);
+    if (GraphicDrawer drawer = g_graphicDrawer.load())
+        drawer(*this, x, y, id, clip, nullptr, target, overlapMode, ownerId);
 }
 
 void Tileset::DrawStrip(bool row) {
@@ -284,7 +286,7 @@ void Tileset::DrawStrip(bool row) {
     DDrawSurface* ring = g_terrainBackSurface;
     // A row comes in below (or above), a column right (or left) of the view.
     const bool forward = row ? m_stepY == 1 : m_stepX == 1;
-    const int32_t fixed = (forward ? (row ? H : W) : 0) + 37;                // its view row or column
+    const int32_t fixed = (forward ? (row ? H : W) : 0) + 37;                  // its view row or column
     const int32_t fixedPixel = row ? m_savedRingOffsetY : m_savedRingOffsetX;  // its place in the ring
     // Along the strip: the view's cells 36 to length + 37 from the ring's origin; the ring's wrap
     // splits them after the cell that lands at its end. Each part gets its ground, then its flat
@@ -375,7 +377,8 @@ bool Tileset::ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, in
         return false;
     }
     const RECT& dest = m_frameDestRect;
-    const int32_t viewW = std::max<int32_t>(0, dest.right - dest.left), viewH = std::max<int32_t>(0, dest.bottom - dest.top);
+    const int32_t viewW = std::max<int32_t>(0, dest.right - dest.left),
+                  viewH = std::max<int32_t>(0, dest.bottom - dest.top);
     const int32_t baseX = m_scrollSourceRect.left - ox + (unwrapped ? 0 : m_shownRingOffsetX);
     const int32_t baseY = m_scrollSourceRect.top - oy + (unwrapped ? 0 : m_shownRingOffsetY);
     for (int32_t y = 0; y < height; ++y) {

@@ -27,7 +27,7 @@ DDrawSurface* g_zoomSurface = nullptr;
 std::atomic<bool> g_mapIdsPreloaded{false};
 
 const std::array<const char*, Tileset::kWorldSlots> Tileset::kWorldMapNames = {
-    "v2_WorldMap.Map",  "v2_DungeonMap.Map",  "v2_CavernMap.Map",   "v2_Underworld.Map",
+    "v2_WorldMap.Map", "v2_DungeonMap.Map",  "v2_CavernMap.Map",   "v2_Underworld.Map",
     "v2_VexWorld.Map", "v2_Extension01.Map", "v2_Extension02.Map", "v2_Extension03.Map"};
 
 namespace {
@@ -239,8 +239,10 @@ void Tileset::SetSecondLoader(int32_t id, GraphicLoader loader) {
     if (!ValidId(id)) return;
     for (auto it = m_secondLoaders.begin(); it != m_secondLoaders.end(); ++it)
         if (it->first == id) {
-            if (loader) it->second = loader;
-            else m_secondLoaders.erase(it);
+            if (loader)
+                it->second = loader;
+            else
+                m_secondLoaders.erase(it);
             return;
         }
     if (loader) m_secondLoaders.emplace_back(id, loader);
@@ -255,11 +257,16 @@ Tileset::GraphicLoader Tileset::GetSecondLoader(int32_t id) const {
 bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t variantCount, int32_t exceptionCount) {
     const int32_t lastId = firstId + 13 + 2 * std::max(exceptionCount, 0);
     const char* refusal = nullptr;
-    if (m_wallSetCount >= kMaxWallSets) refusal = "no free slot";
-    else if (variantCount < 1) refusal = "variant count below 1";
-    else if (exceptionCount < 0 || exceptionCount > WallSet::kMaxExceptions) refusal = "exception count outside 0 to 5";
-    else if (!prefix || std::strlen(prefix) > WallSet::kMaxPrefix) refusal = "no prefix or one too long";
-    else if (!ValidId(firstId) || !ValidId(std::max(lastId, firstId + 9))) refusal = "ids outside the table";
+    if (m_wallSetCount >= kMaxWallSets)
+        refusal = "no free slot";
+    else if (variantCount < 1)
+        refusal = "variant count below 1";
+    else if (exceptionCount < 0 || exceptionCount > WallSet::kMaxExceptions)
+        refusal = "exception count outside 0 to 5";
+    else if (!prefix || std::strlen(prefix) > WallSet::kMaxPrefix)
+        refusal = "no prefix or one too long";
+    else if (!ValidId(firstId) || !ValidId(std::max(lastId, firstId + 9)))
+        refusal = "ids outside the table";
     for (int t = 0; !refusal && t < kWallSetTables; ++t)
         if (m_wallSetSprites.Count(t) >= kWallSetTableSize) refusal = "a group table is full";
     if (refusal) {
@@ -275,7 +282,8 @@ bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t varia
     AddWallSetSprites(WallSet::kDark, variantCount);
     for (int t = WallSet::kException1; t < kWallSetTables; ++t)
         AddWallSetSprites(t, (t - WallSet::kException1) / 2 < exceptionCount ? variantCount : 0);
-    auto set = std::make_unique<WallSet>(m_wallSetSprites, firstId, std::string(prefix), variantCount, exceptionCount, slot);
+    auto set =
+        std::make_unique<WallSet>(m_wallSetSprites, firstId, std::string(prefix), variantCount, exceptionCount, slot);
     WallSet* s = set.get();
     for (int32_t k = 0; k <= 9; ++k) m_wallSetById[static_cast<size_t>(firstId + k)] = s;
     for (int32_t k = 1; k <= exceptionCount; ++k) {
@@ -287,7 +295,9 @@ bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t varia
     return true;
 }
 
-WallSet* Tileset::GetWallSet(int32_t id) const { return ValidId(id) ? m_wallSetById[static_cast<size_t>(id)] : nullptr; }
+WallSet* Tileset::GetWallSet(int32_t id) const {
+    return ValidId(id) ? m_wallSetById[static_cast<size_t>(id)] : nullptr;
+}
 
 bool Tileset::IsGraphicLoaded(int32_t id) const {
     return ValidId(id) && m_graphicLoaded[static_cast<size_t>(id)].load(std::memory_order_acquire) != 0;
@@ -401,17 +411,28 @@ bool Tileset::PreloadGraphics(std::vector<int32_t> ids, int workers, IClock* clo
 void Tileset::GroundPatternShape(int index, int& rows, int& columns) {
     rows = columns = 0;
     if (index < 0 || index >= kGroundArrays) return;
-    if (index < 78) rows = columns = 16;             // 78 grids of 16 x 16
-    else if (index == 78) rows = 96, columns = 16;   // six 16 x 16 grids in one array
-    else if (index < 82) rows = columns = 32;        // three of 32 x 32
-    else if (index < 86) rows = columns = 8;         // four of 8 x 8
-    else if (index < 89) rows = columns = 5;         // three of 5 x 5
-    else if (index == 89) rows = columns = 4;
-    else if (index == 90) rows = columns = 10;
-    else if (index == 91) rows = columns = 14;
-    else if (index == 92) rows = columns = 15;
-    else if (index == 93) rows = 6, columns = 7;
-    else rows = 1, columns = 6;                      // six variants picked at random
+    if (index < 78)
+        rows = columns = 16;  // 78 grids of 16 x 16
+    else if (index == 78)
+        rows = 96, columns = 16;  // six 16 x 16 grids in one array
+    else if (index < 82)
+        rows = columns = 32;  // three of 32 x 32
+    else if (index < 86)
+        rows = columns = 8;  // four of 8 x 8
+    else if (index < 89)
+        rows = columns = 5;  // three of 5 x 5
+    else if (index == 89)
+        rows = columns = 4;
+    else if (index == 90)
+        rows = columns = 10;
+    else if (index == 91)
+        rows = columns = 14;
+    else if (index == 92)
+        rows = columns = 15;
+    else if (index == 93)
+        rows = 6, columns = 7;
+    else
+        rows = 1, columns = 6;  // six variants picked at random
 }
 
 bool Tileset::AllocateGraphicFamily(int index, int32_t count) {
@@ -514,7 +535,8 @@ void Tileset::DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_
         while (col < width) {
             const int32_t rel = col - cx + kCellWidth / 2;
             const int32_t cellX = px + FloorDiv(rel, kCellWidth);
-            const int32_t spanEnd = std::min(width, col + (kCellWidth - (rel - FloorDiv(rel, kCellWidth) * kCellWidth)));
+            const int32_t spanEnd =
+                std::min(width, col + (kCellWidth - (rel - FloorDiv(rel, kCellWidth) * kCellWidth)));
             uint16_t colour = kGround[static_cast<uint32_t>(cellX * 7 + cellY * 13) & 3];
             if (edge) colour = kGround[3];
             std::fill(line + col, line + spanEnd, colour);

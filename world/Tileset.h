@@ -44,8 +44,8 @@ class VRKPacket;
 // One point of the range ellipse, in frame-surface pixels.
 struct RangeEllipsePoint {
     int32_t x = 0, y = 0;
-    uint16_t colour = 0;   // RGB565
-    uint8_t opacity = 0;   // 0 to 255
+    uint16_t colour = 0;  // RGB565
+    uint8_t opacity = 0;  // 0 to 255
 };
 
 // An owned array of unsigned 16-bit cells with its cell count.
@@ -78,8 +78,8 @@ extern std::atomic<bool> g_boWinterMode;
 class Tileset {
 public:
     static constexpr int kLayers = 6;
-    static constexpr int kWorldSlots = 8;        // worlds that have layer paths
-    static constexpr int kGraphicIds = 16384;    // world-graphic ids 0 to 16383
+    static constexpr int kWorldSlots = 8;      // worlds that have layer paths
+    static constexpr int kGraphicIds = 16384;  // world-graphic ids 0 to 16383
     static constexpr int kGroundArrays = 95;
     static constexpr int kGroundSprites = 25492;
     static constexpr int kViewLayerMargin = 36;  // view-layer cells beyond the ring on each side
@@ -88,11 +88,12 @@ public:
     static constexpr int kWeatherArrays = 5;
     static constexpr int kWeatherSingles = 3;
     // The weather arrays (pairs: sprite, mask) and single weather sprites.
-    static constexpr int kRainPair = 3;       // only its first slot is loaded ("Weather_Rain")
+    static constexpr int kRainPair = 3;  // only its first slot is loaded ("Weather_Rain")
     static constexpr int kLightningPair = 4;
     static constexpr int kFogSprite = 0, kSnowSprite = 1, kSecondSnowSprite = 2;
     static constexpr int kFurtherSingles = 3;
-    static constexpr int kSpriteArrays = kGroundArrays + kGraphicFamilies + kWeatherArrays + kWeatherSingles + kFurtherSingles;
+    static constexpr int kSpriteArrays =
+        kGroundArrays + kGraphicFamilies + kWeatherArrays + kWeatherSingles + kFurtherSingles;
     static constexpr int kWallSetTables = WallSetSpriteTables::kTables;
     static constexpr int kWallSetTableSize = WallSetSpriteTables::kTableSize;
     static constexpr int32_t kCellWidth = 32, kCellHeight = 16;
@@ -353,8 +354,8 @@ public:
     // Draws a map object's world graphic (the world-graphic drawer, registered by the catalogue);
     // without one, map objects are not drawn. In overlap mode the graphic goes into the overlap
     // mask of world object objectId (see DrawGraphic); every other draw passes 0 and 0.
-    using GraphicDrawer = void (*)(Tileset& tiles, int32_t x, int32_t y, int32_t id, const RECT* clip,
-                                   const RECT* wrap, DDrawSurface* target, uint8_t overlapMode, int32_t objectId);
+    using GraphicDrawer = void (*)(Tileset& tiles, int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap,
+                                   DDrawSurface* target, uint8_t overlapMode, int32_t objectId);
     static void SetGraphicDrawer(GraphicDrawer drawer);
     // Ground ids that TerrainSprite answers (0 to 131; larger ids are map objects).
     static bool IsGroundGraphic(int32_t id) { return id >= 0 && id <= 131; }
@@ -436,8 +437,8 @@ public:
                      SurfaceSprite* image, uint8_t unused, FrameBounds* bounds, int32_t ownerId);
     // Draws again, onto the target and within the rectangle an animated decoration of cell
     // (col, row) covered, the foreground graphics (ids 1301 to 9998) in front of it.
-    void RedrawForegroundInRect(int32_t col, int32_t row, int32_t originX, int32_t originY, int32_t posX,
-                                int32_t posY, DDrawSurface* target, const RECT* rect);
+    void RedrawForegroundInRect(int32_t col, int32_t row, int32_t originX, int32_t originY, int32_t posX, int32_t posY,
+                                DDrawSurface* target, const RECT* rect);
     // Whether an object on view cell (col, row) stands on a table: (0, -3, height 3 to 6) when a
     // table graphic lies in the cells below it, else (0, 0, 0).
     void GetStandOffset(int16_t col, int16_t row, int16_t* offsetX, int16_t* offsetY, int16_t* height) const;
@@ -523,7 +524,7 @@ private:
     static bool ValidId(int32_t id) { return id >= 0 && id < kGraphicIds; }
 
     // Members in the order of construction.
-    std::mutex m_mutex;                 // guards m_rangeEllipse
+    std::mutex m_mutex;                  // guards m_rangeEllipse
     CriticalSectionWrapper m_worldLock;  // the World lock
     VariantTable m_variantTable;
     int8_t m_tileWidth = 0, m_tileHeight = 0;
@@ -580,7 +581,7 @@ private:
     std::atomic<uint32_t> bannerStartMs_{0};
     std::atomic<void (*)()> mapLoadingHook_{nullptr};
     MapLoadHooks mapLoadHooks_;
-    std::vector<std::string> missingLayerFiles_;  // logged once each
+    std::vector<std::string> missingLayerFiles_;                                 // logged once each
     std::array<std::atomic<uint8_t>, kGroundArrays + 1> groundPatternLoaded_{};  // + "Black Tile"
     std::mutex groundPatternMutex_;
     bool terrainReady_ = false;

@@ -46,8 +46,8 @@ bool Tileset::InitGraphics() {
     if (viewX <= 0 || viewY <= 0 || m_windowWidth <= 0 || m_windowHeight <= 0) return false;
 
     // New buffers are made before the old ones go: a failed allocation leaves the old ones.
-    const uint32_t viewCells = static_cast<uint32_t>((viewX + kTilesetGraphicsViewMargin) *
-                                                     (viewY + kTilesetGraphicsViewMargin));
+    const uint32_t viewCells =
+        static_cast<uint32_t>((viewX + kTilesetGraphicsViewMargin) * (viewY + kTilesetGraphicsViewMargin));
     const uint32_t windowCells = static_cast<uint32_t>(m_windowWidth) * static_cast<uint32_t>(m_windowHeight);
     CellBuffer view[3];
     for (CellBuffer& b : view) b.Allocate(viewCells);

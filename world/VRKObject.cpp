@@ -219,7 +219,8 @@ void VRKObject::DrawName(int32_t x, int32_t y) {
 
 bool VRKObject::NameHitTest(uint32_t talkTargetId, int32_t x, int32_t y, std::string& keyword, int32_t& keywordId) {
     if (OldTextStyle()) return m_bubbleLabel && !m_bubbleLabel->GetText().empty();
-    if (m_dialogBox && !m_dialogBox->GetText().empty()) return m_dialogBox->HitKeyword(talkTargetId, x, y, keyword, keywordId);
+    if (m_dialogBox && !m_dialogBox->GetText().empty())
+        return m_dialogBox->HitKeyword(talkTargetId, x, y, keyword, keywordId);
     return false;
 }
 

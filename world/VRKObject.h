@@ -34,9 +34,9 @@ struct ObjectAction {
     enum Kind : uint8_t { Move = 0, Attack = 1, FaceOwn = 2, AttackNoTarget = 3, Turn = 4 };
     uint32_t objectId = 0;
     Kind kind = Move;
-    uint16_t x = 0, y = 0;   // the cell of a move
-    uint32_t target = 0;     // an attack's target
-    uint8_t value = 0;       // a byte of the attack message, kept with the action
+    uint16_t x = 0, y = 0;  // the cell of a move
+    uint32_t target = 0;    // an attack's target
+    uint8_t value = 0;      // a byte of the attack message, kept with the action
     uint8_t healthPercent = 0;
     uint8_t direction = 0;   // keypad facing, 0 when not given
     uint8_t noHitSound = 0;  // 1: no hit sound is scheduled
@@ -46,8 +46,8 @@ struct ObjectAction {
 
 // One rising speech line.
 struct SpeechLine {
-    int32_t m_rise = 0;    // pixels the line has risen
-    uint32_t m_time = 0;   // creation time (ms)
+    int32_t m_rise = 0;   // pixels the line has risen
+    uint32_t m_time = 0;  // creation time (ms)
     std::unique_ptr<TextLabel> m_label;
     SpeechLine();
     ~SpeechLine();
@@ -66,11 +66,11 @@ struct LabelStyle {
 class VRKObject : public AppearanceSubject {
 public:
     static constexpr size_t kMaxSpeechLines = 8;
-    static constexpr int32_t kSpeechGap = 14;          // pixels between a new line and the one before
+    static constexpr int32_t kSpeechGap = 14;  // pixels between a new line and the one before
     static constexpr uint32_t kSpeechLifeMs = 2500;
     static constexpr uint32_t kItemLabelColour = 0x32CD32;
     static constexpr uint32_t kNpcLabelColour = 0xFF9B00;
-    static constexpr uint32_t kMonsterLabelColour = 0x78BEFF;   // a monster named in the NPC colour
+    static constexpr uint32_t kMonsterLabelColour = 0x78BEFF;  // a monster named in the NPC colour
     static constexpr uint32_t kRadarMonsterColour = 0x4BA5FF;
 
     VRKObject();
@@ -136,9 +136,9 @@ public:
     // ---- Members ----
     uint32_t m_sourceId = 0;
     uint32_t m_targetId = 0;
-    int16_t m_viewX = 0, m_viewY = 0;   // cells from the own character
+    int16_t m_viewX = 0, m_viewY = 0;  // cells from the own character
     int16_t m_standHeight = 0;
-    uint16_t m_mapX = 0, m_mapY = 0;    // world cell
+    uint16_t m_mapX = 0, m_mapY = 0;  // world cell
     uint16_t m_type = 0;
     uint8_t m_status = 0;
     uint32_t m_id = 0;
@@ -240,10 +240,10 @@ public:
 
 private:
     AppearanceRecord m_appearanceRecord;
-    TalkBox* m_dialogBox = nullptr;      // owned
-    TextLabel* m_bubbleLabel = nullptr;  // owned
-    TextLabel* m_nameLabel = nullptr;    // owned
-    TextLabel* m_guildLabel = nullptr;   // owned
+    TalkBox* m_dialogBox = nullptr;          // owned
+    TextLabel* m_bubbleLabel = nullptr;      // owned
+    TextLabel* m_nameLabel = nullptr;        // owned
+    TextLabel* m_guildLabel = nullptr;       // owned
     std::vector<SpeechLine*> m_speechLines;  // owned, oldest first
     CriticalSectionWrapper m_lock;           // guards m_speechLines
 };

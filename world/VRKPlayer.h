@@ -81,9 +81,13 @@ public:
 
     // Relaxed loads and stores of the lock-free members.
     template <typename T>
-    static T Get(const Relaxed<T>& v) { return v.load(std::memory_order_relaxed); }
+    static T Get(const Relaxed<T>& v) {
+        return v.load(std::memory_order_relaxed);
+    }
     template <typename T, typename U>
-    static void Set(Relaxed<T>& v, U value) { v.store(static_cast<T>(value), std::memory_order_relaxed); }
+    static void Set(Relaxed<T>& v, U value) {
+        v.store(static_cast<T>(value), std::memory_order_relaxed);
+    }
 
     Relaxed<uint32_t> m_id{0};
     Relaxed<int16_t> m_x{0}, m_y{0};
@@ -125,7 +129,7 @@ public:
     Relaxed<int32_t> m_interactionPoints1{0}, m_interactionPoints2{0};
     std::array<Relaxed<uint16_t>, 6> m_prLeftBase{}, m_prLeftCurrent{}, m_prRightBase{}, m_prRightCurrent{};
     Relaxed<uint16_t> m_iconFlag{0};
-    std::vector<std::unique_ptr<PlayerItem>> m_items;    // guarded by m_itemsMutex
+    std::vector<std::unique_ptr<PlayerItem>> m_items;  // guarded by m_itemsMutex
     std::mutex m_itemsMutex;
     std::array<std::unique_ptr<PlayerItem>, kEquipmentSlots> m_equipment;
     Relaxed<uint8_t> m_gameMaster{0};

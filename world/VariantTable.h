@@ -9,7 +9,8 @@ public:
     static constexpr int kEntries = 215;
     static constexpr int32_t kMultiplier = 7563921;
 
-    VariantTable(int32_t minimum, int32_t maximum, uint32_t seed) : m_minimum(minimum), m_maximum(maximum), m_state(seed) {
+    VariantTable(int32_t minimum, int32_t maximum, uint32_t seed)
+        : m_minimum(minimum), m_maximum(maximum), m_state(seed) {
         Fill();
     }
     // A non-zero multiplier replaces the current one; 0 keeps it.

@@ -76,7 +76,8 @@ void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
     BasicSprite* skin = SkinAt(m_ownSkinIndex);
     if (m_ownObject.m_frame != 0 && skin) {
         ForgetOverlap(kOwnOverlapId);
-        FrameBounds bounds = skin->GetFrameBounds(m_ownObject.m_direction, m_ownObject.m_frame - 1, m_ownObject.m_action);
+        FrameBounds bounds =
+            skin->GetFrameBounds(m_ownObject.m_direction, m_ownObject.m_frame - 1, m_ownObject.m_action);
         if (mapView_)
             mapView_->DrawOverlap(m_halfRangeX, m_halfRangeY, m_halfRangeX * 32 - 48 + m_ownOverlap.offsetX,
                                   m_halfRangeY * 16 + 13 + m_ownOverlap.offsetY, &m_ownOverlap, bounds, kOwnOverlapId);

@@ -21,9 +21,9 @@ uint16_t Cell(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 0
 
 // The item types that carry the listing flag (both ends included).
 constexpr std::pair<uint16_t, uint16_t> kListedRanges[] = {
-    {1, 14},      {18, 103},    {107, 129},   {141, 142},   {160, 189},   {200, 213},   {235, 290},
-    {294, 329},   {421, 426},   {428, 455},   {458, 476},   {478, 644},   {646, 768},   {782, 790},
-    {869, 897},   {917, 1064},  {1078, 1389}, {1391, 1409}, {1411, 1429}, {1431, 1624}};
+    {1, 14},    {18, 103},   {107, 129},   {141, 142},   {160, 189},   {200, 213},  {235, 290},
+    {294, 329}, {421, 426},  {428, 455},   {458, 476},   {478, 644},   {646, 768},  {782, 790},
+    {869, 897}, {917, 1064}, {1078, 1389}, {1391, 1409}, {1411, 1429}, {1431, 1624}};
 
 struct LightImage {
     const char* file;
@@ -280,7 +280,6 @@ void VisualObjectList::SetHealthPercent(uint32_t id, uint8_t percent) {
     if (VRKObject* o = Find(id)) o->m_healthPercent = std::min<uint8_t>(percent, 100);
 }
 
-
 void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) {
     QueueAttack(attacker, target, 0, true, static_cast<int8_t>(healthPercent), facing);
 }
@@ -364,7 +363,8 @@ void VisualObjectList::LightSize(int index, int& width, int& height) {
 void VisualObjectList::LoadLights() {
     ObjectsHold hold(*this);
     for (LightMap& l : m_lights) l.Release();
-    for (int i = 0; i < kLights; ++i) m_lights[size_t(i)].Load(kLightImages[i].file, kLightImages[i].width, kLightImages[i].height);
+    for (int i = 0; i < kLights; ++i)
+        m_lights[size_t(i)].Load(kLightImages[i].file, kLightImages[i].width, kLightImages[i].height);
 }
 
 // ---- Map animations and overlap records ----
@@ -452,4 +452,3 @@ bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
         return false;
     return occupied_.At(static_cast<int>(col), static_cast<int>(row)) != 0;
 }
-

@@ -48,20 +48,20 @@ class VisualObjectList;
 struct ObjectSpawn {
     uint32_t id = 0;
     uint16_t type = 0;
-    int32_t x = 0, y = 0;         // world cell (0..65535)
-    uint8_t facing = 2;           // keypad direction
+    int32_t x = 0, y = 0;  // world cell (0..65535)
+    uint8_t facing = 2;    // keypad direction
     uint8_t healthPercent = 100;
-    uint32_t attackerId = 0;      // the source (caster) of an effect
-    uint32_t targetId = 0;        // the object an effect aims at
-    uint8_t status = 0;           // the flag byte (1: a player character)
+    uint32_t attackerId = 0;  // the source (caster) of an effect
+    uint32_t targetId = 0;    // the object an effect aims at
+    uint8_t status = 0;       // the flag byte (1: a player character)
     int8_t light = 0;
-    uint8_t kindCode = 0;         // relation code of the object messages
-    uint8_t markerKind = 255;     // combat mode
-    uint8_t visibility = 255;     // status byte 3
+    uint8_t kindCode = 0;      // relation code of the object messages
+    uint8_t markerKind = 255;  // combat mode
+    uint8_t visibility = 255;  // status byte 3
     uint8_t keepOutOfView = 0;
     uint32_t effectArg = 0;
     uint32_t linkedId = 0;
-    uint32_t hostId = 0;          // not used: objects are added without a host
+    uint32_t hostId = 0;  // not used: objects are added without a host
 };
 
 // A fixed object the client places itself, and an animated map piece: the same record.
@@ -386,7 +386,7 @@ public:
     static constexpr uint32_t kNameRequestIntervalMs = 1000;  // between single name requests
     static constexpr uint32_t kNameSweepIntervalMs = 2000;    // between batches of name requests
     static constexpr uint32_t kNameLabelLifeMs = 3500;        // name labels after they were built
-    static constexpr int32_t kMaxQueuedTurns = 64;             // actions an object may hold for a turn
+    static constexpr int32_t kMaxQueuedTurns = 64;            // actions an object may hold for a turn
     // Stores the name, its colour and flags on the object; show above 0 builds its name labels
     // (with the label flag unless show is 2) and stamps the label time.
     void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags);
@@ -503,7 +503,9 @@ public:
     // ---- Distance and nearby sounds ----
     // The length of a cell offset, truncated.
     static uint16_t GetDistance(int32_t dx, int32_t dy);
-    static uint16_t TileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return GetDistance(x1 - x2, y1 - y2); }
+    static uint16_t TileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return GetDistance(x1 - x2, y1 - y2);
+    }
     // Plays the sound when there is one and either no object is given or the object is nearer
     // than 25 cells.
     static void PlaySoundNear(const WorldSound* sound, const VRKObject* object);
@@ -639,8 +641,8 @@ private:
     std::array<std::array<CV2Sprite, kBarElements>, 4> m_healthBarSprites;
     // Target frames: style 1 and its mask, style 2 and its mask (the fifth is not used).
     std::array<CV2Sprite, 5> m_sprites;
-    std::array<CV2Sprite, kTags> m_iconSprites;      // tags 1 to 7
-    std::array<CV2Sprite, kSmileys> m_emoteSprites;  // smileys 1 to 136
+    std::array<CV2Sprite, kTags> m_iconSprites;                                           // tags 1 to 7
+    std::array<CV2Sprite, kSmileys> m_emoteSprites;                                       // smileys 1 to 136
     std::array<std::array<CV2Sprite, kMarkerFrames>, kMarkerSets> m_combatMarkerSprites;  // frames of sets 1 to 4
     // Each marker set's current frame (sets 1 to 4), then each set's draws counted toward its next
     // frame.

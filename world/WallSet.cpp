@@ -92,8 +92,8 @@ void WallSet::Draw(int32_t id, int32_t x, int32_t y, const RECT* clip, const REC
                    int32_t column) const {
     const int32_t piece = id - m_firstId;
     const int32_t s = (m_variantCount - 1) / 2;
-    const int32_t v = VariantAt(VRKPlayer::Get(VRKPlayer::Instance().m_x), column,
-                                Global::GetInstance().GetHalfViewTilesX());
+    const int32_t v =
+        VariantAt(VRKPlayer::Get(VRKPlayer::Instance().m_x), column, Global::GetInstance().GetHalfViewTilesX());
     CV2Sprite* sprite = nullptr;
     int32_t dx = 0, dy = 0;
     switch (piece) {

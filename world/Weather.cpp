@@ -90,9 +90,7 @@ void Weather::ToggleSnowOverride() { Toggle(m_overrideSnow, "Snow"); }
 void Weather::ToggleFogOverride() { Toggle(m_overrideFog, "Fog"); }
 void Weather::ToggleLightningOverride() { Toggle(m_overrideLightning, "Lightning"); }
 
-void Weather::ClearOverrides() {
-    m_overrideRain = m_overrideSnow = m_overrideFog = m_overrideLightning = false;
-}
+void Weather::ClearOverrides() { m_overrideRain = m_overrideSnow = m_overrideFog = m_overrideLightning = false; }
 
 void Weather::ShowAll() {
     m_override = true;

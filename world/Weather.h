@@ -21,7 +21,7 @@ public:
     // Where the random values come from (the program's generator unless a test sets another).
     struct RandomSource {
         virtual ~RandomSource() = default;
-        virtual int UniformInt(int minimum, int maximum) = 0;      // both included
+        virtual int UniformInt(int minimum, int maximum) = 0;          // both included
         virtual float UniformFloat(float minimum, float maximum) = 0;  // maximum excluded
     };
     // The chat-log line of a toggle (empty sender, colour 0x0080FF, shown on screen).

@@ -85,7 +85,8 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
     if (m_frameSurface->Lock(nullptr, &frame, DDLOCK_WAIT, nullptr) == DD_OK && frame.lpSurface) {
         auto* pixels = static_cast<uint16_t*>(frame.lpSurface);
         const int32_t fw = int32_t(frame.dwWidth), fh = int32_t(frame.dwHeight), pitch = frame.lPitch / 2;
-        if (!ComposeTerrain(pixels, fw, fh, pitch, originX, originY)) DrawGround(pixels, fw, fh, pitch, originX, originY);
+        if (!ComposeTerrain(pixels, fw, fh, pitch, originX, originY))
+            DrawGround(pixels, fw, fh, pitch, originX, originY);
         m_frameSurface->Unlock(nullptr);
     }
     // 3. The objects stand at their new cells already; while a scroll runs they are drawn displaced

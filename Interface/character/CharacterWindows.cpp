@@ -19,7 +19,8 @@ constexpr int kCharacterWindowsTextPickBusy = 444, kCharacterWindowsTextEmptyLin
 constexpr int kHandFrames = 24;
 constexpr int64_t kReCastGapMs = 200;
 
-constexpr uint32_t kCharacterWindowsLabelColour = 0x4F8AB2, kCharacterWindowsValueColour = 0x7BA5CF, kSelectedColour = 0xA3AE30;
+constexpr uint32_t kCharacterWindowsLabelColour = 0x4F8AB2, kCharacterWindowsValueColour = 0x7BA5CF,
+                   kSelectedColour = 0xA3AE30;
 constexpr int32_t kNameWidth = 180;
 
 tabbed::HotkeyGate g_characterWindowsHotkey;
@@ -38,12 +39,12 @@ struct SignetLook {
 };
 // By element, fire to dark; the neutral signet shows its hover picture at rest and the reverse.
 constexpr std::array<SignetLook, 7> kSignets{{{"V3_SignetFire_N", "V3_SignetFire_H", 507},
-                                          {"V3_SignetWater_N", "V3_SignetWater_H", 508},
-                                          {"V3_SignetAir_N", "V3_SignetAir_H", 510},
-                                          {"V3_SignetTerre_N", "V3_SignetTerre_H", 509},
-                                          {"V3_SignetLight_N", "V3_SignetLight_H", 511},
-                                          {"V3_SignetNeutre_H", "V3_SignetNeutre_N", 512},
-                                          {"V3_SignetDark_N", "V3_SignetDark_H", 513}}};
+                                              {"V3_SignetWater_N", "V3_SignetWater_H", 508},
+                                              {"V3_SignetAir_N", "V3_SignetAir_H", 510},
+                                              {"V3_SignetTerre_N", "V3_SignetTerre_H", 509},
+                                              {"V3_SignetLight_N", "V3_SignetLight_H", 511},
+                                              {"V3_SignetNeutre_H", "V3_SignetNeutre_N", 512},
+                                              {"V3_SignetDark_N", "V3_SignetDark_H", 513}}};
 
 std::atomic<IClock*> g_reCastClock{nullptr};
 IClock& ReCastClock() {
@@ -152,9 +153,7 @@ void V3_SpellDlg::CastSpell(const spellbook::SpellInfo& info, bool onSelf, bool 
         case CastPlan::kOnSelf:
             world.Send(spellbook::CastRequest(info.id, uint16_t(world.OwnX()), uint16_t(world.OwnY()), world.OwnId()));
             return;  // the book stays open
-        case CastPlan::kWithoutTarget:
-            world.Send(spellbook::CastRequest(info.id, 0, 0, 0));
-            break;
+        case CastPlan::kWithoutTarget: world.Send(spellbook::CastRequest(info.id, 0, 0, 0)); break;
         case CastPlan::kPickUnit:
         case CastPlan::kPickUnitOrGround: {
             if (rule.relationMode != 0) {
@@ -177,8 +176,7 @@ void V3_SpellDlg::CastSpell(const spellbook::SpellInfo& info, bool onSelf, bool 
             }
             break;
         }
-        case CastPlan::kNothing:
-            break;
+        case CastPlan::kNothing: break;
     }
     CriticalSectionLock ui(InterfaceUiLock());
     if (IsVisible()) Hide();
@@ -286,7 +284,9 @@ void V3_SpellDlg::AddLineMacro(int32_t line) {
 V3_SpellDlg::SpellPageUI::SpellPageUI() {
     const int32_t wrap = Global::GetInstance().GetViewWidth();
     int i = 0;
-    for (int text : {1169, 1171, 1170, 1172}) labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), kCharacterWindowsLabelColour, wrap, 0, false, 2, false);
+    for (int text : {1169, 1171, 1170, 1172})
+        labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), kCharacterWindowsLabelColour, wrap, 0, false, 2,
+                                     false);
 }
 
 void V3_SpellDlg::SpellPageUI::SetSpell(const spellbook::SpellInfo& spell, bool selected) {
@@ -296,14 +296,15 @@ void V3_SpellDlg::SpellPageUI::SetSpell(const spellbook::SpellInfo& spell, bool 
     nameColour_ = selected ? kSelectedColour : kCharacterWindowsValueColour;
     name_.SetText(spell.name, nameColour_, kNameWidth, 0, false, 2, false);
     name_.Ellipsize(kNameWidth);
-    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
+    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), kCharacterWindowsValueColour, wrap, 0,
+                       false, 2, false);
     values_[1].SetText(std::to_string(spell.displayValue), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
     values_[2].SetText(spellbook::TimeText(spell.timeMs), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
     values_[3].SetText(std::to_string(spell.orderValue), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
     icon_.SetExternalSprite(SpellIcons().Get(spell.iconId));
     if (TextLabel* tip = GetTooltipLabel())
-        tip->SetText(spell.description.empty() ? spell.name : spell.description, kCharacterWindowsValueColour, wrap, 0, true, true,
-                     false, false);
+        tip->SetText(spell.description.empty() ? spell.name : spell.description, kCharacterWindowsValueColour, wrap, 0,
+                     true, true, false, false);
     SetSelected(selected);
 }
 
@@ -311,7 +312,8 @@ void V3_SpellDlg::SpellPageUI::Clear() {
     spell_ = spellbook::SpellInfo();
     nameColour_ = kCharacterWindowsValueColour;
     name_.SetText("", kCharacterWindowsValueColour, kNameWidth, 0, false, 2, false);
-    for (StaticTextUI& v : values_) v.SetText("", kCharacterWindowsValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
+    for (StaticTextUI& v : values_)
+        v.SetText("", kCharacterWindowsValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
     icon_.SetExternalSprite(nullptr);
 }
 
@@ -344,7 +346,9 @@ void V3_SpellDlg::SpellPageUI::Draw(const DrawParams* params) {
 
 void V3_SpellDlg::SpellPageUI::SetRect(const UIRect& rect) {
     GameUi::SetRect(rect);
-    auto at = [&rect](int l, int t, int r, int b) { return UIRect(rect.left + l, rect.top + t, rect.left + r, rect.top + b); };
+    auto at = [&rect](int l, int t, int r, int b) {
+        return UIRect(rect.left + l, rect.top + t, rect.left + r, rect.top + b);
+    };
     name_.SetRect(at(40, 0, 220, 12));
     labels_[0].SetRect(at(40, 14, 72, 26));
     values_[0].SetRect(at(80, 14, 150, 26));
@@ -402,8 +406,14 @@ void V3_SpellDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 void V3_SpellDlg::PreDraw() {
-    if (pages_.HasPreviousPage()) previous_.Unhide(false); else previous_.Hide();
-    if (pages_.HasNextPage()) next_.Unhide(false); else next_.Hide();
+    if (pages_.HasPreviousPage())
+        previous_.Unhide(false);
+    else
+        previous_.Hide();
+    if (pages_.HasNextPage())
+        next_.Unhide(false);
+    else
+        next_.Hide();
 }
 
 void V3_SpellDlg::Hide() {

@@ -26,7 +26,6 @@
 #include "sprites/TextLabel.h"
 #include "ui/StaticTextUI.h"
 
-
 class V3_SpellDlg : public CharacterFrame {
 public:
     static V3_SpellDlg& GetInstance();

@@ -40,8 +40,8 @@ std::unique_ptr<CraftingEntry> Decode(VRKPacket& p, bool dropEmptyRecipes) {
             in->owned = p.GetSigned32();
             r->ingredients.push_back(std::move(in));
         }
-        const bool empty = r->professionIndex == 0 && r->recipeId == 0 && r->secondValue == 0 && r->iconId == 0 &&
-                           ingredients == 0;
+        const bool empty =
+            r->professionIndex == 0 && r->recipeId == 0 && r->secondValue == 0 && r->iconId == 0 && ingredients == 0;
         if (dropEmptyRecipes && empty) continue;
         entry->formulas.push_back(std::move(r));
     }

@@ -24,7 +24,6 @@ std::atomic<TextFont*> g_questBookPagesRowFont{nullptr};
 // The quest book has no hotkey; the frame wants a gate all the same.
 tabbed::HotkeyGate g_questBookPagesNoHotkey;
 
-
 void SendBare(uint16_t id) {
     VRKPacket p;
     p.Put16(id);
@@ -36,7 +35,6 @@ void QuestBookPagesSetLabel(StaticTextUI& label, const std::string& text, uint32
 }
 
 int32_t PlayerLevelNow() { return int32_t(VRKPlayer::Get(VRKPlayer::Instance().m_level)); }
-
 
 }  // namespace
 
@@ -55,7 +53,8 @@ uint32_t QuestBookPage::GetLevelColor(uint32_t colour, uint16_t questLevel, int3
 void QuestBookPage::SetRowFont(TextFont* font) { g_questBookPagesRowFont.store(font); }
 
 QuestBookPage::QuestBookPage(int page, const char* skin)
-    : CharacterFrame({skin, "V3_QuestBookMask", "V3_StatIcon", kNoTab, kQuestBookPagesTitleText}, g_questBookPagesNoHotkey),
+    : CharacterFrame({skin, "V3_QuestBookMask", "V3_StatIcon", kNoTab, kQuestBookPagesTitleText},
+                     g_questBookPagesNoHotkey),
       list_(&listEvent_),
       page_(page) {
     EventVisitor::SetOwner(&listEvent_, this);
@@ -301,7 +300,8 @@ void V3_QuestBookP2::Draw(const DrawParams* params) {
     for (int n = 0; n < kStepLabels; ++n) {
         const size_t s = size_t(steps_.GetPosition()) + size_t(n);
         if (shown && s < shown->steps.size())
-            QuestBookPagesSetLabel(stepLabels_[size_t(n)], shown->steps[s], StepColor(s, shown->currentStep), kStepWrap);
+            QuestBookPagesSetLabel(stepLabels_[size_t(n)], shown->steps[s], StepColor(s, shown->currentStep),
+                                   kStepWrap);
         else
             QuestBookPagesSetLabel(stepLabels_[size_t(n)], "", kQuestBookPagesLabelColour, kStepWrap);
         stepLabels_[size_t(n)].Draw(params);

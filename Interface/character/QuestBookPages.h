@@ -62,7 +62,9 @@ public:
     // The "Verdana" 6 x 15 game font of the rows (none: rows not drawn).
     static void SetRowFont(TextFont* font);
     // Request of page button i (0, 1, 2); none for the page's own button.
-    static uint16_t PageRequest(int button) { return button == 0 ? kListRequest : button == 1 ? kDetailRequest : kThirdRequest; }
+    static uint16_t PageRequest(int button) {
+        return button == 0 ? kListRequest : button == 1 ? kDetailRequest : kThirdRequest;
+    }
 
     ListUI& QuestList() { return list_; }
     ButtonUi& PageButton(int i) { return *pageButtons_[size_t(i)]; }
@@ -150,8 +152,7 @@ class V3_QuestBookP2 : public QuestBookPage {
 public:
     using StrListTmp = ServerListRow;
     static constexpr int kStepLabels = 4;
-    static constexpr uint32_t kCurrentStepColour = 0x1EA832, kLaterStepColour = 0x7BA5CF,
-                              kEarlierStepColour = 0x4F8AB2;
+    static constexpr uint32_t kCurrentStepColour = 0x1EA832, kLaterStepColour = 0x7BA5CF, kEarlierStepColour = 0x4F8AB2;
     static V3_QuestBookP2& GetInstance();
 
     void SetQuests(std::vector<QuestDetailRecord> quests);

@@ -39,7 +39,9 @@ std::string WithSkillName(int text, const std::string& name) {
     return out;
 }
 
-void SkillUseSetTooltip(GameUi& cell, const std::string& text) { cell.SetTooltipLabel(FontManager::Get().NewLabelFont0(text)); }
+void SkillUseSetTooltip(GameUi& cell, const std::string& text) {
+    cell.SetTooltipLabel(FontManager::Get().NewLabelFont0(text));
+}
 
 StaticTextUI* NewCell(const std::string& text, uint32_t colour, const std::string& tooltip) {
     auto* cell = new StaticTextUI;
@@ -70,7 +72,8 @@ SkillUI* ClickedIcon(const ListUI& list) {
 }  // namespace
 
 SkillUse::SkillUse(GameUi& window)
-    : window_(window), addMacro_(&addMacroEvent_, LocalizedTextTable::Get(kSkillUseAddMacroText), kSkillUseLabelColour) {
+    : window_(window),
+      addMacro_(&addMacroEvent_, LocalizedTextTable::Get(kSkillUseAddMacroText), kSkillUseLabelColour) {
     skillList_.SetColumns(3, 38, UIRect(0, 0, 0, 3));
     skillList_.SetColumnWidth(0, 40);
     skillList_.SetColumnWidth(1, 30);
@@ -157,8 +160,7 @@ void SkillUse::UseSkill(const skills::SkillInfo& s) {
             if (window_.IsVisible()) window_.Hide();
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -102,11 +102,26 @@ CastRule RuleFor(uint8_t kind, bool onSelf) {
     const bool selfRefused = kind == 5 || kind == 15 || kind == 16;
     if (onSelf && !selfRefused) return {CastPlan::kOnSelf, 0};
     switch (kind) {
-        case 5: case 15: case 18: return {CastPlan::kWithoutTarget, 0};
-        case 0: case 4: case 8: case 9: return {CastPlan::kPickUnit, 1};
-        case 3: case 7: case 12: case 13: case 14: return {CastPlan::kPickUnit, 2};
-        case 1: case 2: case 10: case 11: case 17: return {CastPlan::kPickUnit, 0};
-        case 6: case 16: case 19: return {CastPlan::kPickUnitOrGround, 0};
+        case 5:
+        case 15:
+        case 18: return {CastPlan::kWithoutTarget, 0};
+        case 0:
+        case 4:
+        case 8:
+        case 9: return {CastPlan::kPickUnit, 1};
+        case 3:
+        case 7:
+        case 12:
+        case 13:
+        case 14: return {CastPlan::kPickUnit, 2};
+        case 1:
+        case 2:
+        case 10:
+        case 11:
+        case 17: return {CastPlan::kPickUnit, 0};
+        case 6:
+        case 16:
+        case 19: return {CastPlan::kPickUnitOrGround, 0};
         default: return {CastPlan::kNothing, 0};
     }
 }

@@ -48,15 +48,11 @@ void SpellCastWorld::SetRelationMode(int32_t mode) { VisualObjectList::Instance(
 bool SpellCastWorld::ArmLeftClick(void* object, MouseButtonCallback fn) {
     return Mouse::SetButtonCallback(kSpellCastingSingleClick, object, fn, kLeftButton);
 }
-void SpellCastWorld::SetCursor(CV2Sprite* sprite) {
-    MouseCursor::Instance().SetCursor(sprite, 0, 0, false, nullptr);
-}
+void SpellCastWorld::SetCursor(CV2Sprite* sprite) { MouseCursor::Instance().SetCursor(sprite, 0, 0, false, nullptr); }
 CV2Sprite* SpellCastWorld::CurrentCursor() { return MouseCursor::Instance().GetSprite(); }
 
 void SpellCastWorld::Send(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
-void SpellCastWorld::Notice(const std::string& text, bool onScreen) {
-    Notices::Post(text, onScreen, true);
-}
+void SpellCastWorld::Notice(const std::string& text, bool onScreen) { Notices::Post(text, onScreen, true); }
 
 void SetSpellCastWorld(SpellCastWorld* world) { g_world.store(world); }
 SpellCastWorld& GetSpellCastWorld() {

@@ -38,7 +38,8 @@ void SpellMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
     SaveGame& save = SaveGame::GetInstance();
     for (MacroDataUI* m : macros)
         if (auto* spellMacro = dynamic_cast<SpellMacroUI*>(m))
-            save.AddSpellMacro(MacroRecordOf(*spellMacro, spellMacro->iconId, spellMacro->spell.id, spellMacro->spell.name));
+            save.AddSpellMacro(
+                MacroRecordOf(*spellMacro, spellMacro->iconId, spellMacro->spell.id, spellMacro->spell.name));
 }
 
 void SpellMacroEvent::AddToMacroWindow(const spellbook::SpellInfo& spell) {

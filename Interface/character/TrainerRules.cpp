@@ -106,8 +106,8 @@ int LearnRefusal(const TrainProfEntry& row) {
 std::string TrainingTooltip(const std::string& profession, const std::string& name, const std::string& before,
                             uint16_t value, const std::string& after) {
     std::vector<char> line(1024);
-    std::snprintf(line.data(), line.size(), "%s --> %s : %s %hu %s", profession.c_str(), name.c_str(),
-                  before.c_str(), value, after.c_str());
+    std::snprintf(line.data(), line.size(), "%s --> %s : %s %hu %s", profession.c_str(), name.c_str(), before.c_str(),
+                  value, after.c_str());
     return std::string(line.data());
 }
 }  // namespace train

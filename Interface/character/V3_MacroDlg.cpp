@@ -189,8 +189,8 @@ void V3_MacroDlg::PreDraw() {
     // The page number is rendered again only when the page changed since the last draw.
     if (shownPage_ == page_) return;
     shownPage_ = page_;
-    pageNumber_.SetText(FormatString("%d", page_ + 1), kMacroValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2,
-                        false);
+    pageNumber_.SetText(FormatString("%d", page_ + 1), kMacroValueColour, Global::GetInstance().GetViewWidth(), 0,
+                        false, 2, false);
 }
 
 std::vector<ButtonUi*> V3_MacroDlg::CaptionedButtons() {

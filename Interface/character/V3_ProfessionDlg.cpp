@@ -115,7 +115,8 @@ V3_ProfessionDlg::V3_ProfessionDlg()
     for (auto* h : {&leftHeading_, &rightHeading_}) h->centred = false;
     const int32_t view = Global::GetInstance().GetViewWidth();
     leftHeading_.SetText(LocalizedTextTable::Get(kLeftHeadingText), kProfessionCaptionColour, view, 0, false, 0, false);
-    rightHeading_.SetText(LocalizedTextTable::Get(kRightHeadingText), kProfessionCaptionColour, view, 0, false, 0, false);
+    rightHeading_.SetText(LocalizedTextTable::Get(kRightHeadingText), kProfessionCaptionColour, view, 0, false, 0,
+                          false);
     SetTooltipTextId(kProfessionWindowHelp);
 
     AddChild(&background_);
@@ -178,7 +179,8 @@ void V3_ProfessionDlg::SetProfessions() {
         professions_.AddRow(false);
         const std::string name = p->name;
         ListDlgUI* nameRow = NewRow(name, p->index, false);
-        nameRow->SetTooltipLabel(FontManager::Get().NewLabelFont0(LocalizedTextTable::Get(kProfessionHelpText + p->index)));
+        nameRow->SetTooltipLabel(
+            FontManager::Get().NewLabelFont0(LocalizedTextTable::Get(kProfessionHelpText + p->index)));
         professions_.SetLastRowCell(0, nameRow);
         professions_.SetLastRowCell(1, NewRow(std::to_string(p->value), p->index, true));
     }
@@ -318,8 +320,8 @@ void V3_ProfessionDlg::ApplyTooltips() {
         if (tooltipState_[size_t(k)] != kTooltipPending) continue;
         ButtonUi& b = *ingredientButtons_[size_t(k)];
         if (TextLabel* l = b.GetTooltipLabel())
-            l->SetText(rows_[size_t(k)].fullLine, kProfessionRowColour, Global::GetInstance().GetViewWidth(), 0, true, true, false,
-                       false);
+            l->SetText(rows_[size_t(k)].fullLine, kProfessionRowColour, Global::GetInstance().GetViewWidth(), 0, true,
+                       true, false, false);
         b.RefreshTooltip();
         tooltipState_[size_t(k)] = kTooltipDone;
     }

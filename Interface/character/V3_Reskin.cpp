@@ -118,7 +118,7 @@ V3_Reskin::V3_Reskin()
     : CharacterFrame({"V3_ReskinBg", "V3_ReskinBgMask", "V3_InvIcon", kNoTab, 0}, g_reskinNoHotkey),
       preview_(std::make_unique<VRKObject>()),
       slotEvents_{SlotEvent(3), SlotEvent(0), SlotEvent(15), SlotEvent(8),
-                  SlotEvent(9), SlotEvent(2), SlotEvent(4), SlotEvent(1)},
+                  SlotEvent(9), SlotEvent(2), SlotEvent(4),  SlotEvent(1)},
       skins_(&skinEvent_),
       costs_(&costEvent_),
       reset_(&resetEvent_, LocalizedTextTable::Get(1189), kReskinLabelColour),
@@ -150,7 +150,8 @@ V3_Reskin::V3_Reskin()
     marker_.SetSprites("V3_ReskinBgSel", false, "");
     marker_.SetRect(UIRect(0, 0, 488, 20));
     skins_.SetSelectionMarker(&marker_, 0, 0);
-    for (ButtonUi* b : {&reset_, &accept_}) tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    for (ButtonUi* b : {&reset_, &accept_})
+        tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     reset_.SetHelpTextId(1356);
     accept_.SetHelpTextId(1357);
     SetStatus(LocalizedTextTable::Get(kTextChooseSlot));
@@ -333,7 +334,8 @@ void V3_Reskin::ChooseRow(int column, GameUi* element) {
 void V3_Reskin::UpdatePreview() {
     CriticalSectionLock hold(InterfaceUiLock());
     std::array<uint16_t, 9> ids{};
-    for (size_t i = 0; i < kAppearanceOrder.size(); ++i) ids[i] = ButtonForSlot(kAppearanceOrder[i])->GetShownItemId(true);
+    for (size_t i = 0; i < kAppearanceOrder.size(); ++i)
+        ids[i] = ButtonForSlot(kAppearanceOrder[i])->GetShownItemId(true);
     ReskinFigure& fig = Figure3D();
     fig.Lock();
     ids[8] = preview_->m_appearance[8];
@@ -384,9 +386,10 @@ void V3_Reskin::UpdateCosts() {
         ReskinSetValue(single_, e.name.empty() ? none : line(e), kReskinValueColour, 370);
     } else {
         const std::string cost = LocalizedTextTable::Get(kTextCost);
-        ReskinSetValue(costCaption_,
-                 summary.entries.empty() ? cost : FormatString("%s (%d)", cost.c_str(), int(summary.entries.size())),
-                 kReskinLabelColour, 262);
+        ReskinSetValue(
+            costCaption_,
+            summary.entries.empty() ? cost : FormatString("%s (%d)", cost.c_str(), int(summary.entries.size())),
+            kReskinLabelColour, 262);
         ReskinSetValue(single_, none, kReskinValueColour, 370);
         if (summary.entries.empty()) {
             costs_.AddRow(false);

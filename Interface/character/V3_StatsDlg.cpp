@@ -108,7 +108,8 @@ V3_StatsDlg::V3_StatsDlg()
     }
     tabbed::SetButtonSprites(commit_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     commit_.SetHelpTextId(295);
-    for (ButtonUi* b : {&pvp_, &rp_}) tabbed::SetButtonSprites(*b, "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
+    for (ButtonUi* b : {&pvp_, &rp_})
+        tabbed::SetButtonSprites(*b, "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
     pvp_.SetHelpTextId(792);
     rp_.SetHelpTextId(748);
     rightValue_[2].SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
@@ -258,9 +259,9 @@ void V3_StatsDlg::WriteVitalTooltip(bool life) {
     const int64_t value = life ? int64_t(VRKPlayer::Get(p.m_health)) : int64_t(VRKPlayer::Get(p.m_mana));
     const int64_t max = life ? int64_t(VRKPlayer::Get(p.m_healthMax)) : int64_t(VRKPlayer::Get(p.m_manaMax));
     const int64_t base = life ? int64_t(VRKPlayer::Get(p.m_baseLifeMax)) : int64_t(VRKPlayer::Get(p.m_baseManaMax));
-    const std::string text = max == base ? std::string()
-                                         : std::to_string(value) + " / " + std::to_string(max) + "(" +
-                                               std::to_string(base) + ")";
+    const std::string text =
+        max == base ? std::string()
+                    : std::to_string(value) + " / " + std::to_string(max) + "(" + std::to_string(base) + ")";
     StatsSetTooltip(rightValue_[life ? 2 : 3], text, kStatsValueColour);
 }
 
@@ -408,8 +409,10 @@ void V3_StatsDlg::Commit() {
     VRKPlayer& p = VRKPlayer::Instance();
     for (int k = 0; k < kRaisableRows; ++k) {
         const size_t attribute = size_t(kRowAttribute[k]);
-        VRKPlayer::Set(p.m_attributeCurrent[attribute], VRKPlayer::Get(p.m_attributeCurrent[attribute]) + pending_[size_t(k)]);
-        VRKPlayer::Set(p.m_attributeBase[attribute], VRKPlayer::Get(p.m_attributeBase[attribute]) + pending_[size_t(k)]);
+        VRKPlayer::Set(p.m_attributeCurrent[attribute],
+                       VRKPlayer::Get(p.m_attributeCurrent[attribute]) + pending_[size_t(k)]);
+        VRKPlayer::Set(p.m_attributeBase[attribute],
+                       VRKPlayer::Get(p.m_attributeBase[attribute]) + pending_[size_t(k)]);
     }
     VRKPlayer::Set(p.m_freeStatPoints, VRKPlayer::Get(p.m_freeStatPoints) - pendingTotal_);
     pending_.fill(0);

@@ -141,8 +141,9 @@ private:
     std::array<StaticTextUI, kRows> leftValue_, rightValue_;
     std::array<ButtonUi, kRows> leftZone_{ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0),
                                           ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0)};
-    std::array<ButtonUi, kRows> rightZone_{ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0),
-                                           ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0)};
+    std::array<ButtonUi, kRows> rightZone_{ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0),
+                                           ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0),
+                                           ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0)};
 
     SkillUse skills_{*this};
 };

@@ -86,9 +86,9 @@ V3_TrainDlg::V3_TrainDlg()
     AddChild(&trainButton_);
     AddChild(&learnButton_);
     AddChild(&list_);
-    for (GameUi* c : std::initializer_list<GameUi*>{&header922_, &header915_, &header923_, &label867_, &label917_,
-                                                    &label918_, &label919_, &label957_, &totalText_, &goldText_,
-                                                    &goldLeftText_, &pointsText_})
+    for (GameUi* c :
+         std::initializer_list<GameUi*>{&header922_, &header915_, &header923_, &label867_, &label917_, &label918_,
+                                        &label919_, &label957_, &totalText_, &goldText_, &goldLeftText_, &pointsText_})
         AddChild(c);
     AddChild(&dragBar_);
     Attach();
@@ -97,9 +97,7 @@ V3_TrainDlg::V3_TrainDlg()
 
 V3_TrainDlg::~V3_TrainDlg() = default;
 
-std::string V3_TrainDlg::TitleText() const {
-    return LocalizedTextTable::Get(mode_ == TRAIN_MODE_CHOICE ? 921 : 924);
-}
+std::string V3_TrainDlg::TitleText() const { return LocalizedTextTable::Get(mode_ == TRAIN_MODE_CHOICE ? 921 : 924); }
 
 void V3_TrainDlg::PlaceControls(int32_t x, int32_t y) {
     auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
@@ -198,8 +196,8 @@ void V3_TrainDlg::SpinClick(int32_t row, bool up, int32_t repeat) {
     if (!item) return;
     TrainEntry& e = item->entry;
     if (mode_ == TRAIN_MODE_POINTS) {
-        const train::Outcome o = up ? train::RaisePoints(e, totals_, PlayerGold(), g_spin, repeat)
-                                    : train::LowerPoints(e, totals_);
+        const train::Outcome o =
+            up ? train::RaisePoints(e, totals_, PlayerGold(), g_spin, repeat) : train::LowerPoints(e, totals_);
         Apply(o, row, std::to_string(e.current));
     } else if (mode_ == TRAIN_MODE_CHOICE) {
         const train::Outcome o = up ? train::Choose(e, totals_, PlayerGold()) : train::Unchoose(e, totals_);

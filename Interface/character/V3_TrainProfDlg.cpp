@@ -27,7 +27,8 @@ V3_TrainProfDlg& V3_TrainProfDlg::GetInstance() {
 }
 
 V3_TrainProfDlg::V3_TrainProfDlg()
-    : CharacterFrame({"V3_TrailProfBack", "V3_TrailProfBackMask", "V3_ProfessionIcon", kNoTab, 1071}, g_trainProfNoHotkey),
+    : CharacterFrame({"V3_TrailProfBack", "V3_TrailProfBackMask", "V3_ProfessionIcon", kNoTab, 1071},
+                     g_trainProfNoHotkey),
       learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
       list_(&itemListEvent_) {
     EventVisitor::SetOwner(&tButtonEvent_, this);
@@ -142,7 +143,8 @@ void V3_TrainProfDlg::Learn() {
     std::vector<uint16_t> ids;
     const int32_t count = list_.RowCount();
     for (int32_t i = 0; i < count; ++i)
-        if (const ProfItemUI* item = Row(i); item && (count == 1 || item->entry.selected)) ids.push_back(item->entry.id);
+        if (const ProfItemUI* item = Row(i); item && (count == 1 || item->entry.selected))
+            ids.push_back(item->entry.id);
     if (!ids.empty()) Send(ids);
     Hide();
 }

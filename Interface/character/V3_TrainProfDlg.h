@@ -30,7 +30,8 @@ public:
 
     // Message 204: the values and the gold are kept; a non-empty list replaces the rows (none
     // chosen, total 0) and toggles the window.
-    void SetProfessions(const std::array<uint16_t, 6>& values, uint32_t gold, const std::vector<TrainProfEntry>& entries);
+    void SetProfessions(const std::array<uint16_t, 6>& values, uint32_t gold,
+                        const std::vector<TrainProfEntry>& entries);
     void ToggleWindow();
 
     // An arrow click on a row (up chooses, down unchooses).

@@ -34,14 +34,18 @@
 
 namespace {
 constexpr uint32_t kChatCommandsGold = 0x00DCFF, kChatCommandsOrange = 0x0080FF, kChatCommandsRed = 0x0000FF;
-constexpr int kAfkHelpFirst = 619, kAfkHelpLast = 624, kAfkOn = 625, kAfkOff = 626, kAfkMessage = 627,
-              kAfkView = 628, kTimeText = 1327;
+constexpr int kAfkHelpFirst = 619, kAfkHelpLast = 624, kAfkOn = 625, kAfkOff = 626, kAfkMessage = 627, kAfkView = 628,
+              kTimeText = 1327;
 constexpr int32_t kMaxSleepMs = 5000;
 constexpr auto kScriptLinePause = std::chrono::milliseconds(100);
 const char kTestText[] = "il \xE9tait un petit \"moustique\" qui piquent les {teubes}";
 
-void Say(const std::string& text, uint32_t colour) { V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true); }
-void Say(const MixedText& text, uint32_t colour) { V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true); }
+void Say(const std::string& text, uint32_t colour) {
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true);
+}
+void Say(const MixedText& text, uint32_t colour) {
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true);
+}
 
 struct Parsed {
     std::string word, rest;
@@ -210,7 +214,8 @@ bool StartScript(const std::string& name, ChatScriptLinePlayer play) {
         s.current = run;
         s.runs.push_back(run);
         try {
-            run->thread = s.threadStart ? s.threadStart([run] { RunChatScript(run); }) : std::thread(RunChatScript, run);
+            run->thread =
+                s.threadStart ? s.threadStart([run] { RunChatScript(run); }) : std::thread(RunChatScript, run);
         } catch (const std::system_error& e) {
             // No thread, no run: the next "!run" is not refused.
             DEBUG_LOG("script thread not started: %s", e.what());
@@ -551,10 +556,16 @@ bool GameMasterCommand(const Parsed& p, ChatScriptLinePlayer playLine) {
 }  // namespace
 
 DisplaySwitchesView DisplaySwitches() {
-    return {g_boWinterMode.load(),  g_boHideDecors.load(),      g_boCustomLightColour.load(),
-            g_boLightsOff.load(),   g_boAlwaysDay.load(),       g_boAlwaysNight.load(),
-            GetRenderState().interfaceHidden.load() != 0,       g_customLightRed.load(),
-            g_customLightGreen.load(), g_customLightBlue.load()};
+    return {g_boWinterMode.load(),
+            g_boHideDecors.load(),
+            g_boCustomLightColour.load(),
+            g_boLightsOff.load(),
+            g_boAlwaysDay.load(),
+            g_boAlwaysNight.load(),
+            GetRenderState().interfaceHidden.load() != 0,
+            g_customLightRed.load(),
+            g_customLightGreen.load(),
+            g_customLightBlue.load()};
 }
 
 bool RunChatCommand(const std::string& line, ChatScriptLinePlayer playLine) {

@@ -29,9 +29,7 @@ void ChatInputNotice(const std::string& text, uint32_t colour, bool lineBreaks =
     V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, lineBreaks);
 }
 
-VRKPacket& PutText(VRKPacket& p, const std::string& text) {
-    return p.Put16(uint32_t(text.size())).PutBytes(text);
-}
+VRKPacket& PutText(VRKPacket& p, const std::string& text) { return p.Put16(uint32_t(text.size())).PutBytes(text); }
 
 bool EmoteSearchAllowed(const std::string& line) {
     if (!CharacterOptions::Instance().GetLocalChatKeywordSmiles() || line.empty()) return false;
@@ -181,7 +179,9 @@ void ProcessChatInput(std::string line) {
                 const PlayerRecord& player = GetPlayer();
                 const uint8_t direction = TalkDirectionToward(partner.x - player.x.load(), partner.y - player.y.load());
                 TalkDirection = direction;
-                packet.Put16(chatmsg::kConversationLineRequest).Put16(uint32_t(partner.x) & 0xFFFF).Put16(uint32_t(partner.y) & 0xFFFF);
+                packet.Put16(chatmsg::kConversationLineRequest)
+                    .Put16(uint32_t(partner.x) & 0xFFFF)
+                    .Put16(uint32_t(partner.y) & 0xFFFF);
                 packet.Put32(partner.objectId).Put8(direction).Put32(SpeechColour.load());
                 packet.Put32(player.loginReplyValue.load());
                 PutText(packet, line);

@@ -29,7 +29,6 @@
 
 namespace {
 
-
 constexpr uint32_t kChatLineRefusalColour = 0x0000FF;
 constexpr int kChatLinePagingOffText = 100, kChatLineIgnoredText = 517;
 constexpr const char* kChatLineAfkRefusal = "You cannot page while AFK!";
@@ -164,13 +163,13 @@ void ChatLine::AttachTo(BoxUi& host, std::function<UIPoint()> comboAt) {
     CriticalSectionLock hold(InterfaceUiLock());
     host_ = &host;
     comboAt_ = std::move(comboAt);
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&channelModeEvent_, &speechModeEvent_,
-                                                                &pageModeEvent_, &channelListEvent_})
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&channelModeEvent_, &speechModeEvent_, &pageModeEvent_,
+                                                                &channelListEvent_})
         EventVisitor::SetOwner(e, &host);
     edit_.SetOwner(&host);
-    for (GameUi* child : std::initializer_list<GameUi*>{&channelModeButton_, &speechModeButton_, &pageModeButton_,
-                                                        &channelList_, &inputPatch_, &edit_, &recipient_,
-                                                        &channelName_})
+    for (GameUi* child :
+         std::initializer_list<GameUi*>{&channelModeButton_, &speechModeButton_, &pageModeButton_, &channelList_,
+                                        &inputPatch_, &edit_, &recipient_, &channelName_})
         host.AddChild(child);
     ApplyMode();
 }

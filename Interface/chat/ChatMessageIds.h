@@ -22,6 +22,5 @@ constexpr uint16_t kConversationLineRequest = 30, kConversationNextRequest = 34;
 constexpr uint16_t kJoinChannelRequest = 48, kLeaveChannelRequest = 74, kChannelListeningRequest = 86,
                    kUserListRequest = 51;
 // Pages accepted or refused; a call for a game master; an emote; the guilds' list.
-constexpr uint16_t kPageStateRequest = 89, kGameMasterCallRequest = 186, kEmoteRequest = 159,
-                   kGuildListRequest = 259;
+constexpr uint16_t kPageStateRequest = 89, kGameMasterCallRequest = 186, kEmoteRequest = 159, kGuildListRequest = 259;
 }  // namespace chatmsg

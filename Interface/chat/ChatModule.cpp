@@ -10,7 +10,8 @@
 #include "core/UserSettings.h"
 
 void ChatModule::InstallWindows() {
-    AddHudWindow(HudRole::kChatLog, &V3_ChatLogDlg::GetInstance(), [] { V3_ChatLogDlg::GetInstance().ApplySettings(0); });
+    AddHudWindow(HudRole::kChatLog, &V3_ChatLogDlg::GetInstance(),
+                 [] { V3_ChatLogDlg::GetInstance().ApplySettings(0); });
     V3_ChatDlg::GetInstance();
     // The HUD's opening reads the chat window's ignore list and channels again.
     AddRootHook(RootBoxUI::Hook::kReloadSavedSettings, [] {

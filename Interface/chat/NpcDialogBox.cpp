@@ -113,8 +113,10 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
     int32_t link = -1;
     uint32_t colour = baseColour;
     auto recompute = [&] {
-        colour = !tags.empty() ? tags.back() : speech ? dialogbox::kSpeechColour : braces ? dialogbox::kBraceColour
-                                                                                           : baseColour;
+        colour = !tags.empty() ? tags.back()
+                 : speech      ? dialogbox::kSpeechColour
+                 : braces      ? dialogbox::kBraceColour
+                               : baseColour;
     };
     ColorTagScanner scanner(text);
     // The text's quoted phrases, read in one pass at the first link: link n shows phrase n.
@@ -256,8 +258,10 @@ void NpcDialogBox::ParseText(const std::string& text, uint32_t, int keywordMode,
         const char c = scanned[i];
         if (c == kLiteralMark) {  // a player's character is no keyword mark and no quote
             if (i + 1 < scanned.size()) {
-                if (inPair) keyword.push_back(scanned[i + 1]);
-                else if (inQuote) phrase.push_back(scanned[i + 1]);
+                if (inPair)
+                    keyword.push_back(scanned[i + 1]);
+                else if (inQuote)
+                    phrase.push_back(scanned[i + 1]);
             }
             ++i;
             continue;
@@ -318,7 +322,8 @@ void NpcDialogBox::Render() {
     const size_t shown = std::min(lines_.size(), dialogbox::kMaxLines);
     shownLines_ = uint32_t(shown);
     int32_t textWidth = 0;
-    for (size_t j = 0; j < shown; ++j) textWidth = std::max(textWidth, Measure(font_, measureDc, LineString(lines_[j])));
+    for (size_t j = 0; j < shown; ++j)
+        textWidth = std::max(textWidth, Measure(font_, measureDc, LineString(lines_[j])));
     const int64_t w = int64_t(textWidth) + 2 * dialogbox::kMargin;
     const int64_t h = int64_t(lineHeight_) * int64_t(shown) + 2 * dialogbox::kMargin;
     surface_.FreeSurface();
@@ -357,7 +362,8 @@ void NpcDialogBox::Render() {
                 device.TextOut(dc, x, y, run.data(), int32_t(run.size()));
             }
             const int32_t width = Measure(font_, runDc, run);
-            if (validLink && width > 0) links_[size_t(linkIndex)].rects.push_back(RECT{x, y, x + width, y + lineHeight_});
+            if (validLink && width > 0)
+                links_[size_t(linkIndex)].rects.push_back(RECT{x, y, x + width, y + lineHeight_});
             x += width;
             start = end;
         }

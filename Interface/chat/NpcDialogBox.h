@@ -27,9 +27,9 @@ struct DialogGlyph {
 using DialogLine = std::vector<DialogGlyph>;
 
 struct DialogKeywordLink {
-    std::string displayPhrase;   // the quoted phrase as the display text reads
-    std::string sendText;        // what is sent to the NPC
-    std::vector<RECT> rects;     // drawn runs, in the box's coordinates
+    std::string displayPhrase;  // the quoted phrase as the display text reads
+    std::string sendText;       // what is sent to the NPC
+    std::vector<RECT> rects;    // drawn runs, in the box's coordinates
     uint32_t speakerId = 0;
 };
 

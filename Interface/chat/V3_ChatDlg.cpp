@@ -353,7 +353,6 @@ bool V3_ChatDlg::IsIgnored(const std::string& name) { return ChatIgnoreList::Con
 
 void V3_ChatDlg::SetReplyTarget(const std::string& name) { ChatReplyTarget::Set(name); }
 
-
 // ---- window operations ----
 
 void V3_ChatDlg::OnHotkey() {
@@ -420,9 +419,7 @@ void V3_ChatDlg::Reset() {
     channelList_.Clear();
 }
 
-void V3_ChatDlg::BeginMove(UIPoint p) {
-    placement_.Begin(p, &dragBar_);
-}
+void V3_ChatDlg::BeginMove(UIPoint p) { placement_.Begin(p, &dragBar_); }
 
 void V3_ChatDlg::EndMove() {
     if (!placement_.End()) return;
@@ -437,8 +434,7 @@ void V3_ChatDlg::AddChannelRow(const std::string& name, uint32_t colour, bool li
     channelList_.SetLastRowCell(0, new ChannelUI(name, listening, colour));
     if (name == currentChannel_) channelList_.SelectRow(channelList_.RowCount() - 1);
     auto* toggle = new ChannelToggleUI(name, listening);
-    SetToggleSprites(*toggle, listening, "V3_Check18_ON_N", "V3_Check18_ON_H", "V3_Check18_OFF_N",
-                     "V3_Check18_OFF_H");
+    SetToggleSprites(*toggle, listening, "V3_Check18_ON_N", "V3_Check18_ON_H", "V3_Check18_OFF_N", "V3_Check18_OFF_H");
     channelList_.SetLastRowCell(1, toggle);
 }
 
@@ -671,7 +667,9 @@ void V3_ChatDlg::SortUsersByTitleUp(std::vector<ChatUserEntry>& u) {
 void V3_ChatDlg::SortUsersByTitleDown(std::vector<ChatUserEntry>& u) {
     std::sort(u.begin(), u.end(), [](const ChatUserEntry& a, const ChatUserEntry& b) { return b.title < a.title; });
 }
-void V3_ChatDlg::SortUsersByGuildUp(std::vector<ChatUserEntry>& u) { std::sort(u.begin(), u.end(), CompareChatUsersUp); }
+void V3_ChatDlg::SortUsersByGuildUp(std::vector<ChatUserEntry>& u) {
+    std::sort(u.begin(), u.end(), CompareChatUsersUp);
+}
 void V3_ChatDlg::SortUsersByGuildDown(std::vector<ChatUserEntry>& u) {
     std::sort(u.begin(), u.end(), CompareChatUsersDown);
 }
@@ -758,7 +756,9 @@ void V3_ChatDlg::RefreshPass() {
     if (IsVisible()) RequestUserList();
 }
 
-void V3_ChatDlg::StartRefreshThread() { chatrefresh::Start(kRefreshMs, [this] { RefreshPass(); }); }
+void V3_ChatDlg::StartRefreshThread() {
+    chatrefresh::Start(kRefreshMs, [this] { RefreshPass(); });
+}
 
 void V3_ChatDlg::StopRefreshThread() { chatrefresh::Stop(); }
 

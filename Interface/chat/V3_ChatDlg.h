@@ -223,16 +223,28 @@ private:
         void LeftClicked() override;
         void LeftDoubleClicked() override;
     };
-    struct BtnAddCCEvent : WindowEvent { void LeftClicked() override; };
-    struct BtnDelCCEvent : WindowEvent { void LeftClicked() override; };
-    struct BtnTogglePageEvent : WindowEvent { void LeftClicked() override; };
-    struct BtnRequeteEvent : WindowEvent { void LeftClicked() override; };
-    struct BtnGuildEvent : WindowEvent { void LeftClicked() override; };
+    struct BtnAddCCEvent : WindowEvent {
+        void LeftClicked() override;
+    };
+    struct BtnDelCCEvent : WindowEvent {
+        void LeftClicked() override;
+    };
+    struct BtnTogglePageEvent : WindowEvent {
+        void LeftClicked() override;
+    };
+    struct BtnRequeteEvent : WindowEvent {
+        void LeftClicked() override;
+    };
+    struct BtnGuildEvent : WindowEvent {
+        void LeftClicked() override;
+    };
     struct SortEventT : WindowEvent {
         Sort sort = Sort::kNameUp;
         void LeftClicked() override;
     };
-    struct SliderUpdateEvent : WindowEvent { void LeftClicked() override; };
+    struct SliderUpdateEvent : WindowEvent {
+        void LeftClicked() override;
+    };
 
     void AddChannelRow(const std::string& name, uint32_t colour, bool listening);
     void SendPageState(bool enabled);

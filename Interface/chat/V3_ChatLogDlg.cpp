@@ -121,9 +121,9 @@ V3_ChatLogDlg::V3_ChatLogDlg()
     height_ = cut;
     SetLayout(x_, y_, width_, height_);
 
-    for (GameUi* child : std::initializer_list<GameUi*>{&scrollColumn_, &upArrow_, &downArrow_, &page_, &moveHandle_,
-                                                        &topSizeHandle_, &rightSizeHandle_, &topButton_, &endButton_,
-                                                        &pinButton_, &unpinButton_})
+    for (GameUi* child :
+         std::initializer_list<GameUi*>{&scrollColumn_, &upArrow_, &downArrow_, &page_, &moveHandle_, &topSizeHandle_,
+                                        &rightSizeHandle_, &topButton_, &endButton_, &pinButton_, &unpinButton_})
         AddChild(child);
     pinned_ = layout.IsChatLogPinned() ? 1 : 0;
     ShowPinState();

@@ -77,8 +77,7 @@ public:
                     bool lineBreaks);
     // The same for a line with text of other players in it (its literal pieces): tags in those
     // pieces never colour the page, and its on-screen copy is drawn wholly literal.
-    void AddMessage(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen,
-                    bool lineBreaks);
+    void AddMessage(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen, bool lineBreaks);
 
     // Under the UI lock: every message and line of the page goes.
     void Clear();

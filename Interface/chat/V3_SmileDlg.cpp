@@ -21,8 +21,8 @@ V3_SmileDlg::V3_SmileDlg() : LayoutWindow(kWidth, kHeight), close_(&closeEvent_,
         }
     }
     title_.centred = false;
-    title_.SetText(LocalizedTextTable::Get(kTitleText), kTitleColour, Global::GetInstance().GetViewWidth(), 0, false,
-                   0, false);
+    title_.SetText(LocalizedTextTable::Get(kTitleText), kTitleColour, Global::GetInstance().GetViewWidth(), 0, false, 0,
+                   false);
     MoveTo(anchorX_, anchorY_);
     AddChild(&background_);
     AddChild(&close_);

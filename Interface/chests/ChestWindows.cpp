@@ -19,12 +19,8 @@ ChestWindow& Accessor() {
 
 // In the order in which the carried weight looks for a visible chest.
 constexpr std::array<ChestWindow& (*)(), 6> kChests = {
-    &Accessor<V3_ChestDlg>,
-    &Accessor<V3_AccountChestDlg>,
-    &Accessor<V3_GuildChestDlg>,
-    &Accessor<V3_ChestNewDlg>,
-    &Accessor<V3_AccountChestNewDlg>,
-    &Accessor<V3_GuildChestNewDlg>,
+    &Accessor<V3_ChestDlg>,    &Accessor<V3_AccountChestDlg>,    &Accessor<V3_GuildChestDlg>,
+    &Accessor<V3_ChestNewDlg>, &Accessor<V3_AccountChestNewDlg>, &Accessor<V3_GuildChestNewDlg>,
 };
 
 }  // namespace

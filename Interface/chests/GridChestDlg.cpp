@@ -36,10 +36,11 @@ int32_t GridChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 // The texts beside the two icons: "%d/%d" in the value colour, and their tooltips.
 void SetPairText(StaticTextUI& text, int32_t first, int32_t second, const char* tooltipFormat) {
-    text.SetText(FormatString("%d/%d", first, second), GridChestDlg::kValueColour, GridChestViewWidth(), 0, false, 1, true);
+    text.SetText(FormatString("%d/%d", first, second), GridChestDlg::kValueColour, GridChestViewWidth(), 0, false, 1,
+                 true);
     if (TextLabel* tooltip = text.GetTooltipLabel())
-        tooltip->SetText(FormatString(tooltipFormat, first, second), GridChestDlg::kValueColour, GridChestViewWidth(), 0, true,
-                         true, false, false);
+        tooltip->SetText(FormatString(tooltipFormat, first, second), GridChestDlg::kValueColour, GridChestViewWidth(),
+                         0, true, true, false, false);
 }
 
 // The cell of an item in a grid; (-1, -1) when it is not there.
@@ -206,11 +207,11 @@ bool GridChestDlg::StartTransfer(ItemUI* control, int mode) {
         OnAskValueSldResult(true, mode, nullptr, 1);
         return true;
     }
-    const UIPoint offset =
-        mode == kTakeMode ? UIPoint{kTakePromptX, kTakePromptY} : UIPoint{kPutPromptX, kPutPromptY};
+    const UIPoint offset = mode == kTakeMode ? UIPoint{kTakePromptX, kTakePromptY} : UIPoint{kPutPromptX, kPutPromptY};
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kPromptText), item->count, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kGridChestOkText), LocalizedTextTable::Get(kGridChestCancelText), kGridChestOkHelp, kGridChestCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kGridChestOkText), LocalizedTextTable::Get(kGridChestCancelText),
+                      kGridChestOkHelp, kGridChestCancelHelp);
     prompt.SetOwner(this);
     prompt.SetClickDelay(kGridChestPromptClickDelayMs);
     prompt.SetPosition(placement_.X() + offset.x, placement_.Y() + offset.y);
@@ -264,9 +265,7 @@ void GridChestDlg::ChestGridEvent::LeftDoubleClicked() {
     self->SendTakeItem(item->objectId, item->count);
 }
 
-void GridChestDlg::DragEvent::LeftPressed(int x, int y) {
-    static_cast<GridChestDlg*>(GetOwner())->BeginMove({x, y});
-}
+void GridChestDlg::DragEvent::LeftPressed(int x, int y) { static_cast<GridChestDlg*>(GetOwner())->BeginMove({x, y}); }
 void GridChestDlg::DragEvent::LeftClicked() { static_cast<GridChestDlg*>(GetOwner())->EndMove(); }
 
 void GridChestDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }

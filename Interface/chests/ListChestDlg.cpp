@@ -94,8 +94,8 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     for (int i = 0; i < kTabCount; ++i) {
         tabEvents_.push_back(std::make_unique<TabEvent>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
-        auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption),
-                                              kListChestTitleColour);
+        auto tab = std::make_unique<ButtonUi>(
+            tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption), kListChestTitleColour);
         tab->SetHoverSprites(kListChestTabs[i].sprite, false, "");
         tabs_.push_back(std::move(tab));
     }
@@ -188,7 +188,8 @@ void ListChestDlg::MoveTo(int32_t x, int32_t y) {
     titleBar_.SetButtonRect(at(60, 20, 690, 57));
     list_.SetLayout(x, y, 20, 62, 180, 313, 403, &listUp_, &listDown_);
     for (int i = 0; i < kTabCount; ++i)
-        tabs_[size_t(i)]->SetButtonRect(at(kListChestTabs[i].left, kListChestTabs[i].top, kListChestTabs[i].right, kListChestTabs[i].bottom));
+        tabs_[size_t(i)]->SetButtonRect(
+            at(kListChestTabs[i].left, kListChestTabs[i].top, kListChestTabs[i].right, kListChestTabs[i].bottom));
     goldText_.SetRect(at(317, 183, 417, 201));
     goldButton_.SetButtonRect(at(317, 183, 417, 201));
     upperZone_.SetRect(at(317, 205, 436, 261));
@@ -241,7 +242,8 @@ void ListChestDlg::DragEvent::LeftClicked() { Self(this)->EndMove(); }
 void ListChestDlg::UpdateWeightText() {
     CriticalSectionLock hold(InterfaceUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
-    const std::string weight = FormatString("%d/%d", int(VRKPlayer::Get(p.m_weight)), int(VRKPlayer::Get(p.m_weightMax)));
+    const std::string weight =
+        FormatString("%d/%d", int(VRKPlayer::Get(p.m_weight)), int(VRKPlayer::Get(p.m_weightMax)));
     SetPlainText(weightText_, weight);
     ListChestSetTooltip(weightText_, weight);
 }
@@ -380,8 +382,8 @@ void ListChestDlg::OpenSearchPrompt() {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kListChestSearchTitle), "",
                      unsigned(kSearchAnswerBytes), kListChestSearchHelp);
-    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText), kListChestOkHelp, kListChestCancelHelp,
-                      false);
+    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText),
+                      kListChestOkHelp, kListChestCancelHelp, false);
     prompt.SetOwner(this);
     prompt.SetPosition(placement_.X() + 184, placement_.Y() + 146);
     prompt.Open(0, false);
@@ -441,7 +443,9 @@ void ListChestDlg::SendItemRequest(uint16_t id, uint32_t itemId, int64_t quantit
     Comm::Get().SendPacket(p);
 }
 
-void ListChestDlg::SendPutItem(uint32_t itemId, int64_t quantity) { SendItemRequest(member_.putRequest, itemId, quantity); }
+void ListChestDlg::SendPutItem(uint32_t itemId, int64_t quantity) {
+    SendItemRequest(member_.putRequest, itemId, quantity);
+}
 
 void ListChestDlg::SendTakeItem(uint32_t itemId, int64_t quantity) {
     SendItemRequest(member_.takeRequest, itemId, quantity);
@@ -470,7 +474,8 @@ void ListChestDlg::SetPendingItem(ItemUI* control) {
 void ListChestDlg::AskTakeQuantity(int64_t maximum) {
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kQuantityTitle), maximum, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText), kListChestOkHelp, kListChestCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText),
+                      kListChestOkHelp, kListChestCancelHelp);
     prompt.SetOwner(this);
     prompt.SetClickDelay(kListChestPromptClickDelayMs);
     prompt.SetPosition(placement_.X() + 98, placement_.Y() + 129);
@@ -513,7 +518,8 @@ bool ListChestDlg::DropOnZone() {
     }
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kQuantityTitle), quantity, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText), kListChestOkHelp, kListChestCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText),
+                      kListChestOkHelp, kListChestCancelHelp);
     prompt.SetOwner(this);
     prompt.SetClickDelay(kListChestPromptClickDelayMs);
     prompt.SetPosition(placement_.X() + 184, placement_.Y() + 126);

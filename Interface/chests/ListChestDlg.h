@@ -54,7 +54,7 @@ public:
     static constexpr size_t kSearchAnswerBytes = 40;
     static constexpr size_t kSearchTextBytes = 511;
     // The category each tab selects.
-    static constexpr std::array<int32_t, kTabCount> kTabCategories = {0, 4, 1, 2, 3, 14, 6, 15,
+    static constexpr std::array<int32_t, kTabCount> kTabCategories = {0, 4, 1, 2, 3,  14, 6,     15,
                                                                       5, 7, 8, 9, 10, 16, 65535, kSearchCategory};
 
     ~ListChestDlg() override;

@@ -40,7 +40,9 @@ void ApplyListChestContents(ListChestDlg& window, VRKPacket& packet) {
 }
 
 void HandlePersonalChestContents(VRKPacket& packet) { ApplyListChestContents(V3_ChestNewDlg::GetInstance(), packet); }
-void HandleAccountChestContents(VRKPacket& packet) { ApplyListChestContents(V3_AccountChestNewDlg::GetInstance(), packet); }
+void HandleAccountChestContents(VRKPacket& packet) {
+    ApplyListChestContents(V3_AccountChestNewDlg::GetInstance(), packet);
+}
 void HandleGuildChestContents(VRKPacket& packet) { ApplyListChestContents(V3_GuildChestNewDlg::GetInstance(), packet); }
 
 void RegisterListChestHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {

@@ -5,8 +5,8 @@
 
 class V3_AccountChestDlg : public GridChestDlg {
 public:
-    static constexpr GridChestValues kValues{972, 304, 305, 6, SaveGame::StoreStep::AccountChestGrid,
-                                             gridlayout::AccountChestList(), 2, false};
+    static constexpr GridChestValues kValues{
+        972, 304, 305, 6, SaveGame::StoreStep::AccountChestGrid, gridlayout::AccountChestList(), 2, false};
     static V3_AccountChestDlg& GetInstance();
 
 private:

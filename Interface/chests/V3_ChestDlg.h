@@ -5,8 +5,8 @@
 
 class V3_ChestDlg : public GridChestDlg {
 public:
-    static constexpr GridChestValues kValues{939, 107, 108, 1, SaveGame::StoreStep::ChestGrid,
-                                             gridlayout::ChestList(), 0, false};
+    static constexpr GridChestValues kValues{939, 107,  108, 1, SaveGame::StoreStep::ChestGrid, gridlayout::ChestList(),
+                                             0,   false};
     static V3_ChestDlg& GetInstance();
 
 private:

@@ -5,8 +5,8 @@
 
 class V3_GuildChestDlg : public GridChestDlg {
 public:
-    static constexpr GridChestValues kValues{1107, 137, 138, 4, SaveGame::StoreStep::GuildChestGrid,
-                                             gridlayout::GuildChestList(), 4, true};
+    static constexpr GridChestValues kValues{
+        1107, 137, 138, 4, SaveGame::StoreStep::GuildChestGrid, gridlayout::GuildChestList(), 4, true};
     static V3_GuildChestDlg& GetInstance();
 
 private:

@@ -19,7 +19,7 @@ namespace gmfiles {
 constexpr int kMapWidth = 624, kMapHeight = 380;
 constexpr size_t kPixelBytes = size_t(kMapWidth) * kMapHeight;  // 237120
 constexpr size_t kPaletteBytes = 768;
-constexpr size_t kImageBytes = kPixelBytes + kPaletteBytes;     // 237888
+constexpr size_t kImageBytes = kPixelBytes + kPaletteBytes;  // 237888
 constexpr int kMaxEntries = 1000;
 constexpr size_t kIndexNameBytes = 50;
 constexpr size_t kIndexUnpackedBytes = 4 * kMaxEntries + kIndexNameBytes * kMaxEntries;  // 54000

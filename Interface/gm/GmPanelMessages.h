@@ -20,7 +20,6 @@ class VRKPacket;
 
 namespace gmmsg {
 
-
 // The panel page of a name reply (192 -> 6 ... 197 -> 1); 0 for another id.
 int PageOfNameReply(uint16_t id);
 

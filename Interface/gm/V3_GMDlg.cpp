@@ -44,16 +44,23 @@ constexpr int32_t kMapLeft = 23, kMapTop = 59, kMapSpanX = 622, kMapSpanY = 380,
 constexpr int32_t kGridLeft = 46, kGridTop = 63, kCellWidth = 16, kCellHeight = 8;
 
 constexpr const char* kSwitches[V3_GMDlg::kSwitchCount] = {
-    "SWITCH PVP DROPS %s", "SWITCH PVM DROPS %s", "UDPFILTERSYSTEM %s", "UDPLOGSYSTEM %s",   "RELOADSYSTEM %s",
-    "GUILDSYSTEM %s",      "AHSYSTEM %s",         "PROFESSION %s",      "DAMAGEHEALSYSTEM %s", "RPSYSTEM %s",
-    "PVPSYSTEM %s",        "DUELSYSTEM %s",       "GMMSGSYSTEM %s",     "JAILSYSTEM %s",     "PSEUDONAMESYSTEM %s",
-    "CCSHORTCUTSYSTEM %s", "XPSTATSYSTEM %s",     "BANKMANAGEMENT %s",  "SCROLLXPMANAGEMENT %s",
-    "ANTIPLUGSYSTEM %s",   "PVPHARDCORE %s",      "RESKINSYSTEM %s"};
+    "SWITCH PVP DROPS %s", "SWITCH PVM DROPS %s", "UDPFILTERSYSTEM %s", "UDPLOGSYSTEM %s",       "RELOADSYSTEM %s",
+    "GUILDSYSTEM %s",      "AHSYSTEM %s",         "PROFESSION %s",      "DAMAGEHEALSYSTEM %s",   "RPSYSTEM %s",
+    "PVPSYSTEM %s",        "DUELSYSTEM %s",       "GMMSGSYSTEM %s",     "JAILSYSTEM %s",         "PSEUDONAMESYSTEM %s",
+    "CCSHORTCUTSYSTEM %s", "XPSTATSYSTEM %s",     "BANKMANAGEMENT %s",  "SCROLLXPMANAGEMENT %s", "ANTIPLUGSYSTEM %s",
+    "PVPHARDCORE %s",      "RESKINSYSTEM %s"};
 
-const char* const kPageTitles[V3_GMDlg::kPageCount] = {
-    "",  // the map page shows its world
-    "GM WDA Quest Flags", "GM WDA Monsters Skins", "GM WDA Items List", "GM WDA Monsters List", "GM WDA Spells List",
-    "GM NPCs List", "Systems options", "GM Request", "GM Draw Alpha", "Events"};
+const char* const kPageTitles[V3_GMDlg::kPageCount] = {"",  // the map page shows its world
+                                                       "GM WDA Quest Flags",
+                                                       "GM WDA Monsters Skins",
+                                                       "GM WDA Items List",
+                                                       "GM WDA Monsters List",
+                                                       "GM WDA Spells List",
+                                                       "GM NPCs List",
+                                                       "Systems options",
+                                                       "GM Request",
+                                                       "GM Draw Alpha",
+                                                       "Events"};
 
 struct TabSpec {
     const char* caption;
@@ -61,9 +68,9 @@ struct TabSpec {
 };
 // In the order the tabs are added to the window (Flags first, GM Draw last).
 const TabSpec kTabs[] = {
-    {"Flags", {97, 464, 169, 488}},      {"Skins", {173, 464, 245, 488}},   {"Items", {97, 490, 169, 514}},
-    {"Monsters", {173, 490, 245, 514}},  {"Spells", {248, 490, 320, 514}},  {"Npcs", {248, 464, 320, 488}},
-    {"Options", {409, 464, 481, 488}},   {"Events", {334, 464, 406, 488}},  {"Maps", {334, 490, 406, 514}},
+    {"Flags", {97, 464, 169, 488}},      {"Skins", {173, 464, 245, 488}},      {"Items", {97, 490, 169, 514}},
+    {"Monsters", {173, 490, 245, 514}},  {"Spells", {248, 490, 320, 514}},     {"Npcs", {248, 464, 320, 488}},
+    {"Options", {409, 464, 481, 488}},   {"Events", {334, 464, 406, 488}},     {"Maps", {334, 490, 406, 514}},
     {"Show PPos", {409, 490, 481, 514}}, {"GM Request", {484, 464, 556, 488}}, {"GM Draw", {484, 490, 556, 514}}};
 
 TextFont* g_small = nullptr;
@@ -99,7 +106,9 @@ std::unique_ptr<ButtonUi> MakeButton(EventVisitor* event, const char* caption) {
     return b;
 }
 
-UIRect Offset(const UIRect& r, int32_t x, int32_t y) { return UIRect(x + r.left, y + r.top, x + r.right, y + r.bottom); }
+UIRect Offset(const UIRect& r, int32_t x, int32_t y) {
+    return UIRect(x + r.left, y + r.top, x + r.right, y + r.bottom);
+}
 
 bool Opens(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -151,9 +160,9 @@ void V3_GMDlg::BuildControls() {
                                      "V3_GMDrawBack"};
     for (int i = 0; i < kBackCount; ++i) backs_[i].SetSprites(backs[i], true, std::string(backs[i]) + "Mask");
     for (int i = 0; i < 8; ++i) worldButtons_.push_back(MakeButton(&worldEvents_[i], std::to_string(i).c_str()));
-    EventVisitor* tabEvents[kTabCount] = {&flagsEvent_,   &skinsEvent_,    &itemsEvent_,    &monstersEvent_,
-                                          &spellsEvent_,  &npcsEvent_,     &optionsEvent_,  &eventsEvent_,
-                                          &mapsEvent_,    &positionsEvent_, &requestsEvent_, &drawEvent_};
+    EventVisitor* tabEvents[kTabCount] = {&flagsEvent_,  &skinsEvent_,     &itemsEvent_,    &monstersEvent_,
+                                          &spellsEvent_, &npcsEvent_,      &optionsEvent_,  &eventsEvent_,
+                                          &mapsEvent_,   &positionsEvent_, &requestsEvent_, &drawEvent_};
     for (int i = 0; i < kTabCount; ++i) tabs_[i] = MakeButton(tabEvents[i], kTabs[i].caption);
     allButton_ = MakeButton(&allEvent_, "All");
     searchButton_ = MakeButton(&searchEvent_, "Search");
@@ -194,11 +203,28 @@ void V3_GMDlg::BuildControls() {
     drawCell_.SetSprites("V3_GMDrawTile", false, "");
 
     // Each later child in front of the earlier ones.
-    GameUi* order[] = {&backs_[kBackMap], &backs_[kBackList], &mapArea_, allButton_.get(), searchButton_.get(),
-                       &backs_[kBackOption], &optionList_, &eventList_, &backs_[kBackRequest], &requestList_,
-                       &backs_[kBackDraw], &gridArea_, goMonster_.get(), goItem_.get(), clearButton_.get(),
-                       patternButton_.get(), &summonNameText_, summonNameButton_.get(), refreshButton_.get(),
-                       closeRequestButton_.get(), &icon_, &close_};
+    GameUi* order[] = {&backs_[kBackMap],
+                       &backs_[kBackList],
+                       &mapArea_,
+                       allButton_.get(),
+                       searchButton_.get(),
+                       &backs_[kBackOption],
+                       &optionList_,
+                       &eventList_,
+                       &backs_[kBackRequest],
+                       &requestList_,
+                       &backs_[kBackDraw],
+                       &gridArea_,
+                       goMonster_.get(),
+                       goItem_.get(),
+                       clearButton_.get(),
+                       patternButton_.get(),
+                       &summonNameText_,
+                       summonNameButton_.get(),
+                       refreshButton_.get(),
+                       closeRequestButton_.get(),
+                       &icon_,
+                       &close_};
     for (GameUi* child : order) AddChild(child);
     for (auto& b : worldButtons_) AddChild(b.get());
     for (auto& t : tabs_) AddChild(t.get());
@@ -215,7 +241,8 @@ void V3_GMDlg::MoveTo(int32_t x, int32_t y) {
     close_.SetButtonRect(Offset({614, 27, 641, 51}, x, y));
     moveStrip_.SetButtonRect(Offset({60, 20, 580, 57}, x, y));
     for (GraphUI& b : backs_) b.SetRect(Offset({0, 0, kWidth, kHeight}, x, y));
-    for (int i = 0; i < 8; ++i) worldButtons_[size_t(i)]->SetButtonRect(Offset({45 + 72 * i, 440, 117 + 72 * i, 464}, x, y));
+    for (int i = 0; i < 8; ++i)
+        worldButtons_[size_t(i)]->SetButtonRect(Offset({45 + 72 * i, 440, 117 + 72 * i, 464}, x, y));
     for (int i = 0; i < kTabCount; ++i) tabs_[i]->SetButtonRect(Offset(kTabs[i].rect, x, y));
     mapArea_.SetButtonRect(Offset({23, 59, 644, 438}, x, y));
     allButton_->SetButtonRect(Offset({258, 407, 330, 431}, x, y));
@@ -239,10 +266,10 @@ void V3_GMDlg::HidePageControls() {
     mapVisible_ = false;
     for (GraphUI& b : backs_) b.Hide();
     for (ListUI* l : {&nameList_, &optionList_, &eventList_, &requestList_}) l->Hide();
-    for (GameUi* c : std::initializer_list<GameUi*>{&mapArea_, allButton_.get(), searchButton_.get(), refreshButton_.get(),
-                                                    closeRequestButton_.get(), &gridArea_, goMonster_.get(), goItem_.get(),
-                                                    clearButton_.get(), patternButton_.get(), summonNameButton_.get(),
-                                                    &summonNameText_})
+    for (GameUi* c : std::initializer_list<GameUi*>{&mapArea_, allButton_.get(), searchButton_.get(),
+                                                    refreshButton_.get(), closeRequestButton_.get(), &gridArea_,
+                                                    goMonster_.get(), goItem_.get(), clearButton_.get(),
+                                                    patternButton_.get(), summonNameButton_.get(), &summonNameText_})
         c->Hide();
     for (auto& b : worldButtons_) b->Hide();
 }
@@ -256,12 +283,13 @@ void V3_GMDlg::ShowPageControls(int page) {
             show({&backs_[kBackMap], &mapArea_});
             for (auto& b : worldButtons_) b->Unhide();
             break;
-        case 1: case 2: case 3: case 4: case 5: case 6:
-            show({&backs_[kBackList], &nameList_, allButton_.get(), searchButton_.get()});
-            break;
-        case kOptionPage:
-            show({&backs_[kBackOption], &optionList_});
-            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: show({&backs_[kBackList], &nameList_, allButton_.get(), searchButton_.get()}); break;
+        case kOptionPage: show({&backs_[kBackOption], &optionList_}); break;
         case kRequestPage:
             show({&backs_[kBackRequest], &requestList_, refreshButton_.get(), closeRequestButton_.get()});
             break;
@@ -269,11 +297,8 @@ void V3_GMDlg::ShowPageControls(int page) {
             show({&backs_[kBackDraw], &gridArea_, goMonster_.get(), goItem_.get(), clearButton_.get(),
                   patternButton_.get(), &summonNameText_, summonNameButton_.get()});
             break;
-        case kEventPage:
-            show({&backs_[kBackOption], &eventList_});
-            break;
-        default:
-            break;
+        case kEventPage: show({&backs_[kBackOption], &eventList_}); break;
+        default: break;
     }
 }
 
@@ -611,7 +636,8 @@ void V3_GMDlg::RebuildOptionList() {
     CriticalSectionLock hold(InterfaceUiLock());
     const std::vector<GmOptionEntry> options = Options();
     optionList_.Clear();
-    for (size_t i = 0; i < options.size(); ++i) AddOptionRow(optionList_, int32_t(i), options[i].name, options[i].IsOn());
+    for (size_t i = 0; i < options.size(); ++i)
+        AddOptionRow(optionList_, int32_t(i), options[i].name, options[i].IsOn());
     optionList_.SetPosition(0);
 }
 
@@ -871,7 +897,8 @@ void V3_GMDlg::Schedule(uint32_t delayMs, uint16_t id) {
     // and armed with the delayed lock left.
     std::call_once(timerStarted_, [this] {
         timer_ = std::make_unique<KWTimerUtils>();
-        timer_->SetTimer(1, KWTimerUtils::kTickMs, [this](void*, int) { RunDueRequests(); }, nullptr);
+        timer_->SetTimer(
+            1, KWTimerUtils::kTickMs, [this](void*, int) { RunDueRequests(); }, nullptr);
     });
 }
 
@@ -908,7 +935,8 @@ void V3_GMDlg::Draw(const DrawParams* params) {
             for (int c = 0; c < kColumns; ++c) {
                 if (cells_[r][c] != 1) continue;
                 drawCell_.SetRect(UIRect(at.x + kGridLeft + kCellWidth * c, at.y + kGridTop + kCellHeight * r,
-                                         at.x + kGridLeft + kCellWidth * (c + 1), at.y + kGridTop + kCellHeight * (r + 1)));
+                                         at.x + kGridLeft + kCellWidth * (c + 1),
+                                         at.y + kGridTop + kCellHeight * (r + 1)));
                 drawCell_.Draw(params);
             }
     }

@@ -230,8 +230,19 @@ private:
     };
 
     enum Tab {
-        kTabFlags, kTabSkins, kTabItems, kTabMonsters, kTabSpells, kTabNpcs, kTabOptions, kTabEvents,
-        kTabMaps, kTabPositions, kTabRequests, kTabDraw, kTabCount
+        kTabFlags,
+        kTabSkins,
+        kTabItems,
+        kTabMonsters,
+        kTabSpells,
+        kTabNpcs,
+        kTabOptions,
+        kTabEvents,
+        kTabMaps,
+        kTabPositions,
+        kTabRequests,
+        kTabDraw,
+        kTabCount
     };
     enum Back { kBackMap, kBackList, kBackOption, kBackRequest, kBackDraw, kBackCount };
 
@@ -295,7 +306,8 @@ private:
     DragEvent dragEvent_{this};
     Action goMonsterEvent_{this, &V3_GMDlg::SummonMonsters}, goItemEvent_{this, &V3_GMDlg::SummonItems},
         clearEvent_{this, &V3_GMDlg::ClearDrawCells}, summonNameEvent_{this, &V3_GMDlg::AskSummonName};
-    WorldEvent worldEvents_[8] = {{this, 0}, {this, 1}, {this, 2}, {this, 3}, {this, 4}, {this, 5}, {this, 6}, {this, 7}};
+    WorldEvent worldEvents_[8] = {{this, 0}, {this, 1}, {this, 2}, {this, 3},
+                                  {this, 4}, {this, 5}, {this, 6}, {this, 7}};
     ListRequestEvent flagsEvent_{this, 197}, skinsEvent_{this, 196}, itemsEvent_{this, 195}, monstersEvent_{this, 194},
         spellsEvent_{this, 193}, npcsEvent_{this, 192}, optionsEvent_{this, 191}, eventsEvent_{this, 233},
         requestsEvent_{this, 187};

@@ -49,4 +49,3 @@ void HandleGoldScrollMessage(VRKPacket& packet) {
     ClientState& state = GetClientState();
     ReadScrollIndicator(packet, state.goldScrollCounter, state.goldScrollValue);
 }
-

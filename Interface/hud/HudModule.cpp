@@ -134,9 +134,7 @@ void HudModule::InstallHooks() {
             h.partyPinned = [] { return V3_GroupOSDlg::GetInstance().IsPinned(); };
             h.atDragControl = [](int32_t x, int32_t y) { return AtWindowDragControl({x, y}); };
             h.atChatLogSizeControl = [](int32_t x, int32_t y) { return ChatLogSizeControlAt({x, y}); };
-            h.effectStatusOpen = [] {
-                return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox();
-            };
+            h.effectStatusOpen = [] { return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox(); };
             h.atEffectSizeControl = [](int32_t x, int32_t y, bool side) { return EffectSizeControlAt({x, y}, side); };
             SetWorldActionWindowHooks(std::move(h));
         },
@@ -164,7 +162,8 @@ void HudModule::InstallHooks() {
         },
         [] { V3_LifeDlg::SetSources({}); });
     static HudSpellCastWorld spellCastWorld;
-    AddHook("spell cast world", [] { SetSpellCastWorld(&spellCastWorld); }, [] { SetSpellCastWorld(nullptr); });
+    AddHook(
+        "spell cast world", [] { SetSpellCastWorld(&spellCastWorld); }, [] { SetSpellCastWorld(nullptr); });
     // The main bar's quit and server questions through the shared prompts.
     AddHook(
         "main bar prompts",

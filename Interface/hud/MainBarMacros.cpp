@@ -51,11 +51,11 @@ void MacroButtonUI::Draw(const DrawParams* params) {
     if (options.GetHideMacroBar() || options.GetHideMacroBarQty()) return;
     int64_t quantity = link_->GetHandler() ? link_->GetHandler()->GetQuantity(icon) : 0;
     if (quantity > kMaxShownQuantity) quantity = kMaxShownQuantity;
-    quantity_.SetRect(UIRect(rect_.left + kMacroQuantityInset, rect_.bottom - kMacroQuantityHeight, rect_.right,
-                             rect_.bottom));
+    quantity_.SetRect(
+        UIRect(rect_.left + kMacroQuantityInset, rect_.bottom - kMacroQuantityHeight, rect_.right, rect_.bottom));
     if (quantity > 0) {
-        quantity_.SetText(std::to_string(quantity), kMainBarTextColour, MainBarViewWidth(), 0, true,
-                          kMacroQuantityFont, false);
+        quantity_.SetText(std::to_string(quantity), kMainBarTextColour, MainBarViewWidth(), 0, true, kMacroQuantityFont,
+                          false);
         if (!quantity_.IsVisible()) quantity_.Unhide();
     } else if (quantity_.IsVisible()) {
         quantity_.SetText("", kMainBarTextColour, MainBarViewWidth(), 0, false, 0, false);

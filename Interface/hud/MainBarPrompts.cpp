@@ -15,10 +15,9 @@ struct PromptKind {
     uint16_t id;
     int title, help;
 };
-constexpr PromptKind kPrompts[] = {
-    {hudmsg::kAnswerPrompt, 942, 737},        {hudmsg::kGuildPrompt, 1091, 1295},
-    {hudmsg::kGuildSecondPrompt, 1091, 1295}, {hudmsg::kAnswerSecondPrompt, 942, 1295},
-    {hudmsg::kAnswerThirdPrompt, 942, 1295},  {hudmsg::kMessagePrompt, 1344, 1345}};
+constexpr PromptKind kPrompts[] = {{hudmsg::kAnswerPrompt, 942, 737},        {hudmsg::kGuildPrompt, 1091, 1295},
+                                   {hudmsg::kGuildSecondPrompt, 1091, 1295}, {hudmsg::kAnswerSecondPrompt, 942, 1295},
+                                   {hudmsg::kAnswerThirdPrompt, 942, 1295},  {hudmsg::kMessagePrompt, 1344, 1345}};
 constexpr unsigned kPromptLength = 20;
 constexpr int32_t kPromptWidth = 412, kPromptHeight = 197;
 }  // namespace

@@ -65,7 +65,8 @@ MapSources g_sources;
 MapSources MapViewSources() {
     std::lock_guard<std::mutex> hold(g_mapViewSourcesMutex);
     MapSources s = g_sources;
-    if (!s.picture) s.picture = [](int world) -> const WorldMapPicture& { return WorldMapCache::GetInstance().Get(world); };
+    if (!s.picture)
+        s.picture = [](int world) -> const WorldMapPicture& { return WorldMapCache::GetInstance().Get(world); };
     if (!s.explored)
         s.explored = [](int x, int y, int world, int* column, int* row) {
             return SaveGame::GetInstance().IsExplored(x, y, world, column, row);
@@ -171,8 +172,9 @@ bool MapView::Compose(int32_t cx, int32_t cy, int32_t worldIndex, const Frame& f
 
     uint16_t colours[256];
     for (int k = 0; k < 256; ++k)
-        colours[k] = Rgb565(uint32_t(picture.palette[size_t(k) * 3]) | uint32_t(picture.palette[size_t(k) * 3 + 1]) << 8 |
-                            uint32_t(picture.palette[size_t(k) * 3 + 2]) << 16);
+        colours[k] =
+            Rgb565(uint32_t(picture.palette[size_t(k) * 3]) | uint32_t(picture.palette[size_t(k) * 3 + 1]) << 8 |
+                   uint32_t(picture.palette[size_t(k) * 3 + 2]) << 16);
     const int32_t maskWidth = grid_.PixelWidth(), maskHeight = grid_.PixelHeight();
     for (int32_t j = j0; j < j1; ++j) {
         const int32_t y = oy + j;
@@ -205,7 +207,8 @@ bool MapView::Compose(int32_t cx, int32_t cy, int32_t worldIndex, const Frame& f
             for (int a = 0; a < 5; ++a) {
                 const int32_t i = halfWidth_ + a, j = halfHeight_ + b;
                 if (i < width_ && j < height_)
-                    image_[size_t(j) * size_t(width_) + size_t(i)] = (a == 0 || a == 4 || b == 0 || b == 4) ? 0x0000 : 0xFFFF;
+                    image_[size_t(j) * size_t(width_) + size_t(i)] =
+                        (a == 0 || a == 4 || b == 0 || b == 4) ? 0x0000 : 0xFFFF;
             }
     }
     DrawBookmarkMarks(ox, oy, world);
@@ -431,16 +434,14 @@ void OptionsListChanged() {
     if (step) step();
 }
 
-void Say(const std::string& text, bool lineBreaks) {
-    Notices::PostInColour(text, kChatColour, true, lineBreaks);
-}
+void Say(const std::string& text, bool lineBreaks) { Notices::PostInColour(text, kChatColour, true, lineBreaks); }
 
 // ---- the bookmark editor ----
 
 namespace {
 
-constexpr int kTextAddAsk = 1376, kTextRemoveAsk = 1377, kTextLabelTitle = 1378, kTextAdded = 1379,
-              kTextRemoved = 1380, kTextYes = 853, kTextNo = 854, kHelpYes = 738, kHelpNo = 739;
+constexpr int kTextAddAsk = 1376, kTextRemoveAsk = 1377, kTextLabelTitle = 1378, kTextAdded = 1379, kTextRemoved = 1380,
+              kTextYes = 853, kTextNo = 854, kHelpYes = 738, kHelpNo = 739;
 
 std::string Suffix(const std::string& label) { return label.empty() ? std::string() : " (" + label + ")"; }
 
@@ -456,7 +457,8 @@ std::string Place(int16_t x, int16_t y, uint8_t world) {
 
 }  // namespace
 
-bool BookmarkEditor::Pick(int32_t dx, int32_t dy, int32_t width, int32_t height, int32_t px, int32_t py, int32_t world) {
+bool BookmarkEditor::Pick(int32_t dx, int32_t dy, int32_t width, int32_t height, int32_t px, int32_t py,
+                          int32_t world) {
     if (dx < 0 || dy < 0 || dx >= width || dy >= height) return false;
     const int16_t baseX = static_cast<int16_t>(2 * px - width / 2);
     const int16_t tileX = static_cast<int16_t>((dx + baseX) / 2);
@@ -494,13 +496,14 @@ void BookmarkEditor::AskAction(bool found) {
     confirm.SetPosition(g.GetViewWidth() / 2 - 140, g.GetViewHeight() / 2 - 60);
     confirm.SetButtons(LocalizedTextTable::Get(kTextYes), LocalizedTextTable::Get(kTextNo), kHelpYes, kHelpNo);
     if (found) {
-        confirm.SetMessage(MapViewFilled(kTextRemoveAsk, {Suffix(label_), int(x_), int(y_), unsigned(world_)},
-                                  "Remove the bookmark" + Suffix(label_) + " at " + Place(x_, y_, world_) + "?"));
+        confirm.SetMessage(
+            MapViewFilled(kTextRemoveAsk, {Suffix(label_), int(x_), int(y_), unsigned(world_)},
+                          "Remove the bookmark" + Suffix(label_) + " at " + Place(x_, y_, world_) + "?"));
         state_ = kConfirmRemove;
         confirm.Open(modes_.confirmRemove);
     } else {
         confirm.SetMessage(MapViewFilled(kTextAddAsk, {int(x_), int(y_), unsigned(world_)},
-                                  "Add a bookmark at " + Place(x_, y_, world_) + "?"));
+                                         "Add a bookmark at " + Place(x_, y_, world_) + "?"));
         state_ = kConfirmNew;
         confirm.Open(modes_.confirmNew);
     }
@@ -527,7 +530,8 @@ bool BookmarkEditor::OnConfirm(bool yes, int mode, const std::function<void()>& 
     if (yes && (mode != modes_.confirmRemove || state_ != kConfirmRemove)) return false;
     if (yes && Bookmarks::GetInstance().Remove(world_, x_, y_)) {
         if (changed) changed();
-        Say(MapViewFilled(kTextRemoved, {int(x_), int(y_), unsigned(world_)}, "Bookmark removed at " + Place(x_, y_, world_) + "."));
+        Say(MapViewFilled(kTextRemoved, {int(x_), int(y_), unsigned(world_)},
+                          "Bookmark removed at " + Place(x_, y_, world_) + "."));
     }
     Clear();
     return true;
@@ -541,7 +545,7 @@ bool BookmarkEditor::OnAskValue(bool ok, int mode, const char* text, const std::
         if (Bookmarks::GetInstance().Add(world_, x_, y_, label)) {
             if (changed) changed();
             Say(MapViewFilled(kTextAdded, {Suffix(label), int(x_), int(y_), unsigned(world_)},
-                       "Bookmark" + Suffix(label) + " added at " + Place(x_, y_, world_) + "."));
+                              "Bookmark" + Suffix(label) + " added at " + Place(x_, y_, world_) + "."));
         }
     }
     Clear();

@@ -104,7 +104,8 @@ class LabelDevice {
 public:
     virtual ~LabelDevice() = default;
     virtual int32_t TextWidth(const std::string& text) = 0;
-    virtual void DrawText(const std::string& text, const qyx::platform::RECT& rect, uint32_t colour, uint32_t flags) = 0;
+    virtual void DrawText(const std::string& text, const qyx::platform::RECT& rect, uint32_t colour,
+                          uint32_t flags) = 0;
 };
 
 // The rectangle of a label for a bookmark at view pixel (col, row) on a W x H map: 18 pixels above
@@ -124,10 +125,10 @@ class MapView {
 public:
     // What the window supplies for one composition.
     struct Frame {
-        bool fog = false;                  // only explored cells shown
-        CV2Sprite* stamp = nullptr;        // "RT_MAP_Mask"
+        bool fog = false;            // only explored cells shown
+        CV2Sprite* stamp = nullptr;  // "RT_MAP_Mask"
         bool playerMarker = false;
-        bool onlyWhenMoved = false;        // the large map: compose again only after a move
+        bool onlyWhenMoved = false;                          // the large map: compose again only after a move
         const std::vector<ObjectSquare>* squares = nullptr;  // the radar's
     };
 

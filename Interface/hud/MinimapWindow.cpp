@@ -37,7 +37,8 @@ void MinimapWindow::BuildCommonControls() {
     posSprite_.SetSprites("Radar_Pos", true, "Radar_Pos_Mask");
     fogStamp_.SetSprites("RT_MAP_Mask", false, "");
     SetButtonSprites(pin_, "Radar_Bnt_Pin_Off", "Radar_Bnt_Pin_Off_H", "Radar_Bnt_Pin_On_H", "Radar_Bnt_Pin_On");
-    SetButtonSprites(alpha_, "Radar_Bnt_Trans_Off", "Radar_Bnt_Trans_Off_H", "Radar_Bnt_Trans_On_H", "Radar_Bnt_Trans_On");
+    SetButtonSprites(alpha_, "Radar_Bnt_Trans_Off", "Radar_Bnt_Trans_Off_H", "Radar_Bnt_Trans_On_H",
+                     "Radar_Bnt_Trans_On");
     alpha_.SetHelpTextId(1324);
     SetButtonSprites(fog_, "Radar_Bnt_Fog_Off", "Radar_Bnt_Fog_Off_H", "Radar_Bnt_Fog_On_H", "Radar_Bnt_Fog_On");
     fog_.SetHelpTextId(1325);
@@ -70,7 +71,8 @@ void MinimapWindow::MoveTo(int32_t x, int32_t y) {
     const int32_t w = Width(), h = Height(), hw = w / 2, hh = h / 2;
     SetRect(UIRect(x, y, x + w, y + h));
     for (GameUi* picture : Pictures())
-        if (picture != &north_ && picture != &south_ && picture != &west_ && picture != &east_ && picture != &posSprite_)
+        if (picture != &north_ && picture != &south_ && picture != &west_ && picture != &east_ &&
+            picture != &posSprite_)
             picture->SetRect(UIRect(x, y, x + w, y + h));
     const bool position = PositionShown();
     const int32_t s = position ? 16 : 0;
@@ -105,7 +107,8 @@ void MinimapWindow::RefreshMap() {
     if (composing_ || !view_.Image() || sizeChange_) return;
     composing_ = true;
     VRKPlayer& player = VRKPlayer::Instance();
-    const int16_t px = VRKPlayer::Get(player.m_x), py = VRKPlayer::Get(player.m_y), world = VRKPlayer::Get(player.m_world);
+    const int16_t px = VRKPlayer::Get(player.m_x), py = VRKPlayer::Get(player.m_y),
+                  world = VRKPlayer::Get(player.m_world);
     if (DDrawSurface* surface = minimap::SpriteSurface(MapControl().GetSprite())) {
         minimap::MapView::Frame frame;
         frame.fog = fog_.IsChecked();

@@ -65,7 +65,7 @@ public:
 protected:
     struct Settings {
         int confirmNew, confirmRemove, label;  // prompt modes of the bookmark editor
-        bool onlyWhenMoved;                     // the large map composes after moves only
+        bool onlyWhenMoved;                    // the large map composes after moves only
     };
     explicit MinimapWindow(Settings settings);
 

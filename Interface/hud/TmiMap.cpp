@@ -23,8 +23,8 @@ void Split(const std::vector<uint8_t>& inflated, WorldPicture& out) {
 
 Load LoadWorld(const std::string& path, int world, WorldPicture& out) {
     std::vector<uint8_t> inflated;
-    const MapImageFile::Result r =
-        MapImageFile::LoadWorld(path, world, kNeededBytes, inflated, kMaxUnpacked, MapImageFile::PastEnd::ReadToFileEnd);
+    const MapImageFile::Result r = MapImageFile::LoadWorld(path, world, kNeededBytes, inflated, kMaxUnpacked,
+                                                           MapImageFile::PastEnd::ReadToFileEnd);
     if (r == MapImageFile::Result::OpenFailed) return Load::kNoFile;
     if (r != MapImageFile::Result::Ok) return Load::kBad;
     Split(inflated, out);

@@ -29,7 +29,9 @@ V3_Discovery& V3_Discovery::GetInstance() {
     return window;
 }
 
-std::vector<GameUi*> V3_Discovery::Pictures() { return {&background_, &map_, &north_, &south_, &west_, &east_, &posSprite_}; }
+std::vector<GameUi*> V3_Discovery::Pictures() {
+    return {&background_, &map_, &north_, &south_, &west_, &east_, &posSprite_};
+}
 std::vector<ButtonUi*> V3_Discovery::ButtonColumn() { return {&pin_, &alpha_, &fog_}; }
 
 bool V3_Discovery::PositionShown() const { return DiscoveryOptions().GetDiscoveryPosition(); }

@@ -62,7 +62,9 @@ void SkinButton(ButtonUi& b, const char* normal, const char* down, const char* h
     if (hover) b.SetHoverSprites(hover, false, "");
 }
 
-bool StrictlyInside(const UIRect& r, UIPoint p) { return r.left < p.x && p.x < r.right && r.top < p.y && p.y < r.bottom; }
+bool StrictlyInside(const UIRect& r, UIPoint p) {
+    return r.left < p.x && p.x < r.right && r.top < p.y && p.y < r.bottom;
+}
 
 }  // namespace
 
@@ -177,8 +179,8 @@ V3_EffectStatusDlg::V3_EffectStatusDlg()
     MoveTo(placement_.X(), placement_.Y());
     scrollUp_.GameUi::Hide();
     scrollDown_.GameUi::Hide();
-    for (GameUi* b : std::initializer_list<GameUi*>{&moveButton_, &sizeV_, &sizeH_, &scrollUp_, &scrollDown_, &pinOn_,
-                                                    &pinOff_})
+    for (GameUi* b :
+         std::initializer_list<GameUi*>{&moveButton_, &sizeV_, &sizeH_, &scrollUp_, &scrollDown_, &pinOn_, &pinOff_})
         AddChild(b);
     RootBoxUI::GetInstance().AddChild(this);
 }
@@ -221,10 +223,12 @@ void V3_EffectStatusDlg::Open() {
     ShowPinState();
     // A window of one slot inside the view (the drawing drops the slots past the screen's edge).
     if (Horizontal()) {
-        const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX() - kLead, EffectStatusLayout().GetStatusY(), kLead + kSlotWidth + 58, kSlotHeight);
+        const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX() - kLead, EffectStatusLayout().GetStatusY(),
+                                       kLead + kSlotWidth + 58, kSlotHeight);
         placement_.Store(at.x + kLead, at.y);
     } else {
-        const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX(), EffectStatusLayout().GetStatusY() - 48, kSlotWidth, 48 + kSlotHeight + 58);
+        const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX(), EffectStatusLayout().GetStatusY() - 48,
+                                       kSlotWidth, 48 + kSlotHeight + 58);
         placement_.Store(at.x, at.y + 48);
     }
     MoveTo(placement_.X(), placement_.Y());
@@ -296,8 +300,9 @@ void V3_EffectStatusDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_EffectStatusDlg::RefreshSlots() {
-    std::stable_sort(effects_.begin(), effects_.end(),
-                     [](const std::unique_ptr<Effect>& a, const std::unique_ptr<Effect>& b) { return a->expiry < b->expiry; });
+    std::stable_sort(
+        effects_.begin(), effects_.end(),
+        [](const std::unique_ptr<Effect>& a, const std::unique_ptr<Effect>& b) { return a->expiry < b->expiry; });
     const bool showPermanent = EffectStatusOptions().GetShowEffectBarInfinite() != 0;
     int skip = scrollPosition_;
     int slot = 0;
@@ -422,7 +427,8 @@ void V3_EffectStatusDlg::UpdateTimers() {
             text += LocalizedTextTable::Get(kPermanentText);
         else
             text += RemainingTimeText((e.expiry - now) / 1000, LocalizedTextTable::Get(kDayText));
-        if (TextLabel* label = slot.GetTooltipLabel()) label->SetText(text, kEffectStatusTextColour, wrap, 0, true, true, false, false);
+        if (TextLabel* label = slot.GetTooltipLabel())
+            label->SetText(text, kEffectStatusTextColour, wrap, 0, true, true, false, false);
         slot.RefreshTooltip();
     }
 }
@@ -513,8 +519,7 @@ void V3_EffectStatusDlg::BeginMove(UIPoint p) {
 }
 
 void V3_EffectStatusDlg::BeginResize(UIPoint p) {
-    if (!EffectStatusOptions().GetCustomizableInterfaces() || placement_.IsMoving() || resizing_ ||
-        placement_.Pinned())
+    if (!EffectStatusOptions().GetCustomizableInterfaces() || placement_.IsMoving() || resizing_ || placement_.Pinned())
         return;
     resizing_ = true;
     const bool horizontal = Horizontal();

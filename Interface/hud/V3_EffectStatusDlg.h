@@ -61,10 +61,10 @@ public:
         int barRows = 0;
     };
 
-#define MORVANE_EFFECT_EVENT(Name) \
-    class Name final : public EventVisitor { \
-    public:                                  \
-        void LeftClicked() override;         \
+#define MORVANE_EFFECT_EVENT(Name)             \
+    class Name final : public EventVisitor {   \
+    public:                                    \
+        void LeftClicked() override;           \
         void LeftPressed(int, int) override {} \
     };
     MORVANE_EFFECT_EVENT(DragEvent)

@@ -79,8 +79,7 @@ std::string ArrowHelp(int direction) {
 
 }  // namespace
 
-V3_GroupOSDlg::V3_GroupOSDlg()
-    : drag_(&dragEvent_, "", 0), pinOn_(&pinEvent_, "", 0), pinOff_(&pinEvent_, "", 0) {
+V3_GroupOSDlg::V3_GroupOSDlg() : drag_(&dragEvent_, "", 0), pinOn_(&pinEvent_, "", 0), pinOff_(&pinEvent_, "", 0) {
     EventVisitor::SetOwner(&dragEvent_, this);
     EventVisitor::SetOwner(&pinEvent_, this);
     for (int r = 0; r < kRows; ++r) {

@@ -70,8 +70,7 @@ UIRect At(const UIRect& r, int32_t x, int32_t y) { return UIRect(x + r.left, y +
 
 std::string ValueText(bool percentText, bool maxText, int64_t percent, uint32_t value, uint32_t maximum) {
     if (percentText) return std::to_string(percent) + " %";
-    if (maxText)
-        return FormatString("%lu/%lu", static_cast<unsigned long>(value), static_cast<unsigned long>(maximum));
+    if (maxText) return FormatString("%lu/%lu", static_cast<unsigned long>(value), static_cast<unsigned long>(maximum));
     return std::to_string(value);
 }
 

@@ -72,7 +72,6 @@ protected:
     explicit CompactLifeDisplay(const CompactLifeLayout& layout);
 
 private:
-
     const CompactLifeLayout& layout_;
     CriticalSectionWrapper leaf_;
     GraphUI back_, manaBack_, lifeBar_, manaBar_, combat_;

@@ -61,8 +61,9 @@ V3_LifeDlg* LifeOwner(E* event) {
 
 int32_t LifeViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
-void PlaceButton(ButtonUi& b, int32_t l, int32_t t, int32_t r, int32_t bottom) { b.SetButtonRect(UIRect(l, t, r, bottom)); }
-
+void PlaceButton(ButtonUi& b, int32_t l, int32_t t, int32_t r, int32_t bottom) {
+    b.SetButtonRect(UIRect(l, t, r, bottom));
+}
 
 }  // namespace
 
@@ -126,7 +127,7 @@ V3_LifeDlg::V3_LifeDlg()
     placement_.SetPinned(layout.IsSelfPinned());
     ShowPinState();
     for (GameUi* hidden : std::initializer_list<GameUi*>{&deathBar_, &restoreButton_, &backNormal_, &backDeath_,
-                                                          &backNormalArmour_, &backDeathArmour_, &armourText_})
+                                                         &backNormalArmour_, &backDeathArmour_, &armourText_})
         hidden->GameUi::Hide();
     RootBoxUI::GetInstance().AddChild(this);
     ApplySettings();
@@ -333,8 +334,8 @@ void V3_LifeDlg::DrawNormal(int32_t x, int32_t y) {
     }
 }
 
-void V3_LifeDlg::DrawScrollIndicator(int which, int32_t x, int32_t y, int32_t column,
-                                     std::atomic<uint16_t>& counter, uint16_t value) {
+void V3_LifeDlg::DrawScrollIndicator(int which, int32_t x, int32_t y, int32_t column, std::atomic<uint16_t>& counter,
+                                     uint16_t value) {
     GraphUI& icon = indicators_[size_t(which)];
     icon.SetRect(UIRect(x + column, y + kIndicatorTop, x + column + 24, y + 98));
     icon.Draw(nullptr);

@@ -88,14 +88,14 @@ V3_MainBarDlg::V3_MainBarDlg()
 
     // The chat line's controls come between the chat window button and the page number, as one
     // block of the bar's children: drawn and offered the pointer in that place.
-    for (GameUi* child : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &experience_.Bar(), &dragLeft_,
-                                                        &dragRight_, &home_, &exit_, &experience_.Figure(),
-                                                        &chatWindow_})
+    for (GameUi* child :
+         std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &experience_.Bar(), &dragLeft_, &dragRight_, &home_,
+                                        &exit_, &experience_.Figure(), &chatWindow_})
         AddChild(child);
     ChatLine::GetInstance().AttachTo(*this, [this] { return StoredPosition(); });
-    for (GameUi* child : std::initializer_list<GameUi*>{&macroRow_.PageNumber(), &macroRow_.PageUpButton(),
-                                                        &macroRow_.PageDownButton(), &chatLog_, &emotes_,
-                                                        &questBook_, &arena_})
+    for (GameUi* child :
+         std::initializer_list<GameUi*>{&macroRow_.PageNumber(), &macroRow_.PageUpButton(), &macroRow_.PageDownButton(),
+                                        &chatLog_, &emotes_, &questBook_, &arena_})
         AddChild(child);
     for (int page = 0; page < MainBarMacroRow::kPages; ++page)
         for (int column = 0; column < MainBarMacroRow::kColumns; ++column) AddChild(&macroRow_.Button(page, column));
@@ -167,7 +167,8 @@ void V3_MainBarDlg::Open() {
             hud::LoadPictureAgain(*e);
         ChatLine::GetInstance().LoadPicturesAgain();
     }
-    const UIPoint at = PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
+    const UIPoint at =
+        PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
     placement_.Store(at.x, at.y);
     MoveTo(at.x, at.y);
     macroRow_.RefreshButtons();
@@ -176,7 +177,8 @@ void V3_MainBarDlg::Open() {
 
 void V3_MainBarDlg::ShowAtSavedPosition() {
     CriticalSectionLock hold(InterfaceUiLock());
-    const UIPoint at = PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
+    const UIPoint at =
+        PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
     MoveTo(at.x, at.y);
     Show(true, true);
 }

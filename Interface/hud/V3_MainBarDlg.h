@@ -33,10 +33,10 @@ public:
     static constexpr int kServerQuestion = MainBarQuestions::kServerQuestion;
 
     // The button events; each acts on the bar.
-#define MORVANE_BAR_EVENT(Name)                \
-    class Name final : public EventVisitor {   \
-    public:                                    \
-        void LeftClicked() override;           \
+#define MORVANE_BAR_EVENT(Name)              \
+    class Name final : public EventVisitor { \
+    public:                                  \
+        void LeftClicked() override;         \
     };
     MORVANE_BAR_EVENT(BtnHomeEvent)
     MORVANE_BAR_EVENT(BtnExitEvent)

@@ -81,9 +81,9 @@ V3_Radar::V3_Radar()
 
     // The last added is drawn last and hit first.
     for (GameUi* child : std::initializer_list<GameUi*>{
-             &backgrounds_[0], &backgrounds_[1], &backgrounds_[2], &maps_[0], &maps_[1], &maps_[2], &north_, &south_,
-             &west_, &east_, &posSprite_, &pin_, &dragArea_, &resize_, &alpha_, &fog_, &objects_, &npcs_, &monsters_,
-             &players_, &range_, &refresh_, &posText_})
+             &backgrounds_[0], &backgrounds_[1], &backgrounds_[2], &maps_[0], &maps_[1],  &maps_[2], &north_,  &south_,
+             &west_,           &east_,           &posSprite_,      &pin_,     &dragArea_, &resize_,  &alpha_,  &fog_,
+             &objects_,        &npcs_,           &monsters_,       &players_, &range_,    &refresh_, &posText_})
         AddChild(child);
     placement_.SetPinned(WindowLayout::Instance().IsRadarPinned());
     RootBoxUI::GetInstance().AddChild(this);
@@ -100,7 +100,7 @@ V3_Radar& V3_Radar::GetInstance() {
 }
 
 std::vector<GameUi*> V3_Radar::Pictures() {
-    return {&backgrounds_[0], &backgrounds_[1], &backgrounds_[2], &maps_[0], &maps_[1], &maps_[2],
+    return {&backgrounds_[0], &backgrounds_[1], &backgrounds_[2], &maps_[0], &maps_[1],  &maps_[2],
             &north_,          &south_,          &west_,           &east_,    &posSprite_};
 }
 
@@ -193,11 +193,13 @@ void V3_Radar::TogglePlayers(bool rebuild) { ToggleFilter(minimap::Filter::kPlay
 void V3_Radar::ToggleMonsters(bool rebuild) { ToggleFilter(minimap::Filter::kMonsters, rebuild); }
 void V3_Radar::ToggleAttackRange(bool rebuild) { ToggleFilter(minimap::Filter::kAttackRange, rebuild); }
 void V3_Radar::ToggleButtons(bool rebuild) {
-    ToggleOption(RadarOptions().GetRadarButtons(), [](bool v) { RadarOptions().SetRadarButtons(v); }, 1323, rebuild);
+    ToggleOption(
+        RadarOptions().GetRadarButtons(), [](bool v) { RadarOptions().SetRadarButtons(v); }, 1323, rebuild);
 }
 void V3_Radar::TogglePositionText(bool rebuild) {
     if (!IsVisible()) return;
-    ToggleOption(RadarOptions().GetRadarPosition(), [](bool v) { RadarOptions().SetRadarPosition(v); }, 1326, rebuild);
+    ToggleOption(
+        RadarOptions().GetRadarPosition(), [](bool v) { RadarOptions().SetRadarPosition(v); }, 1326, rebuild);
     MoveTo(placement_.X(), placement_.Y());
 }
 

@@ -167,7 +167,8 @@ void V3_TMIOldDlg::LoadWorldImage(int world) {
 
 void V3_TMIOldDlg::RefreshMap() {
     VRKPlayer& player = VRKPlayer::Instance();
-    const int16_t px = VRKPlayer::Get(player.m_x), py = VRKPlayer::Get(player.m_y), world = VRKPlayer::Get(player.m_world);
+    const int16_t px = VRKPlayer::Get(player.m_x), py = VRKPlayer::Get(player.m_y),
+                  world = VRKPlayer::Get(player.m_world);
     if (DDrawSurface* surface = minimap::SpriteSurface(map_.GetSprite())) {
         LoadWorldImage(world);
         minimap::GatherObjectSquares(squares_);

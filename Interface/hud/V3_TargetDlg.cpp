@@ -20,7 +20,6 @@ V3_TargetDlg* TargetOwner(E* event) {
     return static_cast<V3_TargetDlg*>(event->GetOwner());
 }
 
-
 }  // namespace
 
 V3_TargetDlg::V3_TargetDlg()
@@ -47,8 +46,8 @@ V3_TargetDlg::V3_TargetDlg()
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetTargetBarX(), layout.GetTargetBarY());
     MoveTo(placement_.X(), placement_.Y());
-    for (GameUi* child : std::initializer_list<GameUi*>{&background_, &caption_, &nameText_, &dragArea_,
-                                                        &pictureFrame_, &pinOn_, &pinOff_})
+    for (GameUi* child : std::initializer_list<GameUi*>{&background_, &caption_, &nameText_, &dragArea_, &pictureFrame_,
+                                                        &pinOn_, &pinOff_})
         AddChild(child);
     placement_.SetPinned(layout.IsTargetPinned());
     ShowPinState();

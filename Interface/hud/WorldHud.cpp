@@ -40,8 +40,7 @@
 
 namespace {
 bool ShownInFrame(const VRKObject& o) {
-    return o.m_skinIndex != -1 || (o.m_type >= 23000 && o.m_type <= 23500) || o.m_type == 10011 ||
-           o.m_type == 10012;
+    return o.m_skinIndex != -1 || (o.m_type >= 23000 && o.m_type <= 23500) || o.m_type == 10011 || o.m_type == 10012;
 }
 }  // namespace
 
@@ -49,8 +48,8 @@ bool ItemWindowShown() {
     for (GameUi* w : std::initializer_list<GameUi*>{
              &V3_InvDlg::GetInstance(), &V3_AHDlg::GetInstance(), &V3_GuildChestDlg::GetInstance(),
              &V3_GuildChestNewDlg::GetInstance(), &V3_ChestDlg::GetInstance(), &V3_ChestNewDlg::GetInstance(),
-             &V3_AccountChestDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(),
-             &V3_TradeDlg::GetInstance(), &V3_BuyDlg::GetInstance()})
+             &V3_AccountChestDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(), &V3_TradeDlg::GetInstance(),
+             &V3_BuyDlg::GetInstance()})
         if (w->IsVisible()) return true;
     return false;
 }

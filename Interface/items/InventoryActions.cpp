@@ -34,8 +34,15 @@ std::atomic<uint32_t> g_pickItemId{0};
 // The relation display mode set while a target is picked, by use kind (-1: unchanged).
 int PickRelationMode(uint8_t kind) {
     switch (kind) {
-        case 0: case 4: case 8: case 9: return 1;
-        case 3: case 7: case 12: case 13: case 14: return 2;
+        case 0:
+        case 4:
+        case 8:
+        case 9: return 1;
+        case 3:
+        case 7:
+        case 12:
+        case 13:
+        case 14: return 2;
         default: return -1;
     }
 }
@@ -250,7 +257,8 @@ void InventoryActions::OnQuantityAnswer(bool ok, int mode, uint64_t value) {
         VRKPlayer& player = VRKPlayer::Instance();
         VRKPacket p;
         p.Put16(kDropRequest).Put32(item->objectId).Put64(static_cast<uint64_t>(amount));
-        p.Put16(static_cast<uint16_t>(VRKPlayer::Get(player.m_x))).Put16(static_cast<uint16_t>(VRKPlayer::Get(player.m_y)));
+        p.Put16(static_cast<uint16_t>(VRKPlayer::Get(player.m_x)))
+            .Put16(static_cast<uint16_t>(VRKPlayer::Get(player.m_y)));
         InventoryActionsSend(p);
     } else if (mode == kModeJunk) {
         pendingJunkQuantity_ = quantity;
@@ -291,8 +299,8 @@ void InventoryActions::GridDoubleClick() {
         ::ReadUseItemImage(UserSettings::Instance().GetServerName(), image->offset, pixels.data(), palette.data());
         itemdrag::PutBackDraggedItem(control, true);
         if (hooks_.showImage)
-            if (BoxUi* viewer = hooks_.showImage(pixels.data(), palette.data(), useitem::kWidth, useitem::kHeight,
-                                                 image->name))
+            if (BoxUi* viewer =
+                    hooks_.showImage(pixels.data(), palette.data(), useitem::kWidth, useitem::kHeight, image->name))
                 window_.SetModalBox(viewer);
         return;
     }

@@ -44,9 +44,9 @@ void InventoryExchanges::AddPeer(InventoryExchangePeer* peer, int rank) {
     std::lock_guard<std::mutex> hold(registry.lock);
     auto& ranked = registry.ranked;
     if (std::any_of(ranked.begin(), ranked.end(), [peer](const auto& p) { return p.second == peer; })) return;
-    ranked.insert(std::upper_bound(ranked.begin(), ranked.end(), rank,
-                                   [](int r, const auto& p) { return r < p.first; }),
-                  {rank, peer});
+    ranked.insert(
+        std::upper_bound(ranked.begin(), ranked.end(), rank, [](int r, const auto& p) { return r < p.first; }),
+        {rank, peer});
 }
 
 void InventoryExchanges::SetItemChooser(std::function<bool(ItemUI* control)> chooser) {

@@ -26,8 +26,7 @@
 
 class VRKPacket;
 
-namespace trademsg {
-}  // namespace trademsg
+namespace trademsg {}  // namespace trademsg
 
 struct TradeOfferMessage {
     uint8_t side = 0;

@@ -57,7 +57,8 @@ std::vector<UseItemImage> ParseUseItemIndex(const std::vector<uint8_t>& file) {
     const size_t n = count < useitem::kMaxEntries ? count : useitem::kMaxEntries;
     index.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const char* slot = reinterpret_cast<const char*>(block.data() + 4 * useitem::kMaxEntries + useitem::kNameSlot * i);
+        const char* slot =
+            reinterpret_cast<const char*>(block.data() + 4 * useitem::kMaxEntries + useitem::kNameSlot * i);
         const size_t length = strnlen(slot, useitem::kNameSlot);
         index.push_back({std::string(slot, length), ReadLe32(block.data() + 4 * i)});
     }
@@ -103,8 +104,7 @@ std::vector<uint8_t> ReadUseItemFile(bool pictures, const std::string& serverNam
     return ReadFirstUseItemFile(UseItemPaths(pictures, serverName));
 }
 
-bool ReadFirstUseItemImage(const std::vector<std::string>& paths, uint32_t offset, uint8_t* pixels,
-                           uint8_t* palette) {
+bool ReadFirstUseItemImage(const std::vector<std::string>& paths, uint32_t offset, uint8_t* pixels, uint8_t* palette) {
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -116,7 +116,8 @@ bool ReadFirstUseItemImage(const std::vector<std::string>& paths, uint32_t offse
         }
         // Only this picture's bytes: its packed size at the offset, then its stream.
         std::vector<uint8_t> bytes(4);
-        bool ok = uint64_t(st.st_size) >= 4 && offset <= uint64_t(st.st_size) - 4 && ReadAt(fd, offset, bytes.data(), 4);
+        bool ok =
+            uint64_t(st.st_size) >= 4 && offset <= uint64_t(st.st_size) - 4 && ReadAt(fd, offset, bytes.data(), 4);
         if (ok) {
             const uint32_t packedSize = ReadLe32(bytes.data());
             ok = packedSize <= kMaxPackedPicture && packedSize <= uint64_t(st.st_size) - offset - 4;

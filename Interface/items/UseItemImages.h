@@ -40,8 +40,7 @@ std::vector<uint8_t> ReadUseItemFile(bool pictures, const std::string& serverNam
 std::vector<uint8_t> ReadFirstUseItemFile(const std::vector<std::string>& paths);
 // The picture at `offset` of the first of `paths` that opens as a regular file (empty paths
 // skipped), reading only that picture's bytes (its packed size, then its stream), never the file.
-bool ReadFirstUseItemImage(const std::vector<std::string>& paths, uint32_t offset, uint8_t* pixels,
-                           uint8_t* palette);
+bool ReadFirstUseItemImage(const std::vector<std::string>& paths, uint32_t offset, uint8_t* pixels, uint8_t* palette);
 std::vector<UseItemImage> LoadUseItemIndex(const std::string& serverName);
 bool ReadUseItemImage(const std::string& serverName, uint32_t offset, uint8_t* pixels, uint8_t* palette);
 // The first entry whose name equals the item's without regard to case; null for none.

@@ -63,7 +63,7 @@ struct ColumnPlace {
 };
 const ColumnPlace kColumnPlaces[V3_AHDlg::kColumns] = {
     {249, 1140, 37, 283, 0, 245}, {79, 1141, 287, 363, 76, 640}, {67, 1142, 367, 431, 0, 640},
-    {93, 1143, 435, 525, 90, 93},  {43, 0, 529, 569, 40, 640},    {93, 1144, 573, 663, 90, 93},
+    {93, 1143, 435, 525, 90, 93}, {43, 0, 529, 569, 40, 640},    {93, 1144, 573, 663, 90, 93},
     {93, 1145, 667, 757, 90, 93},
 };
 constexpr int kHeaderTop = 115, kHeaderBottom = 132;
@@ -72,8 +72,8 @@ struct ArrowPlace {
     int left, top;
     bool up;
 };
-const ArrowPlace kArrows[V3_AHDlg::kSortCount] = {{275, 116, true}, {275, 124, false}, {355, 116, true},
-                                                 {355, 124, false}, {517, 116, true}, {517, 124, false}};
+const ArrowPlace kArrows[V3_AHDlg::kSortCount] = {{275, 116, true},  {275, 124, false}, {355, 116, true},
+                                                  {355, 124, false}, {517, 116, true},  {517, 124, false}};
 
 constexpr int kButtonTop = 405, kButtonBottom = 429;
 
@@ -271,11 +271,15 @@ void V3_AHDlg::SortEntries(std::vector<AuctionEntry>& entries, Sort sort) {
             std::sort(entries.begin(), entries.end(),
                       [](const AuctionEntry& a, const AuctionEntry& b) { return CompareNames(a.name, b.name) > 0; });
             break;
-        case Sort::kQuantityUp: std::sort(entries.begin(), entries.end(), byAmount(&AuctionEntry::quantity, true)); break;
+        case Sort::kQuantityUp:
+            std::sort(entries.begin(), entries.end(), byAmount(&AuctionEntry::quantity, true));
+            break;
         case Sort::kQuantityDown:
             std::sort(entries.begin(), entries.end(), byAmount(&AuctionEntry::quantity, false));
             break;
-        case Sort::kPriceUp: std::sort(entries.begin(), entries.end(), byAmount(&AuctionEntry::buyNowPrice, true)); break;
+        case Sort::kPriceUp:
+            std::sort(entries.begin(), entries.end(), byAmount(&AuctionEntry::buyNowPrice, true));
+            break;
         case Sort::kPriceDown:
             std::sort(entries.begin(), entries.end(), byAmount(&AuctionEntry::buyNowPrice, false));
             break;
@@ -306,13 +310,9 @@ void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& give
         list_.AddRow(false);
         const uint32_t rowColour = e.sellerId == ownId_ ? kOwnColour : kTextColour;
         const uint32_t bidColour = e.highestBidderId == ownId_ ? kOwnColour : kTextColour;
-        const std::string texts[kColumns] = {e.name,
-                                             FormatAmount(e.quantity),
-                                             FormatTimeLeft(e.secondsLeft),
-                                             FormatAmount(e.buyNowPrice),
-                                             "",
-                                             FormatAmount(e.startingPrice),
-                                             FormatAmount(e.highestBid)};
+        const std::string texts[kColumns] = {
+            e.name, FormatAmount(e.quantity),      FormatTimeLeft(e.secondsLeft), FormatAmount(e.buyNowPrice),
+            "",     FormatAmount(e.startingPrice), FormatAmount(e.highestBid)};
         for (int c = 0; c < kColumns; ++c) {
             auto* cell = new ListDlgUI;
             const ColumnPlace& column = kColumnPlaces[c];
@@ -325,8 +325,8 @@ void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& give
             cell->marker = 1;
             cell->entryIndex = int32_t(i);
             if (c == kPriceColumn && e.buyNowPrice > 0 && e.quantity > 0)
-                cell->SetTooltipLabel(FontManager::Get().NewLabelFont0(
-                    LocalizedTextTable::Get(kUnitPriceText) + FormatAmount(e.buyNowPrice / e.quantity)));
+                cell->SetTooltipLabel(FontManager::Get().NewLabelFont0(LocalizedTextTable::Get(kUnitPriceText) +
+                                                                       FormatAmount(e.buyNowPrice / e.quantity)));
             list_.SetLastRowCell(c, cell);
         }
     }
@@ -350,8 +350,8 @@ void V3_AHDlg::OpenSearchPrompt() {
     prompt.SetLettersOnly(false);
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kAHSearchTitle), "",
                      unsigned(kSearchLength), kAHSearchHelp);
-    prompt.SetButtons(LocalizedTextTable::Get(kAHOkText), LocalizedTextTable::Get(kAHCancelText), kAHOkHelp, kAHCancelHelp,
-                      false);
+    prompt.SetButtons(LocalizedTextTable::Get(kAHOkText), LocalizedTextTable::Get(kAHCancelText), kAHOkHelp,
+                      kAHCancelHelp, false);
     prompt.SetOwner(this);
     prompt.SetPosition(placement_.X() + kPromptX, placement_.Y() + kPromptY);
     prompt.Open(0, false);

@@ -27,7 +27,7 @@ struct AuctionEntry {
     int32_t auctionId = 0;
     int64_t quantity = 0;
     uint32_t secondsLeft = 0;
-    int64_t buyNowPrice = 0;  // 0 or less: no buy-now
+    int64_t buyNowPrice = 0;    // 0 or less: no buy-now
     int64_t startingPrice = 0;  // 0 or less: no bidding
     int64_t highestBid = 0;
     int32_t highestBidderId = 0;
@@ -41,8 +41,8 @@ public:
     static constexpr int kTabCount = 17;
     static constexpr int kSearchTab = 15;
     static constexpr int32_t kSearchCode = 43690, kOwnCode = 48059;
-    static constexpr std::array<int32_t, kTabCount> kTabCodes = {0,  4,  1,  2,     3,     14,    6,    15, 5,
-                                                                 7,  8,  9,  10,    16,    65535, kSearchCode, kOwnCode};
+    static constexpr std::array<int32_t, kTabCount> kTabCodes = {0, 4, 1, 2,  3,  14,    6,           15,      5,
+                                                                 7, 8, 9, 10, 16, 65535, kSearchCode, kOwnCode};
     static constexpr int kColumns = 7;
     static constexpr int kPriceColumn = 3;
     static constexpr uint16_t kBidRequest = 142, kCancelRequest = 143, kAskRequest = 144;

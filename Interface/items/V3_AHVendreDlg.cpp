@@ -38,10 +38,10 @@ struct LabelPlace {
     Box box;
 };
 constexpr LabelPlace kLabels[5] = {{1131, {41, 118, 287, 135}},
-                                  {1132, {41, 177, 287, 194}},
-                                  {867, {41, 199, 154, 216}},
-                                  {1133, {41, 247, 287, 264}},
-                                  {1134, {41, 296, 287, 313}}};
+                                   {1132, {41, 177, 287, 194}},
+                                   {867, {41, 199, 154, 216}},
+                                   {1133, {41, 247, 287, 264}},
+                                   {1134, {41, 296, 287, 313}}};
 
 int32_t AHVendreViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
@@ -65,8 +65,8 @@ V3_AHVendreDlg::V3_AHVendreDlg()
       durationSlider_(&durationEvent_),
       ok_(&okEvent_, LocalizedTextTable::Get(1135), kTitleColour),
       cancel_(&cancelEvent_, LocalizedTextTable::Get(1136), kTitleColour) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&zoneEvent_, &quantityEvent_, &durationEvent_,
-                                                                &okEvent_, &cancelEvent_})
+    for (EventVisitor* e :
+         std::initializer_list<EventVisitor*>{&zoneEvent_, &quantityEvent_, &durationEvent_, &okEvent_, &cancelEvent_})
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_AH2VendreBack", true, "V3_AH2VendreBackMask");
     icon_.SetSprites("V3_AHIcon", false, "");
@@ -194,9 +194,7 @@ void V3_AHVendreDlg::SetItem(ItemUI* control, bool returnDrag) {
     activeChild_ = fields_[kQuantity].get();
 }
 
-bool V3_AHVendreDlg::ReturnDraggedItem(GameUi* dragged) {
-    return itemdrag::ReturnDraggedItem(dragged);
-}
+bool V3_AHVendreDlg::ReturnDraggedItem(GameUi* dragged) { return itemdrag::ReturnDraggedItem(dragged); }
 
 void V3_AHVendreDlg::PutItemHereEvent::LeftClicked() {
     CriticalSectionLock hold(InterfaceUiLock());
@@ -213,9 +211,7 @@ V3_AHVendreDlg::Field V3_AHVendreDlg::ActiveField() {
     return kFieldCount;
 }
 
-void V3_AHVendreDlg::SetActiveField(Field f) {
-    activeChild_ = f < kFieldCount ? fields_[size_t(f)].get() : nullptr;
-}
+void V3_AHVendreDlg::SetActiveField(Field f) { activeChild_ = f < kFieldCount ? fields_[size_t(f)].get() : nullptr; }
 
 void V3_AHVendreDlg::QuantityMoved() {
     fields_[kQuantity]->SetText(std::to_string(quantitySlider_.GetValue()));
@@ -296,7 +292,8 @@ void V3_AHVendreDlg::Draw(const DrawParams* params) {
     BoxUi::Draw(params);
     prompts::DrawCaptions({&ok_, &cancel_});
     prompts::DrawTitle(x_ + 68, y_ + 30,
-                       LocalizedTextTable::Get(kAHVendreTitleText) + " - " + LocalizedTextTable::Get(kFormText), kTitleColour);
+                       LocalizedTextTable::Get(kAHVendreTitleText) + " - " + LocalizedTextTable::Get(kFormText),
+                       kTitleColour);
     const Field active = ActiveField();
     if (active != kFieldCount)
         for (int f = 0; f < kFieldCount; ++f) fields_[size_t(f)]->SetFocused(f == active);

@@ -104,10 +104,10 @@ V3_BuyDlg::V3_BuyDlg()
     BuySetLabel(remainingLabel_, LocalizedTextTable::Get(919), kBuyLabelColour);
     MoveTo(placement_.X(), placement_.Y());
 
-    for (GameUi* c : std::initializer_list<GameUi*>{&background_, &icon_, &close_, &buy_, &shop_, &sell_, &list_,
-                                                    &nameHeader_, &priceHeader_, &quantityHeader_, &heading_,
-                                                    &fundsLabel_, &totalLabel_, &remainingLabel_, &totalValue_,
-                                                    &fundsValue_, &remainingValue_, &dragBar_})
+    for (GameUi* c :
+         std::initializer_list<GameUi*>{&background_, &icon_, &close_, &buy_, &shop_, &sell_, &list_, &nameHeader_,
+                                        &priceHeader_, &quantityHeader_, &heading_, &fundsLabel_, &totalLabel_,
+                                        &remainingLabel_, &totalValue_, &fundsValue_, &remainingValue_, &dragBar_})
         AddChild(c);
     Attach();
     BoxUi::Hide();
@@ -181,7 +181,8 @@ bool V3_BuyDlg::BuildRows(const std::vector<MerchantItem>& entries, int mode) {
         name->Ellipsize(398);
         SizeToText(*name);
         list_.SetLastRowCell(1, name);
-        StaticTextUI* price = TextCell(FormatString("%u", entry.price), RowColour(entry, false), BuyViewWidth(), 0, true);
+        StaticTextUI* price =
+            TextCell(FormatString("%u", entry.price), RowColour(entry, false), BuyViewWidth(), 0, true);
         SizeToText(*price);
         list_.SetLastRowCell(2, price);
         StaticTextUI* quantity = TextCell("0", RowColour(entry, false), BuyViewWidth(), 0, true);

@@ -24,9 +24,9 @@ struct MerchantItem {
     uint16_t icon = 0;
     uint32_t price = 0;
     std::string name;
-    uint32_t colour = 0;  // 0x00BBGGRR
-    std::string note;     // kept, not shown
-    uint32_t quantity = 0;  // chosen by the player, 0 to 2000
+    uint32_t colour = 0;     // 0x00BBGGRR
+    std::string note;        // kept, not shown
+    uint32_t quantity = 0;   // chosen by the player, 0 to 2000
     bool useColour = false;  // buy and shop entries: drawn in the colour, else in red
     uint32_t available = 0;  // sell entries: the most that can be sold
 };

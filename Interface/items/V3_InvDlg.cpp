@@ -42,9 +42,9 @@ struct ZoneSpec {
 };
 // The equipment zones in the order of V3_InvDlg::kZoneSlots.
 const ZoneSpec kZones[V3_InvDlg::kZoneCount] = {
-    {0, {43, 152, 98, 234}, 270},    {1, {195, 334, 238, 377}, 273}, {2, {43, 334, 86, 377}, 274},
-    {3, {137, 97, 192, 152}, 269},   {4, {136, 322, 191, 388}, 272}, {6, {97, 109, 126, 138}, 277},
-    {7, {57, 116, 86, 145}, 276},    {8, {43, 243, 98, 325}, 268},   {9, {229, 243, 284, 325}, 271},
+    {0, {43, 152, 98, 234}, 270},    {1, {195, 334, 238, 377}, 273},  {2, {43, 334, 86, 377}, 274},
+    {3, {137, 97, 192, 152}, 269},   {4, {136, 322, 191, 388}, 272},  {6, {97, 109, 126, 138}, 277},
+    {7, {57, 116, 86, 145}, 276},    {8, {43, 243, 98, 325}, 268},    {9, {229, 243, 284, 325}, 271},
     {11, {202, 109, 231, 138}, 279}, {12, {241, 116, 270, 145}, 279}, {14, {89, 334, 132, 377}, 278},
     {15, {229, 152, 284, 234}, 267}, {16, {241, 334, 284, 377}, 653}};
 // The zones tried for the hovered item, by slot.
@@ -56,10 +56,10 @@ struct InvTabSpec {
     const char* hover;
 };
 const InvTabSpec kInvTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"},  {1152, 112, 188, "V3_MainOnglet_77p_H"},
-                          {1153, 191, 236, "V3_MainOnglet_48p_H"},  {1154, 239, 315, "V3_MainOnglet_77p_H"},
-                          {1155, 318, 367, "V3_MainOnglet_50p_H"},  {1156, 370, 419, "V3_MainOnglet_50p_H"},
-                          {1157, 422, 471, "V3_MainOnglet_50p_H"},  {1158, 474, 523, "V3_MainOnglet_50p_H"},
-                          {1308, 526, 575, "V3_MainOnglet_50p_H"}};
+                                {1153, 191, 236, "V3_MainOnglet_48p_H"}, {1154, 239, 315, "V3_MainOnglet_77p_H"},
+                                {1155, 318, 367, "V3_MainOnglet_50p_H"}, {1156, 370, 419, "V3_MainOnglet_50p_H"},
+                                {1157, 422, 471, "V3_MainOnglet_50p_H"}, {1158, 474, 523, "V3_MainOnglet_50p_H"},
+                                {1308, 526, 575, "V3_MainOnglet_50p_H"}};
 
 // The status texts (left, right) at y 407 - 424, and their tooltip spots with their help texts;
 // the eighth spot belongs to the gold.
@@ -172,11 +172,10 @@ V3_InvDlg::V3_InvDlg()
         const char* mask;
         int help;
     };
-    const ActionButton actions[] = {
-        {&trash_, "V3_TrashBtn_N", "V3_TrashBtn_N", "V3_TrashBtn_H", "V3_TrashBtn_A", 281},
-        {&drop_, "V3_DropBtn_N", "V3_DropBtn_D", "V3_DropBtn_H", "V3_DropBtn_A", 280},
-        {&trade_, "V3_TradeBtn_N", "V3_TradeBtn_D", "V3_TradeBtn_H", "V3_TradeBtn_A", 574},
-        {&macro_, "V3_MacroBtn_N", "V3_MacroBtn_D", "V3_MacroBtn_H", "V3_MacroBtn_A", 449}};
+    const ActionButton actions[] = {{&trash_, "V3_TrashBtn_N", "V3_TrashBtn_N", "V3_TrashBtn_H", "V3_TrashBtn_A", 281},
+                                    {&drop_, "V3_DropBtn_N", "V3_DropBtn_D", "V3_DropBtn_H", "V3_DropBtn_A", 280},
+                                    {&trade_, "V3_TradeBtn_N", "V3_TradeBtn_D", "V3_TradeBtn_H", "V3_TradeBtn_A", 574},
+                                    {&macro_, "V3_MacroBtn_N", "V3_MacroBtn_D", "V3_MacroBtn_H", "V3_MacroBtn_A", 449}};
     for (const ActionButton& a : actions) {
         a.button->SetSprites(a.normal, false, a.mask);
         a.button->SetDownSprites(a.down, false, a.mask);
@@ -608,9 +607,7 @@ void V3_InvDlg::Draw(const DrawParams* params) {
     objects.DrawOwnFigure(r.left + 148, r.top + 273, FigureDirection());
 }
 
-void V3_InvDlg::BeginMove(UIPoint pressed) {
-    placement_.Begin(pressed, &titleBar_);
-}
+void V3_InvDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
 
 void V3_InvDlg::EndMove() {
     if (!placement_.End()) return;

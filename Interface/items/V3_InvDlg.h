@@ -70,7 +70,7 @@ public:
     void EndMove();
 
     // Setters.
-    void Refresh();          // the status texts with their tooltips and the gold
+    void Refresh();  // the status texts with their tooltips and the gold
     void UpdateWeightText();
     void UpdateGoldText();
     void RefreshEquipment();

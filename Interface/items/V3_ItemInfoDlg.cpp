@@ -104,9 +104,7 @@ void V3_ItemInfoDlg::MoveTo(int32_t x, int32_t y) {
     titleBar_.SetButtonRect(UIRect(x + 60, y + 20, x + 320, y + 57));
 }
 
-void V3_ItemInfoDlg::BeginMove(UIPoint pressed) {
-    placement_.Begin(pressed, &titleBar_);
-}
+void V3_ItemInfoDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
 
 void V3_ItemInfoDlg::EndMove() {
     if (!placement_.End()) return;
@@ -156,8 +154,7 @@ std::vector<ItemInfoLine> V3_ItemInfoDlg::Layout(const ItemInfoData& d, const It
     if (anyRequirement) {
         title(kRequirementsTitle);
         line += 26;
-        if (d.plainRequirement != 0)
-            row(text(kPlainRequirementText), FormatString("%d", d.plainRequirement), d.colour);
+        if (d.plainRequirement != 0) row(text(kPlainRequirementText), FormatString("%d", d.plainRequirement), d.colour);
         for (int i = 0; i < 6; ++i) {
             const int16_t value = requirements[i].first;
             if (value == 0) continue;
@@ -190,7 +187,8 @@ std::vector<ItemInfoLine> V3_ItemInfoDlg::Layout(const ItemInfoData& d, const It
         title(kBonusTitle);
         line += 26;
         auto bonus = [&](int64_t value, int kind) {
-            lines.push_back({95, line, value < 1 ? kRed : d.colour, FormatString("%+lld", static_cast<long long>(value))});
+            lines.push_back(
+                {95, line, value < 1 ? kRed : d.colour, FormatString("%+lld", static_cast<long long>(value))});
             lines.push_back({140, line, kLabelColour, BonusText(kind)});
             line += 13;
         };

@@ -62,8 +62,8 @@ V3_TradeDlg::V3_TradeDlg()
       readyLamp_(EmptyEvent::Instance(), "", 0),
       confirmLamp_(EmptyEvent::Instance(), "", 0),
       inventory_(V3_InvDlg::GetInstance()) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &inviteEvent_, &readyEvent_, &confirmEvent_,
-                                                                &clearEvent_, &cancelEvent_, &dragEvent_})
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{
+             &gridEvent_, &inviteEvent_, &readyEvent_, &confirmEvent_, &clearEvent_, &cancelEvent_, &dragEvent_})
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_TradeBack", true, "V3_TradeBackMask");
     icon_.SetSprites("V3_MarchandIcon", false, "");
@@ -79,8 +79,10 @@ V3_TradeDlg::V3_TradeDlg()
     partnerGrid_.SetHelpTextId(570);
     prompts::SetButtonPictures(invite_, "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
     invite_.SetHelpTextId(566);
-    for (ButtonUi* b : {&readyArrow_, &confirmArrow_}) prompts::SetButtonPictures(*b, "V3_BtnDblArrow_N", "V3_BtnDblArrow_D", "V3_BtnDblArrow_H");
-    for (ButtonUi* b : {&readyTick_, &confirmTick_}) prompts::SetButtonPictures(*b, "V3_BtnChk_N", "V3_BtnChk_D", "V3_BtnChk_H");
+    for (ButtonUi* b : {&readyArrow_, &confirmArrow_})
+        prompts::SetButtonPictures(*b, "V3_BtnDblArrow_N", "V3_BtnDblArrow_D", "V3_BtnDblArrow_H");
+    for (ButtonUi* b : {&readyTick_, &confirmTick_})
+        prompts::SetButtonPictures(*b, "V3_BtnChk_N", "V3_BtnChk_D", "V3_BtnChk_H");
     readyArrow_.SetHelpTextId(562);
     readyTick_.SetHelpTextId(562);
     confirmArrow_.SetHelpTextId(563);
@@ -212,9 +214,9 @@ void V3_TradeDlg::RefreshButtons() {
     CriticalSectionLock hold(InterfaceUiLock());
     using hud::SetShown;
     if (!active_) {
-        for (GameUi* c : std::initializer_list<GameUi*>{&ownGrid_, &partnerGrid_, &clear_, &cancel_, &readyArrow_,
-                                                        &readyTick_, &confirmArrow_, &confirmTick_, &confirmOff_,
-                                                        &readyLamp_, &confirmLamp_})
+        for (GameUi* c :
+             std::initializer_list<GameUi*>{&ownGrid_, &partnerGrid_, &clear_, &cancel_, &readyArrow_, &readyTick_,
+                                            &confirmArrow_, &confirmTick_, &confirmOff_, &readyLamp_, &confirmLamp_})
             SetShown(*c, false);
         SetShown(invite_, true);
         ownHeader_.SetText("", kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
@@ -245,8 +247,7 @@ void V3_TradeDlg::RefreshButtons() {
             SetShown(readyTick_, true);
             SetShown(confirmTick_, true);
             break;
-        default:
-            break;
+        default: break;
     }
     switch (partnerState_) {
         case 0:
@@ -261,11 +262,11 @@ void V3_TradeDlg::RefreshButtons() {
             SetLamp(readyLamp_, "V3_BtnChk_N");
             SetLamp(confirmLamp_, "V3_BtnChk_N");
             break;
-        default:
-            break;
+        default: break;
     }
     SetShown(invite_, false);
-    for (GameUi* c : std::initializer_list<GameUi*>{&ownGrid_, &partnerGrid_, &cancel_, &clear_, &readyLamp_, &confirmLamp_})
+    for (GameUi* c :
+         std::initializer_list<GameUi*>{&ownGrid_, &partnerGrid_, &cancel_, &clear_, &readyLamp_, &confirmLamp_})
         SetShown(*c, true);
 }
 
@@ -278,7 +279,8 @@ void V3_TradeDlg::SetStates(int32_t own, int32_t partner) {
 
 void V3_TradeDlg::Begin(const std::string& partnerName) {
     CriticalSectionLock hold(InterfaceUiLock());
-    ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
+    ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), kTradeCaptionColour, TradeViewWidth(), 0, false, 0,
+                       false);
     partnerHeader_.SetText(partnerName, kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
     ownState_ = 0;
     partnerState_ = 0;
@@ -420,7 +422,8 @@ void V3_TradeDlg::AskQuantity(ItemEntry* item, int mode) {
     }
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kQuantityText), item->count, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kTradeOkText), LocalizedTextTable::Get(kTradeCancelText), kTradeOkHelp, kTradeCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kTradeOkText), LocalizedTextTable::Get(kTradeCancelText), kTradeOkHelp,
+                      kTradeCancelHelp);
     prompt.SetOwner(this);
     prompt.SetClickDelay(500);
     prompt.SetPosition(placement_.X() + 98, placement_.Y() + 129);
@@ -521,7 +524,8 @@ void V3_TradeDlg::OnInvitation(const std::string& name, uint32_t id, uint16_t x,
     inviterY_ = y;
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(question);
-    box.SetButtons(LocalizedTextTable::Get(kTradeOkText), LocalizedTextTable::Get(kTradeCancelText), kTradeOkHelp, kTradeCancelHelp);
+    box.SetButtons(LocalizedTextTable::Get(kTradeOkText), LocalizedTextTable::Get(kTradeCancelText), kTradeOkHelp,
+                   kTradeCancelHelp);
     box.SetOwner(this);
     const Global& g = Global::GetInstance();
     box.SetPosition((g.GetViewWidth() - 412) / 2, (g.GetViewHeight() - 197) / 2);
@@ -540,7 +544,8 @@ bool V3_TradeDlg::HoverName(UIPoint p) {
         GridUI* grid;
         uint8_t kind;
     };
-    const Source sources[] = {{&inventory_.Grid(), kInventoryKind}, {&ownGrid_, kOwnKind}, {&partnerGrid_, kPartnerKind}};
+    const Source sources[] = {
+        {&inventory_.Grid(), kInventoryKind}, {&ownGrid_, kOwnKind}, {&partnerGrid_, kPartnerKind}};
     for (const Source& s : sources) {
         if (!s.grid->IsVisible() || !s.grid->GetRect().Contains(p)) continue;
         auto* control = dynamic_cast<ItemUI*>(s.grid->GetItemAt(p));

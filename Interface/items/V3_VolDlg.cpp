@@ -59,7 +59,8 @@ V3_VolDlg::V3_VolDlg()
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetRobX(), layout.GetRobY());
     MoveTo(placement_.X(), placement_.Y());
-    for (GameUi* c : std::initializer_list<GameUi*>{&background_, &icon_, &close_, &grid_, &targetName_, &steal_, &titleBar_})
+    for (GameUi* c :
+         std::initializer_list<GameUi*>{&background_, &icon_, &close_, &grid_, &targetName_, &steal_, &titleBar_})
         AddChild(c);
     Attach();
     BoxUi::Hide();

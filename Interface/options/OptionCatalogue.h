@@ -23,11 +23,11 @@ constexpr int kHeaderText = 1297;
 
 // What a row's check box shows.
 enum class Shows : uint8_t {
-    Header,      // nothing: the category's title row
-    Option,      // the option is on
-    CompactLife, // GRAPHIC/MIN_LIFE_DLG equals the row's number
-    Windowed,    // qyx.ini SETTINGS/GAME_WINDOWED
-    WindowedFs,  // qyx.ini SETTINGS/GAME_WINDOWED_FS
+    Header,       // nothing: the category's title row
+    Option,       // the option is on
+    CompactLife,  // GRAPHIC/MIN_LIFE_DLG equals the row's number
+    Windowed,     // qyx.ini SETTINGS/GAME_WINDOWED
+    WindowedFs,   // qyx.ini SETTINGS/GAME_WINDOWED_FS
 };
 
 struct Row {
@@ -48,13 +48,13 @@ bool IsTicked(const Row& row);
 
 // Outside effects of the rows and of the settings window.
 struct OptionEffects {
-    std::function<void()> reloadAroundPlayer;         // the map around the player is read again
-    std::function<void(bool toggle)> applyWindowMode; // full screen / windowed full screen / windowed
-    std::function<void()> stopMusic;                  // music and ambience stop
-    std::function<void()> updateMusic;                // music and ambience of the player's place
-    std::function<void()> applyVolumes;               // the players take the option volumes
-    std::function<void()> loadLights;                 // the eleven light maps from BRIGHTNESS
-    std::function<void()> updateLightLevel;           // called with the world-object lock held
+    std::function<void()> reloadAroundPlayer;          // the map around the player is read again
+    std::function<void(bool toggle)> applyWindowMode;  // full screen / windowed full screen / windowed
+    std::function<void()> stopMusic;                   // music and ambience stop
+    std::function<void()> updateMusic;                 // music and ambience of the player's place
+    std::function<void()> applyVolumes;                // the players take the option volumes
+    std::function<void()> loadLights;                  // the eleven light maps from BRIGHTNESS
+    std::function<void()> updateLightLevel;            // called with the world-object lock held
     std::function<void(const std::string& address)> openLink;
 };
 void SetOptionEffects(OptionEffects effects);

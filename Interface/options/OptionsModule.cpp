@@ -27,8 +27,9 @@ V3_InvDlg::Hooks OptionsModuleInventoryHooks() {
     inventory.askQuantity = [](BoxUi* owner, const std::string& text, int64_t maximum, int32_t x, int32_t y, int mode) {
         V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
         prompt.SetPrompt(text, maximum, 0, 1);
-        prompt.SetButtons(LocalizedTextTable::Get(kOptionsModuleTextOk), LocalizedTextTable::Get(kOptionsModuleTextCancel),
-                          kOptionsModulePromptHelpOk, kOptionsModulePromptHelpCancel);
+        prompt.SetButtons(LocalizedTextTable::Get(kOptionsModuleTextOk),
+                          LocalizedTextTable::Get(kOptionsModuleTextCancel), kOptionsModulePromptHelpOk,
+                          kOptionsModulePromptHelpCancel);
         prompt.SetOwner(owner);
         prompt.SetClickDelay(500);
         prompt.SetPosition(x, y);
@@ -88,11 +89,14 @@ void OptionsModule::InstallKeys() {
 void OptionsModule::InstallHooks() {
     // The game flow's help pages open in the help book.
     AddHook(
-        "help page", [] { GetGameFlowHooks().showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); }; },
+        "help page",
+        [] { GetGameFlowHooks().showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); }; },
         [] { GetGameFlowHooks().showHelpPage = nullptr; });
-    AddHook("option effects", [this] { options::SetOptionEffects(effects_); }, [] { options::SetOptionEffects({}); });
     AddHook(
-        "inventory prompts", [] { V3_InvDlg::SetHooks(OptionsModuleInventoryHooks()); }, [] { V3_InvDlg::SetHooks({}); });
+        "option effects", [this] { options::SetOptionEffects(effects_); }, [] { options::SetOptionEffects({}); });
+    AddHook(
+        "inventory prompts", [] { V3_InvDlg::SetHooks(OptionsModuleInventoryHooks()); },
+        [] { V3_InvDlg::SetHooks({}); });
     // The inventory's options and settings tabs.
     AddHook(
         "inventory option tabs",

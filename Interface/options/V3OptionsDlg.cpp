@@ -47,7 +47,8 @@ tabbed::HotkeyGate g_optionsHotkey;
 }  // namespace
 
 V3OptionsDlg::V3OptionsDlg()
-    : CharacterFrame({"V3_OptionBackDS", "V3_OptionBackDSMask", "V3_OptionIcon", kLastTab, kTitleText}, g_optionsHotkey),
+    : CharacterFrame({"V3_OptionBackDS", "V3_OptionBackDSMask", "V3_OptionIcon", kLastTab, kTitleText},
+                     g_optionsHotkey),
       list_(&listEvent_),
       reset_(&resetEvent_, LocalizedTextTable::Get(1306), kTitleColour),
       resetGui_(&resetGuiEvent_, LocalizedTextTable::Get(1307), kTitleColour),
@@ -55,17 +56,20 @@ V3OptionsDlg::V3OptionsDlg()
     // The maps' toggles change rows of the list shown here.
     minimap::SetOptionsListChanged([] { V3OptionsDlg::GetInstance().RebuildList(); });
     for (CategoryEvent& e : categoryEvents_) EventVisitor::SetOwner(&e, this);
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &resetEvent_, &resetGuiEvent_, &lowCpuEvent_})
+    for (EventVisitor* e :
+         std::initializer_list<EventVisitor*>{&listEvent_, &resetEvent_, &resetGuiEvent_, &lowCpuEvent_})
         EventVisitor::SetOwner(e, this);
     for (int i = 0; i < 9; ++i) {
         auto category = std::make_unique<ButtonUi>(&categoryEvents_[size_t(i)],
                                                    LocalizedTextTable::Get(options::kHeaderText + i), kTitleColour);
         const std::string suffix = i == 0 ? "" : "2";
-        tabbed::SetButtonSprites(*category, "V3_OptionBtnN" + suffix, "V3_OptionBtnD" + suffix, "V3_OptionBtnH" + suffix);
+        tabbed::SetButtonSprites(*category, "V3_OptionBtnN" + suffix, "V3_OptionBtnD" + suffix,
+                                 "V3_OptionBtnH" + suffix);
         category->SetCheckedSprites("V3_OptionBtnH" + suffix, false, "");
         categories_[size_t(i)] = std::move(category);
     }
-    for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_}) tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_})
+        tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     reset_.SetHelpTextId(741);
     lowCpu_.SetHelpTextId(579);
     SetTooltipTextId(kOptionsWindowHelp);

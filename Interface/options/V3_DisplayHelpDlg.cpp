@@ -92,8 +92,7 @@ void V3_DisplayHelpDlg::MoveTo(int32_t x, int32_t y) {
     for (int i = 0; i < kLinkCount; ++i) {
         const bool left = i < 9;
         const auto& row = kLinkRows[i % 9];
-        links_[size_t(i)].SetButtonRect(
-            UIRect(x + (left ? 98 : 378), y + row[0], x + (left ? 318 : 598), y + row[1]));
+        links_[size_t(i)].SetButtonRect(UIRect(x + (left ? 98 : 378), y + row[0], x + (left ? 318 : 598), y + row[1]));
     }
 }
 

@@ -29,7 +29,8 @@ V3_DisplaySpecialDlg::V3_DisplaySpecialDlg() {
         const std::string name = i < 2 ? FormatString("%sLetter%d", language.c_str(), i) : std::string("LabyMap");
         letters_[size_t(i)].SetSprites(name, true, "ImageBDIMask");
     }
-    for (int i = 0; i < kWorldMapPages; ++i) maps_[size_t(i)].SetSprites(FormatString("V3_Map_World%d", i), true, "ImageBDIMask");
+    for (int i = 0; i < kWorldMapPages; ++i)
+        maps_[size_t(i)].SetSprites(FormatString("V3_Map_World%d", i), true, "ImageBDIMask");
     // The full-size pictures are loaded while they are shown only.
     for (GraphUI& page : letters_) page.Hide();
     for (GraphUI& page : maps_) page.Hide();

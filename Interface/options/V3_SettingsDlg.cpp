@@ -83,7 +83,8 @@ tabbed::HotkeyGate g_settingsHotkey;
 }  // namespace
 
 V3_SettingsDlg::V3_SettingsDlg()
-    : CharacterFrame({"V3_SettingsBack", "V3_SettingsBackMask", "V3_OptionIcon", kLastTab, kTitleText}, g_settingsHotkey),
+    : CharacterFrame({"V3_SettingsBack", "V3_SettingsBackMask", "V3_OptionIcon", kLastTab, kTitleText},
+                     g_settingsHotkey),
       musicEvent_([](V3_SettingsDlg& w) { w.OnMusicVolume(); }),
       ambienceEvent_([](V3_SettingsDlg& w) { w.OnAmbienceVolume(); }),
       effectsEvent_([](V3_SettingsDlg& w) { w.OnEffectsVolume(); }),
@@ -157,11 +158,11 @@ V3_SettingsDlg::V3_SettingsDlg()
     AddChild(&close_);
     for (auto& tab : tabs_) AddChild(tab.get());
     AddChild(&dragBar_);
-    for (GameUi* c : std::initializer_list<GameUi*>{&soundHeading_, &musicLabel_, &ambienceLabel_, &effectsLabel_,
-                                                    &muteLabel_, &muteOn_, &muteOff_, &music_, &ambience_, &effects_,
-                                                    &displayHeading_, &brightnessLabel_, &brightness_, &logHeading_,
-                                                    &fileName_, &logButton_, &text9_, &version_, &logo_,
-                                                    &listHeading_, &characters_, &reload_})
+    for (GameUi* c : std::initializer_list<GameUi*>{
+             &soundHeading_, &musicLabel_,  &ambienceLabel_, &effectsLabel_, &muteLabel_,      &muteOn_,
+             &muteOff_,      &music_,       &ambience_,      &effects_,      &displayHeading_, &brightnessLabel_,
+             &brightness_,   &logHeading_,  &fileName_,      &logButton_,    &text9_,          &version_,
+             &logo_,         &listHeading_, &characters_,    &reload_})
         AddChild(c);
     for (StaticTextUI& a : addresses_) AddChild(&a);
     for (auto& link : links_) AddChild(link.get());

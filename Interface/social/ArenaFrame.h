@@ -38,9 +38,9 @@ public:
         int32_t width, height;
         const char* skin;
         const char* skinMask;
-        int32_t closeLeft;              // the close button: (closeLeft, 27)-(closeLeft + 27, 51)
-        int32_t dragRight;              // the drag bar: (60, 20)-(dragRight, 57)
-        WindowLayout::Pos place;        // the window's place in the layout
+        int32_t closeLeft;        // the close button: (closeLeft, 27)-(closeLeft + 27, 51)
+        int32_t dragRight;        // the drag bar: (60, 20)-(dragRight, 57)
+        WindowLayout::Pos place;  // the window's place in the layout
     };
 
     // Under the UI lock: placed at its stored place of the layout and shown in front with the

@@ -68,7 +68,9 @@ std::vector<V3_GuildListDlg::GuildEntry> DecodeList(VRKPacket& packet) {
 
 }  // namespace guildmsg
 
-void HandleGuildInfoMessage(VRKPacket& packet) { V3_GuildDlg::GetInstance().SetGuildInfo(guildmsg::DecodeInfo(packet)); }
+void HandleGuildInfoMessage(VRKPacket& packet) {
+    V3_GuildDlg::GetInstance().SetGuildInfo(guildmsg::DecodeInfo(packet));
+}
 
 void HandleGuildInvitationMessage(VRKPacket& packet) {
     const guildmsg::Invitation inv = guildmsg::DecodeInvitation(packet);

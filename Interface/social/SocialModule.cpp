@@ -13,7 +13,8 @@
 #include "core/UserSettings.h"
 
 void SocialModule::InstallWindows() {
-    AddHudWindow(HudRole::kArenaPoints, &V3_ArenePointsDlg::GetInstance(), [] { V3_ArenePointsDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kArenaPoints, &V3_ArenePointsDlg::GetInstance(),
+                 [] { V3_ArenePointsDlg::GetInstance().Open(); });
 }
 
 void SocialModule::InstallKeys() {

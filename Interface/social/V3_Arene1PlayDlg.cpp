@@ -15,7 +15,8 @@
 #include "ui/RootBoxUI.h"
 
 namespace {
-constexpr int kArene1PlayTooltip = 787, kArene1PlayJoinCaption = 750, kArene1PlayJoinHelp = 782, kArene1PlayLeaveCaption = 753, kArene1PlayLeaveHelp = 781;
+constexpr int kArene1PlayTooltip = 787, kArene1PlayJoinCaption = 750, kArene1PlayJoinHelp = 782,
+              kArene1PlayLeaveCaption = 753, kArene1PlayLeaveHelp = 781;
 constexpr int kHeaderTexts[5] = {1221, 1222, 1223, 1224, 1233};
 constexpr int kHeaderLeft[5] = {112, 281, 353, 425, 488};
 constexpr int kHeaderRight[5] = {278, 350, 422, 485, 548};
@@ -59,7 +60,8 @@ V3_Arene1PlayDlg::V3_Arene1PlayDlg()
     EventVisitor::SetOwner(&listEvent_, this);
     EventVisitor::SetOwner(&leaveEvent_, this);
     SetTooltipTextId(kArene1PlayTooltip);
-    for (ButtonUi* b : {&join_, &leave_}) tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    for (ButtonUi* b : {&join_, &leave_})
+        tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     join_.SetHelpTextId(kArene1PlayJoinHelp);
     leave_.SetHelpTextId(kArene1PlayLeaveHelp);
     SetUpTeamList(blueList_, blueMarker_, blueUp_, blueDown_);
@@ -68,7 +70,8 @@ V3_Arene1PlayDlg::V3_Arene1PlayDlg()
     redFlag_.SetSprites("Arene1PlayFlagRed", false, "");
     const int32_t wide = Global::GetInstance().GetViewWidth();
     for (int c = 0; c < 5; ++c) {
-        blueHeaders_[c].SetText(LocalizedTextTable::Get(kHeaderTexts[c]), arena::kTitleColour, wide, 0, false, 0, false);
+        blueHeaders_[c].SetText(LocalizedTextTable::Get(kHeaderTexts[c]), arena::kTitleColour, wide, 0, false, 0,
+                                false);
         redHeaders_[c].SetText(LocalizedTextTable::Get(kHeaderTexts[c]), arena::kTitleColour, wide, 0, false, 0, false);
     }
 
@@ -141,13 +144,13 @@ void V3_Arene1PlayDlg::SetMatchState(uint32_t key1, uint32_t key2, int16_t minut
     blueScoreValue_.store(blueScore);
     redScoreValue_.store(redScore);
     if (startRefresh)
-        timer_->SetTimer(kRefreshSlot, kRefreshMs, [](void* w, int slot) {
-            static_cast<V3_Arene1PlayDlg*>(w)->OnRefreshTimer(slot);
-        }, this);
+        timer_->SetTimer(
+            kRefreshSlot, kRefreshMs,
+            [](void* w, int slot) { static_cast<V3_Arene1PlayDlg*>(w)->OnRefreshTimer(slot); }, this);
 }
 
-void V3_Arene1PlayDlg::AddPlayer(uint32_t id, const std::string& name, int32_t value1, int32_t value2,
-                                 int32_t value3, int32_t team, int32_t value4) {
+void V3_Arene1PlayDlg::AddPlayer(uint32_t id, const std::string& name, int32_t value1, int32_t value2, int32_t value3,
+                                 int32_t team, int32_t value4) {
     PlayerEntry e;
     e.id = id;
     e.name = name.size() > kNameBytes ? name.substr(0, kNameBytes) : name;

@@ -53,8 +53,8 @@ public:
                        int32_t headingNumber1, int32_t headingNumber2, int32_t blueScore, int32_t redScore,
                        bool startRefresh);
     // Team 1 is blue, any other team red.
-    void AddPlayer(uint32_t id, const std::string& name, int32_t value1, int32_t value2, int32_t value3,
-                   int32_t team, int32_t value4);
+    void AddPlayer(uint32_t id, const std::string& name, int32_t value1, int32_t value2, int32_t value3, int32_t team,
+                   int32_t value4);
     void MarkDirty() { dirty_.store(true); }
 
     // The refresh: slot 1 sends 232 with the arena's keys.

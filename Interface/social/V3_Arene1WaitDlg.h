@@ -40,8 +40,8 @@ public:
     // The server setters; the caller holds ListLock around them (SetWaitTime needs no lock).
     CriticalSectionWrapper& ListLock() { return data_.Lock(); }
     void ClearPlayers() { data_.Received().clear(); }
-    void SetQueueState(uint32_t key1, uint32_t key2, int16_t minutes, int16_t seconds,
-                       int32_t unshownValue1, int32_t unshownValue2);
+    void SetQueueState(uint32_t key1, uint32_t key2, int16_t minutes, int16_t seconds, int32_t unshownValue1,
+                       int32_t unshownValue2);
     // Negative values are kept as 0.
     void SetWaitTime(int16_t minutes, int16_t seconds);
     void AddPlayer(uint32_t id, const std::string& name);

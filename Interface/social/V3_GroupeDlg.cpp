@@ -37,9 +37,7 @@ struct ActionLook {
 constexpr ActionLook kActions[4] = {{959, 324, 124}, {960, 325, 220}, {961, 326, 317}, {962, 327, 413}};
 constexpr int32_t kActionTop = 345, kActionWidth = 72, kActionHeight = 24;
 
-void GroupeNotice(int text, bool onScreen) {
-    Notices::Post(LocalizedTextTable::Get(text), onScreen, onScreen);
-}
+void GroupeNotice(int text, bool onScreen) { Notices::Post(LocalizedTextTable::Get(text), onScreen, onScreen); }
 
 // A row label at its text's size.
 TextMemberUI* NewLabel(const std::string& text, uint32_t colour, int32_t wrap, int font, const PartyMember& m) {
@@ -80,7 +78,8 @@ V3_GroupeDlg::V3_GroupeDlg()
     list_.SetThumb(&thumb_);
     const int headerTexts[3] = {882, 883, 963};
     for (size_t i = 0; i < 3; ++i)
-        headers_[i].SetText(LocalizedTextTable::Get(headerTexts[i]), kGroupeCaptionColour, GroupeViewWidth(), 0, false, 0, false);
+        headers_[i].SetText(LocalizedTextTable::Get(headerTexts[i]), kGroupeCaptionColour, GroupeViewWidth(), 0, false,
+                            0, false);
     SetTooltipTextId(297);
 
     AddChild(&background_);

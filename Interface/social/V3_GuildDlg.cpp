@@ -39,14 +39,12 @@ void V3_GuildDlg::SortMembersByNameDown(std::vector<User>& m) {
     std::sort(m.begin(), m.end(), [](const User& a, const User& b) { return b.name < a.name; });
 }
 void V3_GuildDlg::SortMembersByRankUp(std::vector<User>& m) {
-    std::sort(m.begin(), m.end(), [](const User& a, const User& b) {
-        return a.rank != b.rank ? a.rank < b.rank : a.name < b.name;
-    });
+    std::sort(m.begin(), m.end(),
+              [](const User& a, const User& b) { return a.rank != b.rank ? a.rank < b.rank : a.name < b.name; });
 }
 void V3_GuildDlg::SortMembersByRankDown(std::vector<User>& m) {
-    std::sort(m.begin(), m.end(), [](const User& a, const User& b) {
-        return a.rank != b.rank ? a.rank > b.rank : a.name < b.name;
-    });
+    std::sort(m.begin(), m.end(),
+              [](const User& a, const User& b) { return a.rank != b.rank ? a.rank > b.rank : a.name < b.name; });
 }
 
 uint32_t V3_GuildDlg::MemberColour(const User& u) {
@@ -77,11 +75,12 @@ V3_GuildDlg::V3_GuildDlg()
       settings_(this, [this] { AskDescription(); }),
       picker_(kInviteRequest, *this) {
     SetTooltipTextId(kGuildWindowHelp);
-    for (EventVisitor* e : {static_cast<EventVisitor*>(&memberEvent_), static_cast<EventVisitor*>(&titleEvent_),
-                            static_cast<EventVisitor*>(&permissionEvent_), static_cast<EventVisitor*>(&inviteEvent_),
-                            static_cast<EventVisitor*>(&leaveEvent_), static_cast<EventVisitor*>(&kickEvent_),
-                            static_cast<EventVisitor*>(&noteEvent_), static_cast<EventVisitor*>(&changeSettingsEvent_),
-                            static_cast<EventVisitor*>(&viewLogEvent_), static_cast<EventVisitor*>(&viewSettingsEvent_)})
+    for (EventVisitor* e :
+         {static_cast<EventVisitor*>(&memberEvent_), static_cast<EventVisitor*>(&titleEvent_),
+          static_cast<EventVisitor*>(&permissionEvent_), static_cast<EventVisitor*>(&inviteEvent_),
+          static_cast<EventVisitor*>(&leaveEvent_), static_cast<EventVisitor*>(&kickEvent_),
+          static_cast<EventVisitor*>(&noteEvent_), static_cast<EventVisitor*>(&changeSettingsEvent_),
+          static_cast<EventVisitor*>(&viewLogEvent_), static_cast<EventVisitor*>(&viewSettingsEvent_)})
         EventVisitor::SetOwner(e, this);
     for (ActionEvent& e : sortEvents_) EventVisitor::SetOwner(&e, this);
 
@@ -151,12 +150,11 @@ V3_GuildDlg::V3_GuildDlg()
     PlaceAtStart();
 
     // Children, back to front.
-    for (GameUi* c : std::initializer_list<GameUi*>{&background_, &icon_, &close_, &members_, &invite_, &leave_,
-                                                    &kick_, &changeNote_, &changeSettings_})
+    for (GameUi* c : std::initializer_list<GameUi*>{&background_, &icon_, &close_, &members_, &invite_, &leave_, &kick_,
+                                                    &changeNote_, &changeSettings_})
         AddChild(c);
     for (auto& t : tabs_) AddChild(t.get());
-    for (GameUi* c : std::initializer_list<GameUi*>{&dragBar_, &noteText_, &nameHeader_, &rankHeader_})
-        AddChild(c);
+    for (GameUi* c : std::initializer_list<GameUi*>{&dragBar_, &noteText_, &nameHeader_, &rankHeader_}) AddChild(c);
     for (auto& s : sortButtons_) AddChild(s.get());
     for (GameUi* c : std::initializer_list<GameUi*>{&permissionHeader_, &titleHeader_, &permissions_, &titles_,
                                                     &viewLog_, &viewSettings_})
@@ -342,7 +340,8 @@ void V3_GuildDlg::RequestRefresh() {
 
 void V3_GuildDlg::SetRankTitles(int32_t index, const std::string& t0, const std::string& t1, const std::string& t2,
                                 const std::string& t3, bool clear) {
-    titleSlots_ = {GuildField(t0, kRankBytes), GuildField(t1, kRankBytes), GuildField(t2, kRankBytes), GuildField(t3, kRankBytes)};
+    titleSlots_ = {GuildField(t0, kRankBytes), GuildField(t1, kRankBytes), GuildField(t2, kRankBytes),
+                   GuildField(t3, kRankBytes)};
     BuildTitleList(index, clear);
 }
 
@@ -494,13 +493,13 @@ void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::
     if (text.size() > 1023) text.resize(1023);
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(text);
-    box.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp, kGuildCancelHelp);
+    box.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp,
+                   kGuildCancelHelp);
     box.SetOwner(this);
     box.SetPosition((GuildViewWidth() - 412) / 2, (GuildViewHeight() - 197) / 2);
     box.Open(kConfirmInvitation);
     SetModalBox(&box);
 }
-
 
 // ---- prompt answers ----
 
@@ -548,14 +547,13 @@ void V3_GuildDlg::AskDescription() {
 void V3_GuildDlg::OpenTextPrompt(int title, const std::string& text, unsigned maxLength, int answerId) {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(title), text, maxLength, 0);
-    prompt.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp, kGuildCancelHelp,
-                      false);
+    prompt.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp,
+                      kGuildCancelHelp, false);
     prompt.SetOwner(this);
     prompt.SetPosition(Position().x + 98, Position().y + 129);
     prompt.Open(answerId, false);
     SetModalBox(&prompt);
 }
-
 
 void V3_GuildDlg::OpenConfirm(const std::string& message, int mode) {
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
@@ -582,7 +580,4 @@ void V3_GuildDlg::KickClicked() {
     kickTargetId_ = id;
 }
 
-void V3_GuildDlg::ChangeNoteClicked() {
-    OpenTextPrompt(kNoteTitle, note_, unsigned(kNoteSent), kAskNote);
-}
-
+void V3_GuildDlg::ChangeNoteClicked() { OpenTextPrompt(kNoteTitle, note_, unsigned(kNoteSent), kAskNote); }

@@ -31,14 +31,14 @@ class V3_GuildDlg : public CharacterFrame {
 public:
     static constexpr int kTab = 4;
     static constexpr uint32_t kFullPermissions = 511;
-    static constexpr uint32_t kInviteBit = 0x002, kKickBit = 0x004, kNoteBit = 0x040, kEditBit = 0x080,
-                              kLogBit = 0x100;
-    static constexpr size_t kNameBytes = 50, kNoteBytes = 255, kRankBytes = 100, kDescriptionBytes = kGuildDescriptionBytes;
+    static constexpr uint32_t kInviteBit = 0x002, kKickBit = 0x004, kNoteBit = 0x040, kEditBit = 0x080, kLogBit = 0x100;
+    static constexpr size_t kNameBytes = 50, kNoteBytes = 255, kRankBytes = 100,
+                            kDescriptionBytes = kGuildDescriptionBytes;
     static constexpr size_t kNoteSent = 255, kNoteCut = 254;
     static constexpr uint32_t kRefreshIntervalMs = 1000;
-    static constexpr uint16_t kInfoRequest = 126, kInviteRequest = 127, kAcceptRequest = 128,
-                              kDeclineRequest = 129, kKickRequest = 130, kRankRequest = 131, kNoteRequest = 132,
-                              kLogRequest = 133, kDescriptionRequest = 239, kFlagsRequest = kGuildFlagsRequest;
+    static constexpr uint16_t kInfoRequest = 126, kInviteRequest = 127, kAcceptRequest = 128, kDeclineRequest = 129,
+                              kKickRequest = 130, kRankRequest = 131, kNoteRequest = 132, kLogRequest = 133,
+                              kDescriptionRequest = 239, kFlagsRequest = kGuildFlagsRequest;
     // Confirmation and text prompt modes.
     enum ConfirmMode : int { kConfirmInvitation = 0, kConfirmLeave = 1, kConfirmKick = 2 };
     enum AskMode : int { kAskNote = 0, kAskDescription = 1 };
@@ -194,8 +194,20 @@ private:
 
     // Every control event: one class, told what it stands for.
     enum class Action {
-        kMemberList, kTitleList, kPermissionList, kInvite, kLeave, kKick, kChangeNote, kChangeSettings, kViewLog,
-        kViewSettings, kSort0, kSort1, kSort2, kSort3
+        kMemberList,
+        kTitleList,
+        kPermissionList,
+        kInvite,
+        kLeave,
+        kKick,
+        kChangeNote,
+        kChangeSettings,
+        kViewLog,
+        kViewSettings,
+        kSort0,
+        kSort1,
+        kSort2,
+        kSort3
     };
     class ActionEvent : public EventVisitor {
     public:

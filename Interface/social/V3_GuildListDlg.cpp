@@ -91,8 +91,10 @@ V3_GuildListDlg::V3_GuildListDlg()
     marker_.Unhide(true);
     guilds_.SetSelectionMarker(&marker_, 0, 0);
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    const std::pair<StaticTextUI*, int> headers[4] = {{&header1_, 1091}, {&header2_, 1251}, {&header3_, 1243}, {&header4_, 1251}};
-    for (const auto& h : headers) h.first->SetText(LocalizedTextTable::Get(h.second), kGuildListCaptionColour, wrap, 0, false, 0, false);
+    const std::pair<StaticTextUI*, int> headers[4] = {
+        {&header1_, 1091}, {&header2_, 1251}, {&header3_, 1243}, {&header4_, 1251}};
+    for (const auto& h : headers)
+        h.first->SetText(LocalizedTextTable::Get(h.second), kGuildListCaptionColour, wrap, 0, false, 0, false);
     const std::string upHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1272) + ".";
     const std::string downHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1273) + ".";
     for (int s = 0; s < 4; ++s) {

@@ -71,4 +71,3 @@ void GuildLogsPopup::Draw(const DrawParams* params) {
     BoxUi::Draw(params);
     tabbed::DrawCaptionsAndTitle({}, 1108, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);
 }
-

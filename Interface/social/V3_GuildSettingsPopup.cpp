@@ -35,21 +35,21 @@ GuildSettingsPopup::GuildSettingsPopup(BoxUi* owner, std::function<void()> askDe
         const int32_t* lr = kLabelRects[f];
         labels_[size_t(f)].SetRect(at(lr[0], lr[1], lr[2], lr[3]));
         labels_[size_t(f)].centred = false;
-        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), kGuildRowColour, GuildViewWidth(), 0, false, 0,
-                                   false);
+        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), kGuildRowColour, GuildViewWidth(), 0, false,
+                                   0, false);
         const int32_t* br = kBoxRects[f];
         setButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
         clearButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
         tabbed::SetButtonSprites(*setButtons_[size_t(f)], "V3_Check18_ON_N", "V3_Check18_ON_N", "V3_Check18_ON_H");
-        tabbed::SetButtonSprites(*clearButtons_[size_t(f)], "V3_Check18_OFF_N", "V3_Check18_OFF_N",
-                                 "V3_Check18_OFF_H");
+        tabbed::SetButtonSprites(*clearButtons_[size_t(f)], "V3_Check18_OFF_N", "V3_Check18_OFF_N", "V3_Check18_OFF_H");
         setButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
         clearButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
     }
     flagsHeader_.SetRect(at(383, 91, 489, 108));
     flagsHeader_.SetText(LocalizedTextTable::Get(1237), kGuildRowColour, GuildViewWidth(), 0, false, 0, false);
     descHeader_.SetRect(at(40, 190, 489, 207));
-    descHeader_.SetText(LocalizedTextTable::Get(kGuildDescriptionTitle), kGuildRowColour, GuildViewWidth(), 0, false, 0, false);
+    descHeader_.SetText(LocalizedTextTable::Get(kGuildDescriptionTitle), kGuildRowColour, GuildViewWidth(), 0, false, 0,
+                        false);
     descText_.SetRect(at(42, 213, 487, 335));
     descText_.centred = false;
     descText_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
@@ -112,5 +112,6 @@ void GuildSettingsPopup::ChangeDescription() {
 void GuildSettingsPopup::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     BoxUi::Draw(params);
-    tabbed::DrawCaptionsAndTitle({&descButton_}, 1161, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);
+    tabbed::DrawCaptionsAndTitle({&descButton_}, 1161, (GuildViewWidth() - kWidth) / 2,
+                                 (GuildViewHeight() - kHeight) / 2 - 42);
 }

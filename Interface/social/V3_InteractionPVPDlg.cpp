@@ -14,7 +14,8 @@
 #include "ui/RootBoxUI.h"
 
 namespace {
-constexpr int kInteractionPVPTitleText = 791, kInteractionPVPJoinCaption = 750, kInteractionPVPJoinHelp = 782, kShowCaption = 795, kShowHelp = 794;
+constexpr int kInteractionPVPTitleText = 791, kInteractionPVPJoinCaption = 750, kInteractionPVPJoinHelp = 782,
+              kShowCaption = 795, kShowHelp = 794;
 constexpr int kNameHeader = 790, kTimeHeader = 796;
 
 std::string InteractionPVPCut(const std::string& s, size_t bytes) { return s.size() > bytes ? s.substr(0, bytes) : s; }
@@ -37,8 +38,8 @@ V3_InteractionPVPDlg& V3_InteractionPVPDlg::GetInstance() {
 }
 
 V3_InteractionPVPDlg::V3_InteractionPVPDlg()
-    : ArenaFrame({kWidth, kHeight, "InteractionPVPBack2", "InteractionPVPBack2Mask", 727, 690,
-                  WindowLayout::kPvpInteraction}),
+    : ArenaFrame(
+          {kWidth, kHeight, "InteractionPVPBack2", "InteractionPVPBack2Mask", 727, 690, WindowLayout::kPvpInteraction}),
       timer_(std::make_unique<KWTimerUtils>()),
       join_(&joinEvent_, LocalizedTextTable::Get(kInteractionPVPJoinCaption), arena::kTitleColour),
       show_(&showEvent_, LocalizedTextTable::Get(kShowCaption), arena::kTitleColour),
@@ -46,7 +47,8 @@ V3_InteractionPVPDlg::V3_InteractionPVPDlg()
     EventVisitor::SetOwner(&joinEvent_, this);
     EventVisitor::SetOwner(&showEvent_, this);
     EventVisitor::SetOwner(&listEvent_, this);
-    for (ButtonUi* b : {&join_, &show_}) tabbed::SetButtonSprites(*b, "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
+    for (ButtonUi* b : {&join_, &show_})
+        tabbed::SetButtonSprites(*b, "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
     join_.SetHelpTextId(kInteractionPVPJoinHelp);
     show_.SetHelpTextId(kShowHelp);
     list_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
@@ -103,9 +105,9 @@ void V3_InteractionPVPDlg::Toggle(int) {
     Open();
     // A modal box keeps the window closed; then nothing is asked either.
     if (IsVisible())
-        timer_->SetTimer(kRefreshSlot, kRefreshMs, [](void* w, int slot) {
-            static_cast<V3_InteractionPVPDlg*>(w)->OnRefreshTimer(slot);
-        }, this);
+        timer_->SetTimer(
+            kRefreshSlot, kRefreshMs,
+            [](void* w, int slot) { static_cast<V3_InteractionPVPDlg*>(w)->OnRefreshTimer(slot); }, this);
 }
 
 void V3_InteractionPVPDlg::Hide() {
@@ -135,8 +137,8 @@ void V3_InteractionPVPDlg::AddArena(int32_t key1, int32_t key2, int32_t active, 
     data_.Received().push_back(std::move(e));
 }
 
-void V3_InteractionPVPDlg::UpdateArena(int32_t index, int32_t active, int32_t state, int32_t minLevel,
-                                       int32_t maxLevel, int32_t seconds, int32_t minutes) {
+void V3_InteractionPVPDlg::UpdateArena(int32_t index, int32_t active, int32_t state, int32_t minLevel, int32_t maxLevel,
+                                       int32_t seconds, int32_t minutes) {
     std::vector<AreneEntry>& received = data_.Received();
     if (uint32_t(index) >= received.size()) return;
     AreneEntry& e = received[size_t(index)];

@@ -67,8 +67,8 @@ public:
     void ClearArenas();
     void AddArena(int32_t key1, int32_t key2, int32_t active, const std::string& name, const std::string& text);
     void MarkListDirty() { data_.MarkDirty(); }
-    void UpdateArena(int32_t index, int32_t active, int32_t state, int32_t minLevel, int32_t maxLevel,
-                     int32_t seconds, int32_t minutes);
+    void UpdateArena(int32_t index, int32_t active, int32_t state, int32_t minLevel, int32_t maxLevel, int32_t seconds,
+                     int32_t minutes);
     void MarkStateDirty() { stateDirty_.store(true); }
 
     // The refresh: slot 1 sends 181.

@@ -80,8 +80,8 @@ V3_InteractionRPDlg::V3_InteractionRPDlg()
     for (size_t i = 0; i < size_t(Button::kCount); ++i) {
         events_[i] = std::make_unique<ButtonEvent>(Button(i));
         EventVisitor::SetOwner(events_[i].get(), this);
-        buttons_[i] = std::make_unique<ButtonUi>(events_[i].get(), LocalizedTextTable::Get(kButtons[i].caption),
-                                                 kLabelColour);
+        buttons_[i] =
+            std::make_unique<ButtonUi>(events_[i].get(), LocalizedTextTable::Get(kButtons[i].caption), kLabelColour);
         tabbed::SetButtonSprites(*buttons_[i], "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
         buttons_[i]->SetHelpTextId(kButtons[i].help);
     }
@@ -297,8 +297,8 @@ std::vector<V3_InteractionRPDlg::RowText> V3_InteractionRPDlg::PlayerRows() cons
     for (int r = 0; r < kPlayerRows; ++r) {
         const int64_t i = top + r;
         if (i < 0 || size_t(i) >= shownPlayers_.size()) continue;
-        out.push_back({41, 146 + kRowPitch * r, i == 0 ? kFirstPlayerColour : kTextColour,
-                       shownPlayers_[size_t(i)].name});
+        out.push_back(
+            {41, 146 + kRowPitch * r, i == 0 ? kFirstPlayerColour : kTextColour, shownPlayers_[size_t(i)].name});
     }
     return out;
 }

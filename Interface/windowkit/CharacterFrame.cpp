@@ -87,7 +87,9 @@ void CharacterFrame::EndMove() {
     WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
 }
 
-void CharacterFrame::DragEvent::LeftPressed(int x, int y) { static_cast<CharacterFrame*>(GetOwner())->BeginMove({x, y}); }
+void CharacterFrame::DragEvent::LeftPressed(int x, int y) {
+    static_cast<CharacterFrame*>(GetOwner())->BeginMove({x, y});
+}
 void CharacterFrame::DragEvent::LeftClicked() { static_cast<CharacterFrame*>(GetOwner())->EndMove(); }
 
 void CharacterFrame::TabEvent::LeftClicked() {

@@ -22,8 +22,12 @@ int64_t Percent(uint64_t value, uint64_t maximum) {
 
 OwnVitals ReadOwnVitals() {
     VRKPlayer& player = VRKPlayer::Instance();
-    OwnVitals v{VRKPlayer::Get(player.m_health), VRKPlayer::Get(player.m_healthMax), VRKPlayer::Get(player.m_mana),
-                VRKPlayer::Get(player.m_manaMax), 0, 0};
+    OwnVitals v{VRKPlayer::Get(player.m_health),
+                VRKPlayer::Get(player.m_healthMax),
+                VRKPlayer::Get(player.m_mana),
+                VRKPlayer::Get(player.m_manaMax),
+                0,
+                0};
     v.lifePercent = Percent(v.life, v.lifeMax);
     v.manaPercent = Percent(v.mana, v.manaMax);
     return v;

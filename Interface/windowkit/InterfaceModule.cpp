@@ -67,9 +67,8 @@ bool InterfaceModule::IsInstalled(Step step) const {
 const ModuleServices& InterfaceModule::Current() const { return *installed_[size_t(installing_)]; }
 
 void InterfaceModule::Remember(Kind kind, uint32_t key, HotKeyTaker taker) {
-    const bool known = std::any_of(records_.begin(), records_.end(), [&](const Record& r) {
-        return r.kind == kind && r.key == key && r.taker == taker;
-    });
+    const bool known = std::any_of(records_.begin(), records_.end(),
+                                   [&](const Record& r) { return r.kind == kind && r.key == key && r.taker == taker; });
     if (!known) records_.push_back({kind, installing_, key, taker, {}, {}});
 }
 

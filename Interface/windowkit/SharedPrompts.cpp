@@ -14,7 +14,9 @@ void BuildSharedPrompts() {
     V3_ComboDlg::GetInstance();
 }
 
-bool PromptVisible() { return V3_AskValueDlg::GetInstance().IsVisible() || V3_AskValueSldDlg::GetInstance().IsVisible(); }
+bool PromptVisible() {
+    return V3_AskValueDlg::GetInstance().IsVisible() || V3_AskValueSldDlg::GetInstance().IsVisible();
+}
 
 namespace {
 constexpr int kSharedConfirmHelpOk = 738, kSharedConfirmHelpCancel = 739;

@@ -16,7 +16,7 @@ struct TabSpec {
     int left, right;
     const char* hover;
 };
-const TabSpec kTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"}, {1152, 112, 188, "V3_MainOnglet_77p_H"},
+const TabSpec kTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"},  {1152, 112, 188, "V3_MainOnglet_77p_H"},
                           {1153, 191, 236, "V3_MainOnglet_48p_H"}, {1154, 239, 315, "V3_MainOnglet_77p_H"},
                           {1155, 318, 367, "V3_MainOnglet_50p_H"}, {1156, 370, 419, "V3_MainOnglet_50p_H"},
                           {1157, 422, 471, "V3_MainOnglet_50p_H"}, {1158, 474, 523, "V3_MainOnglet_50p_H"},

@@ -52,7 +52,8 @@ V3_AskValueDlg::V3_AskValueDlg() {
     background_.SetSprites("V3_AskValueBack", true, "V3_AskValueBackMask");
     line1_.SetSprites("V3_AskValueLine", false, "");
     line2_.SetSprites("V3_AskValueLine", false, "");
-    for (ButtonUi* b : {&ok_, &cancel_, &clear_}) prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    for (ButtonUi* b : {&ok_, &cancel_, &clear_})
+        prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     line2_.Hide();
     field2_.Hide();
     label2_.Hide();
@@ -64,8 +65,8 @@ V3_AskValueDlg::V3_AskValueDlg() {
     label1_.SetText("", prompts::kEmptyLabelColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     label2_.SetText("", prompts::kEmptyLabelColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     MoveTo(0, 0);
-    for (GameUi* child : std::initializer_list<GameUi*>{&background_, &line1_, &line2_, &ok_, &clear_, &cancel_, &label1_,
-                                                        &label2_, &field1_, &field2_})
+    for (GameUi* child : std::initializer_list<GameUi*>{&background_, &line1_, &line2_, &ok_, &clear_, &cancel_,
+                                                        &label1_, &label2_, &field1_, &field2_})
         AddChild(child);
     RootBoxUI::GetInstance().AddChild(this);
 }

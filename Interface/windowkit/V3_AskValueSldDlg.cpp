@@ -19,7 +19,8 @@ V3_AskValueSldDlg::V3_AskValueSldDlg() {
     background_.SetSprites("V3_AskValueBack", true, "V3_AskValueBackMask");
     sliderArea_.SetSprites("V3_AskValueSld", false, "");
     prompts::SetButtonPictures(max_, "V3_Btn72x16_N", "V3_Btn72x16_D", "V3_Btn72x16_H");
-    for (ButtonUi* b : {&ok_, &cancel_}) prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    for (ButtonUi* b : {&ok_, &cancel_})
+        prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     amount_.SetFocused(true);
     amount_.SetOwner(this);
     amount_.SetFilter(&filter_);

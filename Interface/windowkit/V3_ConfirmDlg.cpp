@@ -15,7 +15,8 @@ V3_ConfirmDlg& V3_ConfirmDlg::GetInstance() {
 
 V3_ConfirmDlg::V3_ConfirmDlg() {
     background_.SetSprites("V3_ConfirmBack", true, "V3_ConfirmBackMask");
-    for (ButtonUi* b : {&ok_, &cancel_}) prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    for (ButtonUi* b : {&ok_, &cancel_})
+        prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     messageLabel_.SetText("", prompts::kEmptyLabelColour, kMessageWrap, 0, false, 0, false);
     MoveTo(0, 0);
     for (GameUi* child : std::initializer_list<GameUi*>{&background_, &ok_, &cancel_, &messageLabel_}) AddChild(child);

@@ -11,8 +11,8 @@ SaveGame::Identity CharacterFilesIdentity() {
     SaveGame::Identity who;
     who.characterName = GetChosenCharacterName();
     who.accountName = GetPlayer().GetAccount();
-    who.characterFolder = SaveGame::CharacterFolderFor(UserSettings::Instance().GetServerName(),
-                                                       GetPlayer().GetCharacterInPlay());
+    who.characterFolder =
+        SaveGame::CharacterFolderFor(UserSettings::Instance().GetServerName(), GetPlayer().GetCharacterInPlay());
     return who;
 }
 

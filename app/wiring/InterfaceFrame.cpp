@@ -122,9 +122,7 @@ RenderHooks InterfaceRenderHooks() {
     h.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
     h.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
     h.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
-    h.chatLine = [](const std::string& text, uint32_t colour) {
-        Notices::PostInColour(text, colour, true, true);
-    };
+    h.chatLine = [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, true); };
     return h;
 }
 

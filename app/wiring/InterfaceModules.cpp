@@ -43,10 +43,10 @@ Modules& TheModules() {
 // The window keys in the order qyx.ini's table registers them: when two share a letter, the later
 // one holds it.
 constexpr int kWindowKeyOrder[] = {
-    UserSettings::kInventoryHotkey, UserSettings::kTradeHotkey,      UserSettings::kCharacterHotkey,
-    UserSettings::kSpellHotkey,     UserSettings::kMacroHotkey,      UserSettings::kProfessionHotkey,
-    UserSettings::kChatterHotkey,   UserSettings::kGroupPlayHotkey,  UserSettings::kGuildHotkey,
-    UserSettings::kOptionHotkey,    UserSettings::kSettingHotkey,    UserSettings::kShowWorldMapHotkey,
+    UserSettings::kInventoryHotkey, UserSettings::kTradeHotkey,     UserSettings::kCharacterHotkey,
+    UserSettings::kSpellHotkey,     UserSettings::kMacroHotkey,     UserSettings::kProfessionHotkey,
+    UserSettings::kChatterHotkey,   UserSettings::kGroupPlayHotkey, UserSettings::kGuildHotkey,
+    UserSettings::kOptionHotkey,    UserSettings::kSettingHotkey,   UserSettings::kShowWorldMapHotkey,
 };
 
 int WindowKeyRank(int settingsIndex) {
@@ -105,11 +105,15 @@ ModuleServices ProgramModuleServices() {
         else
             HotKeyList::Instance().RemoveTaker(taker);
     };
-    s.rootKey = [](uint32_t key, std::function<bool()> action) { RootBoxUI::GetInstance().SetKey(key, std::move(action)); };
+    s.rootKey = [](uint32_t key, std::function<bool()> action) {
+        RootBoxUI::GetInstance().SetKey(key, std::move(action));
+    };
     s.hudWindow = [](HudRole role, BoxUi* window, std::function<void()> open) {
         RootBoxUI::GetInstance().RegisterHudWindow(role, window, std::move(open));
     };
-    s.rootWindow = [](RootBoxUI::Window which, BoxUi* window) { RootBoxUI::GetInstance().RegisterWindow(which, window); };
+    s.rootWindow = [](RootBoxUI::Window which, BoxUi* window) {
+        RootBoxUI::GetInstance().RegisterWindow(which, window);
+    };
     s.rootHook = [](RootBoxUI::Hook which, std::function<bool()> action) {
         RootBoxUI::GetInstance().SetHook(which, std::move(action));
     };

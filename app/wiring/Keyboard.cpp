@@ -42,8 +42,10 @@ void AddInputGameThreadHooks(VRKSocketHooks& hooks) {
 void AcquireInput(bool acquire) {
     DirectXInput& input = DirectXInput::Instance();
     if (!input.IsCreated()) return;
-    if (acquire) input.Acquire();
-    else input.Unacquire();
+    if (acquire)
+        input.Acquire();
+    else
+        input.Unacquire();
 }
 
 }  // namespace startup

@@ -143,7 +143,8 @@ public:
     void ReportBadPlacement() override {
         const std::shared_ptr<const WorldEntryOptions> options = Options();
         const WorldEntryOptions& o = *options;
-        const std::string text = o.text ? o.text(worldadapter::kTextBadPlacement) : LocalizedTextTable::Get(worldadapter::kTextBadPlacement);
+        const std::string text =
+            o.text ? o.text(worldadapter::kTextBadPlacement) : LocalizedTextTable::Get(worldadapter::kTextBadPlacement);
         ChatLine(o, "", MixedText{{text, false}}, worldadapter::kRed, true);
         (o.clock ? *o.clock : SystemClock()).SleepMs(worldadapter::kCloseDelayMs);
         if (o.closeWithoutLogout)
@@ -445,8 +446,11 @@ public:
 // The five adapters over the program's map view and object list, with their options.
 struct WorldAdapters {
     WorldAdapters(Tileset& tiles, VisualObjectList& objects)
-        : placement(tiles, objects, options), entry(tiles, objects, options), messages(tiles, objects, options),
-          objectMessages(tiles, objects, options), walk(tiles, objects, options) {}
+        : placement(tiles, objects, options),
+          entry(tiles, objects, options),
+          messages(tiles, objects, options),
+          objectMessages(tiles, objects, options),
+          walk(tiles, objects, options) {}
     WorldEntryOptionsHolder options;
     PlacementWorldAdapter placement;
     EntryWorldAdapter entry;
@@ -455,13 +459,12 @@ struct WorldAdapters {
     WalkWorldAdapter walk;
 };
 
-
 }  // namespace
 
 const WorldAdapterSet& TheWorldAdapters() {
     static WorldAdapters* adapters = new WorldAdapters(Tileset::Instance(), VisualObjectList::Instance());
-    static const WorldAdapterSet set{&adapters->options, &adapters->placement, &adapters->entry, &adapters->messages,
-                                     &adapters->objectMessages, &adapters->walk};
+    static const WorldAdapterSet set{&adapters->options,  &adapters->placement,      &adapters->entry,
+                                     &adapters->messages, &adapters->objectMessages, &adapters->walk};
     return set;
 }
 

@@ -56,8 +56,6 @@ namespace {
 // The game clock: second, minute, hour, week, day, month and year.
 constexpr uint16_t kGameClockMessage = 45;
 
-
-
 // The player's level values, the level-up notice of the map view and the level-up effect.
 class LevelAdapter final : public LevelMessageTarget {
 public:
@@ -98,7 +96,9 @@ std::mutex g_wireMutex;
 // Set while the only registered world is the stand-in of WireWorldEntry.
 std::atomic<bool> g_standInWorld{false};
 
-void RegisterWithDispatcher(uint16_t id, void (*handler)(VRKPacket&)) { PacketDispatcher::Instance().Register(id, handler); }
+void RegisterWithDispatcher(uint16_t id, void (*handler)(VRKPacket&)) {
+    PacketDispatcher::Instance().Register(id, handler);
+}
 
 }  // namespace
 
@@ -160,8 +160,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     GetGameFlowHooks().enterGameWorldState = [](const EnterGameWorldState& s) {
         g_boWinterMode = s.winter != 0;
         if (s.clockSent)
-            NTime::Instance().Set({.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day,
-                                   .week = s.week, .month = s.month, .year = s.year});
+            NTime::Instance().Set({.second = s.second,
+                                   .minute = s.minute,
+                                   .hour = s.hour,
+                                   .day = s.day,
+                                   .week = s.week,
+                                   .month = s.month,
+                                   .year = s.year});
     };
     // A character switch takes the old character's world away at once: nothing of it is ticked,
     // heard or drawn while the new character is entered.
@@ -235,9 +240,8 @@ void WireWorldEntry(WorldEntryOptions options) {
     // The compact life displays, drawn by both calls of the object pass.
     SetLifeWindowsDrawer(&DrawCompactLifeDisplays);
     // The weather overrides' lines are notices in the weather's colour.
-    Weather::SetChatSink([](const std::string& text, uint32_t colour) {
-        Notices::PostInColour(text, colour, true, false);
-    });
+    Weather::SetChatSink(
+        [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, false); });
 }
 
 void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {

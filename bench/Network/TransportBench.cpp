@@ -105,7 +105,8 @@ BENCHMARK(BM_TransportLoopback)
     ->Args({64, 0})
     ->Args({4000, 0})
     ->Args({4000, 1})
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlainUdpLoopback(benchmark::State& state) {
     const size_t size = static_cast<size_t>(state.range(0));

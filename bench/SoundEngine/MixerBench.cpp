@@ -31,8 +31,8 @@ std::string Mp3(double seconds) {
     const std::string base = dir + "/tone" + std::to_string(static_cast<int>(seconds));
     const std::string mp3 = base + ".mp3";
     if (std::filesystem::exists(mp3)) return mp3;
-    const std::string sox = "sox -q -n -r 44100 -c 2 -b 16 '" + base + ".wav' synth " + std::to_string(seconds) +
-                            " sine 300-900 vol 0.4";
+    const std::string sox =
+        "sox -q -n -r 44100 -c 2 -b 16 '" + base + ".wav' synth " + std::to_string(seconds) + " sine 300-900 vol 0.4";
     const std::string lame = "lame --quiet -b 160 '" + base + ".wav' '" + mp3 + "'";
     if (std::system(sox.c_str()) != 0 || std::system(lame.c_str()) != 0) return "";
     std::filesystem::remove(base + ".wav");
@@ -84,8 +84,8 @@ void BM_Mix32VoicesAndStreamPerSecond(benchmark::State& state) {
     }
     const uint64_t allocations = g_allocations.load() - before;
     state.counters["allocations_after_first"] = static_cast<double>(allocations);
-    state.counters["callbacks"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate |
-                                                                                     benchmark::Counter::kInvert);
+    state.counters["callbacks"] =
+        benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     MixerCloseStream(stream);
     for (MixBuffer* v : voices) MixerReleaseBuffer(v);
 }

@@ -40,7 +40,8 @@ public:
             s.kind = 2;
             s.width = s.height = 32;
             s.image.resize(32 * 32);
-            for (size_t p = 0; p < s.image.size(); ++p) s.image[p] = uint8_t((p * 7 + i) % 5 == 0 ? 0 : (p + i) % 251 + 1);
+            for (size_t p = 0; p < s.image.size(); ++p)
+                s.image[p] = uint8_t((p * 7 + i) % 5 == 0 ? 0 : (p + i) % 251 + 1);
             sprites.push_back(std::move(s));
             names_.push_back(sprites.back().name);
         }

@@ -46,7 +46,9 @@ struct OwnRegistries {
     GameSounds sounds;
     CatalogueRegistries Actions() {
         auto add = [](GameIcons& r) {
-            return [&r](const char* name, int32_t id, int32_t variant) { r.Add(static_cast<uint32_t>(id), name, variant); };
+            return [&r](const char* name, int32_t id, int32_t variant) {
+                r.Add(static_cast<uint32_t>(id), name, variant);
+            };
         };
         CatalogueRegistries a;
         a.inventoryIcons = add(inventory);

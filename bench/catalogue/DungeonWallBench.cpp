@@ -37,7 +37,8 @@ std::vector<spritewriter::SpriteSpec> DungeonWallSpriteList() {
 }
 
 spritewriter::GeneratedSpriteDatabase& DungeonWallData() {
-    static auto* data = new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, DungeonWallSpriteList());
+    static auto* data =
+        new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, DungeonWallSpriteList());
     return *data;
 }
 

@@ -81,8 +81,8 @@ void BM_DrawGraphicFurniture(benchmark::State& state) {
         if (tiles.DrawCases().Find(id)) ids.push_back(id);
     for (int32_t id : ids) tiles.LoadGraphic(id);
     // The picks by the cell's variant-table number come twice as often as the fixed pieces.
-    for (int32_t id : {1253, 1260, 1261, 1262, 1263, 1264, 1265, 1266, 1302, 1401, 3121, 3142, 3222, 3223, 3228,
-                       3229, 3232, 3420, 3507, 3804})
+    for (int32_t id : {1253, 1260, 1261, 1262, 1263, 1264, 1265, 1266, 1302, 1401,
+                       3121, 3142, 3222, 3223, 3228, 3229, 3232, 3420, 3507, 3804})
         ids.push_back(id);
     DDrawSurface* target = FurnitureData().CreateTarget(512, 512);
     const RECT clip{0, 0, 512, 512};

@@ -39,17 +39,18 @@ std::vector<spritewriter::SpriteSpec> OpenLandSprites() {
     auto series = [&](const std::string& stem) {
         for (int n = 1; n <= 10; ++n) names.push_back(stem + (n < 10 ? "0" : "") + std::to_string(n));
     };
-    for (const char* s : {"TreeLarge", "TreeSmall", "NBuisson", "DeadBizz", "DeadBuissonNoF", "DeadTree", "DeadTreeNoF"})
+    for (const char* s :
+         {"TreeLarge", "TreeSmall", "NBuisson", "DeadBizz", "DeadBuissonNoF", "DeadTree", "DeadTreeNoF"})
         series(s);
     for (const char* s : {"RiverBorderBottom01", "RiverBorderBottom02", "RiverBorder45Left01", "RiverBorder45Left02",
                           "RiverBorder45BL", "RiverBorder45Right01", "RiverBorder45Right02", "RiverBorder45BR"}) {
         names.push_back(s);
         names.push_back(std::string(s) + "Mask");
     }
-    for (const char* s : {"RiverBorderLeft01", "RiverBorderLeft02", "RiverBorder45TL", "RiverBorder90TL",
-                          "RiverBorder90BL", "RiverBorderRight01", "RiverBorderRight02", "RiverBorder45TR",
-                          "RiverBorder90TR", "RiverBorder90BR", "RiverBorderTop01", "RiverBorderTop02",
-                          "RiverBorderTopSmall01"})
+    for (const char* s :
+         {"RiverBorderLeft01", "RiverBorderLeft02", "RiverBorder45TL", "RiverBorder90TL", "RiverBorder90BL",
+          "RiverBorderRight01", "RiverBorderRight02", "RiverBorder45TR", "RiverBorder90TR", "RiverBorder90BR",
+          "RiverBorderTop01", "RiverBorderTop02", "RiverBorderTopSmall01"})
         names.push_back(s);
     std::vector<spritewriter::SpriteSpec> out;
     for (const std::string& n : names) out.push_back(spritewriter::FigureFrame(n, 64, 96));

@@ -28,7 +28,8 @@ std::vector<spritewriter::SpriteSpec> TownWallSpriteList() {
     std::set<std::string> names;
     for (LoaderRowsList list : {TownWallLoaderRows(), DungeonLoaderRows()})
         for (size_t k = 0; k < list.count; ++k)
-            for (std::string& n : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount)) names.insert(std::move(n));
+            for (std::string& n : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount))
+                names.insert(std::move(n));
     std::vector<spritewriter::SpriteSpec> out;
     for (const std::string& n : names) out.push_back(spritewriter::FigureFrame(n, 64, 128));
     return out;
@@ -41,7 +42,9 @@ spritewriter::GeneratedSpriteDatabase& TownWallData() {
 }
 
 // The first draw of an id on a database opened afresh.
-void BM_FirstDrawTownWall(benchmark::State& state) { TimeFirstDraw(state, TownWallData(), int32_t(state.range(0)), 200); }
+void BM_FirstDrawTownWall(benchmark::State& state) {
+    TimeFirstDraw(state, TownWallData(), int32_t(state.range(0)), 200);
+}
 BENCHMARK(BM_FirstDrawTownWall)->Arg(3674)->Arg(4104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Once every castle id is loaded, each of the 80 ids runs its load step again (its flag cleared):

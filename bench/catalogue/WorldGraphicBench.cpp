@@ -46,9 +46,9 @@ std::vector<spritewriter::SpriteSpec> GroundSprites() {
             for (int c = 1; c <= columns; ++c)
                 out.push_back(Cell(base + " (" + std::to_string(c) + ", " + std::to_string(r) + ")", seed++));
     };
-    for (const char* base : {"KWRPF_NWood01", "KWRPF_NWood02", "KWRPF_NWood03", "KWRPF_NWood04", "KWRPF_Grass2Flower",
-                             "KWRPF_Grass2Low", "KWRPF_Grass2High", "KWRPF_Earth2", "KWRPF_Beach2", "KWRPF_River2",
-                             "KWRPF_Snow2", "KWRPF_Earth2Frozen"})
+    for (const char* base :
+         {"KWRPF_NWood01", "KWRPF_NWood02", "KWRPF_NWood03", "KWRPF_NWood04", "KWRPF_Grass2Flower", "KWRPF_Grass2Low",
+          "KWRPF_Grass2High", "KWRPF_Earth2", "KWRPF_Beach2", "KWRPF_River2", "KWRPF_Snow2", "KWRPF_Earth2Frozen"})
         grid(base, 16, 16);
     grid("TownRoadDale", 4, 4);
     grid("CavernFloor", 14, 14);
@@ -57,8 +57,8 @@ std::vector<spritewriter::SpriteSpec> GroundSprites() {
             out.push_back(Cell("Dtm" + std::to_string(r) + " " + std::to_string(c), seed++));
             out.push_back(Cell("DungeonFloorTorch" + std::to_string(r) + " " + std::to_string(c), seed++));
         }
-    for (const char* n : {"Floor: Wooden 1", "Floor: Wooden 2", "Floor: Wooden 3", "Floor: Wooden 4",
-                          "Floor: Wooden 5", "Floor: Wooden Separation"})
+    for (const char* n : {"Floor: Wooden 1", "Floor: Wooden 2", "Floor: Wooden 3", "Floor: Wooden 4", "Floor: Wooden 5",
+                          "Floor: Wooden Separation"})
         out.push_back(Cell(n, seed++));
     return out;
 }
@@ -172,7 +172,8 @@ void BM_PreloadWorkers(benchmark::State& state) {
     WorldGraphicData();
     Global::GetInstance().SetViewSize(0, 0);
     // The ground ids whose sprites the database holds; the seasonal ids share their grids.
-    const std::vector<int32_t> ids = {0, 20, 5, 6, 7, 8, 63, 64, 65, 68, 70, 76, 77, 79, 83, 84, 85, 86, 10, 12, 14, 17, 18};
+    const std::vector<int32_t> ids = {0,  20, 5,  6,  7,  8,  63, 64, 65, 68, 70, 76,
+                                      77, 79, 83, 84, 85, 86, 10, 12, 14, 17, 18};
     for (auto _ : state) {
         state.PauseTiming();
         // A database opened afresh decodes every picture again.

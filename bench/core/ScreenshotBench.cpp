@@ -32,7 +32,8 @@ void BM_ScreenshotWrite(benchmark::State& state) {
     const auto px = Frame(1600, 800);
     const Rgb565Surface s{px.data(), 1600, 800, 1600 * 2};
     const std::string path = "/tmp/morvane-bench-shot-" + std::to_string(getpid());
-    for (auto _ : state) benchmark::DoNotOptimize(WriteScreenshotFile(s, static_cast<int>(state.range(0)), 90.0f, path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteScreenshotFile(s, static_cast<int>(state.range(0)), 90.0f, path));
     std::remove(path.c_str());
 }
 BENCHMARK(BM_ScreenshotWrite)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -75,7 +75,8 @@ BENCHMARK(BM_UserSettingsGetter);
 void BM_LocalizedText(benchmark::State& state) {
     LocalizedTextTable table("", [] { return 1; });
     std::string json = "{\"en\": {";
-    for (int i = 0; i < 2000; ++i) json += (i ? "," : "") + ("\"" + std::to_string(i) + "\": \"Some _text of a window\"");
+    for (int i = 0; i < 2000; ++i)
+        json += (i ? "," : "") + ("\"" + std::to_string(i) + "\": \"Some _text of a window\"");
     json += "}}";
     table.LoadFromText(json, 1);
     int id = 0;

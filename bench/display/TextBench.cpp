@@ -29,9 +29,12 @@ std::string LongText() {
         seed = seed * 1103515245u + 12345u;
         const unsigned kind = (seed >> 16) % 40;
         if (!text.empty()) text += ' ';
-        if (kind == 0) text += "[:red:]warning[/]";
-        else if (kind == 1) text += "\"quoted speech\"";
-        else text += std::string(1 + (seed >> 8) % 12, char('a' + (seed >> 20) % 26));
+        if (kind == 0)
+            text += "[:red:]warning[/]";
+        else if (kind == 1)
+            text += "\"quoted speech\"";
+        else
+            text += std::string(1 + (seed >> 8) % 12, char('a' + (seed >> 20) % 26));
     }
     text.resize(1900);
     text += " " + std::string(99, 'w');
@@ -120,8 +123,10 @@ BENCHMARK(BM_DrawColorTextSixPiecesPortable);
 void BM_DrawMixedTextChatLineModel(benchmark::State& state) {
     CountingDevice device;
     TextFont font;
-    const MixedText line = {
-        {"{", false}, {"[:red:]Bo\"b", true}, {"}\":\" ", false}, {"x[:#00ff00:]y[/]z and \"some\" {more} words", true}};
+    const MixedText line = {{"{", false},
+                            {"[:red:]Bo\"b", true},
+                            {"}\":\" ", false},
+                            {"x[:#00ff00:]y[/]z and \"some\" {more} words", true}};
     for (auto _ : state) {
         ColorStack colours(0xC0C000);
         benchmark::DoNotOptimize(font.DrawMixedText(nullptr, 10, 10, colours, line));

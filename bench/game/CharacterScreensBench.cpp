@@ -25,10 +25,19 @@ using S = FrontEndSprite;
 SpriteSize Size(S s) {
     switch (s) {
         case S::Background: return {800, 600};
-        case S::SelectBack: case S::SelectBackMask: return {520, 360};
-        case S::PodiumGlow: case S::PodiumGlowMask: return {80, 140};
-        case S::GuiButtonN: case S::GuiButtonH: case S::GuiButtonMask: return {79, 20};
-        case S::PrevN: case S::PrevH: case S::PrevMask: case S::NextN: case S::NextH: case S::NextMask: return {40, 30};
+        case S::SelectBack:
+        case S::SelectBackMask: return {520, 360};
+        case S::PodiumGlow:
+        case S::PodiumGlowMask: return {80, 140};
+        case S::GuiButtonN:
+        case S::GuiButtonH:
+        case S::GuiButtonMask: return {79, 20};
+        case S::PrevN:
+        case S::PrevH:
+        case S::PrevMask:
+        case S::NextN:
+        case S::NextH:
+        case S::NextMask: return {40, 30};
         default: return {32, 32};
     }
 }

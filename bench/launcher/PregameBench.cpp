@@ -66,8 +66,8 @@ void BM_MainPageFrame1920x1080(benchmark::State& state) {
     const double frames = double(state.iterations());
     state.counters["locks/frame"] = benchmark::Counter(double(screen->ui.backBufferLocks) / frames);
     state.counters["dc/frame"] = benchmark::Counter(double(screen->ui.dcTakes) / frames);
-    state.counters["ns/pixel"] = benchmark::Counter(frames * 1920 * 1080,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/pixel"] =
+        benchmark::Counter(frames * 1920 * 1080, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     pregame::DestroyScreen(screen);
 }
 BENCHMARK(BM_MainPageFrame1920x1080);
@@ -99,7 +99,8 @@ void BM_LoginPageFrame1920x1080(benchmark::State& state) {
     auto web = std::make_shared<pregame::WebState>();
     for (int i = 0; i < 6; ++i)
         web->servers.push_back(ServerEntry{"Server " + std::to_string(i), "127.0.0.1", 11677, false, 100 * i});
-    web->news = {NewsEntry{"2026-12-01", std::string(600, 'n'), ""}, NewsEntry{"2026-12-02", std::string(900, 'm'), ""}};
+    web->news = {NewsEntry{"2026-12-01", std::string(600, 'n'), ""},
+                 NewsEntry{"2026-12-02", std::string(900, 'm'), ""}};
     web->done = true;
     screen->web = web;
     for (int i = 0; i < 10; ++i) screen->savedAccounts["account" + std::to_string(i)] = "password";

@@ -131,7 +131,13 @@ void BM_SmallDownloadsOverLoopback(benchmark::State& state) {
     const std::string url = server.Base() + "files/small.bin";
     size_t total = 0;
     for (auto _ : state) {
-        const bool ok = HttpGet(url, [&](const char*, size_t n) { total += n; return true; }, 5000);
+        const bool ok = HttpGet(
+            url,
+            [&](const char*, size_t n) {
+                total += n;
+                return true;
+            },
+            5000);
         if (!ok) state.SkipWithError("download failed");
     }
     server.Stop();

@@ -60,7 +60,8 @@ void TimePresents(benchmark::State& state, FrameBuffer& fb, FrameChange change) 
     for (auto _ : state) {
         state.PauseTiming();
         if (change == FrameChange::kAllOver) {
-            for (int i = 0; i < fb.width * fb.height; i += 97) fb.pixels[i] = static_cast<uint16_t>(seed++ * 2654435761u);
+            for (int i = 0; i < fb.width * fb.height; i += 97)
+                fb.pixels[i] = static_cast<uint16_t>(seed++ * 2654435761u);
         } else if (change == FrameChange::kSmallBlock) {
             const int x0 = fb.width / 2, y0 = fb.height / 2;
             ++seed;
@@ -93,7 +94,11 @@ void BM_PresentStillFrameOnWindowThread(benchmark::State& state) { PresentOnWind
 void BM_PresentSmallChangeOnWindowThread(benchmark::State& state) {
     PresentOnWindowThread(state, FrameChange::kSmallBlock);
 }
-BENCHMARK(BM_PresentOnWindowThread)->Args({1024, 768})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentOnWindowThread)
+    ->Args({1024, 768})
+    ->Args({1280, 1024})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStillFrameOnWindowThread)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentSmallChangeOnWindowThread)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -109,11 +114,16 @@ void PresentOnSixteenBitXServer(benchmark::State& state, FrameChange change) {
     }
     struct Environment {
         explicit Environment(const char* name) : name(name) {
-            if (const char* v = std::getenv(name)) { had = true; old = v; }
+            if (const char* v = std::getenv(name)) {
+                had = true;
+                old = v;
+            }
         }
         ~Environment() {
-            if (had) ::setenv(name, old.c_str(), 1);
-            else ::unsetenv(name);
+            if (had)
+                ::setenv(name, old.c_str(), 1);
+            else
+                ::unsetenv(name);
         }
         const char* name;
         bool had = false;
@@ -143,12 +153,17 @@ void PresentOnSixteenBitXServer(benchmark::State& state, FrameChange change) {
     TimePresents(state, fb, change);
     StopPlatform();
 }
-void BM_PresentOnSixteenBitXServer(benchmark::State& state) { PresentOnSixteenBitXServer(state, FrameChange::kAllOver); }
+void BM_PresentOnSixteenBitXServer(benchmark::State& state) {
+    PresentOnSixteenBitXServer(state, FrameChange::kAllOver);
+}
 void BM_PresentSmallChangeOnSixteenBitXServer(benchmark::State& state) {
     PresentOnSixteenBitXServer(state, FrameChange::kSmallBlock);
 }
 BENCHMARK(BM_PresentOnSixteenBitXServer)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentSmallChangeOnSixteenBitXServer)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSmallChangeOnSixteenBitXServer)
+    ->Args({1280, 1024})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 // The render thread's side of a present: the filled frame buffer handed to the window thread
 // (which is not drawing meanwhile: each hand-off replaces the waiting frame).

@@ -81,11 +81,11 @@ void BM_Draw500Creatures(benchmark::State& state) {
                 s.warm.DrawCorpse(c.frame % 15, c.x, c.y, &clip, nullptr, nullptr, s.target, 0, c.cellX, c.cellY,
                                   nullptr, nullptr);
             } else if (c.action == 3) {
-                s.warm.DrawAttack(c.direction, c.frame % 9, c.x, c.y, &clip, c.mark, c.markValue, s.target, 0,
-                                  nullptr, nullptr);
+                s.warm.DrawAttack(c.direction, c.frame % 9, c.x, c.y, &clip, c.mark, c.markValue, s.target, 0, nullptr,
+                                  nullptr);
             } else {
-                s.warm.Draw(c.direction, c.frame, c.x, c.y, c.action, &clip, c.mark, c.markValue, s.target, 0,
-                            nullptr, nullptr);
+                s.warm.Draw(c.direction, c.frame, c.x, c.y, c.action, &clip, c.mark, c.markValue, s.target, 0, nullptr,
+                            nullptr);
             }
             c.frame = (c.frame + 1) % 12;
         }

@@ -15,8 +15,8 @@ public:
 };
 
 void BM_ChooseAppearanceEquipped(benchmark::State& state) {
-    const uint8_t sel[kAppearanceSelectorCount] = {135, 0, 0, 133, 133, 0, 135, 0, 154, 24, 135,
-                                                   142, 144, 0,   0,   5, 0,   73, 139, 0};
+    const uint8_t sel[kAppearanceSelectorCount] = {135, 0,   0,   133, 133, 0, 135, 0,  154, 24,
+                                                   135, 142, 144, 0,   0,   5, 0,   73, 139, 0};
     NullLoader loader;
     for (auto _ : state) {
         AppearanceChoice c = ChooseAppearance(10011, sel, loader);

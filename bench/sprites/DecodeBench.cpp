@@ -128,13 +128,13 @@ void BM_DecodeKind(benchmark::State& state) {
         CV2Database::FreeRecord(r);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * side * side);
-    state.SetLabel(std::string(kind == 1 ? "raw" : kind == 2 ? "run-coded" : kind == 10 ? "enciphered" : "deflated") +
+    state.SetLabel(std::string(kind == 1    ? "raw"
+                               : kind == 2  ? "run-coded"
+                               : kind == 10 ? "enciphered"
+                                            : "deflated") +
                    (mode == 0 ? " compact" : ""));
 }
-BENCHMARK(BM_DecodeKind)
-    ->ArgsProduct({{1, 2, 10, 4}, {64, 256}, {1}})
-    ->Args({2, 64, 0})
-    ->Args({2, 256, 0});
+BENCHMARK(BM_DecodeKind)->ArgsProduct({{1, 2, 10, 4}, {64, 256}, {1}})->Args({2, 64, 0})->Args({2, 256, 0});
 
 void BM_BlowfishDecipher(benchmark::State& state) {
     std::vector<uint8_t> buf(64 * 1024, 7);

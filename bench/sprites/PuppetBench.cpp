@@ -16,10 +16,10 @@ namespace {
 
 // The equipped male figure's selectors, slot by slot.
 const uint8_t kEquipped[kAppearanceSlotCount] = {2, 2, 2, 2, 2, 2, 2, 2, 5, 1, 2, 6, 126, 65, 13, 3, 65, 72, 64, 0};
-const char* const kNames[] = {"PupPlateGloveL", "PupPlateLegs",   "PupPlateBody",        "PupPlateGloveR",
-                              "PupBattleSword", "PupRomanShield", "PupPlateFoot",        "PupGoldenCrown",
+const char* const kNames[] = {"PupPlateGloveL", "PupPlateLegs",       "PupPlateBody",        "PupPlateGloveR",
+                              "PupBattleSword", "PupRomanShield",     "PupPlateFoot",        "PupGoldenCrown",
                               "NightmareWings", "NightmareWingsMask", "PupArmoredRobeUnder", "PupMageRobeCollar",
-                              "PupNormalHair",  "PupNakedArmL",   "V2_Mask01",           "V2_2Sword01",
+                              "PupNormalHair",  "PupNakedArmL",       "V2_Mask01",           "V2_2Sword01",
                               "PupShortBow"};
 
 class Figure : public AppearanceSubject {

@@ -56,8 +56,8 @@ bool UseLevel(benchmark::State& state, int index) {
 }
 
 void PerPixel(benchmark::State& state, int64_t pixels) {
-    state.counters["per_px"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsIterationInvariantRate |
-                                                                      benchmark::Counter::kInvert);
+    state.counters["per_px"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // An image of palette indexes with `transparent` percent of index 0 in runs.
@@ -164,7 +164,19 @@ void BM_RunCodedDraw(benchmark::State& state) {
 BENCHMARK(BM_RunCodedDraw)->ArgsProduct({{0, 1}, {0, 1, 2}})->ArgNames({"mirrored", "level"});
 
 // Every blend routine over a 128 x 128 rectangle of a sprite surface onto a target.
-enum Routine { kLevel, kOpacity, kLighten, kGlow, kMaskHalf, kMaskAt, kMaskRows, kMaskOutlined, kKeepGreen, kOutline, kBlendBlt };
+enum Routine {
+    kLevel,
+    kOpacity,
+    kLighten,
+    kGlow,
+    kMaskHalf,
+    kMaskAt,
+    kMaskRows,
+    kMaskOutlined,
+    kKeepGreen,
+    kOutline,
+    kBlendBlt
+};
 
 void BM_Blend(benchmark::State& state) {
     DrawSetup& s = SharedDrawSetup();
@@ -218,8 +230,18 @@ void BM_Blend(benchmark::State& state) {
     dst->Release();
 }
 BENCHMARK(BM_Blend)
-    ->Arg(kLevel)->Arg(kOpacity)->Arg(kLighten)->Arg(kGlow)->Arg(kMaskHalf)->Arg(kMaskAt)->Arg(kMaskRows)
-    ->Arg(kMaskOutlined)->Arg(kKeepGreen)->Arg(kOutline)->Arg(kBlendBlt)->ArgNames({"routine"});
+    ->Arg(kLevel)
+    ->Arg(kOpacity)
+    ->Arg(kLighten)
+    ->Arg(kGlow)
+    ->Arg(kMaskHalf)
+    ->Arg(kMaskAt)
+    ->Arg(kMaskRows)
+    ->Arg(kMaskOutlined)
+    ->Arg(kKeepGreen)
+    ->Arg(kOutline)
+    ->Arg(kBlendBlt)
+    ->ArgNames({"routine"});
 
 // The row routines alone, scalar and vector.
 void BM_LevelRow(benchmark::State& state) {

@@ -36,7 +36,8 @@ const std::string kMessage =
 
 void BM_TextPageAppendToFullPage(benchmark::State& state) {
     Page p;
-    while (p.page->LineCount() < 999) p.page->AddText("Trader", MixedText{{kMessage, false}}, 0x00FF00, "12:00:00", true);
+    while (p.page->LineCount() < 999)
+        p.page->AddText("Trader", MixedText{{kMessage, false}}, 0x00FF00, "12:00:00", true);
     for (auto _ : state) p.page->AddText("Trader", MixedText{{kMessage, false}}, 0x00FF00, "12:00:00", true);
     state.counters["lines"] = double(p.page->LineCount());
     state.counters["messages"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

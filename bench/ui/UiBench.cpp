@@ -18,7 +18,6 @@
 
 namespace {
 
-
 class Window : public BoxUi {
 public:
     explicit Window(int index) {
@@ -27,8 +26,7 @@ public:
         for (int i = 0; i < 20; ++i) {
             auto text = std::make_unique<StaticTextUI>();
             text->SetRect({x, y + i * 6, x + 150, y + i * 6 + 14});
-            text->SetText("Label " + std::to_string(index) + "." + std::to_string(i), 0xFFFFFF, 150, 0, false, 0,
-                          true);
+            text->SetText("Label " + std::to_string(index) + "." + std::to_string(i), 0xFFFFFF, 150, 0, false, 0, true);
             Add(std::move(text));
         }
         for (int i = 0; i < 20; ++i) {

@@ -40,7 +40,8 @@ void BM_ApplyToSurfaceSse2(benchmark::State& state) {
     const std::vector<uint16_t> src = LightFrame();
     std::vector<uint16_t> dst(src.size());
     for (auto _ : state) {
-        LightMap::ApplySse2(dst.data(), kWidth, src.data(), kWidth, g_lightBuffer, LightMap::BufferWidth(), kWidth, kHeight);
+        LightMap::ApplySse2(dst.data(), kWidth, src.data(), kWidth, g_lightBuffer, LightMap::BufferWidth(), kWidth,
+                            kHeight);
         benchmark::DoNotOptimize(dst.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(src.size()));
@@ -52,7 +53,8 @@ void BM_ApplyToSurfaceScalar(benchmark::State& state) {
     const std::vector<uint16_t> src = LightFrame();
     std::vector<uint16_t> dst(src.size());
     for (auto _ : state) {
-        LightMap::ApplyScalar(dst.data(), kWidth, src.data(), kWidth, g_lightBuffer, LightMap::BufferWidth(), kWidth, kHeight);
+        LightMap::ApplyScalar(dst.data(), kWidth, src.data(), kWidth, g_lightBuffer, LightMap::BufferWidth(), kWidth,
+                              kHeight);
         benchmark::DoNotOptimize(dst.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(src.size()));
@@ -110,8 +112,8 @@ void BM_Stamp100Lights160x120Scalar(benchmark::State& state) {
     for (auto& p : places) p = {int(rng() % 1000) - 80, int(rng() % 600) - 60};
     for (auto _ : state) {
         for (const auto& [x, y] : places)
-            LightMap::StampScalar(g_lightBuffer, LightMap::BufferWidth(), LightMap::BufferHeight(), s.small.Pixels(), 160,
-                                  120, x, y);
+            LightMap::StampScalar(g_lightBuffer, LightMap::BufferWidth(), LightMap::BufferHeight(), s.small.Pixels(),
+                                  160, 120, x, y);
         benchmark::DoNotOptimize(g_lightBuffer);
     }
 }

@@ -55,7 +55,8 @@ void BM_LoadMapWindow(benchmark::State& state) {
     Tileset tiles(&objects);
     SetUpWindow(tiles, files.folder);
     std::vector<AreaLink> links;
-    for (int i = 0; i < state.range(0); ++i) links.push_back({uint16_t(1030 + i % 200), uint16_t(1030 + i / 200), 0, 0, 0, 0});
+    for (int i = 0; i < state.range(0); ++i)
+        links.push_back({uint16_t(1030 + i % 200), uint16_t(1030 + i / 200), 0, 0, 0, 0});
     Global::GetInstance().SetAreaLinks(0, links);
     for (auto _ : state) {
         tiles.m_playerWindowX = tiles.m_playerWindowY = 128;

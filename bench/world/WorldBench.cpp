@@ -63,7 +63,8 @@ VRKPacket Chat() {
 VRKPacket Equipment() {
     VRKPacket p;
     p.Put16(19).Put8(0);
-    for (int i = 0; i < 14; ++i) p.Put32(i % 2 ? 5000 + i : 0).Put16(120).Put16(0).Put16(25).Put32(0).Put16(5).PutBytes("Sword").Put32(0);
+    for (int i = 0; i < 14; ++i)
+        p.Put32(i % 2 ? 5000 + i : 0).Put16(120).Put16(0).Put16(25).Put32(0).Put16(5).PutBytes("Sword").Put32(0);
     return p;
 }
 
@@ -151,7 +152,9 @@ void BM_ObjectMessages10000Into500(benchmark::State& state) {
     for (uint32_t n = 0; messages.size() < 10000; ++n) {
         const uint32_t i = (n * 7) % 500;
         switch (n % 10) {
-            case 0: messages.push_back(EncodeObjectType({5000 + i, static_cast<uint16_t>(20001 + (n / 10) % 40), 0})); break;
+            case 0:
+                messages.push_back(EncodeObjectType({5000 + i, static_cast<uint16_t>(20001 + (n / 10) % 40), 0}));
+                break;
             case 1: {
                 VRKPacket p;  // an emote over the object (159)
                 p.Put16(159).Put16(static_cast<uint16_t>(1 + n % 136)).Put32(5000 + i);
@@ -160,7 +163,17 @@ void BM_ObjectMessages10000Into500(benchmark::State& state) {
             }
             case 2: {
                 VRKPacket p;
-                p.Put16(69).Put32(1).Put16(0).Put16(0).Put32(5000 + i).Put8(0).Put8(n % 20).Put8(2).Put8(90).Put8(255).Put8(255);
+                p.Put16(69)
+                    .Put32(1)
+                    .Put16(0)
+                    .Put16(0)
+                    .Put32(5000 + i)
+                    .Put8(0)
+                    .Put8(n % 20)
+                    .Put8(2)
+                    .Put8(90)
+                    .Put8(255)
+                    .Put8(255);
                 messages.push_back(std::move(p));
                 break;
             }
@@ -271,7 +284,8 @@ void BM_SortForDrawing200(benchmark::State& state) {
     VisualObjectList list;
     list.SetViewRange(31, 47);
     list.SetCentre(100, 100);
-    for (uint32_t i = 0; i < 200; ++i) list.AddObject({i + 1, 20001, 100 + int32_t(i * 7 % 30) - 15, 100 + int32_t(i / 30) - 3});
+    for (uint32_t i = 0; i < 200; ++i)
+        list.AddObject({i + 1, 20001, 100 + int32_t(i * 7 % 30) - 15, 100 + int32_t(i / 30) - 3});
     for (auto _ : state) {
         list.SortForDrawing();
         benchmark::DoNotOptimize(list.DrawOrder().data());

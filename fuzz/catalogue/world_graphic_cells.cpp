@@ -24,7 +24,9 @@ public:
     void OnWallSet(int32_t, int32_t, int32_t, int32_t) override {}
 
 private:
-    static bool In(const CV2Sprite* s, SpriteArray& a) { return a.count > 0 && s >= &a.sprites[0] && s < &a.sprites[0] + a.count; }
+    static bool In(const CV2Sprite* s, SpriteArray& a) {
+        return a.count > 0 && s >= &a.sprites[0] && s < &a.sprites[0] + a.count;
+    }
     bool IsMember(const CV2Sprite* s) {
         for (int i = 0; i < Tileset::kGroundArrays; ++i)
             if (In(s, tiles_.GroundPattern(i))) return true;
@@ -67,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const RECT clip{0, 0, 64, 64};
         const uint8_t overlap = (data[12] & 2) != 0;
         // Small ids are the common case: fold a third of the records into the cases' range.
-        if (data[12] & 4) id = int32_t(uint32_t(id) % 140u);
-        else if (data[12] & 8) id = 2500 + int32_t(uint32_t(id) % 3600u);  // the wall styles
+        if (data[12] & 4)
+            id = int32_t(uint32_t(id) % 140u);
+        else if (data[12] & 8)
+            id = 2500 + int32_t(uint32_t(id) % 3600u);  // the wall styles
         tiles.DrawGraphic(0, 0, id, overlap ? &clip : nullptr, nullptr, nullptr, overlap, 1);
         data += 13;
         size -= 13;

@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool scrambled = data[0] & 1;
     const size_t count = data[1] % 16;
     size_t pos = 2;
-    struct Req { uint64_t off; uint32_t len; };
+    struct Req {
+        uint64_t off;
+        uint32_t len;
+    };
     std::vector<Req> reqs;
     for (size_t i = 0; i < count && pos + 6 <= size; ++i, pos += 6) {
         uint32_t off;

@@ -14,20 +14,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = false;
     std::vector<uint8_t> image;
     switch (kind) {
-        case 0: ok = g.DecodeGrids(data, size); image = g.EncodeGrids(); break;
-        case 1: ok = g.DecodeMacros(data, size); image = g.EncodeMacros(); break;
-        case 2: ok = g.DecodeChat(data, size); image = g.EncodeChat(); break;
-        default: ok = g.DecodeExplored(data, size); image = g.EncodeExplored(); break;
+        case 0:
+            ok = g.DecodeGrids(data, size);
+            image = g.EncodeGrids();
+            break;
+        case 1:
+            ok = g.DecodeMacros(data, size);
+            image = g.EncodeMacros();
+            break;
+        case 2:
+            ok = g.DecodeChat(data, size);
+            image = g.EncodeChat();
+            break;
+        default:
+            ok = g.DecodeExplored(data, size);
+            image = g.EncodeExplored();
+            break;
     }
     if (ok) {
         SaveGame h;
         bool again = false;
         std::vector<uint8_t> second;
         switch (kind) {
-            case 0: again = h.DecodeGrids(image.data(), image.size()); second = h.EncodeGrids(); break;
-            case 1: again = h.DecodeMacros(image.data(), image.size()); second = h.EncodeMacros(); break;
-            case 2: again = h.DecodeChat(image.data(), image.size()); second = h.EncodeChat(); break;
-            default: again = h.DecodeExplored(image.data(), image.size()); second = h.EncodeExplored(); break;
+            case 0:
+                again = h.DecodeGrids(image.data(), image.size());
+                second = h.EncodeGrids();
+                break;
+            case 1:
+                again = h.DecodeMacros(image.data(), image.size());
+                second = h.EncodeMacros();
+                break;
+            case 2:
+                again = h.DecodeChat(image.data(), image.size());
+                second = h.EncodeChat();
+                break;
+            default:
+                again = h.DecodeExplored(image.data(), image.size());
+                second = h.EncodeExplored();
+                break;
         }
         if (!again || second != image) std::abort();
     }

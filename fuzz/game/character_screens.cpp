@@ -18,7 +18,9 @@
 #include "game/GameFlow.h"
 
 namespace {
-SpriteSize Sizes(FrontEndSprite s) { return s == FrontEndSprite::Background ? SpriteSize{800, 600} : SpriteSize{60, 30}; }
+SpriteSize Sizes(FrontEndSprite s) {
+    return s == FrontEndSprite::Background ? SpriteSize{800, 600} : SpriteSize{60, 30};
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -49,9 +49,9 @@ private:
     DetachedObjectServices& svc_;
 };
 
-constexpr uint16_t kObjectMessageIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType,  objmsg::kObjectRemoved,
-                             objmsg::kObjectAppearance, objmsg::kAllHostile,
-                             objmsg::kCharacter, objmsg::kSpellEffect};
+constexpr uint16_t kObjectMessageIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType, objmsg::kObjectRemoved,
+                                          objmsg::kObjectAppearance, objmsg::kAllHostile, objmsg::kCharacter,
+                                          objmsg::kSpellEffect};
 
 }  // namespace
 

@@ -27,7 +27,9 @@ public:
         bytes += text.size();
         repl.clear();
     }
-    void AddChatLog(const std::string& s, const MixedText& t, uint32_t, bool) override { bytes += s.size() + JoinPieces(t).size(); }
+    void AddChatLog(const std::string& s, const MixedText& t, uint32_t, bool) override {
+        bytes += s.size() + JoinPieces(t).size();
+    }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         if (id > 1000) return false;
         dx = static_cast<int16_t>(int(id % 41) - 20);
@@ -46,7 +48,9 @@ public:
     void SetObjectLight(uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
     void SetObjectValue(uint32_t, uint16_t) override {}
     void SetObjectGuild(uint32_t, const std::string& text, uint32_t) override { bytes += text.size(); }
-    void SetObjectName(uint32_t, const std::string& name, int16_t, uint32_t, uint16_t) override { bytes += name.size(); }
+    void SetObjectName(uint32_t, const std::string& name, int16_t, uint32_t, uint16_t) override {
+        bytes += name.size();
+    }
 
     size_t bytes = 0;
     int32_t counter = -10000;
@@ -57,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static SinkTarget target;
     SetWorldMessageTarget(&target);
-    static void (*const handlers[])(VRKPacket&) = {&HandleChatLine,   &HandleMissileToCell, &HandleMissileToObject,
-                                                    &HandleMessage69,  &HandleMessage159,    &HandleObjectName,
-                                                    &HandlePrivateMessage};
+    static void (*const handlers[])(VRKPacket&) = {&HandleChatLine,      &HandleMissileToCell, &HandleMissileToObject,
+                                                   &HandleMessage69,     &HandleMessage159,    &HandleObjectName,
+                                                   &HandlePrivateMessage};
     VRKPacket packet(data + 1, size - 1);
     try {
         handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](packet);

@@ -18,10 +18,14 @@ bool Reference(const std::string& p, size_t i, const std::string& t, size_t j, s
     signed char& m = memo[i * (t.size() + 1) + j];
     if (m >= 0) return m;
     bool r;
-    if (i == p.size()) r = j == t.size();
-    else if (p[i] == '*') r = Reference(p, i + 1, t, j, memo) || (j < t.size() && Reference(p, i, t, j + 1, memo));
-    else if (j == t.size()) r = false;
-    else r = (p[i] == '?' || Lower(p[i]) == Lower(t[j])) && Reference(p, i + 1, t, j + 1, memo);
+    if (i == p.size())
+        r = j == t.size();
+    else if (p[i] == '*')
+        r = Reference(p, i + 1, t, j, memo) || (j < t.size() && Reference(p, i, t, j + 1, memo));
+    else if (j == t.size())
+        r = false;
+    else
+        r = (p[i] == '?' || Lower(p[i]) == Lower(t[j])) && Reference(p, i + 1, t, j + 1, memo);
     m = r;
     return r;
 }
@@ -42,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t start = 0;
         for (;;) {
             const size_t slash = input.find('/', start);
-            const std::string component = input.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string component =
+                input.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             if (!patch::IsSafePathComponent(component) || component == "..") std::abort();
             if (slash == std::string::npos) break;
             start = slash + 1;
@@ -61,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)patch::IsKept(path, {pattern, "settings/*", "*.qyxnew"});
 
     const std::string server = patch::ServerFolderOfPath(input);
-    if (!server.empty() && (server.find('/') != std::string::npos || patch::LowerPath(input).rfind("server files/", 0) != 0))
+    if (!server.empty() &&
+        (server.find('/') != std::string::npos || patch::LowerPath(input).rfind("server files/", 0) != 0))
         std::abort();
     if (!patch::BelongsToServer(input, pattern, true)) std::abort();
     if (server.empty() && !patch::BelongsToServer(input, "", false)) std::abort();

@@ -30,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Scratch scratch;
     static UserSealing sealing(scratch.path + "/seal.key");
     const std::string file = scratch.path + "/accounts.bin";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     const SavedAccounts accounts = LoadAccounts(file, sealing);
     if (accounts.size() > size_t(kMaxSavedAccounts)) std::abort();
     for (const auto& [name, password] : accounts) {
-        if (name.empty() || name.find('\0') != std::string::npos || name.size() > size_t(kMaxSavedAccountText)) std::abort();
+        if (name.empty() || name.find('\0') != std::string::npos || name.size() > size_t(kMaxSavedAccountText))
+            std::abort();
         if (password.find('\0') != std::string::npos || password.size() > size_t(kMaxSavedAccountText)) std::abort();
     }
     // Long passwords do not fit once sealed; the save then refuses, which is fine.

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (decoded.size() > reply.size()) std::abort();
     if (XorWithWebKey(decoded) != reply.substr(0, decoded.size())) std::abort();
     const std::string encoded = PercentEncode(Base64Encode(reply));
-    if (encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%") != std::string::npos)
+    if (encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%") !=
+        std::string::npos)
         std::abort();
     return 0;
 }

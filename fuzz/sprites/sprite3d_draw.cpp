@@ -14,7 +14,9 @@
 #include "sprites/Sprite3D.h"
 
 namespace {
-int32_t Sprite3dDrawI32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t Sprite3dDrawI32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 
 bool Inside(const CV2Sprite* f, CV2Sprite* const* arrays, int slots, int count) {
     for (int d = 0; d < slots; ++d)

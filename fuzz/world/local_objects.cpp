@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t read = list->ReadLocalObjects(data, size);
     if (read != list->LocalObjects().size()) std::abort();
     if (size < 4 ? read != 0 : read > (size - 4) / 9) std::abort();
-    if (!list->LocalObjects().empty() && list->LocalObjects().back().id < VisualObjectList::kLastLocalObjectId) std::abort();
+    if (!list->LocalObjects().empty() && list->LocalObjects().back().id < VisualObjectList::kLastLocalObjectId)
+        std::abort();
     return 0;
 }

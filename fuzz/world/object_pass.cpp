@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         o.m_corpseFrameCount = r.Get<uint8_t>();
         o.m_appearanceKnown = 1;
         const uint8_t moves = r.Get<uint8_t>() % 8;
-        for (uint8_t m = 0; m < moves; ++m) list.MoveObject(id, 1000 + r.Get<int8_t>() % 30, 1000 + r.Get<int8_t>() % 30);
+        for (uint8_t m = 0; m < moves; ++m)
+            list.MoveObject(id, 1000 + r.Get<int8_t>() % 30, 1000 + r.Get<int8_t>() % 30);
         if (r.Get<uint8_t>() & 1) list.QueueAttack(id, r.Get<uint8_t>() % 70, 0, true, 50, r.Get<uint8_t>());
     }
     for (int frame = 0; frame < 4; ++frame) {

@@ -39,11 +39,27 @@ struct CaughtRequests {
 // Big-endian request bytes, built the way the tests write them down.
 struct Bytes {
     std::vector<uint8_t> b;
-    Bytes& U8(uint32_t v) { b.push_back(uint8_t(v)); return *this; }
-    Bytes& U16(uint32_t v) { U8(v >> 8); return U8(v); }
-    Bytes& U32(uint32_t v) { U16(v >> 16); return U16(v); }
-    Bytes& Text(const std::string& s) { U16(uint32_t(s.size())); b.insert(b.end(), s.begin(), s.end()); return *this; }
-    Bytes& Raw(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
+    Bytes& U8(uint32_t v) {
+        b.push_back(uint8_t(v));
+        return *this;
+    }
+    Bytes& U16(uint32_t v) {
+        U8(v >> 8);
+        return U8(v);
+    }
+    Bytes& U32(uint32_t v) {
+        U16(v >> 16);
+        return U16(v);
+    }
+    Bytes& Text(const std::string& s) {
+        U16(uint32_t(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Bytes& Raw(const std::string& s) {
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
 };
 
 struct LogLine {
@@ -54,12 +70,15 @@ struct LogLine {
 
 inline std::vector<LogLine> TakeLogLines() {
     std::vector<LogLine> out;
-    for (const TextPageUI::Entry& e : V3_ChatLogDlg::GetInstance().Page().GetEntries()) out.push_back({e.text, e.colour});
+    for (const TextPageUI::Entry& e : V3_ChatLogDlg::GetInstance().Page().GetEntries())
+        out.push_back({e.text, e.colour});
     V3_ChatLogDlg::GetInstance().Clear();
     return out;
 }
 
-inline void PrintTo(const LogLine& l, std::ostream* os) { *os << "{\"" << l.text << "\", " << std::hex << l.colour << "}"; }
+inline void PrintTo(const LogLine& l, std::ostream* os) {
+    *os << "{\"" << l.text << "\", " << std::hex << l.colour << "}";
+}
 
 // A world with the own character and no partner, the keyword emotes on, paging on, not away,
 // not a game master, texts "T<id>" for every localized text the chat uses.

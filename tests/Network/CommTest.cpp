@@ -42,8 +42,7 @@ struct Recording {
 class RecordingTransport : public KWTransport {
 public:
     explicit RecordingTransport(Recording& r) : r_(r) {}
-    bool StartConnecting(const std::string& host, uint16_t port, KWReceiveCallback callback,
-                         void* context) override {
+    bool StartConnecting(const std::string& host, uint16_t port, KWReceiveCallback callback, void* context) override {
         std::lock_guard<std::mutex> lock(r_.mutex);
         ++r_.starts;
         r_.host = host;

@@ -467,8 +467,8 @@ TEST_F(Loopback, BacklogCapShedsTransientMessagesAndKeepsStateMessages) {
         bool kept;
     };
     const Case cases[] = {
-        {95, false, false},  {96, false, false}, {159, false, false}, {64, false, false}, {17, true, false},
-        {53, false, true},   {92, false, true},  {27, true, true},    {13, true, true},
+        {95, false, false}, {96, false, false}, {159, false, false}, {64, false, false}, {17, true, false},
+        {53, false, true},  {92, false, true},  {27, true, true},    {13, true, true},
     };
     std::vector<uint16_t> keptIds;
     for (const Case& c : cases) {
@@ -579,7 +579,8 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
              std::vector<uint8_t> big(65536, 1);
              s.server.SendTo(s.peer, 9, big.data(), big.size(), kReliable);
          },
-         {}, 1},
+         {},
+         1},
         {"a reliable datagram seen before",
          [&](GivenUpServer& s) {
              s.Take(GivenUpDatagram(0, R, {1}));
@@ -652,7 +653,10 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
              s.server.SendTo(s.peer, 9, &b, 1, kReliable);
              s.server.DropPeer(s.peer);
          },
-         {{KWDropReason::Forgotten, 1}}, 0, 0, 1},
+         {{KWDropReason::Forgotten, 1}},
+         0,
+         0,
+         1},
         {"the other pending sends of a peer whose send ran out of retries",
          [&](GivenUpServer& s) {
              uint8_t b = 1;
@@ -660,7 +664,10 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
              s.At(100);
              s.At(220);
          },
-         {}, 0, 1, 2},
+         {},
+         0,
+         1,
+         2},
         {"messages still waiting for delivery at the shutdown",
          [&](GivenUpServer& s) {
              {
@@ -688,7 +695,8 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
         const KWTransportStats stats = s.server.Stats();
         for (size_t i = 0; i < stats.dropped.size(); ++i) {
             const auto want = c.dropped.find(KWDropReason(i));
-            EXPECT_EQ(stats.dropped[i], want == c.dropped.end() ? 0u : want->second) << KWDropReasonName(KWDropReason(i));
+            EXPECT_EQ(stats.dropped[i], want == c.dropped.end() ? 0u : want->second)
+                << KWDropReasonName(KWDropReason(i));
         }
         EXPECT_EQ(stats.sendsRefused, c.refused);
         EXPECT_EQ(stats.sendsFailed, c.failed);

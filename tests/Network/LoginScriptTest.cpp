@@ -106,11 +106,12 @@ namespace {
 
 struct ServerHarness {
     explicit ServerHarness(TestServerOptions options)
-        : server(std::move(options),
-                 [this](uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& d) {
-                     sent.push_back({id, std::vector<uint8_t>(payload, payload + length), d});
-                 },
-                 clock) {}
+        : server(
+              std::move(options),
+              [this](uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& d) {
+                  sent.push_back({id, std::vector<uint8_t>(payload, payload + length), d});
+              },
+              clock) {}
     void Deliver(uint16_t id, std::vector<uint8_t> payload = {}) {
         TestServer::OnMessage(&server, 0, 0, id, payload.data(), static_cast<int32_t>(payload.size()));
     }

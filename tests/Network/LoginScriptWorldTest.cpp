@@ -50,8 +50,9 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     EXPECT_EQ(reply.x, 10);
     EXPECT_EQ(reply.y, 20);
     ASSERT_TRUE(reply.worldState.has_value());
-    EXPECT_EQ(*reply.worldState, (EnterGameWorldState{.winter = 0, .second = 0, .minute = 58, .hour = 18,
-                                                      .day = 0, .week = 0, .month = 0, .year = 1203}));
+    EXPECT_EQ(*reply.worldState,
+              (EnterGameWorldState{
+                  .winter = 0, .second = 0, .minute = 58, .hour = 18, .day = 0, .week = 0, .month = 0, .year = 1203}));
     options.winter = true;
     options.clockYear = 1204;
     LoginScript winter(options);
@@ -69,8 +70,10 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     EXPECT_EQ(links.GetRemaining(), 0u);
     EXPECT_EQ(linked.world, 0);
     ASSERT_EQ(linked.links.size(), 2u);
-    EXPECT_EQ(std::make_tuple(linked.links[0].x, linked.links[0].y, linked.links[0].world), std::make_tuple(100, 345, 0));
-    EXPECT_EQ(std::make_tuple(linked.links[1].x, linked.links[1].y, linked.links[1].world), std::make_tuple(100, 346, 0));
+    EXPECT_EQ(std::make_tuple(linked.links[0].x, linked.links[0].y, linked.links[0].world),
+              std::make_tuple(100, 345, 0));
+    EXPECT_EQ(std::make_tuple(linked.links[1].x, linked.links[1].y, linked.links[1].world),
+              std::make_tuple(100, 346, 0));
 
     VRKPacket teleport = replies[4];
     teleport.Get16();
@@ -141,8 +144,8 @@ TEST(LoginScriptWorld, StepsAreAnsweredWithTheNewPositionWithinTheMap) {
     const struct {
         uint16_t id;
         int16_t x, y;  // -1: no answer
-    } cases[] = {{217, 3070, 1}, {213, 3071, 1}, {213, -1, -1}, {211, 3071, 0}, {211, -1, -1}, {215, 3071, 1},
-                 {4, 3072, 2}, {8, 3070, 0}, {216, 3069, 1}};
+    } cases[] = {{217, 3070, 1}, {213, 3071, 1}, {213, -1, -1}, {211, 3071, 0}, {211, -1, -1},
+                 {215, 3071, 1}, {4, 3072, 2},   {8, 3070, 0},  {216, 3069, 1}};
     for (const auto& c : cases) {
         std::vector<VRKPacket> replies = step(c.id);
         if (c.x < 0 || c.x >= 3072) {
@@ -217,7 +220,8 @@ TEST(LoginScriptWorld, NameRequestsAreAnsweredWithTheClientsNameMessage) {
         const char* name;
         const char* guild;
     };
-    const Case cases[] = {{2000, "Guide", "Wardens"}, {3002, "Wolf 2", ""}, {3101, "Short Sword", ""}, {9, "Stranger 9", ""}};
+    const Case cases[] = {
+        {2000, "Guide", "Wardens"}, {3002, "Wolf 2", ""}, {3101, "Short Sword", ""}, {9, "Stranger 9", ""}};
     for (const Case& c : cases) {
         std::vector<VRKPacket> replies = script.Handle(NameRequest(c.id, 2));
         ASSERT_EQ(replies.size(), 1u) << c.id;

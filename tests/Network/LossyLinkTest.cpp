@@ -95,19 +95,21 @@ TEST(LossyLink, ReliableMessagesArriveExactlyOnceWholeAndInOrder) {
     const auto sentBack = RandomMessages(kBack, 8);
     std::thread serverSender([&] {
         std::optional<KWPeerAddress> peer;
-        nettest::WaitUntil([&] {
-            std::lock_guard<std::mutex> g(got.lock);
-            peer = got.from;
-            return peer.has_value();
-        }, 20000);
+        nettest::WaitUntil(
+            [&] {
+                std::lock_guard<std::mutex> g(got.lock);
+                peer = got.from;
+                return peer.has_value();
+            },
+            20000);
         if (peer) SendKeepingTheLimitFull(server, *peer, sentBack, false);
     });
     const int refusals = SendKeepingTheLimitFull(client, {0x7F000001, relay.Port()}, sent, true);
     serverSender.join();
     EXPECT_GT(refusals, 0) << "the sender ran into the pending limit";
 
-    const bool allArrived = nettest::WaitUntil(
-        [&] { return got.ReliableCount() >= kMessages && back.ReliableCount() >= kBack; }, 60000);
+    const bool allArrived =
+        nettest::WaitUntil([&] { return got.ReliableCount() >= kMessages && back.ReliableCount() >= kBack; }, 60000);
     nettest::WaitUntil([&] { return client.PendingSends() == 0 && server.PendingSends() == 0; }, 10000);
     nettest::WaitUntil([&] { return server.DeliveryBacklog() == 0 && client.DeliveryBacklog() == 0; }, 10000);
     const auto stats = client.Stats();
@@ -118,9 +120,8 @@ TEST(LossyLink, ReliableMessagesArriveExactlyOnceWholeAndInOrder) {
     server.Shutdown();
 
     EXPECT_TRUE(allArrived) << got.ReliableCount() << " of " << kMessages << " and " << back.ReliableCount() << " of "
-                            << kBack << " arrived; " << stats.sendsFailed + serverStats.sendsFailed
-                            << " sends failed, " << serverStats.Dropped(KWDropReason::Duplicate)
-                            << " duplicates dropped";
+                            << kBack << " arrived; " << stats.sendsFailed + serverStats.sendsFailed << " sends failed, "
+                            << serverStats.Dropped(KWDropReason::Duplicate) << " duplicates dropped";
     ASSERT_EQ(got.reliable.size(), sent.size());
     for (size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(got.reliable[i], sent[i]) << "message " << i << " in place";
     ASSERT_EQ(back.reliable.size(), sentBack.size());

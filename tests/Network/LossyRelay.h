@@ -109,14 +109,16 @@ private:
             bool any = false;
             KWPeerAddress from;
             size_t n = 0;
-            for (int i = 0; i < 64 && toClient_.Receive(buf, sizeof buf, from, n, 0) ==
-                                          KWUDPNetwork::ReceiveStatus::Datagram; ++i) {
+            for (int i = 0;
+                 i < 64 && toClient_.Receive(buf, sizeof buf, from, n, 0) == KWUDPNetwork::ReceiveStatus::Datagram;
+                 ++i) {
                 client_ = from;
                 Pass(up, buf, n);
                 any = true;
             }
-            for (int i = 0; i < 64 && toServer_.Receive(buf, sizeof buf, from, n, 0) ==
-                                          KWUDPNetwork::ReceiveStatus::Datagram; ++i) {
+            for (int i = 0;
+                 i < 64 && toServer_.Receive(buf, sizeof buf, from, n, 0) == KWUDPNetwork::ReceiveStatus::Datagram;
+                 ++i) {
                 if (from == server_) Pass(down, buf, n);
                 any = true;
             }

@@ -34,7 +34,8 @@ TEST(PartyPlay, ThePasserbyJoinsTheCharactersPartyAndItsBarsMove) {
     V3_GroupeDlg& party = V3_GroupeDlg::GetInstance();
     party.SetMembers({}, false, false);
     const partyplay::Member own{kOwn, "Hero"}, mate{kMate, "Mira"};
-    for (uint32_t beat = 0; beat < partyplay::kJoinBeat; ++beat) EXPECT_TRUE(PartyBeat(beat, own, mate).empty()) << beat;
+    for (uint32_t beat = 0; beat < partyplay::kJoinBeat; ++beat)
+        EXPECT_TRUE(PartyBeat(beat, own, mate).empty()) << beat;
     EXPECT_TRUE(PartyBeat(partyplay::kJoinBeat, {0, ""}, mate).empty()) << "no character entered: no party";
 
     std::set<uint8_t> mateLives;

@@ -160,7 +160,7 @@ TEST(SocialDesk, RolePlayRequestsChangeTheGroupState) {
         EXPECT_EQ(d.players.size(), c.players);
     }
     for (uint16_t id : {174, 177, 178, 176}) {
-        const std::vector<uint8_t> payload = id == 176 ? std::vector<uint8_t>{0, 0, 0, 1, 0, 2, 0, 3}
+        const std::vector<uint8_t> payload = id == 176   ? std::vector<uint8_t>{0, 0, 0, 1, 0, 2, 0, 3}
                                              : id == 178 ? std::vector<uint8_t>{0, 0, 2, 0x59}
                                                          : std::vector<uint8_t>{1};
         const auto replies = desk.Handle(SocialRequest(id, payload));

@@ -77,7 +77,8 @@ TEST_F(TestServerInventory, DropsAndJunkTakeFromTheStackAndAreRecorded) {
         const ArrivingItem* item = FindArrivingItem(items, c.item);
         EXPECT_EQ(item ? item->quantity : 0, c.left) << c.what;
         EXPECT_EQ(script.Inventory().Received().back().id, c.request) << c.what;
-        EXPECT_EQ(script.Inventory().Received().back().payload, std::vector<uint8_t>(p.Bytes().begin() + 2, p.Bytes().end()))
+        EXPECT_EQ(script.Inventory().Received().back().payload,
+                  std::vector<uint8_t>(p.Bytes().begin() + 2, p.Bytes().end()))
             << c.what;
     }
     EXPECT_EQ(Quantity(6003), 3) << "other stacks stay";

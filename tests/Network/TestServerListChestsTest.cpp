@@ -28,7 +28,8 @@ TEST(TestServerListChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     const std::vector<VRKPacket> replies = script.Handle(enter);
     ASSERT_GE(replies.size(), 3u);
     const size_t n = replies.size();
-    EXPECT_EQ(nettest::ReplyIds({replies[n - 3], replies[n - 2], replies[n - 1]}), (std::vector<uint16_t>{221, 220, 225}));
+    EXPECT_EQ(nettest::ReplyIds({replies[n - 3], replies[n - 2], replies[n - 1]}),
+              (std::vector<uint16_t>{221, 220, 225}));
     EXPECT_EQ(Names(replies[n - 2]).size(), 7u);
     EXPECT_EQ(Names(replies[n - 1]), (std::vector<std::string>{"Guild Banner", "Healing Potion", "Guild Mace"}));
     EXPECT_EQ(script.ListChests().OpenChest(), 0);
@@ -47,8 +48,17 @@ TEST(TestServerListChests, EveryStackIsListedUnderTheTabOfItsKind) {
     };
     // Tab 0 weapons, 1 potions, 5 jewellery, 7 miscellaneous, 14 other; -1: found by a search only.
     const std::map<std::string, int> expected = {
-        {"Healing Potion", 1}, {"Spiked Mace", 0}, {"\xC9p\xE9" "e longue", 0}, {"Ring of Fire", 5},
-        {"Earring", -1},       {"Gold", 14},       {"Rope", 7},  {"Guild Banner", 7}, {"Guild Mace", 0},
+        {"Healing Potion", 1},
+        {"Spiked Mace", 0},
+        {"\xC9p\xE9"
+         "e longue",
+         0},
+        {"Ring of Fire", 5},
+        {"Earring", -1},
+        {"Gold", 14},
+        {"Rope", 7},
+        {"Guild Banner", 7},
+        {"Guild Mace", 0},
     };
     for (const size_t reply : {size_t(1), size_t(2)}) {
         VRKPacket contents = r[reply];

@@ -15,7 +15,7 @@ namespace {
 // The messages that open a window, ask the player or take the character's life.
 constexpr uint16_t kPartyInvitation = 78, kJoinRequest = 173, kRolePlayInvitation = 176, kWares = 41, kTrade = 120,
                    kSteal = 93, kPrompt = 157, kQuestion = 47, kReskin = 300, kDeathMode = 200;
-const std::vector<uint16_t> kAsking = {kPartyInvitation, kJoinRequest, kRolePlayInvitation, kWares, kTrade,
+const std::vector<uint16_t> kAsking = {kPartyInvitation, kJoinRequest, kRolePlayInvitation, kWares,  kTrade,
                                        kSteal,           kPrompt,      kQuestion,           kReskin, kDeathMode};
 
 struct Played {
@@ -32,7 +32,9 @@ public:
                   options.clockEveryMs = 0;
                   return options;
               }(),
-              [this](uint16_t id, const uint8_t*, size_t, const KWDeliveryClass&) { sent_.push_back({id, beats_}); },
+              [this](uint16_t id, const uint8_t*, size_t, const KWDeliveryClass&) {
+                  sent_.push_back({id, beats_});
+              },
               clock_) {
         VRKPacket enter;
         enter.Put16(13).Put8(3).PutBytes(std::string("Ann")).Put32(7);

@@ -32,7 +32,8 @@ TEST(TradeDesk, WhatItOpensIsReadWholeByTheClientsDecoders) {
     EXPECT_EQ(TradeIds(wares), (std::vector<uint16_t>{41}));
     for (uint32_t beat = merchant + 1; beat < trade; ++beat) EXPECT_TRUE(desk.Beat(beat).empty()) << beat;
     const std::vector<VRKPacket> opened = desk.Beat(trade);
-    EXPECT_EQ(TradeIds(opened), (std::vector<uint16_t>{120, 111, 117})) << "the trade window opens in front, on its own";
+    EXPECT_EQ(TradeIds(opened), (std::vector<uint16_t>{120, 111, 117}))
+        << "the trade window opens in front, on its own";
     for (uint32_t beat = trade + 1; beat < trade + testtrade::kStealAfterTrade; ++beat)
         EXPECT_TRUE(desk.Beat(beat).empty()) << "nothing over the trade window at beat " << beat;
     const std::vector<VRKPacket> steal = desk.Beat(trade + testtrade::kStealAfterTrade);
@@ -71,11 +72,7 @@ TEST(TradeDesk, SpokenWordsOpenTheTradeOrTheWares) {
         const char* line;
         std::vector<uint16_t> ids;
     } cases[] = {
-        {"trade", {120, 111, 117}},
-        {"merchant", {41}},
-        {"Trade", {}},
-        {"trade now", {}},
-        {"", {}},
+        {"trade", {120, 111, 117}}, {"merchant", {41}}, {"Trade", {}}, {"trade now", {}}, {"", {}},
     };
     for (const auto& c : cases) {
         testtrade::TradeDesk desk(0);
@@ -85,7 +82,8 @@ TEST(TradeDesk, SpokenWordsOpenTheTradeOrTheWares) {
     desk.Handle(TradeRequest(112, [](VRKPacket& p) { p.Put32(6002).Put64(5); }));
     const std::vector<VRKPacket> again = desk.OpenBySaying("trade");
     ASSERT_EQ(TradeIds(again).size(), 3u);
-    const std::vector<VRKPacket> added = desk.Handle(TradeRequest(112, [](VRKPacket& p) { p.Put32(6001).Put64(1); })).value();
+    const std::vector<VRKPacket> added =
+        desk.Handle(TradeRequest(112, [](VRKPacket& p) { p.Put32(6001).Put64(1); })).value();
     VRKPacket own(added[0].Data() + 2, added[0].Size() - 2);
     EXPECT_EQ(DecodeTradeOffer(own).items.size(), 1u) << "a new trade starts with an empty own offer";
 }
@@ -96,20 +94,22 @@ TEST(TradeDesk, AnswersFollowTheRequests) {
     EXPECT_EQ(ids(TradeRequest(117, [](VRKPacket& p) { p.Put16(1); })), (std::vector<uint16_t>{117}));
     EXPECT_EQ(ids(TradeRequest(117, [](VRKPacket& p) { p.Put16(2); })), (std::vector<uint16_t>{117, 121}));
 
-    const std::vector<VRKPacket> added = desk.Handle(TradeRequest(112, [](VRKPacket& p) { p.Put32(6002).Put64(5); })).value();
+    const std::vector<VRKPacket> added =
+        desk.Handle(TradeRequest(112, [](VRKPacket& p) { p.Put32(6002).Put64(5); })).value();
     VRKPacket offer(added[0].Data() + 2, added[0].Size() - 2);
     const TradeOfferMessage own = DecodeTradeOffer(offer);
     ASSERT_EQ(own.items.size(), 1u);
     EXPECT_EQ(own.side, 0);
     EXPECT_EQ(own.items[0].quantity, 5);
-    const std::vector<VRKPacket> back = desk.Handle(TradeRequest(113, [](VRKPacket& p) { p.Put32(6002).Put64(5); })).value();
+    const std::vector<VRKPacket> back =
+        desk.Handle(TradeRequest(113, [](VRKPacket& p) { p.Put32(6002).Put64(5); })).value();
     VRKPacket none(back[0].Data() + 2, back[0].Size() - 2);
     EXPECT_TRUE(DecodeTradeOffer(none).items.empty());
 
     const int64_t gold = desk.Gold();
-    const std::vector<VRKPacket> bought = desk.Handle(TradeRequest(41, [](VRKPacket& p) {
-        p.Put16(1).Put16(2).Put32(3).Put16(1).Put16(301).Put16(2);
-    })).value();
+    const std::vector<VRKPacket> bought =
+        desk.Handle(TradeRequest(41, [](VRKPacket& p) { p.Put16(1).Put16(2).Put32(3).Put16(1).Put16(301).Put16(2); }))
+            .value();
     EXPECT_EQ(TradeIds(bought), (std::vector<uint16_t>{53}));
     EXPECT_EQ(desk.Gold(), gold - 100);
     EXPECT_EQ(ids(TradeRequest(93, [](VRKPacket& p) { p.Put32(8001); })), (std::vector<uint16_t>{94}));

@@ -30,9 +30,15 @@ TEST(TrainerDesk, OpeningsDecodeWithTheClientsReaders) {
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].PeekId(), c.id);
         VRKPacket b = nettest::Body(opened[0]);
-        if (c.id == 40) { EXPECT_EQ(trainmsg::DecodePoints(b)->rows.size(), 3u); }
-        if (c.id == 55) { EXPECT_EQ(trainmsg::DecodeChoices(b)->rows.size(), 3u); }
-        if (c.id == 204) { EXPECT_EQ(trainmsg::DecodeProfessions(b)->rows.size(), 4u); }
+        if (c.id == 40) {
+            EXPECT_EQ(trainmsg::DecodePoints(b)->rows.size(), 3u);
+        }
+        if (c.id == 55) {
+            EXPECT_EQ(trainmsg::DecodeChoices(b)->rows.size(), 3u);
+        }
+        if (c.id == 204) {
+            EXPECT_EQ(trainmsg::DecodeProfessions(b)->rows.size(), 4u);
+        }
     }
     EXPECT_TRUE(desk.OpenBySaying("hello").empty());
 }

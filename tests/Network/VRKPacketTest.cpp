@@ -20,8 +20,8 @@ TEST(VRKPacketWriters, GoldenBytesBigEndian) {
     VRKPacket p;
     p.Put16(0x1234).Put8(0x1FF).Put16(0xABCDEF).Put32(0x01020304).Put64(0x1122334455667788ull);
     p.PutBytes(std::string("ab\0c", 4)).PutBytes(std::string("xy")).PutBytes(std::string());
-    EXPECT_EQ(p.Bytes(), B({0x12, 0x34, 0xFF, 0xCD, 0xEF, 0x01, 0x02, 0x03, 0x04, 0x11, 0x22, 0x33, 0x44,
-                            0x55, 0x66, 0x77, 0x88, 'a', 'b', 0, 'c', 'x', 'y'}));
+    EXPECT_EQ(p.Bytes(), B({0x12, 0x34, 0xFF, 0xCD, 0xEF, 0x01, 0x02, 0x03, 0x04, 0x11, 0x22, 0x33,
+                            0x44, 0x55, 0x66, 0x77, 0x88, 'a',  'b',  0,    'c',  'x',  'y'}));
     EXPECT_EQ(p.PeekId(), 0x1234);
     EXPECT_EQ(p.Position(), 0u);
 }
@@ -68,7 +68,8 @@ TEST(VRKPacketReaders, ShortReadsThrowForEveryWidthAndKeepThePosition) {
         {"Get64", 8, [](VRKPacket& p) { p.Get64(); }},
         {"GetSigned64", 8, [](VRKPacket& p) { p.GetSigned64(); }},
         {"GetFixedString(5)", 5, [](VRKPacket& p) { p.GetFixedString(5); }},
-        {"GetBytes(3)", 3, [](VRKPacket& p) {
+        {"GetBytes(3)", 3,
+         [](VRKPacket& p) {
              uint8_t out[3];
              p.GetBytes(out, 3);
          }},

@@ -87,7 +87,8 @@ TEST(WorldLife, TheCharacterRisesALevelEveryHalfMinute) {
             levels.push_back({beat, level});
         }
     const uint32_t first = worldlife::kFirstLevelBeat, every = worldlife::kLevelEveryBeats;
-    EXPECT_EQ(levels, (std::vector<std::pair<uint32_t, uint16_t>>{{first, 2}, {first + every, 3}, {first + 2 * every, 4}}));
+    EXPECT_EQ(levels,
+              (std::vector<std::pair<uint32_t, uint16_t>>{{first, 2}, {first + every, 3}, {first + 2 * every, 4}}));
 }
 
 }  // namespace
@@ -141,7 +142,9 @@ TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
             EXPECT_EQ(p.Get16(), kDeathTotal);
             EXPECT_EQ(p.Get8(), 0);
         }
-        if (ids.back() == kDeathMode) { EXPECT_EQ(p.Get8(), 1); }
+        if (ids.back() == kDeathMode) {
+            EXPECT_EQ(p.Get8(), 1);
+        }
     }
     EXPECT_EQ(ids, (std::vector<uint16_t>{37, kDeathProgress, kDeathMode})) << "201 comes before 200";
     EXPECT_TRUE(life.Dead());

@@ -122,7 +122,8 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
         ASSERT_EQ(r->size(), 3u);
         VRKPacket hit = (*r)[0];
         EXPECT_EQ(PlacedHealth({hit}, wolf), left) << "the health bar shows the blow at once";
-        EXPECT_EQ(TextOfChatLine((*r)[1]), "You strike the creature: " + std::to_string(left) + "% of its life is left.");
+        EXPECT_EQ(TextOfChatLine((*r)[1]),
+                  "You strike the creature: " + std::to_string(left) + "% of its life is left.");
         VRKPacket blow = (*r)[2];  // the own attack confirmed on its target
         blow.SetPosition(0);
         EXPECT_EQ(blow.Get16(), 96u);
@@ -201,7 +202,8 @@ TEST(WorldPlay, ThePasserbyShowsEmotesAndTheOwnEmoteComesBack) {
             EXPECT_LE(emote, 136u);
             EXPECT_EQ(p.Get32(), kPasserbyId);
         }
-    EXPECT_EQ(beats, (std::vector<uint32_t>{kEmoteBeat, kLineEveryBeats + kEmoteBeat, 2 * kLineEveryBeats + kEmoteBeat}));
+    EXPECT_EQ(beats,
+              (std::vector<uint32_t>{kEmoteBeat, kLineEveryBeats + kEmoteBeat, 2 * kLineEveryBeats + kEmoteBeat}));
 
     VRKPacket own;
     own.Put16(kEmote).Put16(12);

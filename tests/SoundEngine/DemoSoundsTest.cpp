@@ -132,10 +132,10 @@ TEST_F(DemoSounds, TheBankHoldsAPlayableEffectForEveryNameTheClientAsksFor) {
     const std::vector<std::string> names = demodata::DemoSoundNames();
     // Widgets, windows, the bank's fall-back, doors, item and creature sounds, and a name written
     // in another case than the bank's.
-    const char* asked[] = {kPressSoundName, kReleaseSoundName, kBoxSoundName, FxBank::kErrorSoundName,
-                           "General NA sound", "Quantity Buttons", "Equip", "Open Wooden Door",
-                           "Close Wooden Door", "Generic Pickup Item", "Cloth", "Wolf Dying",
-                           "Whooshh 1", "generic drop item"};
+    const char* asked[] = {kPressSoundName,     kReleaseSoundName,     kBoxSoundName, FxBank::kErrorSoundName,
+                           "General NA sound",  "Quantity Buttons",    "Equip",       "Open Wooden Door",
+                           "Close Wooden Door", "Generic Pickup Item", "Cloth",       "Wolf Dying",
+                           "Whooshh 1",         "generic drop item"};
     for (const char* name : asked) {
         SCOPED_TRACE(name);
         const FxFormat* format = nullptr;

@@ -40,9 +40,9 @@ TEST(FxBankIndex, ReadsRecordsInFileOrder) {
 }
 
 TEST(FxBankIndex, DamagedIndexesAreCheckedAgainstTheFileSize) {
-    const auto good = soundgen::BuildFxBank(
-        {SoundEnv::Entry("a", SoundEnv::Ramp(4)), SoundEnv::Entry("bb", SoundEnv::Ramp(4)),
-         SoundEnv::Entry("ccc", SoundEnv::Ramp(4))});
+    const auto good =
+        soundgen::BuildFxBank({SoundEnv::Entry("a", SoundEnv::Ramp(4)), SoundEnv::Entry("bb", SoundEnv::Ramp(4)),
+                               SoundEnv::Entry("ccc", SoundEnv::Ramp(4))});
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -260,7 +260,7 @@ TEST(WaveSource, RefusesBadFiles) {
     }
     {
         std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 16, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                  'f', 'm', 't', ' ', 4, 0, 0, 0, 1, 0, 1, 0};
+                                  'f', 'm', 't', ' ', 4,  0, 0, 0, 1,   0,   1,   0};
         cases.push_back({"short fmt", b, R9WaveFilter::kNoFormat});
     }
     {

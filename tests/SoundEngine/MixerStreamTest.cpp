@@ -118,7 +118,7 @@ TEST(MixerStreams, PlaysToItsEndAndStopsThere) {
     MixerPlayStream(s.get());
     std::vector<float> out = Mix(4096);
     for (size_t i = 0; i < out.size(); i += 2) ASSERT_EQ(out[i], out[i + 1]);  // mono on both sides
-    for (int i = 0; i < 20; ++i) Mix(4096);  // well past half a second
+    for (int i = 0; i < 20; ++i) Mix(4096);                                    // well past half a second
     EXPECT_DOUBLE_EQ(MixerStreamPosition(s.get()), MixerStreamLength(s.get()));
     EXPECT_EQ(Peak(Mix(512)), 0.0);
 }

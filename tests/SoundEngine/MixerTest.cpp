@@ -26,9 +26,13 @@ std::vector<float> MixerOutput(int frames, int rate = 44100) {
 }
 
 TEST(MixerGain, AttenuationTable) {
-    struct Case { int v; double gain; };
-    const Case cases[] = {{-10000, 0.0}, {-20000, 0.0}, {-9999, std::pow(10.0, -4.9995)}, {-6000, 0.001},
-                          {-2000, 0.1}, {-1, std::pow(10.0, -0.0005)}, {0, 1.0}, {500, 1.0}};
+    struct Case {
+        int v;
+        double gain;
+    };
+    const Case cases[] = {{-10000, 0.0},  {-20000, 0.0}, {-9999, std::pow(10.0, -4.9995)},
+                          {-6000, 0.001}, {-2000, 0.1},  {-1, std::pow(10.0, -0.0005)},
+                          {0, 1.0},       {500, 1.0}};
     for (const Case& c : cases) {
         EXPECT_NEAR(MixerGainFromAttenuation(c.v), c.gain, 1e-7) << c.v;
     }

@@ -29,8 +29,7 @@ inline std::filesystem::path TempDir() {
 }
 
 // A sine of the given length, rate and channel count at half scale; "" when the tools failed.
-inline std::string MakeMp3(const std::string& name, double seconds, int rate = 44100, int channels = 2,
-                           int hz = 440) {
+inline std::string MakeMp3(const std::string& name, double seconds, int rate = 44100, int channels = 2, int hz = 440) {
     const std::filesystem::path mp3 = TempDir() / (name + ".mp3");
     if (std::filesystem::exists(mp3)) return mp3.string();
     const std::filesystem::path wav = TempDir() / (name + ".wav");

@@ -13,8 +13,9 @@ using soundtest::SoundEnv;
 namespace fs = std::filesystem;
 
 TEST(MusicFiles, KindTableWithAndWithoutOldMusic) {
-    const char* fresh[] = {"boss.mp3",     "outdoors_new.mp3", "forest_new.mp3",      "dungeons.mp3",   "caverns_new.mp3",
-                           "sadness_new.mp3", "noises.mp3",    "halloween01.mp3",     "noelmusic01.mp3"};
+    const char* fresh[] = {"boss.mp3",     "outdoors_new.mp3", "forest_new.mp3",
+                           "dungeons.mp3", "caverns_new.mp3",  "sadness_new.mp3",
+                           "noises.mp3",   "halloween01.mp3",  "noelmusic01.mp3"};
     const char* old[] = {"boss.mp3",    "outdoors.mp3", "forest.mp3",      "dungeons.mp3",   "caverns.mp3",
                          "sadness.mp3", "noises.mp3",   "halloween01.mp3", "noelmusic01.mp3"};
     for (int code = 0; code <= 8; ++code) {
@@ -86,7 +87,7 @@ public:
 };
 
 TEST_F(Music, FollowsTheTileCodes) {
-    opts.tileMusic = 2;  // forest_new.mp3
+    opts.tileMusic = 2;     // forest_new.mp3
     opts.tileAmbience = 2;  // crypt01.mp3, found whatever its letter case
     music->Update();
     CKWPlayVideo* m = MusicPlayer();

@@ -161,7 +161,7 @@ TEST_F(SoundEnv, WholeSoundPlayRules) {
     BufferMix(100);  // runs to its end
     EXPECT_FALSE(MixerIsBufferPlaying(voice));
     EXPECT_TRUE(buffer.GetFlags() & SoundBuffer::kPlaying);  // kept when it ended by itself
-    buffer.Play(false);  // from the beginning
+    buffer.Play(false);                                      // from the beginning
     EXPECT_TRUE(MixerIsBufferPlaying(voice));
     EXPECT_EQ(MixerGetBufferPosition(voice), 0u);
     EXPECT_EQ(manager->GetStreamedCount(), 0u);

@@ -10,9 +10,9 @@ namespace {
 using soundtest::SoundEnv;
 
 TEST(SoundVolume, PercentToAttenuationTable) {
-    const std::pair<uint32_t, int> table[] = {{0, -10000}, {1, -9625}, {5, -8386}, {10, -7212}, {25, -4881},
-                                              {50, -2596}, {75, -1106}, {90, -409}, {99, -39},   {100, 0},
-                                              {250, 0}};
+    const std::pair<uint32_t, int> table[] = {{0, -10000}, {1, -9625},  {5, -8386},  {10, -7212},
+                                              {25, -4881}, {50, -2596}, {75, -1106}, {90, -409},
+                                              {99, -39},   {100, 0},    {250, 0}};
     for (const auto& [percent, attenuation] : table) {
         EXPECT_EQ(SoundObject::AttenuationFromPercent(percent), attenuation) << percent;
         EXPECT_EQ(CKWPlayVideo::AttenuationFromPercent(static_cast<int>(percent)), attenuation) << percent;

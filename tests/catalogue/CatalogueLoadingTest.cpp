@@ -69,7 +69,8 @@ struct WorkerLog {
         CatalogueWorkerPlan plan;
         plan.hardwareThreads = hardwareThreads;
         plan.startWorker = [this, failAt](unsigned index, std::function<void()> body) {
-            if (static_cast<int>(index) == failAt) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "no thread");
+            if (static_cast<int>(index) == failAt)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "no thread");
             {
                 std::lock_guard<std::mutex> l(mutex);
                 ++started;
@@ -111,7 +112,8 @@ TEST(CatalogueLoadingIcons, EveryRowReachesTheActionOnItsChunksWorker) {
 
     // No rows and one hardware thread: two workers start, and nothing is loaded.
     WorkerLog empty;
-    LoadCatalogueParallel(rows.data(), 0, [&](const char*, int32_t, int32_t) { ADD_FAILURE(); }, empty.Plan(1));
+    LoadCatalogueParallel(
+        rows.data(), 0, [&](const char*, int32_t, int32_t) { ADD_FAILURE(); }, empty.Plan(1));
     EXPECT_EQ(empty.started, 2u);
 
     std::vector<IconEntry> icons = {{"A", 1, 0}, {"B", 2, 0}, {"C", 3, 0}};
@@ -161,7 +163,8 @@ TEST(CatalogueLoadingIcons, AStartFailureJoinsTheStartedWorkersAndIsLogged) {
     LoadCatalogueParallel(entries.data(), map, 2, &LoadCatalogueEntry, plan);
     EXPECT_TRUE(log.Contains("File: VisualObjectList Line: 142 Message: Exception: Unknowed"));
     std::vector<IconEntry> icons = {{"A", 1, 0}};
-    LoadCatalogueParallel(icons.data(), 1, [](const char*, int32_t, int32_t) {}, plan);
+    LoadCatalogueParallel(
+        icons.data(), 1, [](const char*, int32_t, int32_t) {}, plan);
     EXPECT_TRUE(log.Contains("File: VisualObjectList Line: 183 Message: Exception: Unknowed"));
 }
 

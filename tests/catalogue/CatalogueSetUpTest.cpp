@@ -85,9 +85,9 @@ TEST_F(SetUpOrder, StepsRunInOrderUnderTheLockAndRaiseTheFlag) {
     SetCatalogueSteps(Spy(calls));
     ASSERT_TRUE(StartSecondInitObject());
     ASSERT_TRUE(SecondInitObjectThread().Join(10000));
-    EXPECT_EQ(calls, (std::vector<std::string>{"graphics", "lock", "classes", "itemGraphics", "objectGraphics",
-                                               "animations", "itemIcons", "inventoryIcons", "skillIcons", "sounds",
-                                               "unlock"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"graphics", "lock", "classes", "itemGraphics", "objectGraphics", "animations",
+                                        "itemIcons", "inventoryIcons", "skillIcons", "sounds", "unlock"}));
     EXPECT_EQ(g_boCatalogueReady.load(), 1);
     EXPECT_EQ(g_boCatalogueFailed.load(), 0);
     EXPECT_FALSE(SecondInitObjectThread().IsRunning()) << "the record is clear";
@@ -105,8 +105,8 @@ TEST_F(SetUpOrder, AThrowingStepLeavesTheFlagClearTheLockFreeAndTheRecordClear) 
     SetCatalogueSteps(Spy(calls, "objectGraphics"));
     ASSERT_TRUE(StartSecondInitObject());
     ASSERT_TRUE(SecondInitObjectThread().Join(10000));
-    EXPECT_EQ(calls, (std::vector<std::string>{"graphics", "lock", "classes", "itemGraphics", "objectGraphics",
-                                               "unlock"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"graphics", "lock", "classes", "itemGraphics", "objectGraphics", "unlock"}));
     EXPECT_EQ(g_boCatalogueReady.load(), 0);
     EXPECT_EQ(g_boCatalogueFailed.load(), 1) << "the loading screen stops waiting";
     EXPECT_FALSE(SecondInitObjectThread().IsRunning());

@@ -32,10 +32,21 @@
 namespace {
 
 // The names of the sound bank, in bank order.
-const std::vector<std::string> kBankNames = {"Generic Pickup Item", "Cloth",          "PLateMail",        "Swords",
-                                             "Wooden Weapons",      "Axes",           "Potions",          "Chain weapons",
-                                             "Gold sound",          "Scalemail",      "Chainmail",        "Open Wooden Door",
-                                             "Close Wooden Door",   "Generic Drop Item", "General error sound"};
+const std::vector<std::string> kBankNames = {"Generic Pickup Item",
+                                             "Cloth",
+                                             "PLateMail",
+                                             "Swords",
+                                             "Wooden Weapons",
+                                             "Axes",
+                                             "Potions",
+                                             "Chain weapons",
+                                             "Gold sound",
+                                             "Scalemail",
+                                             "Chainmail",
+                                             "Open Wooden Door",
+                                             "Close Wooden Door",
+                                             "Generic Drop Item",
+                                             "General error sound"};
 int BankIndex(const std::string& name) {
     for (size_t i = 0; i < kBankNames.size(); ++i)
         if (kBankNames[i] == name) return static_cast<int>(i);
@@ -44,8 +55,8 @@ int BankIndex(const std::string& name) {
 
 // Palettes that the variants of a few names choose: a name ending in the variant's digits whose
 // rest is a prefix of the sprite name.
-const std::vector<std::string> kPalettes = {"KWS_Arbre", "KWS_Arbre2", "64kInvSeraph2", "64kInvSeraph3",
-                                            "64kInvWhiteRobe10", "64kInvWhiteRobe12", "PlateArmor", "PlateArmor5"};
+const std::vector<std::string> kPalettes = {"KWS_Arbre",         "KWS_Arbre2",        "64kInvSeraph2", "64kInvSeraph3",
+                                            "64kInvWhiteRobe10", "64kInvWhiteRobe12", "PlateArmor",    "PlateArmor5"};
 
 std::vector<std::string> EveryName() {
     std::set<std::string> names{GameIcons::kDefaultIcon, kDefaultInventoryIcon};
@@ -57,12 +68,33 @@ std::vector<std::string> EveryName() {
                       catalogue_tables::NamedSpellIcons(), catalogue_tables::ProfessionIcons()})
         for (const NumberedIcon& r : rows) names.insert(r.spriteName);
     // The sequence frames and member sprites that the tests look at.
-    for (const char* n : {"Fountaine20000", "Fountaine20020", "MoulinD-0002", "SapinNoelLight-0", "SapinNoelLight-1",
-                          "TH-a", "TH-h", "PodCerberusAnim-z", "PodCerberusAnim-2a", "PodCerberusAnim-2g",
-                          "TAnimGrass01-q", "TAnimGrass03-a", "FlagR09", "KWS_FireCamp00", "BolFlame015",
-                          "life01Display0000", "Lifedisplay020049Mask", "Lifedisplay", "life01DisplayMask",
-                          "KWS_TAGGMHIDE", "KWS_TAG01", "Smile3_001", "Smile3_136", "CombatMode400", "CombatMode00",
-                          "64kMiscIcon_0001", "64kMiscIcon_1196"})
+    for (const char* n : {"Fountaine20000",
+                          "Fountaine20020",
+                          "MoulinD-0002",
+                          "SapinNoelLight-0",
+                          "SapinNoelLight-1",
+                          "TH-a",
+                          "TH-h",
+                          "PodCerberusAnim-z",
+                          "PodCerberusAnim-2a",
+                          "PodCerberusAnim-2g",
+                          "TAnimGrass01-q",
+                          "TAnimGrass03-a",
+                          "FlagR09",
+                          "KWS_FireCamp00",
+                          "BolFlame015",
+                          "life01Display0000",
+                          "Lifedisplay020049Mask",
+                          "Lifedisplay",
+                          "life01DisplayMask",
+                          "KWS_TAGGMHIDE",
+                          "KWS_TAG01",
+                          "Smile3_001",
+                          "Smile3_136",
+                          "CombatMode400",
+                          "CombatMode00",
+                          "64kMiscIcon_0001",
+                          "64kMiscIcon_1196"})
         names.insert(n);
     return {names.begin(), names.end()};
 }
@@ -152,18 +184,19 @@ TEST_F(CatalogueTables, ItemGraphicsHoldTheTableByIdAndFindOnlyAddsNothing) {
     EXPECT_EQ(fresh.FindGraphic(1), sword);
 
     const std::pair<int32_t, const char*> named[] = {
-        {1, "ShortSword"},         {262, "PlateArmorBody"},       {20902, "DeadSkin03_C-a"}, {15, "RockDoor1"},
-        {1066, "TempleDoor11"},    {214, "DungeonTorch-a"},       {420, "64kWeaponShopSign-2e"},
-        {1019, "64kTrollCauldron-u"}, {1351, "KWS_ArbreO01"},     {1620, "TasNeige03"},      {1064, "PlateArmorHelm"}};
+        {1, "ShortSword"},      {262, "PlateArmorBody"}, {20902, "DeadSkin03_C-a"},     {15, "RockDoor1"},
+        {1066, "TempleDoor11"}, {214, "DungeonTorch-a"}, {420, "64kWeaponShopSign-2e"}, {1019, "64kTrollCauldron-u"},
+        {1351, "KWS_ArbreO01"}, {1620, "TasNeige03"},    {1064, "PlateArmorHelm"}};
     for (const auto& [id, name] : named) EXPECT_EQ(NameOf(fresh.FindGraphic(id)), name) << id;
     EXPECT_EQ(fresh.FindGraphic(262)->GetPalette(), Palette("PlateArmorBody", 1));
     EXPECT_EQ(fresh.FindGraphic(615)->GetPalette(), Palette("PlateArmorBody", 5)) << "597 + 6 x 3: variant 5";
     EXPECT_NE(Palette("PlateArmorBody", 5), Palette("PlateArmorBody", 1));
     EXPECT_EQ(fresh.GetItemGraphic(65536 + 1), sword) << "keyed by the low 16 bits";
 
-    for (int32_t absent : {131, 132, 133, 134, 1299, 1500, 20212, 2191}) EXPECT_EQ(fresh.FindGraphic(absent), nullptr) << absent;
+    for (int32_t absent : {131, 132, 133, 134, 1299, 1500, 20212, 2191})
+        EXPECT_EQ(fresh.FindGraphic(absent), nullptr) << absent;
     // The ids that the drawing reaches by the indexed access all have rows: it adds nothing.
-    for (int32_t id : {15,  16,  17,  41,  42,  105, 106, 135, 136, 137, 238, 323, 457, 458, 769, 770, 791, 792, 804,
+    for (int32_t id : {15,  16,  17,  41,  42,  105, 106, 135, 136, 137, 238, 323, 457, 458, 769, 770, 791,  792, 804,
                        805, 817, 818, 830, 831, 843, 844, 856, 857, 899, 901, 903, 905, 907, 909, 911, 1065, 1066})
         EXPECT_FALSE(fresh.GetGraphic(id).GetName().empty()) << id;
     EXPECT_EQ(fresh.ItemGraphicCount(), 1350u);
@@ -197,12 +230,26 @@ TEST_F(CatalogueTables, StaticUnitsHaveTheirOwnMapKeyedFrom23000) {
 
 TEST_F(CatalogueTables, SequencesTakeTheirFramesNamesPerFormat) {
     VisualObjectList& l = List();
-    const std::pair<int32_t, const char*> frames[] = {
-        {2000, "Fountaine20000"},    {2020, "Fountaine20020"},     {2026, "MoulinD-0002"},      {2062, "SapinNoelLight-0"},
-        {2063, "SapinNoelLight-1"},  {2301, "TH-a"},               {2308, "TH-h"},              {2316, "TH-h"},
-        {2217, "PodCerberusAnim-z"}, {2218, "PodCerberusAnim-2a"}, {2224, "PodCerberusAnim-2g"}, {2155, "TAnimGrass01-q"},
-        {2173, "TAnimGrass03-a"},    {2138, "FlagR09"},            {2087, "KWS_FireCamp00"},    {2247, "BolFlame015"},
-        {2021, "Black Tile"},        {2190, "Black Tile"},         {2225, "Black Tile"},        {2231, "Black Tile"}};
+    const std::pair<int32_t, const char*> frames[] = {{2000, "Fountaine20000"},
+                                                      {2020, "Fountaine20020"},
+                                                      {2026, "MoulinD-0002"},
+                                                      {2062, "SapinNoelLight-0"},
+                                                      {2063, "SapinNoelLight-1"},
+                                                      {2301, "TH-a"},
+                                                      {2308, "TH-h"},
+                                                      {2316, "TH-h"},
+                                                      {2217, "PodCerberusAnim-z"},
+                                                      {2218, "PodCerberusAnim-2a"},
+                                                      {2224, "PodCerberusAnim-2g"},
+                                                      {2155, "TAnimGrass01-q"},
+                                                      {2173, "TAnimGrass03-a"},
+                                                      {2138, "FlagR09"},
+                                                      {2087, "KWS_FireCamp00"},
+                                                      {2247, "BolFlame015"},
+                                                      {2021, "Black Tile"},
+                                                      {2190, "Black Tile"},
+                                                      {2225, "Black Tile"},
+                                                      {2231, "Black Tile"}};
     for (const auto& [id, name] : frames) EXPECT_EQ(NameOf(l.FindGraphic(id)), name) << id;
     EXPECT_EQ(l.FindGraphic(2191), nullptr);
     std::set<CV2Sprite*> tree;
@@ -224,23 +271,34 @@ TEST_F(CatalogueTables, MemberSpritesAndTheirIndexesFromMessages) {
     EXPECT_EQ(NameOf(l.SmileySprite(136)), "Smile3_136");
     EXPECT_EQ(NameOf(l.CombatMarker(4)), "CombatMode400");
     EXPECT_EQ(NameOf(l.CombatMarker(1)), "CombatMode00");  // no draw counted yet: frame 0
-    for (int64_t bad : {int64_t{0}, int64_t{8}, int64_t{-1}, int64_t{65535}}) EXPECT_EQ(l.TagSprite(bad), nullptr) << bad;
+    for (int64_t bad : {int64_t{0}, int64_t{8}, int64_t{-1}, int64_t{65535}})
+        EXPECT_EQ(l.TagSprite(bad), nullptr) << bad;
     for (int64_t bad : {int64_t{0}, int64_t{137}, int64_t{-32768}}) EXPECT_EQ(l.SmileySprite(bad), nullptr) << bad;
     for (int64_t bad : {int64_t{0}, int64_t{5}}) EXPECT_EQ(l.CombatMarker(bad), nullptr) << bad;
 }
 
 TEST(DrawPassArithmetic, HealthBarElementIsClampedWhateverThePercent) {
-    const std::pair<int32_t, int> cases[] = {{100, 0}, {98, 0},  {97, 1},  {50, 24}, {2, 48}, {1, 49}, {0, 49}, {-5, 49},
-                                             {255, 0}, {std::numeric_limits<int32_t>::max(), 0},
+    const std::pair<int32_t, int> cases[] = {{100, 0},
+                                             {98, 0},
+                                             {97, 1},
+                                             {50, 24},
+                                             {2, 48},
+                                             {1, 49},
+                                             {0, 49},
+                                             {-5, 49},
+                                             {255, 0},
+                                             {std::numeric_limits<int32_t>::max(), 0},
                                              {std::numeric_limits<int32_t>::min(), 49}};
-    for (const auto& [percent, element] : cases) EXPECT_EQ(VisualObjectList::HealthBarElement(percent), element) << percent;
+    for (const auto& [percent, element] : cases)
+        EXPECT_EQ(VisualObjectList::HealthBarElement(percent), element) << percent;
 }
 
 TEST(DrawPassArithmetic, SequenceFramesOfFlagsGrassesAndTheCampFire) {
     const int32_t flag = VisualObjectList::SequenceFrameCount(2109);
     EXPECT_EQ(flag, 30);
     EXPECT_EQ(VisualObjectList::SequenceFrame(2109, 19, flag), 9);
-    for (uint32_t step = 20; step <= 59; ++step) ASSERT_EQ(VisualObjectList::SequenceFrame(2119, step, flag), 0) << step;
+    for (uint32_t step = 20; step <= 59; ++step)
+        ASSERT_EQ(VisualObjectList::SequenceFrame(2119, step, flag), 0) << step;
     EXPECT_EQ(VisualObjectList::SequenceFrame(2129, 62, flag), 1) << "the next cycle";
     EXPECT_EQ(VisualObjectList::SequenceFrame(20213, 25, flag), 0) << "the flag objects hold frame 0 as well";
     EXPECT_EQ(VisualObjectList::SequenceFrame(2139, 5, 17), 1) << "the grasses count every third step";
@@ -271,8 +329,9 @@ TEST_F(CatalogueTables, InventoryIconsCoverEveryItemTypeWithTheRopeDefault) {
     GameIcons& icons = InventoryIcons();
     EXPECT_EQ(icons.Count(), 3000u);
     const std::pair<uint32_t, const char*> named[] = {
-        {1, "64kInvShortSword"}, {6, "64kInvRope"},     {142, "64kInvRope"},         {2232, "Inv_BowlFire"},
-        {3000, "64kInvRope"},    {1084, "Inv_HalloweenHead"}, {1059, "64kInvPlateArmorSleeves"}};
+        {1, "64kInvShortSword"},          {6, "64kInvRope"},    {142, "64kInvRope"},
+        {2232, "Inv_BowlFire"},           {3000, "64kInvRope"}, {1084, "Inv_HalloweenHead"},
+        {1059, "64kInvPlateArmorSleeves"}};
     for (const auto& [type, name] : named) EXPECT_EQ(NameOf(icons.Get(type)), name) << type;
     EXPECT_EQ(icons.Get(0), GameIcons::DefaultIcon());
     EXPECT_EQ(icons.Get(3001), GameIcons::DefaultIcon());
@@ -309,15 +368,13 @@ TEST_F(CatalogueTables, SkillSpellAndProfessionIconsByNumber) {
     EXPECT_EQ(NameOf(TrainerSkillIcons().Get(11)), "64kIconShield");
     EXPECT_EQ(NameOf(SkillIcons().Get(11)), "11_64kIconDodge");
     EXPECT_EQ(NameOf(SkillIcons().Get(12)), "12_64kIconAttack");
-    const std::pair<uint32_t, const char*> spells[] = {{100, "64kMiscIcon_0001"},
-                                                       {1295, "64kMiscIcon_1196"},
-                                                       {5, "64kSpellIconDarkAttack-Area"},
-                                                       {7, "64kSpellIconDarkDefense"},
-                                                       {8, "64kSpellIconDarkBoost"},
-                                                       {74, "01_64kIconStunBlow"},
-                                                       {84, "20_64kPowerConjuring"}};
+    const std::pair<uint32_t, const char*> spells[] = {
+        {100, "64kMiscIcon_0001"},      {1295, "64kMiscIcon_1196"},   {5, "64kSpellIconDarkAttack-Area"},
+        {7, "64kSpellIconDarkDefense"}, {8, "64kSpellIconDarkBoost"}, {74, "01_64kIconStunBlow"},
+        {84, "20_64kPowerConjuring"}};
     for (const auto& [number, name] : spells) EXPECT_EQ(NameOf(SpellIcons().Get(number)), name) << number;
-    for (uint32_t absent : {0u, 85u, 99u, 1296u}) EXPECT_EQ(SpellIcons().Get(absent), GameIcons::DefaultIcon()) << absent;
+    for (uint32_t absent : {0u, 85u, 99u, 1296u})
+        EXPECT_EQ(SpellIcons().Get(absent), GameIcons::DefaultIcon()) << absent;
     EXPECT_EQ(NameOf(ProfessionIcons().Get(0)), "64kIconPotionRed");
     EXPECT_EQ(NameOf(ProfessionIcons().Get(5)), "64kIconBow");
     EXPECT_FALSE(ProfessionIcons().Has(6));
@@ -327,10 +384,9 @@ TEST_F(CatalogueTables, SkillSpellAndProfessionIconsByNumber) {
 TEST_F(CatalogueTables, ItemSoundsByTypeAndTheDoorSounds) {
     GameSounds& sounds = ItemSounds();
     EXPECT_EQ(sounds.Count(), 566u);
-    const std::pair<uint32_t, const char*> named[] = {{86, "Wooden Weapons"}, {1621, "Generic Pickup Item"},
-                                                      {1624, "Cloth"},        {97, "Potions"},
-                                                      {54, "Gold sound"},     {3, "Chain weapons"},
-                                                      {262, "PLateMail"},     {270, "Chainmail"}};
+    const std::pair<uint32_t, const char*> named[] = {
+        {86, "Wooden Weapons"}, {1621, "Generic Pickup Item"}, {1624, "Cloth"},    {97, "Potions"},
+        {54, "Gold sound"},     {3, "Chain weapons"},          {262, "PLateMail"}, {270, "Chainmail"}};
     for (const auto& [type, name] : named) EXPECT_EQ(sounds.Get(type)->GetSource().GetIndex(), BankIndex(name)) << type;
     for (uint32_t absent : {0u, 9u, 10u, 12u, 13u}) EXPECT_EQ(sounds.Get(absent), GameSounds::DefaultSound()) << absent;
     // 53 rows name "Wooden Weapons": the second add of 86 was released again.
@@ -344,13 +400,13 @@ TEST_F(CatalogueTables, ItemClassesThroughTheBaseItemId) {
     LoadItemClasses(fresh);
     EXPECT_EQ(fresh.ItemClassCount(), 1036u);
     const std::pair<uint16_t, InteractionKind> classes[] = {
-        {1, InteractionKind::PickUp}, {8, InteractionKind::PickUp},       {9, InteractionKind::Talk},
-        {15, InteractionKind::Use},   {17, InteractionKind::None},        {291, InteractionKind::UseFromAfar},
-        {1148, InteractionKind::Talk}, {2109, InteractionKind::PickUp},   {20902, InteractionKind::Talk}};
+        {1, InteractionKind::PickUp},  {8, InteractionKind::PickUp},    {9, InteractionKind::Talk},
+        {15, InteractionKind::Use},    {17, InteractionKind::None},     {291, InteractionKind::UseFromAfar},
+        {1148, InteractionKind::Talk}, {2109, InteractionKind::PickUp}, {20902, InteractionKind::Talk}};
     for (const auto& [id, kind] : classes) EXPECT_EQ(fresh.GetItemClass(id), static_cast<uint8_t>(kind)) << id;
     // Types shown and classed as another id.
-    const std::pair<uint16_t, uint16_t> bases[] = {{18, 41},   {20, 238},    {130, 15},   {327, 323},  {550, 546},
-                                                   {1067, 1065}, {1068, 1066}, {17, 17},    {21, 21},    {3000, 3000}};
+    const std::pair<uint16_t, uint16_t> bases[] = {{18, 41},     {20, 238},    {130, 15}, {327, 323}, {550, 546},
+                                                   {1067, 1065}, {1068, 1066}, {17, 17},  {21, 21},   {3000, 3000}};
     for (const auto& [type, base] : bases) EXPECT_EQ(VisualObjectList::BaseItemId(type), base) << type;
     EXPECT_EQ(fresh.GetItemClass(VisualObjectList::BaseItemId(18)), 4);
     EXPECT_EQ(fresh.GetItemClass(VisualObjectList::BaseItemId(1067)), 4);

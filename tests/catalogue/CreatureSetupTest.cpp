@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{20031, 68, {62, 62, 62, -1, -1, 62, 62, 62, -1, 61, 61, -1}, {5, 2, 2, 1}, -75, 2},
         // One row, three columns; label left alone.
         SetupCase{20027, 37, {101, 101, 101, -1, -1, 102, 102, 102, -1, 100, 100, -1}, {0, 1, 1, 1}, -20, 2},
-        SetupCase{20064, 116, kNone, {10, 2, 4, 3}, -75, 2},
-        SetupCase{20900, 231, kNone, {7, 2, 1, 0}, -75, 1},
+        SetupCase{20064, 116, kNone, {10, 2, 4, 3}, -75, 2}, SetupCase{20900, 231, kNone, {7, 2, 1, 0}, -75, 1},
         SetupCase{10011, 71, {4, 11, 12, 20, 126, 98, 99, 99, -1, 96, 97, -1}, {7, 2, 1, 0}, -75, 1},
         SetupCase{10012, 71, {4, 11, 12, 20, 126, 53, 54, 54, -1, 51, 52, -1}, {7, 2, 1, 0}, -75, 1},
         SetupCase{20012, 10, {4, 18, 12, -1, -1, 39, 39, 39, -1, 38, 38, 7}, {6, 2, 2, 1}, -75, 2},
@@ -78,17 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The range default (the Demon set) for a listed type of its own range.
         SetupCase{20131, 221, {28, 28, 28, -1, -1, 29, 29, 29, -1, 27, 27, -1}, {10, 2, 4, 3}, -95, 2},
         // Dying forms: empty pick box, nothing else from a row.
-        SetupCase{15000, 2, kNone, {0, 0, 0, 0}, -20, 2},
-        SetupCase{25000, 2, kNone, {0, 0, 0, 0}, -20, 2},
+        SetupCase{15000, 2, kNone, {0, 0, 0, 0}, -20, 2}, SetupCase{25000, 2, kNone, {0, 0, 0, 0}, -20, 2},
         // No row: nothing in this step.
-        SetupCase{20000, 0, kNone, {0, 0, 1, 1}, -20, 2},
-        SetupCase{30000, 0, kNone, {0, 0, 1, 1}, -20, 2},
+        SetupCase{20000, 0, kNone, {0, 0, 1, 1}, -20, 2}, SetupCase{30000, 0, kNone, {0, 0, 1, 1}, -20, 2},
         SetupCase{30409, 0, kNone, {0, 0, 1, 1}, -20, 2},
         // Spell effects: slot 0 and a cleared pick box, or nothing at all, or only the box.
         SetupCase{30001, 39, {112, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {0, 0, 0, 0}, -20, 2},
         SetupCase{30040, 83, {82, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {0, 0, 0, 0}, -20, 2},
-        SetupCase{30033, 39, kNone, {0, 0, 1, 1}, -20, 2},
-        SetupCase{30125, 39, kNone, {0, 0, 1, 1}, -20, 2},
+        SetupCase{30033, 39, kNone, {0, 0, 1, 1}, -20, 2}, SetupCase{30125, 39, kNone, {0, 0, 1, 1}, -20, 2},
         SetupCase{30350, 39, kNone, {0, 0, 0, 0}, -20, 2}));
 
 TEST(CreatureSetup, DyingFormShowsItsLastDyingFrame) {
@@ -168,7 +164,7 @@ TEST(CreatureSetup, OverlapTestAtTheObjectsMapPosition) {
     s->bounds = {10, 20, -5, -6, 0};
     // column = 3 + 21 = 24, row = -2 + 16 = 14; x = 24 * 32 - 30 - 48 = 690, y = 14 * 16 - 71 + 13 = 166
     const ScrollCase cases[] = {{false, 1, 1, 690, 166}, {true, -1, 0, 722, 166}, {true, 1, 0, 658, 166},
-                                {true, 0, -1, 690, 182}, {true, 0, 1, 690, 150}, {true, -1, 1, 722, 150}};
+                                {true, 0, -1, 690, 182}, {true, 0, 1, 690, 150},  {true, -1, 1, 722, 150}};
     for (const ScrollCase& c : cases) {
         f.map.calls.clear();
         f.map.scrolling = c.scrolling;

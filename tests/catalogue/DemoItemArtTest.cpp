@@ -51,8 +51,8 @@ TEST(DemoFigureArt, EveryFrameTheCharacterScreensFiguresLoadIsThere) {
     std::set<std::string> demo;
     for (const auto& s : demodata::SpriteSet(0)) demo.insert(s.name);
     // The creation steps' figure and the test server's characters, man and woman.
-    const std::array<std::array<uint16_t, 9>, 2> appearances = {{{285, 0, 0, 0, 284, 0, 0, 0, 0},
-                                                                 {285, 0, 0, 0, 0, 0, 0, 0, 0}}};
+    const std::array<std::array<uint16_t, 9>, 2> appearances = {
+        {{285, 0, 0, 0, 284, 0, 0, 0, 0}, {285, 0, 0, 0, 0, 0, 0, 0, 0}}};
     FigureFrames frames;
     for (const uint16_t type : {uint16_t(10011), uint16_t(10012)})
         for (const auto& ids : appearances) {

@@ -32,7 +32,8 @@ std::vector<std::string> RowNames() {
                           "InnerCornerV", "InnerCorner", "InnerCornerB", "CavernInternEntrance"})
         names.insert(n);
     for (int r = 1; r <= 14; ++r)
-        for (int c = 1; c <= 14; ++c) names.insert("CavernFloor (" + std::to_string(c) + ", " + std::to_string(r) + ")");
+        for (int c = 1; c <= 14; ++c)
+            names.insert("CavernFloor (" + std::to_string(c) + ", " + std::to_string(r) + ")");
     for (const char* n : {"64kTrollBed", "64kTrollRoundTable", "64kTrollTable", "64kTrollChair1", "64kTrollChair2"})
         names.insert(n);
     return {names.begin(), names.end()};
@@ -48,7 +49,8 @@ spritewriter::GeneratedSpriteDatabase& DungeonDatabase() {
         for (const std::string& n : RowNames())
             sprites.push_back(spritewriter::FigureFrame(n, n == "GInnerCorner" ? kWideCornerWidth : 4, 2));
         std::vector<spritewriter::PaletteSpec> palettes{spritewriter::VariedPalette("Bright1")};
-        for (const char* p : {"64kDungeon2", "64kDungeon3", "64kDungeon4"}) palettes.push_back(spritewriter::VariedPalette(p));
+        for (const char* p : {"64kDungeon2", "64kDungeon3", "64kDungeon4"})
+            palettes.push_back(spritewriter::VariedPalette(p));
         return new spritewriter::GeneratedSpriteDatabase(palettes, sprites);
     }();
     return *db;
@@ -98,7 +100,8 @@ TEST_F(DungeonGraphics, ARockColouringLoadsItsOwnGroupsInItsVariantAndTheArchesI
     ASSERT_TRUE(tiles_.LoadGraphic(2501));
     ASSERT_EQ(log.loads.size(), 77u);
     std::set<const CV2Sprite*> arches;
-    for (int16_t f : {kDungeonMainArcFamily, kDungeonDarkArcFamily, kDungeonMainArcTorchFamily, kDungeonDarkArcTorchFamily})
+    for (int16_t f :
+         {kDungeonMainArcFamily, kDungeonDarkArcFamily, kDungeonMainArcTorchFamily, kDungeonDarkArcTorchFamily})
         for (int32_t i = 0; i < 5; ++i) arches.insert(At(f, i));
     for (size_t i = 0; i < log.loads.size(); ++i) {
         const bool arch = arches.count(log.loads[i].member) != 0;
@@ -119,14 +122,14 @@ TEST_F(DungeonGraphics, ARockColouringLoadsItsOwnGroupsInItsVariantAndTheArchesI
         int32_t entry;
         const char* name;
     };
-    for (const Entry& e : {Entry{RockFamily(3, RockGroup::Wall), 0, "64kDungeonRockWall 2"},
-                           Entry{RockFamily(3, RockGroup::Wall), 4, "64kDungeonRockWall 1"},
-                           Entry{RockFamily(3, RockGroup::ArcDark), 3, "64kDungeonRockArcDark 5"},
-                           Entry{ends, 4, "64kDungeonDarkRockWall 1"}, Entry{ends, 5, "64kDungeonRockCornerV"},
-                           Entry{ends, 13, "64kDungeonRockCornerSW"}, Entry{ends, 14, "64kDungeonRockArcEnd1 5"},
-                           Entry{ends, 18, "64kDungeonRockArcEnd1 1"}, Entry{ends, 29, "64kDungeonRockArcDarkEnd2 5"},
-                           Entry{ends, 33, "64kDungeonRockArcDarkEnd2 1"},
-                           Entry{kDungeonMainArcFamily, 0, "DungeonMainArc 1"}})
+    for (const Entry& e :
+         {Entry{RockFamily(3, RockGroup::Wall), 0, "64kDungeonRockWall 2"},
+          Entry{RockFamily(3, RockGroup::Wall), 4, "64kDungeonRockWall 1"},
+          Entry{RockFamily(3, RockGroup::ArcDark), 3, "64kDungeonRockArcDark 5"},
+          Entry{ends, 4, "64kDungeonDarkRockWall 1"}, Entry{ends, 5, "64kDungeonRockCornerV"},
+          Entry{ends, 13, "64kDungeonRockCornerSW"}, Entry{ends, 14, "64kDungeonRockArcEnd1 5"},
+          Entry{ends, 18, "64kDungeonRockArcEnd1 1"}, Entry{ends, 29, "64kDungeonRockArcDarkEnd2 5"},
+          Entry{ends, 33, "64kDungeonRockArcDarkEnd2 1"}, Entry{kDungeonMainArcFamily, 0, "DungeonMainArc 1"}})
         EXPECT_EQ(NameAt(e.family, e.entry), e.name) << e.entry;
     for (int32_t k = 0; k < 4; ++k) {
         EXPECT_EQ(NameAt(ends, 34 + k), "64kDungeonRockWallEnd" + std::to_string(k + 1));
@@ -247,25 +250,32 @@ TEST_F(DungeonGraphics, CryptFamilies) {
         const char* name;
     };
     const Entry entries[] = {
-        {kCryptWallFamily, 2, "crypt_128_left0"},       {kCryptWallFamily, 6, "cryptExt_128_left0"},
-        {kCryptWallFamily, 10, "crypt_patch1_a"},       {kCryptWallFamily, 13, "crypt_patch11_a"},
-        {kCryptWallFamily, 48, "crypt_patch19_d"},      {kCryptWallFamily, 59, "crypt_patch0_a"},
-        {kCryptWallFamily, 62, "crypt_patch2_a"},       {kCryptWallFamily, 98, "crypt_Bottom"},
-        {kCryptWallFamily, 99, "cryptExt_Bottom"},      {kCryptWallFamily, 106, "crypt_TBottomLeft"},
-        {kCryptWallFamily, 114, "crypt_X"},             {kCryptWallFamily, 123, "crypt_patch20_h"},
-        {kCryptWallFamily, 136, "crypt_border_destroyed_1"}, {kCryptWallFamily, 145, "crypt_FloorRock04"},
+        {kCryptWallFamily, 2, "crypt_128_left0"},
+        {kCryptWallFamily, 6, "cryptExt_128_left0"},
+        {kCryptWallFamily, 10, "crypt_patch1_a"},
+        {kCryptWallFamily, 13, "crypt_patch11_a"},
+        {kCryptWallFamily, 48, "crypt_patch19_d"},
+        {kCryptWallFamily, 59, "crypt_patch0_a"},
+        {kCryptWallFamily, 62, "crypt_patch2_a"},
+        {kCryptWallFamily, 98, "crypt_Bottom"},
+        {kCryptWallFamily, 99, "cryptExt_Bottom"},
+        {kCryptWallFamily, 106, "crypt_TBottomLeft"},
+        {kCryptWallFamily, 114, "crypt_X"},
+        {kCryptWallFamily, 123, "crypt_patch20_h"},
+        {kCryptWallFamily, 136, "crypt_border_destroyed_1"},
+        {kCryptWallFamily, 145, "crypt_FloorRock04"},
     };
     for (const Entry& e : entries) EXPECT_EQ(NameAt(e.family, e.entry), e.name) << e.entry;
 
     ASSERT_TRUE(tiles_.LoadGraphic(5996));
     ASSERT_TRUE(tiles_.LoadGraphic(6027));
     const Entry more[] = {
-        {kDungeon01WallFamily, 2, "Dungeon01_128_La"},   {kDungeon01WallFamily, 36, "Dungeon01_128_Rd"},
-        {kDungeon01WallFamily, 39, "Dungeon01_128_Ra"},  {kDungeon01WallFamily, 44, "Dungeon01_RP01d"},
-        {kDungeon01WallFamily, 47, "Dungeon01_RP01a"},   {kDungeon01WallFamily, 33, "Dungeon01_LP06d"},
-        {kDungeon01WallFamily, 76, "Dungeon01_TBL"},     {kDungeon01WallFamily, 93, "Dungeon01_Door3S"},
+        {kDungeon01WallFamily, 2, "Dungeon01_128_La"},     {kDungeon01WallFamily, 36, "Dungeon01_128_Rd"},
+        {kDungeon01WallFamily, 39, "Dungeon01_128_Ra"},    {kDungeon01WallFamily, 44, "Dungeon01_RP01d"},
+        {kDungeon01WallFamily, 47, "Dungeon01_RP01a"},     {kDungeon01WallFamily, 33, "Dungeon01_LP06d"},
+        {kDungeon01WallFamily, 76, "Dungeon01_TBL"},       {kDungeon01WallFamily, 93, "Dungeon01_Door3S"},
         {kDungeon01WallFamily, 102, "Dungeon01_Debrit06"}, {kCrypt02PatchFamily, 6, "crypt02_PatchRight"},
-        {kCrypt02PatchFamily, 7, "crypt02_PatchTop"},    {kCrypt02PatchFamily, 14, "crypt02_RockToRight"},
+        {kCrypt02PatchFamily, 7, "crypt02_PatchTop"},      {kCrypt02PatchFamily, 14, "crypt02_RockToRight"},
     };
     for (const Entry& e : more) EXPECT_EQ(NameAt(e.family, e.entry), e.name) << e.entry;
 }
@@ -278,15 +288,30 @@ TEST_F(DungeonGraphics, RockColouringsPickByColumnAndDrawTheirOwnGroups) {
         const char* name;
     };
     const Case cases[] = {
-        {2501, 36, "64kDungeonRockWall 2"}, {2501, 38, "64kDungeonRockWall 4"}, {2501, 40, "64kDungeonRockWall 1"},
-        {2501, 41, "64kDungeonRockWall 2"}, {2548, 36, "DungeonMainArc 1"},     {2548, 38, "DungeonMainArc 3"},
-        {2548, 40, "DungeonMainArc 5"},     {2548, 41, "DungeonMainArc 1"},     {2582, 38, "64kDungeonDarkRockWall 4"},
-        {2561, 36, "64kDungeonRockArcEnd1 5"}, {2580, 36, "64kDungeonRockArcDarkEnd2 1"},
-        {3593, 36, "64kDungeonRockWall 2"}, {3854, 36, "64kDungeonRockWall 2"}, {3640, 40, "DungeonDarkArc 5"},
-        {3654, 36, "64kDungeonRockArcEnd1 5"}, {3658, 36, "64kDungeonRockArcEnd1 1"},
-        {3669, 36, "64kDungeonRockArcDarkEnd2 5"}, {3870, 36, "64kDungeonRockCorner2"},
-        {2610, 36, "<nothing>"},            {2530, 36, "<placeholder>"},        {2614, 36, "<placeholder>"},
-        {3623, 36, "<nothing>"},            {3627, 36, "<placeholder>"},        {3887, 36, "<placeholder>"},
+        {2501, 36, "64kDungeonRockWall 2"},
+        {2501, 38, "64kDungeonRockWall 4"},
+        {2501, 40, "64kDungeonRockWall 1"},
+        {2501, 41, "64kDungeonRockWall 2"},
+        {2548, 36, "DungeonMainArc 1"},
+        {2548, 38, "DungeonMainArc 3"},
+        {2548, 40, "DungeonMainArc 5"},
+        {2548, 41, "DungeonMainArc 1"},
+        {2582, 38, "64kDungeonDarkRockWall 4"},
+        {2561, 36, "64kDungeonRockArcEnd1 5"},
+        {2580, 36, "64kDungeonRockArcDarkEnd2 1"},
+        {3593, 36, "64kDungeonRockWall 2"},
+        {3854, 36, "64kDungeonRockWall 2"},
+        {3640, 40, "DungeonDarkArc 5"},
+        {3654, 36, "64kDungeonRockArcEnd1 5"},
+        {3658, 36, "64kDungeonRockArcEnd1 1"},
+        {3669, 36, "64kDungeonRockArcDarkEnd2 5"},
+        {3870, 36, "64kDungeonRockCorner2"},
+        {2610, 36, "<nothing>"},
+        {2530, 36, "<placeholder>"},
+        {2614, 36, "<placeholder>"},
+        {3623, 36, "<nothing>"},
+        {3627, 36, "<placeholder>"},
+        {3887, 36, "<placeholder>"},
     };
     for (const Case& c : cases) EXPECT_EQ(NameDrawn(c.id, c.cx), c.name) << c.id << " at " << c.cx;
     EXPECT_TRUE(tiles_.IsGraphicLoaded(3627)) << "its loader ran before the placeholder";
@@ -313,19 +338,32 @@ TEST_F(DungeonGraphics, DungeonAndCavernPieces) {
         uint8_t mirror;
     };
     const Case cases[] = {
-        {3365, 36, 0, "DungeonDarkWall 1", 100, 78, 0},   {3390, 40, 0, "DungeonMainWall 5", 100, 78, 0},
-        {3370, 36, 0, "DungeonMainCornerN", 36, 86, 0},   {3371, 36, 0, "DungeonMainCorner2", 86, 46, 0},
-        {3374, 36, 0, "DTNE", 36, 46, 0},                 {3081, 36, 0, "DungeonDarkArcEnd1", 100, 78, 1},
-        {3401, 41, 0, "DungeonDarkTorch1 1", 100, 78, 0}, {3401, 40, 0, "DungeonDarkTorch1 5", 100, 78, 0},
-        {3427, 36, 0, "DungeonDoorSide1", 102, 78, 0},    {3591, 36, 0, "DungeonEnd2", 100, 90, 0},
-        {3529, 29, 0, "CavernTopWall 1", 100, 82, 0},     {3529, 37, 0, "CavernTopWall 9", 100, 82, 0},
-        {3529, 38, 0, "CavernTopWall 1", 100, 82, 0},     {3530, 40, 0, "CavernWall 8", 100, 82, 0},
-        {3558, 40, 0, "CavernLowWall 7", 100, 158, 0},    {3559, 40, 0, "CavernRightWall 7", 100, 158, 0},
-        {3535, 0, 0, "CavernCorner", 13, 32, 0},          {3564, 0, 0, "CavernFloor (9, 9)", 100, 200, 0},
-        {3567, 6, 20, "CavernFloor (1, 1)", 100, 200, 0}, {4071, 37, 0, "GCavernTopWall 9", 100, 82, 0},
-        {4067, 34, 0, "GCavernLowWall 1", 100, 158, 0},   {4081, 0, 0, "CavernG (5, 5)", 100, 200, 0},
-        {4084, 12, 27, "CavernG (1, 16)", 100, 200, 0},   {4080, 0, 0, "GInnerCorner", 28, 204, 0},
-        {4077, 0, 0, "GInnerCornerV", -28, 204, 0},       {4092, 0, 0, "GLargeC1", 100, 200, 0},
+        {3365, 36, 0, "DungeonDarkWall 1", 100, 78, 0},
+        {3390, 40, 0, "DungeonMainWall 5", 100, 78, 0},
+        {3370, 36, 0, "DungeonMainCornerN", 36, 86, 0},
+        {3371, 36, 0, "DungeonMainCorner2", 86, 46, 0},
+        {3374, 36, 0, "DTNE", 36, 46, 0},
+        {3081, 36, 0, "DungeonDarkArcEnd1", 100, 78, 1},
+        {3401, 41, 0, "DungeonDarkTorch1 1", 100, 78, 0},
+        {3401, 40, 0, "DungeonDarkTorch1 5", 100, 78, 0},
+        {3427, 36, 0, "DungeonDoorSide1", 102, 78, 0},
+        {3591, 36, 0, "DungeonEnd2", 100, 90, 0},
+        {3529, 29, 0, "CavernTopWall 1", 100, 82, 0},
+        {3529, 37, 0, "CavernTopWall 9", 100, 82, 0},
+        {3529, 38, 0, "CavernTopWall 1", 100, 82, 0},
+        {3530, 40, 0, "CavernWall 8", 100, 82, 0},
+        {3558, 40, 0, "CavernLowWall 7", 100, 158, 0},
+        {3559, 40, 0, "CavernRightWall 7", 100, 158, 0},
+        {3535, 0, 0, "CavernCorner", 13, 32, 0},
+        {3564, 0, 0, "CavernFloor (9, 9)", 100, 200, 0},
+        {3567, 6, 20, "CavernFloor (1, 1)", 100, 200, 0},
+        {4071, 37, 0, "GCavernTopWall 9", 100, 82, 0},
+        {4067, 34, 0, "GCavernLowWall 1", 100, 158, 0},
+        {4081, 0, 0, "CavernG (5, 5)", 100, 200, 0},
+        {4084, 12, 27, "CavernG (1, 16)", 100, 200, 0},
+        {4080, 0, 0, "GInnerCorner", 28, 204, 0},
+        {4077, 0, 0, "GInnerCornerV", -28, 204, 0},
+        {4092, 0, 0, "GLargeC1", 100, 200, 0},
     };
     for (const Case& c : cases) {
         const std::vector<Drawn> d = DrawAt(c.id, c.cx, c.cy);
@@ -371,14 +409,17 @@ TEST_F(DungeonGraphics, CryptAndDungeon01PickByColumn) {
         const char* name;
     };
     const Case cases[] = {
-        {5804, 37, "crypt_128_left0"},   {5806, 37, "crypt_patch1_a"},      {5829, 37, "crypt_patch10_a"},
-        {5806, 40, "crypt_patch1_a"},    {5807, 40, "crypt_patch11_d"},     {5806, 39, "crypt_patch1_c"},
-        {5807, 39, "crypt_patch11_c"},   {5876, 38, "crypt02_patch1_b"},    {5890, 41, "crypt02_patch0_b"},
-        {5848, 3, "crypt_patch20_a"},    {5855, 3, "crypt_patch20_h"},      {5871, 3, "crypt_FloorRock04"},
+        {5804, 37, "crypt_128_left0"},   {5806, 37, "crypt_patch1_a"},
+        {5829, 37, "crypt_patch10_a"},   {5806, 40, "crypt_patch1_a"},
+        {5807, 40, "crypt_patch11_d"},   {5806, 39, "crypt_patch1_c"},
+        {5807, 39, "crypt_patch11_c"},   {5876, 38, "crypt02_patch1_b"},
+        {5890, 41, "crypt02_patch0_b"},  {5848, 3, "crypt_patch20_a"},
+        {5855, 3, "crypt_patch20_h"},    {5871, 3, "crypt_FloorRock04"},
         {5872, 3, "crypt02_32_left"},    {5860, 38, "crypt_patch_destroyed0_left_b"},
         {6033, 3, "crypt02_PatchRight"}, {6041, 3, "crypt02_RockToRight"},
-        {5944, 37, "Dungeon01_128_La"},  {5954, 37, "Dungeon01_128_Rd"},    {5946, 40, "Dungeon01_LP01d"},
-        {5956, 40, "Dungeon01_RP01a"},   {5961, 39, "Dungeon01_RP06b"},     {5955, 39, "Dungeon01Ext_128_Rb"},
+        {5944, 37, "Dungeon01_128_La"},  {5954, 37, "Dungeon01_128_Rd"},
+        {5946, 40, "Dungeon01_LP01d"},   {5956, 40, "Dungeon01_RP01a"},
+        {5961, 39, "Dungeon01_RP06b"},   {5955, 39, "Dungeon01Ext_128_Rb"},
         {5996, 3, "Dungeon01_Debrit06"}, {5979, 3, "Dungeon01Ext_X"},
     };
     for (const Case& c : cases) {
@@ -412,8 +453,18 @@ TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
     DungeonDatabase();
     Global::GetInstance().SetViewSize(0, 0);
     // (3424 and 3425 are stucco pieces; 3400 is an animated decor, swept with the outdoor decor.)
-    const auto byLoad = IdsByLoadSteps({{2501, 2669}, {3080, 3085}, {3365, 3399}, {3401, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575},
-                                        {3589, 3673}, {3854, 3933}, {4065, 4094}, {5802, 5996}, {6027, 6041}});
+    const auto byLoad = IdsByLoadSteps({{2501, 2669},
+                                        {3080, 3085},
+                                        {3365, 3399},
+                                        {3401, 3416},
+                                        {3423, 3423},
+                                        {3426, 3429},
+                                        {3529, 3575},
+                                        {3589, 3673},
+                                        {3854, 3933},
+                                        {4065, 4094},
+                                        {5802, 5996},
+                                        {6027, 6041}});
     size_t ids = 0;
     for (const auto& [load, group] : byLoad) {
         Tileset tiles;

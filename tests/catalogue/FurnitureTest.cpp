@@ -31,8 +31,8 @@ namespace {
 const std::vector<std::pair<int32_t, int32_t>>& DrawnRanges() {
     static const std::vector<std::pair<int32_t, int32_t>> ranges = {
         {1251, 1297}, {1301, 1316}, {1401, 1415}, {2000, 2006}, {3001, 3050}, {3121, 3121}, {3130, 3144},
-        {3166, 3167}, {3216, 3257}, {3264, 3271}, {3276, 3277}, {3287, 3290}, {3337, 3364},
-        {3417, 3439}, {3485, 3527}, {3576, 3588}, {3754, 3758}, {3804, 3823}, {3934, 3982},
+        {3166, 3167}, {3216, 3257}, {3264, 3271}, {3276, 3277}, {3287, 3290}, {3337, 3364}, {3417, 3439},
+        {3485, 3527}, {3576, 3588}, {3754, 3758}, {3804, 3823}, {3934, 3982},
     };
     return ranges;
 }
@@ -195,15 +195,33 @@ TEST_F(Furniture, EntryNumbersDoNotFollowIdOrder) {
         const char* name;
     };
     const Case cases[] = {
-        {3501, 124, "Stair2"},   {3503, 123, "StairUp"},          {3499, 122, "Stairs"},
-        {3505, 125, "Stair2Up"}, {3264, 55, "Sorel 2"},           {3266, 54, "Sorel 1"},
-        {3044, 156, "Stone2H"},  {1315, 164, "Stone3"},           {1415, 91, "Stone1H"},
-        {3045, 27, "Bed Simple"}, {3046, 26, "Bed Double Type 1"}, {3050, 28, "Bed Double Type 2"},
-        {3418, 103, "DebrisPile1"}, {3494, 107, "DebrisPile5"},   {3236, 160, "Border2"},
-        {3241, 30, "Misc 4 - Part 2 2"}, {3032, 13, "Horloge Grand Pere"}, {3007, 3, "Red-Wooden Armoir SW"},
-        {3018, 5, "Colonne Cercle Bas-Haut"}, {3277, 57, "Signs2 1"}, {3035, 16, "Menhir de Roche"},
-        {3939, 183, "Sorel 6"},  {3256, 49, "Sorel 6"},           {4183, 197, "Torture6"},
-        {3975, 191, "TableTemple1"}, {3964, 209, "LH_BridgeB"},   {4189, 229, "BTourBack"},
+        {3501, 124, "Stair2"},
+        {3503, 123, "StairUp"},
+        {3499, 122, "Stairs"},
+        {3505, 125, "Stair2Up"},
+        {3264, 55, "Sorel 2"},
+        {3266, 54, "Sorel 1"},
+        {3044, 156, "Stone2H"},
+        {1315, 164, "Stone3"},
+        {1415, 91, "Stone1H"},
+        {3045, 27, "Bed Simple"},
+        {3046, 26, "Bed Double Type 1"},
+        {3050, 28, "Bed Double Type 2"},
+        {3418, 103, "DebrisPile1"},
+        {3494, 107, "DebrisPile5"},
+        {3236, 160, "Border2"},
+        {3241, 30, "Misc 4 - Part 2 2"},
+        {3032, 13, "Horloge Grand Pere"},
+        {3007, 3, "Red-Wooden Armoir SW"},
+        {3018, 5, "Colonne Cercle Bas-Haut"},
+        {3277, 57, "Signs2 1"},
+        {3035, 16, "Menhir de Roche"},
+        {3939, 183, "Sorel 6"},
+        {3256, 49, "Sorel 6"},
+        {4183, 197, "Torture6"},
+        {3975, 191, "TableTemple1"},
+        {3964, 209, "LH_BridgeB"},
+        {4189, 229, "BTourBack"},
     };
     for (const Case& c : cases) {
         LoadLog log;
@@ -245,12 +263,10 @@ TEST(FurnitureLoadTables, EveryPoolEntryHasExactlyOneLoader) {
     // objects, of the furniture and town objects, and of the single objects, lanterns, bridges and
     // stairs.
     const std::pair<int32_t, int32_t> ranges[] = {
-        {126, 139}, {151, 154},
-        {8, 11},    {15, 17},   {23, 23},   {29, 29},   {31, 33},   {56, 56},   {59, 59},   {62, 62},
-        {86, 86},   {91, 91},   {98, 98},   {101, 125}, {141, 150}, {156, 160}, {162, 165},
-        {0, 7},     {12, 13},   {18, 22},   {25, 28},   {30, 30},   {37, 55},   {57, 58},   {60, 60},
-        {63, 85},   {87, 90},   {92, 97},   {99, 100},  {155, 155}, {242, 243},
-        {166, 209}, {227, 229}, {237, 238}, {240, 241},
+        {126, 139}, {151, 154}, {8, 11},    {15, 17},   {23, 23},   {29, 29},   {31, 33},   {56, 56},   {59, 59},
+        {62, 62},   {86, 86},   {91, 91},   {98, 98},   {101, 125}, {141, 150}, {156, 160}, {162, 165}, {0, 7},
+        {12, 13},   {18, 22},   {25, 28},   {30, 30},   {37, 55},   {57, 58},   {60, 60},   {63, 85},   {87, 90},
+        {92, 97},   {99, 100},  {155, 155}, {242, 243}, {166, 209}, {227, 229}, {237, 238}, {240, 241},
     };
     std::set<int32_t> expected;
     for (const auto& [a, b] : ranges)
@@ -313,14 +329,30 @@ TEST_F(Furniture, VariantPicksOfCarpetsRemainsPaintingsAndTables) {
         uint8_t mirror;
     };
     const Case cases[] = {
-        {4, 1253, "Tapisall 2", 0},   {4, 1260, "Blood1", 1},   {4, 1261, "SkeletonCorpse2", 1},
-        {4, 1262, "Head", 1},         {4, 1263, "Manacle 1", 0}, {4, 1264, "Manacle 1", 1},
-        {4, 1265, "Painting1", 0},    {4, 1266, "Painting1", 1}, {4, 1302, "Table2", 0},
-        {4, 1401, "Table2", 1},       {7, 1253, "Tapisall 2", 1}, {7, 1260, "Blood2", 1},
-        {7, 1261, "SkeletonCorpsePile1", 0}, {7, 1262, "Heads", 0}, {7, 1263, "Manacle 2", 0},
-        {7, 1266, "Painting2", 1},    {7, 1302, "LongTable2", 0}, {11, 1253, "Tapisall 2", 1},
-        {11, 1260, "Blood2", 0},      {11, 1261, "SkeletonCorpsePile1", 1}, {11, 1262, "Heads", 1},
-        {11, 1264, "Manacle 2", 1},   {11, 1266, "Painting3", 1}, {11, 1401, "LongTable2", 1},
+        {4, 1253, "Tapisall 2", 0},
+        {4, 1260, "Blood1", 1},
+        {4, 1261, "SkeletonCorpse2", 1},
+        {4, 1262, "Head", 1},
+        {4, 1263, "Manacle 1", 0},
+        {4, 1264, "Manacle 1", 1},
+        {4, 1265, "Painting1", 0},
+        {4, 1266, "Painting1", 1},
+        {4, 1302, "Table2", 0},
+        {4, 1401, "Table2", 1},
+        {7, 1253, "Tapisall 2", 1},
+        {7, 1260, "Blood2", 1},
+        {7, 1261, "SkeletonCorpsePile1", 0},
+        {7, 1262, "Heads", 0},
+        {7, 1263, "Manacle 2", 0},
+        {7, 1266, "Painting2", 1},
+        {7, 1302, "LongTable2", 0},
+        {11, 1253, "Tapisall 2", 1},
+        {11, 1260, "Blood2", 0},
+        {11, 1261, "SkeletonCorpsePile1", 1},
+        {11, 1262, "Heads", 1},
+        {11, 1264, "Manacle 2", 1},
+        {11, 1266, "Painting3", 1},
+        {11, 1401, "LongTable2", 1},
         {11, 1302, "LongTable2", 0},
     };
     for (const Case& c : cases) {
@@ -345,8 +377,9 @@ TEST_F(Furniture, CavernEntrancesFollowTheWallRunByColumn) {
         int32_t id, cx;
         const char* wall;
     };
-    for (const Case& c : {Case{1314, 33, "CavernWall 1"}, Case{1314, 41, "CavernWall 9"}, Case{1314, 42, "CavernWall 1"},
-                          Case{1414, 29, "CavernTopWall 1"}, Case{1414, 40, "CavernTopWall 3"}}) {
+    for (const Case& c :
+         {Case{1314, 33, "CavernWall 1"}, Case{1314, 41, "CavernWall 9"}, Case{1314, 42, "CavernWall 1"},
+          Case{1414, 29, "CavernTopWall 1"}, Case{1414, 40, "CavernTopWall 3"}}) {
         const std::vector<Drawn> d = DrawAt(c.id, c.cx);
         ASSERT_EQ(d.size(), 2u) << c.id;
         EXPECT_EQ(d[0].Name(), c.wall) << c.id << " at " << c.cx;
@@ -383,28 +416,62 @@ TEST_F(Furniture, PlacementsWithTheirShiftsAndMirrors) {
         uint8_t mirror;
     };
     const Case cases[] = {
-        {1273, "Border1", 7, 42, 0},          {1274, "Border1", 155, 42, 1},       {1276, "Border2", 110, 18, 1},
-        {1301, "BarCounter", 100, 200, 1},    {1403, "BarCounter", 100, 200, 0},   {1303, "ShopTable1", 100, 200, 1},
-        {1402, "ShopTable1", 100, 200, 0},    {1283, "Esc_Escalier", 100, 200, 1}, {1288, "Esc_Tile4", 100, 200, 0},
-        {1291, "Drake Skeleton01", 100, 200, 0}, {1294, "Drake Skeleton04", 100, 200, 0},
-        {1279, "HuteGobG1Ffoor", 100, 200, 1}, {1281, "FBridgeCastleTop", 100, 200, 1},
-        {3001, "Wooden Armoir SW", 100, 200, 0}, {3002, "Wooden Armoir SW", 130, 185, 1},
-        {3003, "Wooden Armoir SW", 100, 200, 1}, {3011, "Etagere SW", 130, 185, 1},
-        {3031, "Horloge Grand Pere", 130, 185, 1}, {3048, "Bed Simple", 102, 199, 1},
-        {3049, "Bed Double Type 1", 70, 187, 1}, {3050, "Bed Double Type 2", 80, 184, 1},
-        {3242, "Misc 7 - All 8", 100, 200, 1}, {3243, "Misc 7 - All 8", 99, 187, 0},
-        {3245, "Misc 8 - All 3", 99, 187, 1}, {3248, "Lights 3", 100, 200, 0},
-        {3240, "Desk2", 100, 200, 1},         {3268, "Desk2", 100, 200, 0},        {3271, "Cerebus", 100, 200, 1},
-        {3130, "Shop Sign", 100, 200, 0},     {3136, "Shop Sign", 134, 200, 1},    {3137, "Plaque Wood", 100, 200, 1},
-        {3276, "Signs2 1", 100, 200, 0},      {3277, "Signs2 1", 134, 200, 1},     {3144, "Wood Sign 2", 99, 187, 1},
-        {3234, "Border1", -100, 80, 0},       {3235, "Border1", 195, 80, 1},       {3237, "Border2", 110 + 100, 85, 1},
-        {3166, "PrisonBed", 100, 200, 1},     {3233, "RuinedMirror1", 100, 200, 1},
-        {3527, "Web10", 100, 200, 1},         {3508, "Web1", 100, 200, 0},         {3499, "Stairs", 100, 200, 1},
-        {3586, "Cent", 100, 200, 1},          {3588, "Mount1", 100, 200, 1},      {3486, "Anvil", 100, 200, 1},
-        {3812, "Balista", 100, 200, 0},       {3819, "Balista", 100, 200, 1},      {3938, "TombOfDarkness", 100, 200, 1},
-        {3975, "TableTemple1", 100, 200, 1},  {3980, "Orgue_Small", 100, 200, 1},  {3951, "Torture4", 100, 200, 0},
-        {3962, "Tente3", 100, 200, 1},        {3966, "HuteGobGlace1", 100, 200, 1}, {3974, "Mont2G", 100, 200, 1},
-        {3582, "Stal7", 100, 200, 0},         {3585, "LargeC3", 100, 200, 0},
+        {1273, "Border1", 7, 42, 0},
+        {1274, "Border1", 155, 42, 1},
+        {1276, "Border2", 110, 18, 1},
+        {1301, "BarCounter", 100, 200, 1},
+        {1403, "BarCounter", 100, 200, 0},
+        {1303, "ShopTable1", 100, 200, 1},
+        {1402, "ShopTable1", 100, 200, 0},
+        {1283, "Esc_Escalier", 100, 200, 1},
+        {1288, "Esc_Tile4", 100, 200, 0},
+        {1291, "Drake Skeleton01", 100, 200, 0},
+        {1294, "Drake Skeleton04", 100, 200, 0},
+        {1279, "HuteGobG1Ffoor", 100, 200, 1},
+        {1281, "FBridgeCastleTop", 100, 200, 1},
+        {3001, "Wooden Armoir SW", 100, 200, 0},
+        {3002, "Wooden Armoir SW", 130, 185, 1},
+        {3003, "Wooden Armoir SW", 100, 200, 1},
+        {3011, "Etagere SW", 130, 185, 1},
+        {3031, "Horloge Grand Pere", 130, 185, 1},
+        {3048, "Bed Simple", 102, 199, 1},
+        {3049, "Bed Double Type 1", 70, 187, 1},
+        {3050, "Bed Double Type 2", 80, 184, 1},
+        {3242, "Misc 7 - All 8", 100, 200, 1},
+        {3243, "Misc 7 - All 8", 99, 187, 0},
+        {3245, "Misc 8 - All 3", 99, 187, 1},
+        {3248, "Lights 3", 100, 200, 0},
+        {3240, "Desk2", 100, 200, 1},
+        {3268, "Desk2", 100, 200, 0},
+        {3271, "Cerebus", 100, 200, 1},
+        {3130, "Shop Sign", 100, 200, 0},
+        {3136, "Shop Sign", 134, 200, 1},
+        {3137, "Plaque Wood", 100, 200, 1},
+        {3276, "Signs2 1", 100, 200, 0},
+        {3277, "Signs2 1", 134, 200, 1},
+        {3144, "Wood Sign 2", 99, 187, 1},
+        {3234, "Border1", -100, 80, 0},
+        {3235, "Border1", 195, 80, 1},
+        {3237, "Border2", 110 + 100, 85, 1},
+        {3166, "PrisonBed", 100, 200, 1},
+        {3233, "RuinedMirror1", 100, 200, 1},
+        {3527, "Web10", 100, 200, 1},
+        {3508, "Web1", 100, 200, 0},
+        {3499, "Stairs", 100, 200, 1},
+        {3586, "Cent", 100, 200, 1},
+        {3588, "Mount1", 100, 200, 1},
+        {3486, "Anvil", 100, 200, 1},
+        {3812, "Balista", 100, 200, 0},
+        {3819, "Balista", 100, 200, 1},
+        {3938, "TombOfDarkness", 100, 200, 1},
+        {3975, "TableTemple1", 100, 200, 1},
+        {3980, "Orgue_Small", 100, 200, 1},
+        {3951, "Torture4", 100, 200, 0},
+        {3962, "Tente3", 100, 200, 1},
+        {3966, "HuteGobGlace1", 100, 200, 1},
+        {3974, "Mont2G", 100, 200, 1},
+        {3582, "Stal7", 100, 200, 0},
+        {3585, "LargeC3", 100, 200, 0},
     };
     for (const Case& c : cases) {
         const Drawn d = OneDraw(c.id);
@@ -446,13 +513,26 @@ TEST_F(Furniture, PicksByVariantOfTrainingPiecesSignsAndObjects) {
         uint8_t mirror;
     };
     const Case cases[] = {
-        {6, 3228, "Sword", 0},       {7, 3228, "AxeCross", 0},    {6, 3229, "Sword", 1},
-        {7, 3229, "AxeCross", 1},    {6, 3222, "Dummy", 1},       {6, 3232, "Dummy", 0},
-        {9, 3222, "Dummy2", 1},      {9, 3232, "Dummy2", 0},      {6, 3121, "TortureChair", 0},
-        {7, 3121, "TortureChair", 1}, {7, 3223, "RuinedTable1", 1}, {6, 3142, "Wood Sign 1", 0},
-        {7, 3142, "Wood Sign 1", 1}, {4, 3507, "Trunk1", 0},      {5, 3507, "Trunk2", 0},
-        {9, 3507, "Trunk3", 0},      {6, 3420, "BigVase", 0},     {7, 3420, "BigVase", 1},
-        {6, 3804, "BlackSmithForgery", 0}, {7, 3804, "BlackSmithForgery", 1},
+        {6, 3228, "Sword", 0},
+        {7, 3228, "AxeCross", 0},
+        {6, 3229, "Sword", 1},
+        {7, 3229, "AxeCross", 1},
+        {6, 3222, "Dummy", 1},
+        {6, 3232, "Dummy", 0},
+        {9, 3222, "Dummy2", 1},
+        {9, 3232, "Dummy2", 0},
+        {6, 3121, "TortureChair", 0},
+        {7, 3121, "TortureChair", 1},
+        {7, 3223, "RuinedTable1", 1},
+        {6, 3142, "Wood Sign 1", 0},
+        {7, 3142, "Wood Sign 1", 1},
+        {4, 3507, "Trunk1", 0},
+        {5, 3507, "Trunk2", 0},
+        {9, 3507, "Trunk3", 0},
+        {6, 3420, "BigVase", 0},
+        {7, 3420, "BigVase", 1},
+        {6, 3804, "BlackSmithForgery", 0},
+        {7, 3804, "BlackSmithForgery", 1},
     };
     for (const Case& c : cases) {
         const auto [cx, cy] = CellOf(c.v);
@@ -508,13 +588,14 @@ TEST_F(Furniture, RampartsFollowTheColumnAndSkipANegativeRemainder) {
         const char* plain;
         const char* mirrored;
     };
-    for (const Case& c : {Case{0, "Rampart 3", "Rampart 2"}, Case{1, "Rampart 4", "Rampart 5"},
-                          Case{2, "Rampart 5", "Rampart 4"}, Case{3, "Rampart 2", "Rampart 3"},
-                          Case{-36, "Rampart 3", "Rampart 2"}, Case{42, "Rampart 5", "Rampart 4"},
-                          Case{-40, "Rampart 3", "Rampart 2"}}) {
+    for (const Case& c :
+         {Case{0, "Rampart 3", "Rampart 2"}, Case{1, "Rampart 4", "Rampart 5"}, Case{2, "Rampart 5", "Rampart 4"},
+          Case{3, "Rampart 2", "Rampart 3"}, Case{-36, "Rampart 3", "Rampart 2"}, Case{42, "Rampart 5", "Rampart 4"},
+          Case{-40, "Rampart 3", "Rampart 2"}}) {
         for (int32_t id : {3355, 3356}) {
             const Drawn d = OneDraw(id, c.cx);
-            EXPECT_EQ(std::tuple(d.Name(), d.x, d.y, d.mirror), std::tuple(c.plain, 100, 200, 0)) << id << " at " << c.cx;
+            EXPECT_EQ(std::tuple(d.Name(), d.x, d.y, d.mirror), std::tuple(c.plain, 100, 200, 0))
+                << id << " at " << c.cx;
         }
         for (int32_t id : {3357, 3358}) {
             const Drawn d = OneDraw(id, c.cx);
@@ -592,8 +673,9 @@ TEST(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
 // The furniture of the demo map: near the start, on cells nothing else of the map takes, each id
 // with a case, and every name its loader asks for among the demo's sprites.
 TEST(DemoFurniture, StandsNearTheStartWithThePicturesItsLoadersAskFor) {
-    const std::set<int32_t> laid = DemoPiecesIn(demodata::FurnitureAt, 112, 331, 132, 351,
-                                                {demodata::HouseWallAt, demodata::DungeonDemoPiece, demodata::TownWallAt});
+    const std::set<int32_t> laid =
+        DemoPiecesIn(demodata::FurnitureAt, 112, 331, 132, 351,
+                     {demodata::HouseWallAt, demodata::DungeonDemoPiece, demodata::TownWallAt});
     const std::vector<uint16_t> ids = demodata::FurnitureIds();
     EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end())) << "every piece within ten cells of the start";
     for (int32_t id : {2000, 1255, 3130, 3500}) EXPECT_TRUE(laid.count(id)) << "a lantern, a carpet, a sign, stairs";

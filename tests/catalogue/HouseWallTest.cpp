@@ -51,11 +51,13 @@ std::vector<std::string> Written(std::initializer_list<Item> items) {
 // The lists as the load tables write them.
 std::vector<std::string> WrittenWindowRow(const std::string& p) {
     const auto n = [&](const char* s) { return p + s; };
-    const std::vector<std::string> parts[] = {
-        {n("left0"), n("left3")}, {n("leftbigwindows0"), n("leftbigwindows3")},
-        {n("leftsmallwindows0"), n("leftsmallwindows3")}, {n("right0"), n("right3")},
-        {n("Rightbigwindows0"), n("Rightbigwindows3")}, {n("rightsmallwindows0"), n("rightsmallwindows3")},
-        {n("border0"), n("border3")}};
+    const std::vector<std::string> parts[] = {{n("left0"), n("left3")},
+                                              {n("leftbigwindows0"), n("leftbigwindows3")},
+                                              {n("leftsmallwindows0"), n("leftsmallwindows3")},
+                                              {n("right0"), n("right3")},
+                                              {n("Rightbigwindows0"), n("Rightbigwindows3")},
+                                              {n("rightsmallwindows0"), n("rightsmallwindows3")},
+                                              {n("border0"), n("border3")}};
     std::vector<std::string> out;
     for (const auto& run : parts)
         for (const auto& s : Written({{run[0].c_str(), run[1].c_str()}})) out.push_back(s);
@@ -65,107 +67,303 @@ std::vector<std::string> WrittenWindowRow(const std::string& p) {
     return out;
 }
 
-const std::vector<std::string> kGRT = Written(
-    {{"GRTleft0", "GRTleft3"}, {"GRTleftbigwindows0", "GRTleftbigwindows3"},
-     {"GRTleftsmallwindows0", "GRTleftsmallwindows3"}, {"GRTright0", "GRTright3"},
-     {"GRTRightbigwindows0", "GRTRightbigwindows3"}, {"GRTrightsmallwindows0", "GRTrightsmallwindows3"},
-     {"GRTborder0", "GRTborder3"}, {"GRTborder0D"}, {"GRTborder1D"}, {"GRTborder2D"}, {"GRTborder3D"},
-     {"GRTcornerdown"}, {"GRTcornerleft"}, {"GRTcornerright"}, {"GRTcornertop"}, {"GRTT_downleft"},
-     {"GRTT_downright"}, {"GRTT_topleft"}, {"GRTT_topright"}, {"GRTX"}});
-const std::vector<std::string> kBE = Written(
-    {{"BEleft0", "BEleft3"}, {"BEleftbigwindows0", "BEleftbigwindows3"}, {"BEleftsmallwindows0", "BEleftsmallwindows3"},
-     {"BEright0", "BEright3"}, {"BERightbigwindows0", "BERightbigwindows3"},
-     {"BErightsmallwindows0", "BErightsmallwindows3"}, {"BEborder0", "BEborder3"}, {"BEborder0D"}, {"BEborder1D"},
-     {"BEborder2D"}, {"BEborder3D"}, {"BEcornerdown"}, {"BEcornerleft"}, {"BEcornerright"}, {"BEcornertop"},
-     {"BET_downleft"}, {"BET_downright"}, {"BET_topleft"}, {"BET_topright"}, {"BEX"}});
-const std::vector<std::string> kDGRT = Written(
-    {{"DGRTleft0", "DGRTleft3"}, {"DGRTleftbigwindows0", "DGRTleftbigwindows3"},
-     {"DGRTleftsmallwindows0", "DGRTleftsmallwindows3"}, {"DGRTright0", "DGRTright3"},
-     {"DGRTRightbigwindows0", "DGRTRightbigwindows3"}, {"DGRTrightsmallwindows0", "DGRTrightsmallwindows3"},
-     {"DGRTborder0", "DGRTborder3"}, {"DGRTborder0D"}, {"DGRTborder1D"}, {"DGRTborder2D"}, {"DGRTborder3D"},
-     {"DGRTcornerdown"}, {"DGRTcornerleft"}, {"DGRTcornerright"}, {"DGRTcornertop"}, {"DGRTT_downleft"},
-     {"DGRTT_downright"}, {"DGRTT_topleft"}, {"DGRTT_topright"}, {"DGRTX"}});
-const std::vector<std::string> kDBLT = Written(
-    {{"DBLTleft0", "DBLTleft3"}, {"DBLTleftbigwindows0", "DBLTleftbigwindows3"},
-     {"DBLTleftsmallwindows0", "DBLTleftsmallwindows3"}, {"DBLTright0", "DBLTright3"},
-     {"DBLTRightbigwindows0", "DBLTRightbigwindows3"}, {"DBLTrightsmallwindows0", "DBLTrightsmallwindows3"},
-     {"DBLTborder0", "DBLTborder3"}, {"DBLTborder0D"}, {"DBLTborder1D"}, {"DBLTborder2D"}, {"DBLTborder3D"},
-     {"DBLTcornerdown"}, {"DBLTcornerleft"}, {"DBLTcornerright"}, {"DBLTcornertop"}, {"DBLTT_downleft"},
-     {"DBLTT_downright"}, {"DBLTT_topleft"}, {"DBLTT_topright"}, {"DBLTX"}, {"DBL_Patch01", "DBL_Patch09"}});
-const std::vector<std::string> kWh = Written(
-    {{"wh_left0", "wh_left3"}, {"wh_leftPatch0", "wh_leftPatch3"}, {"wh_windowsLeft"}, {"wh_windowsLeftVO"},
-     {"wh_windowsLeftVI"}, {"wh_right0", "wh_right3"}, {"wh_rightPatch0", "wh_rightPatch3"}, {"wh_windowsRight"},
-     {"wh_windowsRightVO"}, {"wh_windowsRightVI"}, {"wh_border0", "wh_border3"}, {"wh_cornerdown"},
-     {"wh_cornerleft"}, {"wh_cornerright"}, {"wh_cornertop"}, {"whT_downleft"}, {"whT_downright"}, {"whT_topleft"},
-     {"whT_topright"}, {"whX"}});
-const std::vector<std::string> kWhPatches = Written(
-    {{"wh_patch10a", "wh_patch10d"}, {"wh_patch0", "wh_patch4"}, {"wh_patch11a", "wh_patch11d"}, {"wh_patch5", "wh_patch9"}});
-const std::vector<std::string> kBh = Written(
-    {{"bh_left0", "bh_left3"}, {"bh_leftPatch0", "bh_leftPatch3"}, {"bh_windowsLeft"}, {"bh_windowsLeftVO"},
-     {"bh_windowsLeftVI"}, {"bh_right0", "bh_right3"}, {"bh_rightPatch0", "bh_rightPatch3"}, {"bh_windowsRight"},
-     {"bh_windowsRightVO"}, {"bh_windowsRightVI"}, {"bh_border0", "bh_border3"}, {"bh_cornerdown"},
-     {"bh_cornerleft"}, {"bh_cornerright"}, {"bh_cornertop"}, {"bhT_downleft"}, {"bhT_downright"}, {"bhT_topleft"},
-     {"bhT_topright"}, {"bhX"}});
-const std::vector<std::string> kBhPatches = Written(
-    {{"bh_patch10a", "bh_patch10d"}, {"bh_patch0", "bh_patch4"}, {"bh_patch11a", "bh_patch11d"}, {"bh_patch5", "bh_patch9"}});
-const std::vector<std::string> kWdh = Written(
-    {{"wdh_left0", "wdh_left3"}, {"wdh_windowsLeftClosedExtern"}, {"wdh_windowsLeftClosedIntern"},
-     {"wdh_windowsLeftOpenExtern"}, {"wdh_windowsLeftOpenIntern"}, {"wdh_right0", "wdh_right3"},
-     {"wdh_windowsrightClosedExtern"}, {"wdh_windowsrightClosedIntern"}, {"wdh_windowsrightOpenExtern"},
-     {"wdh_windowsrightOpenIntern"}, {"wdh_border0", "wdh_border3"}, {"wdh_cornerdown"}, {"wdh_cornerleft"},
-     {"wdh_cornerright"}, {"wdh_cornertop"}, {"wdhT_downleft"}, {"wdhT_downright"}, {"wdhT_topleft"},
-     {"wdhT_topright"}, {"wdhX"}, {"WoodLeftPoto"}, {"WoodRightPoto"}});
-const std::vector<std::string> kGg = Written(
-    {{"gg_leftO0", "gg_leftO3"}, {"gg_leftI0", "gg_leftI3"}, {"gg_windowsLeftOpenExtern"},
-     {"gg_windowsLeftOpenIntern"}, {"gg_rightO0", "gg_rightO3"}, {"gg_rightI0", "gg_rightI3"},
-     {"gg_windowsrightOpenExtern"}, {"gg_windowsrightOpenIntern"}, {"gg_border0", "gg_border7"}, {"gg_cornerdown"},
-     {"gg_cornerleft"}, {"gg_cornerright"}, {"gg_cornertop"}, {"ggT_downleft"}, {"ggT_downright"}, {"ggT_topleftO"},
-     {"ggT_topleftI"}, {"ggT_toprightO"}, {"ggT_toprightI"}, {"ggX_0", "ggX_3"}, {"gg_leftPatchBottom"},
-     {"gg_rightPatchBottom"}, {"gg_EncloDoorLeft"}, {"gg_EncloDoorRight"}});
-const std::vector<std::string> kHsw0 = Written(
-    {{"hsw0_left0", "hsw0_left3"}, {"hsw0_windowsLeftOpenExtern"}, {"hsw0_windowsLeftOpenExternB"},
-     {"hsw0_right0", "hsw0_right3"}, {"hsw0_windowsRightOpenExtern"}, {"hsw0_windowsRightOpenExternB"},
-     {"hsw0_border0", "hsw0_border7"}, {"hsw0_cornerdown"}, {"hsw0_cornerleft"}, {"hsw0_cornerright"},
-     {"hsw0_cornertop"}, {"hsw0T_downleft"}, {"hsw0T_downright"}, {"hsw0T_topleft"}, {"hsw0T_topright"}, {"hsw0X"}});
-const std::vector<std::string> kHsw0Patches = Written(
-    {{"hsw0_patch6a", "hsw0_patch6d"}, {"hsw0_patch0"}, {"hsw0_patch2"}, {"hsw0_patch4"},
-     {"hsw0_patch7a", "hsw0_patch7d"}, {"hsw0_patch1"}, {"hsw0_patch3"}, {"hsw0_patch5"}});
-const std::vector<std::string> kCastle = Written(
-    {{"castle_left0", "castle_left3"}, {"castle_LP0a", "castle_LP0d"}, {"castle_LP1a", "castle_LP1d"},
-     {"castle_LP2a", "castle_LP2d"}, {"castle_LP3a", "castle_LP3d"}, {"castle_window0left"},
-     {"castle_windows1left"}, {"castle_right0", "castle_right3"}, {"castle_RP0a", "castle_RP0d"},
-     {"castle_RP1a", "castle_RP1d"}, {"castle_RP2a", "castle_RP2d"}, {"castle_RP3a", "castle_RP3d"},
-     {"castle_window0right"}, {"castle_windows1right"}, {"castle_border0", "castle_border3"},
-     {"castle_cornerdown"}, {"castle_cornerleft"}, {"castle_cornertop"}, {"castle_cornerright"},
-     {"castleT_downleft"}, {"castleT_downright"}, {"castleT_topleft"}, {"castleT_topright"}, {"castleX"},
-     {"castle_poutre"}, {"castle_borderPoutre0", "castle_borderPoutre3"}, {"castle_border0Small"},
-     {"castle_border1Small"}, {"castle_border2Small"}, {"castle_border3Small"}, {"castle_SmallLeft"},
-     {"castle_SmallRight"}, {"castle_Patch01", "castle_Patch09"}, {"castle_SmallPatch01", "castle_SmallPatch09"}});
-const std::vector<std::string> kCim01 = Written(
-    {{"Cim01_left"}, {"Cim01_right"}, {"Cim01_Border0", "Cim01_Border3"}, {"Cim01_cornerdown"}, {"Cim01_cornerleft"},
-     {"Cim01_cornerright"}, {"Cim01_cornerTop"}, {"Cim01T_downleft"}, {"Cim01T_downright"}, {"Cim01T_topleft"},
-     {"Cim01T_topright"}, {"Cim01X"}, {"Cim01_leftEGate01"}, {"Cim01_leftGate01"}, {"Cim01_rightEGate01"},
-     {"Cim01_rightGate01"}});
-const std::vector<std::string> kCWood01 = Written(
-    {{"CWood01_Left0"}, {"CWood01_Left1"}, {"CWood01_Right0"}, {"CWood01_Right1"}, {"CWood01_Border0", "CWood01_Border7"},
-     {"CWood01_CornerDown"}, {"CWood01_CornerLeft"}, {"CWood01_CornerTop"}, {"CWood01_CornerRight"},
-     {"CWood01_CornerLeftPatch"}, {"CWood01_CornerTopPatch"}, {"CWood01_CornerRightPatch"}});
-const std::vector<std::string> kGRTFixes = Written(
-    {{"GRTcornerdownFix"}, {"GRTcornerleftFix"}, {"GRTcornerrightFix"}, {"GRTcornertopFix"}, {"GRTT_downleftFix"},
-     {"GRTT_downrightFix"}, {"GRTT_topleftFix"}, {"GRTT_toprightFix"}, {"GRTXFix"}});
-const std::vector<std::string> kBETFixes = Written(
-    {{"BETcornerdownFix"}, {"BETcornerleftFix"}, {"BETcornerrightFix"}, {"BETcornertopFix"}, {"BETT_downleftFix"},
-     {"BETT_downrightFix"}, {"BETT_topleftFix"}, {"BETT_toprightFix"}, {"BETXFix"}});
-const std::vector<std::string> kDGRTFixes = Written(
-    {{"DGRTcornerdownFix"}, {"DGRTcornerleftFix"}, {"DGRTcornerrightFix"}, {"DGRTcornertopFix"},
-     {"DGRTT_downleftFix"}, {"DGRTT_downrightFix"}, {"DGRTT_topleftFix"}, {"DGRTT_toprightFix"}, {"DGRTXFix"}});
+const std::vector<std::string> kGRT = Written({{"GRTleft0", "GRTleft3"},
+                                               {"GRTleftbigwindows0", "GRTleftbigwindows3"},
+                                               {"GRTleftsmallwindows0", "GRTleftsmallwindows3"},
+                                               {"GRTright0", "GRTright3"},
+                                               {"GRTRightbigwindows0", "GRTRightbigwindows3"},
+                                               {"GRTrightsmallwindows0", "GRTrightsmallwindows3"},
+                                               {"GRTborder0", "GRTborder3"},
+                                               {"GRTborder0D"},
+                                               {"GRTborder1D"},
+                                               {"GRTborder2D"},
+                                               {"GRTborder3D"},
+                                               {"GRTcornerdown"},
+                                               {"GRTcornerleft"},
+                                               {"GRTcornerright"},
+                                               {"GRTcornertop"},
+                                               {"GRTT_downleft"},
+                                               {"GRTT_downright"},
+                                               {"GRTT_topleft"},
+                                               {"GRTT_topright"},
+                                               {"GRTX"}});
+const std::vector<std::string> kBE = Written({{"BEleft0", "BEleft3"},
+                                              {"BEleftbigwindows0", "BEleftbigwindows3"},
+                                              {"BEleftsmallwindows0", "BEleftsmallwindows3"},
+                                              {"BEright0", "BEright3"},
+                                              {"BERightbigwindows0", "BERightbigwindows3"},
+                                              {"BErightsmallwindows0", "BErightsmallwindows3"},
+                                              {"BEborder0", "BEborder3"},
+                                              {"BEborder0D"},
+                                              {"BEborder1D"},
+                                              {"BEborder2D"},
+                                              {"BEborder3D"},
+                                              {"BEcornerdown"},
+                                              {"BEcornerleft"},
+                                              {"BEcornerright"},
+                                              {"BEcornertop"},
+                                              {"BET_downleft"},
+                                              {"BET_downright"},
+                                              {"BET_topleft"},
+                                              {"BET_topright"},
+                                              {"BEX"}});
+const std::vector<std::string> kDGRT = Written({{"DGRTleft0", "DGRTleft3"},
+                                                {"DGRTleftbigwindows0", "DGRTleftbigwindows3"},
+                                                {"DGRTleftsmallwindows0", "DGRTleftsmallwindows3"},
+                                                {"DGRTright0", "DGRTright3"},
+                                                {"DGRTRightbigwindows0", "DGRTRightbigwindows3"},
+                                                {"DGRTrightsmallwindows0", "DGRTrightsmallwindows3"},
+                                                {"DGRTborder0", "DGRTborder3"},
+                                                {"DGRTborder0D"},
+                                                {"DGRTborder1D"},
+                                                {"DGRTborder2D"},
+                                                {"DGRTborder3D"},
+                                                {"DGRTcornerdown"},
+                                                {"DGRTcornerleft"},
+                                                {"DGRTcornerright"},
+                                                {"DGRTcornertop"},
+                                                {"DGRTT_downleft"},
+                                                {"DGRTT_downright"},
+                                                {"DGRTT_topleft"},
+                                                {"DGRTT_topright"},
+                                                {"DGRTX"}});
+const std::vector<std::string> kDBLT = Written({{"DBLTleft0", "DBLTleft3"},
+                                                {"DBLTleftbigwindows0", "DBLTleftbigwindows3"},
+                                                {"DBLTleftsmallwindows0", "DBLTleftsmallwindows3"},
+                                                {"DBLTright0", "DBLTright3"},
+                                                {"DBLTRightbigwindows0", "DBLTRightbigwindows3"},
+                                                {"DBLTrightsmallwindows0", "DBLTrightsmallwindows3"},
+                                                {"DBLTborder0", "DBLTborder3"},
+                                                {"DBLTborder0D"},
+                                                {"DBLTborder1D"},
+                                                {"DBLTborder2D"},
+                                                {"DBLTborder3D"},
+                                                {"DBLTcornerdown"},
+                                                {"DBLTcornerleft"},
+                                                {"DBLTcornerright"},
+                                                {"DBLTcornertop"},
+                                                {"DBLTT_downleft"},
+                                                {"DBLTT_downright"},
+                                                {"DBLTT_topleft"},
+                                                {"DBLTT_topright"},
+                                                {"DBLTX"},
+                                                {"DBL_Patch01", "DBL_Patch09"}});
+const std::vector<std::string> kWh = Written({{"wh_left0", "wh_left3"},
+                                              {"wh_leftPatch0", "wh_leftPatch3"},
+                                              {"wh_windowsLeft"},
+                                              {"wh_windowsLeftVO"},
+                                              {"wh_windowsLeftVI"},
+                                              {"wh_right0", "wh_right3"},
+                                              {"wh_rightPatch0", "wh_rightPatch3"},
+                                              {"wh_windowsRight"},
+                                              {"wh_windowsRightVO"},
+                                              {"wh_windowsRightVI"},
+                                              {"wh_border0", "wh_border3"},
+                                              {"wh_cornerdown"},
+                                              {"wh_cornerleft"},
+                                              {"wh_cornerright"},
+                                              {"wh_cornertop"},
+                                              {"whT_downleft"},
+                                              {"whT_downright"},
+                                              {"whT_topleft"},
+                                              {"whT_topright"},
+                                              {"whX"}});
+const std::vector<std::string> kWhPatches = Written({{"wh_patch10a", "wh_patch10d"},
+                                                     {"wh_patch0", "wh_patch4"},
+                                                     {"wh_patch11a", "wh_patch11d"},
+                                                     {"wh_patch5", "wh_patch9"}});
+const std::vector<std::string> kBh = Written({{"bh_left0", "bh_left3"},
+                                              {"bh_leftPatch0", "bh_leftPatch3"},
+                                              {"bh_windowsLeft"},
+                                              {"bh_windowsLeftVO"},
+                                              {"bh_windowsLeftVI"},
+                                              {"bh_right0", "bh_right3"},
+                                              {"bh_rightPatch0", "bh_rightPatch3"},
+                                              {"bh_windowsRight"},
+                                              {"bh_windowsRightVO"},
+                                              {"bh_windowsRightVI"},
+                                              {"bh_border0", "bh_border3"},
+                                              {"bh_cornerdown"},
+                                              {"bh_cornerleft"},
+                                              {"bh_cornerright"},
+                                              {"bh_cornertop"},
+                                              {"bhT_downleft"},
+                                              {"bhT_downright"},
+                                              {"bhT_topleft"},
+                                              {"bhT_topright"},
+                                              {"bhX"}});
+const std::vector<std::string> kBhPatches = Written({{"bh_patch10a", "bh_patch10d"},
+                                                     {"bh_patch0", "bh_patch4"},
+                                                     {"bh_patch11a", "bh_patch11d"},
+                                                     {"bh_patch5", "bh_patch9"}});
+const std::vector<std::string> kWdh = Written({{"wdh_left0", "wdh_left3"},
+                                               {"wdh_windowsLeftClosedExtern"},
+                                               {"wdh_windowsLeftClosedIntern"},
+                                               {"wdh_windowsLeftOpenExtern"},
+                                               {"wdh_windowsLeftOpenIntern"},
+                                               {"wdh_right0", "wdh_right3"},
+                                               {"wdh_windowsrightClosedExtern"},
+                                               {"wdh_windowsrightClosedIntern"},
+                                               {"wdh_windowsrightOpenExtern"},
+                                               {"wdh_windowsrightOpenIntern"},
+                                               {"wdh_border0", "wdh_border3"},
+                                               {"wdh_cornerdown"},
+                                               {"wdh_cornerleft"},
+                                               {"wdh_cornerright"},
+                                               {"wdh_cornertop"},
+                                               {"wdhT_downleft"},
+                                               {"wdhT_downright"},
+                                               {"wdhT_topleft"},
+                                               {"wdhT_topright"},
+                                               {"wdhX"},
+                                               {"WoodLeftPoto"},
+                                               {"WoodRightPoto"}});
+const std::vector<std::string> kGg = Written({{"gg_leftO0", "gg_leftO3"},
+                                              {"gg_leftI0", "gg_leftI3"},
+                                              {"gg_windowsLeftOpenExtern"},
+                                              {"gg_windowsLeftOpenIntern"},
+                                              {"gg_rightO0", "gg_rightO3"},
+                                              {"gg_rightI0", "gg_rightI3"},
+                                              {"gg_windowsrightOpenExtern"},
+                                              {"gg_windowsrightOpenIntern"},
+                                              {"gg_border0", "gg_border7"},
+                                              {"gg_cornerdown"},
+                                              {"gg_cornerleft"},
+                                              {"gg_cornerright"},
+                                              {"gg_cornertop"},
+                                              {"ggT_downleft"},
+                                              {"ggT_downright"},
+                                              {"ggT_topleftO"},
+                                              {"ggT_topleftI"},
+                                              {"ggT_toprightO"},
+                                              {"ggT_toprightI"},
+                                              {"ggX_0", "ggX_3"},
+                                              {"gg_leftPatchBottom"},
+                                              {"gg_rightPatchBottom"},
+                                              {"gg_EncloDoorLeft"},
+                                              {"gg_EncloDoorRight"}});
+const std::vector<std::string> kHsw0 = Written({{"hsw0_left0", "hsw0_left3"},
+                                                {"hsw0_windowsLeftOpenExtern"},
+                                                {"hsw0_windowsLeftOpenExternB"},
+                                                {"hsw0_right0", "hsw0_right3"},
+                                                {"hsw0_windowsRightOpenExtern"},
+                                                {"hsw0_windowsRightOpenExternB"},
+                                                {"hsw0_border0", "hsw0_border7"},
+                                                {"hsw0_cornerdown"},
+                                                {"hsw0_cornerleft"},
+                                                {"hsw0_cornerright"},
+                                                {"hsw0_cornertop"},
+                                                {"hsw0T_downleft"},
+                                                {"hsw0T_downright"},
+                                                {"hsw0T_topleft"},
+                                                {"hsw0T_topright"},
+                                                {"hsw0X"}});
+const std::vector<std::string> kHsw0Patches = Written({{"hsw0_patch6a", "hsw0_patch6d"},
+                                                       {"hsw0_patch0"},
+                                                       {"hsw0_patch2"},
+                                                       {"hsw0_patch4"},
+                                                       {"hsw0_patch7a", "hsw0_patch7d"},
+                                                       {"hsw0_patch1"},
+                                                       {"hsw0_patch3"},
+                                                       {"hsw0_patch5"}});
+const std::vector<std::string> kCastle = Written({{"castle_left0", "castle_left3"},
+                                                  {"castle_LP0a", "castle_LP0d"},
+                                                  {"castle_LP1a", "castle_LP1d"},
+                                                  {"castle_LP2a", "castle_LP2d"},
+                                                  {"castle_LP3a", "castle_LP3d"},
+                                                  {"castle_window0left"},
+                                                  {"castle_windows1left"},
+                                                  {"castle_right0", "castle_right3"},
+                                                  {"castle_RP0a", "castle_RP0d"},
+                                                  {"castle_RP1a", "castle_RP1d"},
+                                                  {"castle_RP2a", "castle_RP2d"},
+                                                  {"castle_RP3a", "castle_RP3d"},
+                                                  {"castle_window0right"},
+                                                  {"castle_windows1right"},
+                                                  {"castle_border0", "castle_border3"},
+                                                  {"castle_cornerdown"},
+                                                  {"castle_cornerleft"},
+                                                  {"castle_cornertop"},
+                                                  {"castle_cornerright"},
+                                                  {"castleT_downleft"},
+                                                  {"castleT_downright"},
+                                                  {"castleT_topleft"},
+                                                  {"castleT_topright"},
+                                                  {"castleX"},
+                                                  {"castle_poutre"},
+                                                  {"castle_borderPoutre0", "castle_borderPoutre3"},
+                                                  {"castle_border0Small"},
+                                                  {"castle_border1Small"},
+                                                  {"castle_border2Small"},
+                                                  {"castle_border3Small"},
+                                                  {"castle_SmallLeft"},
+                                                  {"castle_SmallRight"},
+                                                  {"castle_Patch01", "castle_Patch09"},
+                                                  {"castle_SmallPatch01", "castle_SmallPatch09"}});
+const std::vector<std::string> kCim01 = Written({{"Cim01_left"},
+                                                 {"Cim01_right"},
+                                                 {"Cim01_Border0", "Cim01_Border3"},
+                                                 {"Cim01_cornerdown"},
+                                                 {"Cim01_cornerleft"},
+                                                 {"Cim01_cornerright"},
+                                                 {"Cim01_cornerTop"},
+                                                 {"Cim01T_downleft"},
+                                                 {"Cim01T_downright"},
+                                                 {"Cim01T_topleft"},
+                                                 {"Cim01T_topright"},
+                                                 {"Cim01X"},
+                                                 {"Cim01_leftEGate01"},
+                                                 {"Cim01_leftGate01"},
+                                                 {"Cim01_rightEGate01"},
+                                                 {"Cim01_rightGate01"}});
+const std::vector<std::string> kCWood01 = Written({{"CWood01_Left0"},
+                                                   {"CWood01_Left1"},
+                                                   {"CWood01_Right0"},
+                                                   {"CWood01_Right1"},
+                                                   {"CWood01_Border0", "CWood01_Border7"},
+                                                   {"CWood01_CornerDown"},
+                                                   {"CWood01_CornerLeft"},
+                                                   {"CWood01_CornerTop"},
+                                                   {"CWood01_CornerRight"},
+                                                   {"CWood01_CornerLeftPatch"},
+                                                   {"CWood01_CornerTopPatch"},
+                                                   {"CWood01_CornerRightPatch"}});
+const std::vector<std::string> kGRTFixes = Written({{"GRTcornerdownFix"},
+                                                    {"GRTcornerleftFix"},
+                                                    {"GRTcornerrightFix"},
+                                                    {"GRTcornertopFix"},
+                                                    {"GRTT_downleftFix"},
+                                                    {"GRTT_downrightFix"},
+                                                    {"GRTT_topleftFix"},
+                                                    {"GRTT_toprightFix"},
+                                                    {"GRTXFix"}});
+const std::vector<std::string> kBETFixes = Written({{"BETcornerdownFix"},
+                                                    {"BETcornerleftFix"},
+                                                    {"BETcornerrightFix"},
+                                                    {"BETcornertopFix"},
+                                                    {"BETT_downleftFix"},
+                                                    {"BETT_downrightFix"},
+                                                    {"BETT_topleftFix"},
+                                                    {"BETT_toprightFix"},
+                                                    {"BETXFix"}});
+const std::vector<std::string> kDGRTFixes = Written({{"DGRTcornerdownFix"},
+                                                     {"DGRTcornerleftFix"},
+                                                     {"DGRTcornerrightFix"},
+                                                     {"DGRTcornertopFix"},
+                                                     {"DGRTT_downleftFix"},
+                                                     {"DGRTT_downrightFix"},
+                                                     {"DGRTT_topleftFix"},
+                                                     {"DGRTT_toprightFix"},
+                                                     {"DGRTXFix"}});
 const std::vector<std::string> kSkeletonFloor = Written({{"SkeletonFloor01", "SkeletonFloor07"}});
 
 // Replaces every `from` by `to` in each name.
-std::vector<std::string> Renamed(const std::vector<std::string>& names, const std::string& from, const std::string& to) {
+std::vector<std::string> Renamed(const std::vector<std::string>& names, const std::string& from,
+                                 const std::string& to) {
     std::vector<std::string> out;
     for (std::string n : names) {
-        for (size_t at = n.find(from); at != std::string::npos; at = n.find(from, at + to.size())) n.replace(at, from.size(), to);
+        for (size_t at = n.find(from); at != std::string::npos; at = n.find(from, at + to.size()))
+            n.replace(at, from.size(), to);
         out.push_back(n);
     }
     return out;
@@ -202,9 +400,12 @@ std::vector<FamilyCase> Families() {
     };
     static const char* const kHsw[] = {"hsw0", "hsw1", "hsw2", "hsw3", "hsw4"};
     for (int d = 0; d < 5; ++d) {
-        f.push_back({kHsw[d], int16_t(kHsw0WallFamily + d), {{5507 + 23 * d, 5529 + 23 * d}}, Renamed(kHsw0, "hsw0", kHsw[d])});
+        f.push_back(
+            {kHsw[d], int16_t(kHsw0WallFamily + d), {{5507 + 23 * d, 5529 + 23 * d}}, Renamed(kHsw0, "hsw0", kHsw[d])});
         if (d < 4)
-            f.push_back({kHsw[d], int16_t(kHsw0PatchFamily + d), {{5622 + 8 * d, 5629 + 8 * d}},
+            f.push_back({kHsw[d],
+                         int16_t(kHsw0PatchFamily + d),
+                         {{5622 + 8 * d, 5629 + 8 * d}},
                          Renamed(kHsw0Patches, "hsw0", kHsw[d])});
     }
     return f;
@@ -342,20 +543,34 @@ TEST_F(HouseWalls, EntriesTheLoadTablesSingleOut) {
         const char* name;
     };
     const Entry entries[] = {
-        {5300, kGRTWallFamily, 16, "GRTRightbigwindows0"},    {5300, kGRTWallFamily, 19, "GRTRightbigwindows3"},
-        {5300, kGRTWallFamily, 12, "GRTright0"},              {5300, kGRTWallFamily, 20, "GRTrightsmallwindows0"},
-        {5300, kGRTWallFamily, 28, "GRTborder0D"},            {5300, kGRTWallFamily, 31, "GRTborder3D"},
-        {5323, kBEWallFamily, 16, "BERightbigwindows0"},      {5346, kDGRTWallFamily, 29, "DGRTborder1D"},
-        {5775, kDBLTWallFamily, 0, "DBLTleft0"},              {5369, kDBLTWallFamily, 49, "DBL_Patch09"},
-        {5654, kWhPatchFamily, 0, "wh_patch10a"},             {5654, kWhPatchFamily, 4, "wh_patch0"},
-        {5654, kWhPatchFamily, 9, "wh_patch11a"},             {5654, kWhPatchFamily, 13, "wh_patch5"},
-        {5773, kWdhWallFamily, 29, "WoodLeftPoto"},           {5473, kGgWallFamily, 27, "gg_border7"},
-        {5622, kHsw0PatchFamily, 4, "hsw0_patch0"},           {5622, kHsw0PatchFamily, 5, "hsw0_patch2"},
-        {5622, kHsw0PatchFamily, 11, "hsw0_patch1"},          {5576, kHsw0WallFamily + 3, 24, "hsw3T_downleft"},
-        {5784, kCastleWallFamily, 20, "castle_window0left"},  {5784, kCastleWallFamily, 21, "castle_windows1left"},
-        {5678, kCastleWallFamily, 50, "castle_cornertop"},    {5678, kCastleWallFamily, 51, "castle_cornerright"},
-        {5716, kCim01WallFamily, 9, "Cim01_cornerTop"},       {5754, kCWood02WallFamily, 14, "CWood02_CornerTop"},
-        {6017, kBETCornerFixFamily, 0, "BETcornerdownFix"},   {6009, kBETCornerFixFamily, 8, "BETXFix"},
+        {5300, kGRTWallFamily, 16, "GRTRightbigwindows0"},
+        {5300, kGRTWallFamily, 19, "GRTRightbigwindows3"},
+        {5300, kGRTWallFamily, 12, "GRTright0"},
+        {5300, kGRTWallFamily, 20, "GRTrightsmallwindows0"},
+        {5300, kGRTWallFamily, 28, "GRTborder0D"},
+        {5300, kGRTWallFamily, 31, "GRTborder3D"},
+        {5323, kBEWallFamily, 16, "BERightbigwindows0"},
+        {5346, kDGRTWallFamily, 29, "DGRTborder1D"},
+        {5775, kDBLTWallFamily, 0, "DBLTleft0"},
+        {5369, kDBLTWallFamily, 49, "DBL_Patch09"},
+        {5654, kWhPatchFamily, 0, "wh_patch10a"},
+        {5654, kWhPatchFamily, 4, "wh_patch0"},
+        {5654, kWhPatchFamily, 9, "wh_patch11a"},
+        {5654, kWhPatchFamily, 13, "wh_patch5"},
+        {5773, kWdhWallFamily, 29, "WoodLeftPoto"},
+        {5473, kGgWallFamily, 27, "gg_border7"},
+        {5622, kHsw0PatchFamily, 4, "hsw0_patch0"},
+        {5622, kHsw0PatchFamily, 5, "hsw0_patch2"},
+        {5622, kHsw0PatchFamily, 11, "hsw0_patch1"},
+        {5576, kHsw0WallFamily + 3, 24, "hsw3T_downleft"},
+        {5784, kCastleWallFamily, 20, "castle_window0left"},
+        {5784, kCastleWallFamily, 21, "castle_windows1left"},
+        {5678, kCastleWallFamily, 50, "castle_cornertop"},
+        {5678, kCastleWallFamily, 51, "castle_cornerright"},
+        {5716, kCim01WallFamily, 9, "Cim01_cornerTop"},
+        {5754, kCWood02WallFamily, 14, "CWood02_CornerTop"},
+        {6017, kBETCornerFixFamily, 0, "BETcornerdownFix"},
+        {6009, kBETCornerFixFamily, 8, "BETXFix"},
         {10035, kSkeletonFloorFamily, 6, "SkeletonFloor07"},
     };
     for (const Entry& e : entries) {
@@ -378,7 +593,8 @@ TEST_F(HouseWalls, WallLoadersLeaveTheirPatchGroupsEmpty) {
         HouseWallLoadRecorder loads;
         ASSERT_TRUE(tiles.LoadGraphic(c.wallId));
         for (const std::string& name : GroupNames(tiles, c.patches)) EXPECT_EQ(name, "") << c.wallId;
-        for (const auto& l : loads.loads) EXPECT_EQ(l.name.find("patch"), std::string::npos) << c.wallId << " " << l.name;
+        for (const auto& l : loads.loads)
+            EXPECT_EQ(l.name.find("patch"), std::string::npos) << c.wallId << " " << l.name;
     }
 }
 
@@ -412,7 +628,8 @@ TEST_F(HouseWalls, TheWindowRowFamiliesShareOneLayoutOfPrefixAndParts) {
     ASSERT_TRUE(tiles_.LoadGraphic(5346));
     ASSERT_TRUE(tiles_.LoadGraphic(5369));
     const std::vector<std::string> grt = GroupNames(tiles_, kGRTWallFamily);
-    const std::pair<int16_t, std::string> others[] = {{kBEWallFamily, "BE"}, {kDGRTWallFamily, "DGRT"}, {kDBLTWallFamily, "DBLT"}};
+    const std::pair<int16_t, std::string> others[] = {
+        {kBEWallFamily, "BE"}, {kDGRTWallFamily, "DGRT"}, {kDBLTWallFamily, "DBLT"}};
     for (const auto& [family, prefix] : others) {
         const std::vector<std::string> names = GroupNames(tiles_, family);
         for (size_t k = 0; k < 41; ++k) EXPECT_EQ(names[k], prefix + grt[k].substr(3)) << prefix << " entry " << k;
@@ -421,7 +638,8 @@ TEST_F(HouseWalls, TheWindowRowFamiliesShareOneLayoutOfPrefixAndParts) {
 
 TEST_F(HouseWalls, HswFamiliesDifferFromFamilyZeroOnlyInTheFourthCharacter) {
     for (int32_t id : {5507, 5530, 5553, 5576, 5599, 5622, 5630, 5638, 5646}) ASSERT_TRUE(tiles_.LoadGraphic(id));
-    const std::vector<std::string> wall0 = GroupNames(tiles_, kHsw0WallFamily), patch0 = GroupNames(tiles_, kHsw0PatchFamily);
+    const std::vector<std::string> wall0 = GroupNames(tiles_, kHsw0WallFamily),
+                                   patch0 = GroupNames(tiles_, kHsw0PatchFamily);
     EXPECT_EQ(wall0, kHsw0);
     EXPECT_EQ(patch0, kHsw0Patches);
     for (int d = 1; d <= 4; ++d) {
@@ -460,35 +678,85 @@ TEST_F(HouseWalls, DrawCasesOfTheWrittenEdgeCells) {
         const char* name;
     };
     const Case cases[] = {
-        {5300, 37, "GRTleft0"},         {5300, 38, "GRTleft1"},          {5300, 40, "GRTleft3"},
-        {5300, 41, "GRTleft0"},         {5350, 39, "DGRTRightbigwindows2"}, {5374, 39, "DBLTrightsmallwindows2"},
-        {5313, 39, "GRTborder3D"},      {5322, 38, "GRTX"},              {5345, 37, "BEX"},
-        {5346, 37, "DGRTleft0"},        {5392, 40, "wh_left3"},          {5429, 38, "bh_right1"},
-        {5455, 38, "wdh_right1"},       {5474, 38, "gg_leftI1"},         {5478, 38, "gg_rightI1"},
-        {5396, 38, "wh_leftPatch3"},    {5404, 38, "wh_rightPatch3"},    {5420, 38, "whX"},
-        {5449, 38, "bhX"},              {5472, 38, "wdhX"},              {5499, 38, "ggX_0"},
-        {5502, 39, "ggX_3"},            {5503, 38, "gg_leftPatchBottom"}, {5506, 38, "gg_EncloDoorRight"},
-        {5507, 40, "hsw0_left3"},       {5533, 39, "hsw1_right2"},       {5599, 39, "hsw4_left2"},
-        {5519, 39, "hsw0_border6"},     {5529, 37, "hsw0X"},             {5530, 37, "hsw1_left0"},
-        {5598, 37, "hsw3X"},            {5602, 40, "hsw4_right3"},       {5602, 41, "hsw4_right0"},
-        {5605, 40, "hsw4_border0"},     {5621, 40, "hsw4X"},             {5626, 38, "hsw0_patch7b"},
-        {5672, 38, "bh_patch11b"},      {5653, 38, "hsw3_patch5"},       {5654, 40, "wh_patch10d"},
-        {5655, 40, "wh_patch0"},        {5665, 40, "wh_patch9"},         {5773, 38, "WoodLeftPoto"},
-        {5774, 38, "WoodRightPoto"},    {5775, 38, "DBL_Patch01"},       {5783, 38, "DBL_Patch09"},
-        {5678, 37, "castle_left0"},     {5686, 37, "castle_RP0a"},       {5682, 40, "castle_LP3d"},
-        {5685, 40, "castle_right3"},    {5682, 41, "castle_LP3a"},       {5685, 41, "castle_right0"},
-        {5698, 38, "castle_cornertop"}, {5699, 38, "castle_cornerright"}, {5715, 38, "castle_SmallRight"},
-        {5784, 38, "castle_Patch01"},   {5801, 38, "castle_SmallPatch09"}, {5716, 38, "Cim01_left"},
-        {5734, 38, "Cim01_rightGate01"}, {5735, 38, "CWood01_Left0"},    {5736, 38, "CWood01_Left1"},
-        {5753, 38, "CWood01_CornerRightPatch"}, {5754, 38, "CWood02_Left0"}, {5768, 38, "CWood02_CornerTop"},
-        {5769, 38, "CWood02_CornerRight"}, {6009, 38, "BETcornerdownFix"}, {6017, 38, "BETXFix"},
-        {6018, 38, "DGRTcornerdownFix"}, {6026, 38, "DGRTXFix"},
+        {5300, 37, "GRTleft0"},
+        {5300, 38, "GRTleft1"},
+        {5300, 40, "GRTleft3"},
+        {5300, 41, "GRTleft0"},
+        {5350, 39, "DGRTRightbigwindows2"},
+        {5374, 39, "DBLTrightsmallwindows2"},
+        {5313, 39, "GRTborder3D"},
+        {5322, 38, "GRTX"},
+        {5345, 37, "BEX"},
+        {5346, 37, "DGRTleft0"},
+        {5392, 40, "wh_left3"},
+        {5429, 38, "bh_right1"},
+        {5455, 38, "wdh_right1"},
+        {5474, 38, "gg_leftI1"},
+        {5478, 38, "gg_rightI1"},
+        {5396, 38, "wh_leftPatch3"},
+        {5404, 38, "wh_rightPatch3"},
+        {5420, 38, "whX"},
+        {5449, 38, "bhX"},
+        {5472, 38, "wdhX"},
+        {5499, 38, "ggX_0"},
+        {5502, 39, "ggX_3"},
+        {5503, 38, "gg_leftPatchBottom"},
+        {5506, 38, "gg_EncloDoorRight"},
+        {5507, 40, "hsw0_left3"},
+        {5533, 39, "hsw1_right2"},
+        {5599, 39, "hsw4_left2"},
+        {5519, 39, "hsw0_border6"},
+        {5529, 37, "hsw0X"},
+        {5530, 37, "hsw1_left0"},
+        {5598, 37, "hsw3X"},
+        {5602, 40, "hsw4_right3"},
+        {5602, 41, "hsw4_right0"},
+        {5605, 40, "hsw4_border0"},
+        {5621, 40, "hsw4X"},
+        {5626, 38, "hsw0_patch7b"},
+        {5672, 38, "bh_patch11b"},
+        {5653, 38, "hsw3_patch5"},
+        {5654, 40, "wh_patch10d"},
+        {5655, 40, "wh_patch0"},
+        {5665, 40, "wh_patch9"},
+        {5773, 38, "WoodLeftPoto"},
+        {5774, 38, "WoodRightPoto"},
+        {5775, 38, "DBL_Patch01"},
+        {5783, 38, "DBL_Patch09"},
+        {5678, 37, "castle_left0"},
+        {5686, 37, "castle_RP0a"},
+        {5682, 40, "castle_LP3d"},
+        {5685, 40, "castle_right3"},
+        {5682, 41, "castle_LP3a"},
+        {5685, 41, "castle_right0"},
+        {5698, 38, "castle_cornertop"},
+        {5699, 38, "castle_cornerright"},
+        {5715, 38, "castle_SmallRight"},
+        {5784, 38, "castle_Patch01"},
+        {5801, 38, "castle_SmallPatch09"},
+        {5716, 38, "Cim01_left"},
+        {5734, 38, "Cim01_rightGate01"},
+        {5735, 38, "CWood01_Left0"},
+        {5736, 38, "CWood01_Left1"},
+        {5753, 38, "CWood01_CornerRightPatch"},
+        {5754, 38, "CWood02_Left0"},
+        {5768, 38, "CWood02_CornerTop"},
+        {5769, 38, "CWood02_CornerRight"},
+        {6009, 38, "BETcornerdownFix"},
+        {6017, 38, "BETXFix"},
+        {6018, 38, "DGRTcornerdownFix"},
+        {6026, 38, "DGRTXFix"},
         // Left of column 37 the non-negative remainder (CellX + 3) mod 4 picks.
-        {5300, 36, "GRTleft3"},         {5300, 0, "GRTleft3"},           {5300, -1, "GRTleft2"},
-        {5300, -200, "GRTleft3"},       {5626, 34, "hsw0_patch7b"},      {5682, -3, "castle_LP3a"},
+        {5300, 36, "GRTleft3"},
+        {5300, 0, "GRTleft3"},
+        {5300, -1, "GRTleft2"},
+        {5300, -200, "GRTleft3"},
+        {5626, 34, "hsw0_patch7b"},
+        {5682, -3, "castle_LP3a"},
     };
     for (const Case& c : cases)
-        for (int32_t cellY : {-7, 40, 3000}) EXPECT_EQ(NameAt(c.id, c.cellX, cellY), c.name) << c.id << " at " << c.cellX << "," << cellY;
+        for (int32_t cellY : {-7, 40, 3000})
+            EXPECT_EQ(NameAt(c.id, c.cellX, cellY), c.name) << c.id << " at " << c.cellX << "," << cellY;
 }
 
 TEST_F(HouseWalls, EveryIdDrawsOneLoadedMemberOfItsGroupAtAnyCell) {

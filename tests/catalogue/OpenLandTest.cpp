@@ -71,8 +71,8 @@ std::vector<std::string> VegetationNames(int k) {
 }
 
 std::vector<std::string> MountainNames(int k) {
-    static const char* const kStems[6] = {"CenterMid", "BottomCornerMid", "BottomCorner2Mid", "LeftCornerMid",
-                                          "TopCornerMid", "RightCornerMid"};
+    static const char* const kStems[6] = {"CenterMid",     "BottomCornerMid", "BottomCorner2Mid",
+                                          "LeftCornerMid", "TopCornerMid",    "RightCornerMid"};
     if (k == 0) return {"Montain01Enter01Left"};
     if (k == 1) return {"Montain01Enter01Right"};
     if (k < 8) return Lettered(std::string("Montain01") + kStems[k - 2] + "-", 'a', 'c');
@@ -130,38 +130,38 @@ std::vector<std::string> WithMask(std::vector<std::string> names) {
     return names;
 }
 
-const std::vector<std::string> kRiverCliffPieces = {"LeftCorner", "Left",       "Bottom",         "Right",
-                                                   "RightCorner", "TopRight",  "TopRightCorner", "TopRight45",
-                                                   "TopTop",      "TopLeft45", "TopLeftCorner",  "TopLeft"};
+const std::vector<std::string> kRiverCliffPieces = {"LeftCorner",  "Left",      "Bottom",         "Right",
+                                                    "RightCorner", "TopRight",  "TopRightCorner", "TopRight45",
+                                                    "TopTop",      "TopLeft45", "TopLeftCorner",  "TopLeft"};
 std::vector<std::string> RiverCliffs() {
     std::vector<std::string> out;
     for (const auto& p : kRiverCliffPieces) out.push_back("FalaiseRiver" + p);
     return out;
 }
 const std::vector<std::string> kWalls = {
-    "CoinB",   "CoinBDL", "CoinBDR",  "CoinL",  "CoinLDB",    "CoinLDT",     "CoinR",       "CoinRDB",  "CoinRDT",
-    "CoinT",   "CoinTDL", "CoinTDR",  "DR",     "LD",         "NE",          "RD",          "SE",       "Top90B",
-    "Top90L",  "Top90R",  "Top90T",   "TopCoinB", "TopCoinBDL", "TopCoinBDR", "TopCoinT",   "TopCoinTDL",
-    "TopCoinTDR", "TopDR1", "TopDR2", "TopNE",  "TopSE",      "LD2",         "RD2"};
+    "CoinB",  "CoinBDL", "CoinBDR", "CoinL",    "CoinLDB",    "CoinLDT",    "CoinR",    "CoinRDB",    "CoinRDT",
+    "CoinT",  "CoinTDL", "CoinTDR", "DR",       "LD",         "NE",         "RD",       "SE",         "Top90B",
+    "Top90L", "Top90R",  "Top90T",  "TopCoinB", "TopCoinBDL", "TopCoinBDR", "TopCoinT", "TopCoinTDL", "TopCoinTDR",
+    "TopDR1", "TopDR2",  "TopNE",   "TopSE",    "LD2",        "RD2"};
 std::vector<std::string> Walls() {
     std::vector<std::string> out;
     for (const auto& w : kWalls) out.push_back("RiverBdrWall_" + w);
     return out;
 }
 const std::vector<std::string> kFalaise02 = {
-    "Falaise02_Bottom",        "Falaise02_BottomUp",       "Falaise02_45Left",        "Falaise02_45LeftUP",
-    "Falaise02_45LeftBorder",  "Falaise02_45LeftUPBorder", "Falaise02_45EndtoUPLeft", "Falaise02_45UPToLeft",
-    "Falaise02_45LeftToUP",    "Falaise02_45LeftUPToEnd",  "Falaise02_45Right",       "Falaise02_45RightUP",
+    "Falaise02_Bottom",        "Falaise02_BottomUp",        "Falaise02_45Left",         "Falaise02_45LeftUP",
+    "Falaise02_45LeftBorder",  "Falaise02_45LeftUPBorder",  "Falaise02_45EndtoUPLeft",  "Falaise02_45UPToLeft",
+    "Falaise02_45LeftToUP",    "Falaise02_45LeftUPToEnd",   "Falaise02_45Right",        "Falaise02_45RightUP",
     "Falaise02_45RightBorder", "Falaise02_45RightUPBorder", "Falaise02_45EndtoUPRight", "Falaise02_45UPToRight",
-    "Falaise02_45RightToUP",   "Falaise02_45RightUPToEnd", "Falaise02_Left",          "Falaise02_Right",
-    "Falaise02_Top45Left",     "Falaise02_Top45LeftCorner", "Falaise02_Top45Right",   "Falaise02_Top45RightCorner",
-    "Falaise02_Top",           "Falaise02_TopEndLeft",     "Falaise02_TopEndRight",   "Falaise02_45LeftDoor",
+    "Falaise02_45RightToUP",   "Falaise02_45RightUPToEnd",  "Falaise02_Left",           "Falaise02_Right",
+    "Falaise02_Top45Left",     "Falaise02_Top45LeftCorner", "Falaise02_Top45Right",     "Falaise02_Top45RightCorner",
+    "Falaise02_Top",           "Falaise02_TopEndLeft",      "Falaise02_TopEndRight",    "Falaise02_45LeftDoor",
     "Falaise02_45RightDoor"};
 const std::vector<std::string> kRiverBorders = {
-    "RiverBorderBottom01", "RiverBorderBottom02", "RiverBorder45Left01", "RiverBorder45Left02", "RiverBorder45BL",
-    "RiverBorder45Right01", "RiverBorder45Right02", "RiverBorder45BR", "RiverBorderLeft01", "RiverBorderLeft02",
-    "RiverBorder45TL", "RiverBorder90TL", "RiverBorder90BL", "RiverBorderRight01", "RiverBorderRight02",
-    "RiverBorder45TR", "RiverBorder90TR", "RiverBorder90BR", "RiverBorderTop01", "RiverBorderTop02",
+    "RiverBorderBottom01",  "RiverBorderBottom02",  "RiverBorder45Left01", "RiverBorder45Left02", "RiverBorder45BL",
+    "RiverBorder45Right01", "RiverBorder45Right02", "RiverBorder45BR",     "RiverBorderLeft01",   "RiverBorderLeft02",
+    "RiverBorder45TL",      "RiverBorder90TL",      "RiverBorder90BL",     "RiverBorderRight01",  "RiverBorderRight02",
+    "RiverBorder45TR",      "RiverBorder90TR",      "RiverBorder90BR",     "RiverBorderTop01",    "RiverBorderTop02",
     "RiverBorderTopSmall01"};
 
 // Every loader of the open land: an id it serves and the loads of one run, in order.
@@ -199,7 +199,8 @@ std::map<int32_t, std::vector<Load>> ExpectedLoaders() {
     Append(out[15001], Into(kFalaise01HMaskGroup, {"Falaise01LHMask", "Falaise01BHMask", "Falaise01RHMask"}));
     int group = kFalaise01UPMaskGroup;
     for (const char* kind : {"UP", "UPF", "UPL", "UPLF"})
-        Append(out[15001], Into(group++, {std::string("Falaise01L") + kind + "Mask", std::string("Falaise01R") + kind + "Mask"}));
+        Append(out[15001],
+               Into(group++, {std::string("Falaise01L") + kind + "Mask", std::string("Falaise01R") + kind + "Mask"}));
     out[15028] = Into(kFalaise02Group, kFalaise02);
     out[15057] = Into(kKWSPont01Group, {"KWSPont01", "KWSPont01PiedUp", "KWSPont01PiedDown", "KWSPont01PiedM"});
     const std::pair<int32_t, std::pair<int, const char*>> bridges[] = {{15059, {kLongBridge01Group, "LongBridge01"}},
@@ -228,8 +229,8 @@ std::vector<std::string> OpenLandNames() {
 // The ids that have a case here, by range.
 std::vector<int32_t> OpenLandIds() {
     const std::pair<int32_t, int32_t> ranges[] = {
-        {500, 511},   {600, 603},   {610, 613},   {620, 623},   {1001, 1021}, {1024, 1035}, {7000, 7047},
-        {7050, 7073}, {7100, 7123}, {7150, 7189}, {7200, 7220}, {7250, 7268}, {7300, 7305}, {7350, 7368},
+        {500, 511},   {600, 603},   {610, 613},   {620, 623},     {1001, 1021},  {1024, 1035}, {7000, 7047},
+        {7050, 7073}, {7100, 7123}, {7150, 7189}, {7200, 7220},   {7250, 7268},  {7300, 7305}, {7350, 7368},
         {7400, 7422}, {7500, 7516}, {8000, 8083}, {15001, 15014}, {15028, 15108}};
     std::vector<int32_t> ids;
     for (const auto& [a, b] : ranges)
@@ -299,7 +300,8 @@ protected:
         ADD_FAILURE() << "no cell of pick " << pick;
         return {0, 0};
     }
-    std::vector<OpenLandDrawn> DrawAt(int32_t id, int32_t cx, int32_t cy, uint8_t overlap = 0, int32_t x = 0, int32_t y = 0) {
+    std::vector<OpenLandDrawn> DrawAt(int32_t id, int32_t cx, int32_t cy, uint8_t overlap = 0, int32_t x = 0,
+                                      int32_t y = 0) {
         tiles_.m_drawCellX = cx;
         tiles_.m_drawCellY = cy;
         draws_.drawn.clear();
@@ -326,7 +328,8 @@ TEST_F(OpenLand, EveryLoaderLoadsTheNamesOfItsRulesEntryByEntry) {
         ASSERT_EQ(loads.seen.size(), expected.size()) << id;
         for (size_t k = 0; k < expected.size(); ++k) {
             const Load& e = expected[k];
-            CV2Sprite* member = e.group < 0 ? fresh.ObjectSprites().At(e.entry) : OpenLandEntry(fresh, e.group, e.entry);
+            CV2Sprite* member =
+                e.group < 0 ? fresh.ObjectSprites().At(e.entry) : OpenLandEntry(fresh, e.group, e.entry);
             ASSERT_NE(member, nullptr) << id << ": " << e;
             EXPECT_EQ(loads.seen[k].member, member) << id << ": " << e;
             EXPECT_EQ(loads.seen[k].name, e.name) << id << " load " << k;
@@ -336,7 +339,8 @@ TEST_F(OpenLand, EveryLoaderLoadsTheNamesOfItsRulesEntryByEntry) {
         // Each group is filled completely by its loader.
         for (const Load& e : expected) {
             // The skeletons, "TH-A" and the caravan group are filled entry by entry by several loaders.
-            if (e.group < 0 || e.group == kDrakeSkeletonGroup || e.group == kTHAGroup || e.group == kKWSRoulotteRobeGroup)
+            if (e.group < 0 || e.group == kDrakeSkeletonGroup || e.group == kTHAGroup ||
+                e.group == kKWSRoulotteRobeGroup)
                 continue;
             for (int32_t i = 0; i < OpenLandGroupSize(e.group); ++i)
                 EXPECT_TRUE(OpenLandEntry(fresh, e.group, i)->IsLoaded()) << id << " group " << e.group << ":" << i;
@@ -355,7 +359,8 @@ TEST_F(OpenLand, LoaderEdges) {
     EXPECT_EQ(Member(kForestTreeSnowGroup, 12)->GetName(), "ForestTree05SnowRA");
     for (int32_t k = 0; k < 24; ++k) {
         std::string tree = Member(kForestTreeGroup, k)->GetName();
-        std::string dead = Member(kForestTreeDeadGroup, k)->GetName(), snow = Member(kForestTreeSnowGroup, k)->GetName();
+        std::string dead = Member(kForestTreeDeadGroup, k)->GetName(),
+                    snow = Member(kForestTreeSnowGroup, k)->GetName();
         for (std::string* s : {&dead, &snow}) s->erase(12, 4);  // "ForestTreeNN" + "Dead" / "Snow"
         EXPECT_EQ(dead, tree) << k;
         EXPECT_EQ(snow, tree) << k;

@@ -45,10 +45,12 @@ public:
         Counts(walk, 0, corpse, 0, standMoveSwitch == -1 ? standMove : 0, mode);
     }
     void LoadTwoAttackSet(int walk, int attack, int standAttack, int standMove, int corpse, int attack2,
-                          const char* base, int mode, int standAttackSwitch, int standMoveSwitch, int variant) override {
-        Record("TwoAttackSet",
-               {walk, attack, standAttack, standMove, corpse, attack2, mode, standAttackSwitch, standMoveSwitch, variant},
-               base);
+                          const char* base, int mode, int standAttackSwitch, int standMoveSwitch,
+                          int variant) override {
+        Record(
+            "TwoAttackSet",
+            {walk, attack, standAttack, standMove, corpse, attack2, mode, standAttackSwitch, standMoveSwitch, variant},
+            base);
         Counts(walk, attack, corpse, standAttack, standMove, mode == 3 ? 0 : mode);
     }
     void LoadAttackSet(int walk, int attack, int standAttack, int standMove, int corpse, const char* base, int mode,
@@ -57,9 +59,8 @@ public:
                {walk, attack, standAttack, standMove, corpse, mode, standAttackSwitch, standMoveSwitch, variant}, base);
         Counts(walk, attack, corpse, standAttack, standMove, mode == 3 ? 0 : mode);
     }
-    void LoadAttackSetFramePalettes(int walk, int attack, int standAttack, int standMove, int corpse,
-                                    const char* base, int mode, int standAttackSwitch, int standMoveSwitch,
-                                    int variant) override {
+    void LoadAttackSetFramePalettes(int walk, int attack, int standAttack, int standMove, int corpse, const char* base,
+                                    int mode, int standAttackSwitch, int standMoveSwitch, int variant) override {
         Record("AttackSetFramePalettes",
                {walk, attack, standAttack, standMove, corpse, mode, standAttackSwitch, standMoveSwitch, variant}, base);
         Counts(walk, attack, corpse, standAttack, standMove, mode == 3 ? 0 : mode);

@@ -131,9 +131,7 @@ std::array<uint8_t, 32> Dress(uint16_t type, std::array<uint16_t, 9> ids) {
 }
 
 // ids: body, feet, hands, head, legs, weapon, second, cape, hair
-TEST(WornAppearance, NothingWornLeavesEveryLayerBare) {
-    EXPECT_EQ(Dress(10011, {}), (std::array<uint8_t, 32>{}));
-}
+TEST(WornAppearance, NothingWornLeavesEveryLayerBare) { EXPECT_EQ(Dress(10011, {}), (std::array<uint8_t, 32>{})); }
 
 TEST(WornAppearance, HairKeepsItsLowByte) {
     EXPECT_EQ(Dress(10011, {0, 0, 0, 0, 0, 0, 0, 0, 0x1FE})[15], 0xFE);
@@ -154,7 +152,7 @@ TEST(WornAppearance, MasksLeaveTheHelmetLayer) {
 }
 
 TEST(WornAppearance, WeaponIndexes) {
-    const std::pair<uint16_t, uint8_t> weapons[] = {{1, 4},    {7, 1},    {119, 11}, {120, 11}, {448, 17},
+    const std::pair<uint16_t, uint8_t> weapons[] = {{1, 4},    {7, 1},    {119, 11},  {120, 11},  {448, 17},
                                                     {449, 16}, {686, 36}, {762, 112}, {782, 119}, {1607, 153}};
     for (auto [id, index] : weapons) EXPECT_EQ(Dress(10011, {0, 0, 0, 0, 0, id, 0, 0, 0})[8], index) << id;
     EXPECT_EQ(Dress(10011, {0, 0, 0, 0, 0, 999, 0, 0, 0})[8], 0);

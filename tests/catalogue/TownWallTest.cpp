@@ -206,8 +206,9 @@ TEST_F(TownWalls, NumberedFamiliesFillOnlyTheirOwnGroup) {
         EXPECT_TRUE(FamilyEmpty(int16_t(f))) << f;
 
     ASSERT_TRUE(tiles_.LoadGraphic(4171));
-    EXPECT_EQ(NamesOf(kRuined3Family + 1), (std::vector<std::string>{"4Ruined_CoinS", "4Ruined_SE_Wall", "4Ruined_NE_Wall",
-                                                                     "4Ruined_SE_Window", "4Ruined_NE_Window"}));
+    EXPECT_EQ(NamesOf(kRuined3Family + 1),
+              (std::vector<std::string>{"4Ruined_CoinS", "4Ruined_SE_Wall", "4Ruined_NE_Wall", "4Ruined_SE_Window",
+                                        "4Ruined_NE_Window"}));
     // "NBrickWall" holds its windows NE first; the others SE first.
     ASSERT_TRUE(tiles_.LoadGraphic(4010));
     ASSERT_TRUE(tiles_.LoadGraphic(4047));
@@ -265,19 +266,26 @@ TEST_F(TownWalls, NumberedMembersOfTheNewerStylesStandApart) {
         int32_t entry;
         const char* name;
     };
-    for (const Entry& e : {Entry{kKWSBrWallFamily, 12, "KWS_BrWall_CoinIX"}, Entry{kKWSBrWallFamily, 45, "KWS_BrWall_CoinIX2"},
-                           Entry{kKWSBrWallFamily, 47, "KWS_BrWall_CoinIX4"}, Entry{kKWSBrWallFamily, 17, "KWS_BrWall_I_TSE"},
-                           Entry{kKWSBrWallFamily, 19, "KWS_BrWall_O_TSE2"}, Entry{kKWSBrWallFamily, 43, "KWS_BrWall_O_TSE3"},
-                           Entry{kKWSBrWallFamily, 44, "KWS_BrWall_O_TSW3"}, Entry{kKWSBrWallFamily, 31, "KWS_BrWall_I_NE0"},
+    for (const Entry& e : {Entry{kKWSBrWallFamily, 12, "KWS_BrWall_CoinIX"},
+                           Entry{kKWSBrWallFamily, 45, "KWS_BrWall_CoinIX2"},
+                           Entry{kKWSBrWallFamily, 47, "KWS_BrWall_CoinIX4"},
+                           Entry{kKWSBrWallFamily, 17, "KWS_BrWall_I_TSE"},
+                           Entry{kKWSBrWallFamily, 19, "KWS_BrWall_O_TSE2"},
+                           Entry{kKWSBrWallFamily, 43, "KWS_BrWall_O_TSE3"},
+                           Entry{kKWSBrWallFamily, 44, "KWS_BrWall_O_TSW3"},
+                           Entry{kKWSBrWallFamily, 31, "KWS_BrWall_I_NE0"},
                            Entry{kKWSBrWallFamily, 48, "KWS_BrWall_I_NE_DoorB2"},
                            Entry{kKWSBrWallFamily, 55, "KWS_BrWall_O_SE_DoorT2"},
-                           Entry{kStucoNewFamily, 8, "StucoNew_NE_WindowO1"}, Entry{kStucoNewFamily, 12, "StucoNew_SE_WindowO1"},
-                           Entry{kStucoNewFamily, 37, "StucoNewP_SE1"}, Entry{kStucoNewFamily, 44, "StucoNewP_NE4"},
+                           Entry{kStucoNewFamily, 8, "StucoNew_NE_WindowO1"},
+                           Entry{kStucoNewFamily, 12, "StucoNew_SE_WindowO1"},
+                           Entry{kStucoNewFamily, 37, "StucoNewP_SE1"},
+                           Entry{kStucoNewFamily, 44, "StucoNewP_NE4"},
                            Entry{kKWSBrickWall01Family, 29, "KWSBrickWall01_OffDR1"},
                            Entry{kKWSBrickWall01Family, 38, "KWSBrickWall01_RD"},
                            Entry{kKWDungeonWall01Family, 5, "KWDungeonWall01PT_NE1"},
                            Entry{kKWDungeonWall01Family, 37, "KWDungeonWall01_CB_IN"},
-                           Entry{kPoutreFamily, 6, "Poutre07"}, Entry{kTourGardeFamily, 3, "TourGardeBD"},
+                           Entry{kPoutreFamily, 6, "Poutre07"},
+                           Entry{kTourGardeFamily, 3, "TourGardeBD"},
                            Entry{kSCastleFamily, 11, "SCastle_Merge4"}})
         EXPECT_EQ(NameAt(e.family, e.entry), e.name) << e.entry;
 }
@@ -291,12 +299,18 @@ TEST_F(TownWalls, AnyIdOfALoaderFillsItsWholeGroupOnce) {
         size_t loads;
     };
     const Row rows[] = {
-        {3086, 3114, kCemeteryGatesFamily, 10}, {3674, 3753, kNumberedCastleWallFamily, 23},
-        {3759, 3803, kRuinedStuccoWallFamily, 43}, {3983, 4001, kWoodWallFamily, 19},
-        {4027, 4047, kNBrickWallSFamily, 21},   {4163, 4167, kRuined3Family, 5},
-        {4197, 4246, kCastleFamily, 28},        {4225, 4239, kSCastleFamily, 21},
-        {4290, 4296, kPoutreFamily, 7},         {4371, 4418, kKWSBrWallFamily, 56},
-        {4443, 4469, kKWSBrickWall01Family, 39}, {4470, 4495, kKWDungeonWall01Family, 38},
+        {3086, 3114, kCemeteryGatesFamily, 10},
+        {3674, 3753, kNumberedCastleWallFamily, 23},
+        {3759, 3803, kRuinedStuccoWallFamily, 43},
+        {3983, 4001, kWoodWallFamily, 19},
+        {4027, 4047, kNBrickWallSFamily, 21},
+        {4163, 4167, kRuined3Family, 5},
+        {4197, 4246, kCastleFamily, 28},
+        {4225, 4239, kSCastleFamily, 21},
+        {4290, 4296, kPoutreFamily, 7},
+        {4371, 4418, kKWSBrWallFamily, 56},
+        {4443, 4469, kKWSBrickWall01Family, 39},
+        {4470, 4495, kKWDungeonWall01Family, 38},
     };
     for (const Row& r : rows) {
         LoadLog log;
@@ -416,12 +430,12 @@ TEST_F(TownWalls, GateAndFencePieces) {
         int32_t x, y;
         uint8_t mirror;
     };
-    for (const Case& c : {Case{3088, "Gate", 104, 210, 0}, Case{3089, "Gate", 92, 204, 1},
-                          Case{3086, "Cemetery Gates /", 100, 165, 1}, Case{3110, "Cemetery Gates /", 100, 165, 1},
-                          Case{3092, "Cemetery Gates >", 108, 164, 1}, Case{3095, "Cemetery Gates \\v", 100, 165, 0},
-                          Case{3098, "Cemetery Gates \\v", 100, 165, 1}, Case{3101, "Cemetery Gates .|", 100, 164, 0},
-                          Case{3154, "DungeonMainWall 1", 108, 164, 1}, Case{3155, "DungeonMainWall 1", 100, 164, 0},
-                          Case{3162, "DungeonMainWall 1", 100, 157, 1}}) {
+    for (const Case& c :
+         {Case{3088, "Gate", 104, 210, 0}, Case{3089, "Gate", 92, 204, 1}, Case{3086, "Cemetery Gates /", 100, 165, 1},
+          Case{3110, "Cemetery Gates /", 100, 165, 1}, Case{3092, "Cemetery Gates >", 108, 164, 1},
+          Case{3095, "Cemetery Gates \\v", 100, 165, 0}, Case{3098, "Cemetery Gates \\v", 100, 165, 1},
+          Case{3101, "Cemetery Gates .|", 100, 164, 0}, Case{3154, "DungeonMainWall 1", 108, 164, 1},
+          Case{3155, "DungeonMainWall 1", 100, 164, 0}, Case{3162, "DungeonMainWall 1", 100, 157, 1}}) {
         const std::vector<Drawn> d = DrawAt(c.id, 40);
         ASSERT_EQ(d.size(), 1u) << c.id;
         ASSERT_NE(d[0].sprite, nullptr) << c.id;
@@ -453,13 +467,27 @@ TEST_F(TownWalls, NumberedCastleWallsAndTheDungeonPiecesSetIntoThem) {
     };
     // 3734 first: its first draw loads the dungeon walls as well as the castle walls.
     const Case cases[] = {
-        {3734, 36, "DungeonEnd1"},      {3674, 36, "CastleWall 2"},     {3720, 36, "DungeonDarkArc 1"},
-        {3674, 39, "CastleWall 5"},     {3720, 39, "DungeonDarkArc 4"}, {3674, 40, "CastleWall 1"},
-        {3720, 40, "DungeonDarkArc 5"}, {3698, 40, "CastleWall 1"},     {3699, 37, "CastleDarkWall 3"},
-        {3711, 37, "DungeonMainTorch1 2"}, {3723, 38, "DungeonMainArcTorch 3"}, {3747, 0, "DungeonDarkArcEnd2 2"},
-        {3741, 0, "DungeonDoorSide4"},  {3727, 0, "CastleEnd1"},        {3683, 0, "CastleWallCornerNE"},
-        {3703, 36, "<nothing>"},        {3725, 36, "<nothing>"},        {3676, 36, "<placeholder>"},
-        {3753, 36, "<placeholder>"},    {3674, -200, "CastleWall 1"},   {3720, -200, "DungeonDarkArc 5"},
+        {3734, 36, "DungeonEnd1"},
+        {3674, 36, "CastleWall 2"},
+        {3720, 36, "DungeonDarkArc 1"},
+        {3674, 39, "CastleWall 5"},
+        {3720, 39, "DungeonDarkArc 4"},
+        {3674, 40, "CastleWall 1"},
+        {3720, 40, "DungeonDarkArc 5"},
+        {3698, 40, "CastleWall 1"},
+        {3699, 37, "CastleDarkWall 3"},
+        {3711, 37, "DungeonMainTorch1 2"},
+        {3723, 38, "DungeonMainArcTorch 3"},
+        {3747, 0, "DungeonDarkArcEnd2 2"},
+        {3741, 0, "DungeonDoorSide4"},
+        {3727, 0, "CastleEnd1"},
+        {3683, 0, "CastleWallCornerNE"},
+        {3703, 36, "<nothing>"},
+        {3725, 36, "<nothing>"},
+        {3676, 36, "<placeholder>"},
+        {3753, 36, "<placeholder>"},
+        {3674, -200, "CastleWall 1"},
+        {3720, -200, "DungeonDarkArc 5"},
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.id, c.cx), c.shown) << c.id << " at " << c.cx;
     EXPECT_TRUE(tiles_.IsGraphicLoaded(3676)) << "the castle loader ran before the placeholder";
@@ -475,13 +503,13 @@ TEST_F(TownWalls, HouseWallsDrawTheirPieceByName) {
         int32_t id;
         const char* shown;
     };
-    for (const Case& c : {Case{3983, "WoodWall_SE"}, Case{3999, "WoodWall_TSW"}, Case{3987, "WoodWall_NE_DoorB"},
-                          Case{4000, "MidWoodWall_NE_Window"}, Case{4001, "MidWoodWall_SE_Window"},
-                          Case{4010, "NBrickWall_SE"}, Case{4012, "NBrickWall_SE_Window"}, Case{4013, "NBrickWall_NE_Window"},
-                          Case{4026, "NBrickWall_TSW"}, Case{4029, "NBrickWallS_SE_Window"},
-                          Case{4047, "NBrickWallS_NE_E"}, Case{4048, "NBrickWallS2_SE"}, Case{4104, "3NBrickWallS3_CoinN"},
-                          Case{4162, "6NBrickWallS6_TSW"}, Case{4163, "3Ruined_CoinS"}, Case{4182, "6Ruined_NE_Window"},
-                          Case{4005, "<placeholder>"}})
+    for (const Case& c :
+         {Case{3983, "WoodWall_SE"}, Case{3999, "WoodWall_TSW"}, Case{3987, "WoodWall_NE_DoorB"},
+          Case{4000, "MidWoodWall_NE_Window"}, Case{4001, "MidWoodWall_SE_Window"}, Case{4010, "NBrickWall_SE"},
+          Case{4012, "NBrickWall_SE_Window"}, Case{4013, "NBrickWall_NE_Window"}, Case{4026, "NBrickWall_TSW"},
+          Case{4029, "NBrickWallS_SE_Window"}, Case{4047, "NBrickWallS_NE_E"}, Case{4048, "NBrickWallS2_SE"},
+          Case{4104, "3NBrickWallS3_CoinN"}, Case{4162, "6NBrickWallS6_TSW"}, Case{4163, "3Ruined_CoinS"},
+          Case{4182, "6Ruined_NE_Window"}, Case{4005, "<placeholder>"}})
         for (int32_t cx : {-150, 0, 41}) EXPECT_EQ(Shown(c.id, cx), c.shown) << c.id << " at " << cx;
     for (const Drawn& d : DrawAt(4104, 0)) EXPECT_EQ(std::tuple(d.x, d.y, d.mirror), std::tuple(100, 200, 0));
 }
@@ -492,23 +520,54 @@ TEST_F(TownWalls, CastleRampartAndNewerWallRuns) {
         const char* shown;
     };
     const Case cases[] = {
-        {4197, 36, "Castle_SE_1"},  {4419, 36, "Castle_SE_1"},  {4197, 39, "Castle_SE_4"},   {4226, 41, "SCastle_NE_2"},
-        {4212, 0, "Caltle_Poutre"}, {4240, 0, "Caltle_Poutre m"}, {4435, 0, "Caltle_Poutre m"}, {4246, 0, "Castle_SE_DDoorT"},
-        {4223, 0, "Castle_Collonne"}, {4442, 0, "Castle_Collonne"}, {4215, 0, "V2_Rampart_SETour"},
-        {4239, 0, "SCastle_TSW"},   {4229, 0, "SCastle_Merge3"},
-        {4269, 33, "StucoNew_SE1"}, {4269, 36, "StucoNew_SE4"}, {4269, 37, "StucoNew_SE1"},
-        {4273, 35, "StucoNew_NE_WindowE3"}, {4289, 35, "StucoNewP_NE3"}, {4275, 35, "StucoNew_NE_DoorB"},
-        {4287, 0, "StucoNew_TSW"},  {4290, 0, "Poutre01"},      {4296, 0, "Poutre07"},       {4300, 0, "TourGardeBD"},
-        {4402, 33, "KWS_BrWall_I_NE0"}, {4405, 33, "KWS_BrWall_O_SE0"}, {4403, 35, "KWS_BrWall_O_NE2"},
-        {4402, 36, "KWS_BrWall_I_NE0"}, {4389, 0, "KWS_BrWall_O_TSE1"}, {4406, 0, "KWS_BrWall_O_TSE3"},
-        {4383, 0, "KWS_BrWall_CoinIX"}, {4418, 0, "KWS_BrWall_O_SE_DoorT2"},
-        {4443, 36, "KWSBrickWall01_SE1"}, {4463, 39, "KWSBrickWall01_OffDR4"}, {4462, 0, "KWSBrickWall01_CoinTDR"},
+        {4197, 36, "Castle_SE_1"},
+        {4419, 36, "Castle_SE_1"},
+        {4197, 39, "Castle_SE_4"},
+        {4226, 41, "SCastle_NE_2"},
+        {4212, 0, "Caltle_Poutre"},
+        {4240, 0, "Caltle_Poutre m"},
+        {4435, 0, "Caltle_Poutre m"},
+        {4246, 0, "Castle_SE_DDoorT"},
+        {4223, 0, "Castle_Collonne"},
+        {4442, 0, "Castle_Collonne"},
+        {4215, 0, "V2_Rampart_SETour"},
+        {4239, 0, "SCastle_TSW"},
+        {4229, 0, "SCastle_Merge3"},
+        {4269, 33, "StucoNew_SE1"},
+        {4269, 36, "StucoNew_SE4"},
+        {4269, 37, "StucoNew_SE1"},
+        {4273, 35, "StucoNew_NE_WindowE3"},
+        {4289, 35, "StucoNewP_NE3"},
+        {4275, 35, "StucoNew_NE_DoorB"},
+        {4287, 0, "StucoNew_TSW"},
+        {4290, 0, "Poutre01"},
+        {4296, 0, "Poutre07"},
+        {4300, 0, "TourGardeBD"},
+        {4402, 33, "KWS_BrWall_I_NE0"},
+        {4405, 33, "KWS_BrWall_O_SE0"},
+        {4403, 35, "KWS_BrWall_O_NE2"},
+        {4402, 36, "KWS_BrWall_I_NE0"},
+        {4389, 0, "KWS_BrWall_O_TSE1"},
+        {4406, 0, "KWS_BrWall_O_TSE3"},
+        {4383, 0, "KWS_BrWall_CoinIX"},
+        {4418, 0, "KWS_BrWall_O_SE_DoorT2"},
+        {4443, 36, "KWSBrickWall01_SE1"},
+        {4463, 39, "KWSBrickWall01_OffDR4"},
+        {4462, 0, "KWSBrickWall01_CoinTDR"},
         {4469, 0, "KWSBrickWall01_RD"},
-        {4470, 40, "KWDungeonWall01_NE4"}, {4491, 40, "KWDungeonWall01_NE5"}, {4472, 40, "KWDungeonWall01_SE4"},
-        {4493, 40, "KWDungeonWall01_SE3"}, {4491, 41, "KWDungeonWall01_NE1"}, {4494, 41, "KWDungeonWall01PT_SE4"},
-        {4482, 0, "KWDungeonWall01_TX"}, {4490, 0, "KWDungeonWall01_SE2_DoorT"}, {4495, 0, "KWDungeonWall01_CB_IN"},
+        {4470, 40, "KWDungeonWall01_NE4"},
+        {4491, 40, "KWDungeonWall01_NE5"},
+        {4472, 40, "KWDungeonWall01_SE4"},
+        {4493, 40, "KWDungeonWall01_SE3"},
+        {4491, 41, "KWDungeonWall01_NE1"},
+        {4494, 41, "KWDungeonWall01PT_SE4"},
+        {4482, 0, "KWDungeonWall01_TX"},
+        {4490, 0, "KWDungeonWall01_SE2_DoorT"},
+        {4495, 0, "KWDungeonWall01_CB_IN"},
         // Left of the runs' first column the pick stays in its run.
-        {4197, 35, "Castle_SE_4"},  {4269, -1, "StucoNew_SE3"}, {4402, 32, "KWS_BrWall_I_NE2"},
+        {4197, 35, "Castle_SE_4"},
+        {4269, -1, "StucoNew_SE3"},
+        {4402, 32, "KWS_BrWall_I_NE2"},
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.id, c.cx), c.shown) << c.id << " at " << c.cx;
     // The two colourings and the two columns are members of their own.
@@ -524,10 +583,24 @@ TEST_F(TownWalls, CastleRampartAndNewerWallRuns) {
 TEST(TownWallSweep, NoCellReadsAMemberOutsideItsGroup) {
     NamedSprites names(Names());
     Global::GetInstance().SetViewSize(0, 0);
-    const auto byLoad = IdsByLoadSteps({{3033, 3033}, {3051, 3114}, {3127, 3127}, {3145, 3163}, {3238, 3239},
-                                        {3292, 3336}, {3424, 3425}, {3435, 3438}, {3440, 3484}, {3674, 3753}, {3759, 3803},
-                                        {3983, 4001}, {4010, 4064}, {4095, 4182}, {4197, 4223}, {4225, 4246},
-                                        {4269, 4300}, {4371, 4495}});
+    const auto byLoad = IdsByLoadSteps({{3033, 3033},
+                                        {3051, 3114},
+                                        {3127, 3127},
+                                        {3145, 3163},
+                                        {3238, 3239},
+                                        {3292, 3336},
+                                        {3424, 3425},
+                                        {3435, 3438},
+                                        {3440, 3484},
+                                        {3674, 3753},
+                                        {3759, 3803},
+                                        {3983, 4001},
+                                        {4010, 4064},
+                                        {4095, 4182},
+                                        {4197, 4223},
+                                        {4225, 4246},
+                                        {4269, 4300},
+                                        {4371, 4495}});
     size_t ids = 0;
     for (const auto& [load, group] : byLoad) {
         Tileset tiles;

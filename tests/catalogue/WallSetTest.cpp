@@ -15,11 +15,12 @@ namespace {
 
 std::vector<std::string> FenceNames() {
     std::vector<std::string> n;
-    for (const char* s : {"Corner", "Corner2", "CornerN", "CornerV", "Border1 1", "Border2 1", "Border1Dark 1",
-                          "Border2Dark 1", " 1", " 2", " 3", "Dark 1", "Dark 2", "Dark 3", "Exception1 1",
-                          "Exception1 2", "Exception1 3", "Exception1Dark 1", "Exception1Dark 2", "Exception1Dark 3",
-                          "Exception2 1", "Exception2 2", "Exception2 3", "Exception2Dark 1", "Exception2Dark 2",
-                          "Exception2Dark 3"})
+    for (const char* s :
+         {"Corner",           "Corner2",          "CornerN",      "CornerV",      "Border1 1",    "Border2 1",
+          "Border1Dark 1",    "Border2Dark 1",    " 1",           " 2",           " 3",           "Dark 1",
+          "Dark 2",           "Dark 3",           "Exception1 1", "Exception1 2", "Exception1 3", "Exception1Dark 1",
+          "Exception1Dark 2", "Exception1Dark 3", "Exception2 1", "Exception2 2", "Exception2 3", "Exception2Dark 1",
+          "Exception2Dark 2", "Exception2Dark 3"})
         n.push_back(std::string("Fence") + s);
     return n;
 }
@@ -67,8 +68,9 @@ TEST(WallSetRegistration, RefusedRegistrationsAreLoggedAndChangeNothing) {
         int32_t variants, exceptions;
     };
     const std::string longPrefix(84, 'x');
-    const Case refused[] = {{10, "A", 0, 0},  {10, "A", -3, 0},  {10, "A", 3, 6}, {10, "A", 3, -1},
-                            {10, nullptr, 3, 0}, {10, longPrefix.c_str(), 3, 0}, {16380, "A", 3, 0}, {-5, "A", 3, 0}};
+    const Case refused[] = {{10, "A", 0, 0},    {10, "A", -3, 0},    {10, "A", 3, 6},
+                            {10, "A", 3, -1},   {10, nullptr, 3, 0}, {10, longPrefix.c_str(), 3, 0},
+                            {16380, "A", 3, 0}, {-5, "A", 3, 0}};
     for (const Case& c : refused) EXPECT_FALSE(tiles.RegisterWallSet(c.first, c.prefix, c.variants, c.exceptions));
     EXPECT_EQ(tiles.WallSetCount(), 0);
     EXPECT_EQ(tiles.WallSetSpriteCount(0), 0);
@@ -119,11 +121,10 @@ TEST(WallSetDrawing, VariantFormulaKeepsNegativeSumsInRange) {
         int32_t playerX, column, half, variant;
     };
     const Case cases[] = {
-        {0, 0, 17, 1},     // -53 mod 3
-        {0, 36, 0, 0},     // 0
-        {1, 36, 0, 1},
-        {100, 10, 21, 2},  // 53 mod 3
-        {-400, 0, 60, 2},  // -496 mod 3
+        {0, 0, 17, 1},                       // -53 mod 3
+        {0, 36, 0, 0},                       // 0
+        {1, 36, 0, 1},    {100, 10, 21, 2},  // 53 mod 3
+        {-400, 0, 60, 2},                    // -496 mod 3
     };
     for (const Case& c : cases) EXPECT_EQ(fence.VariantAt(c.playerX, c.column, c.half), c.variant);
     for (int x = -50; x < 50; ++x) {
@@ -159,8 +160,8 @@ TEST(WallSetDrawing, PiecesDrawAtTheirPositions) {
         int piece;
         int dx, dy;  // where the 4 x 2 sprite lands relative to (100, 60); no sprite: -1000
     };
-    const Case cases[] = {{0, -32, 16}, {1, 0, -16}, {2, -32, -16}, {3, -32, -16}, {4, 0, 0},  {5, 0, 0},
-                          {6, 0, 0},    {7, 0, 0},   {8, 0, 0},     {9, 0, 0},     {10, -1000, 0}, {13, -1000, 0},
+    const Case cases[] = {{0, -32, 16}, {1, 0, -16}, {2, -32, -16},  {3, -32, -16}, {4, 0, 0},      {5, 0, 0},
+                          {6, 0, 0},    {7, 0, 0},   {8, 0, 0},      {9, 0, 0},     {10, -1000, 0}, {13, -1000, 0},
                           {14, 0, 0},   {17, 0, 0},  {18, -1000, 0}, {24, -1000, 0}};
     for (const Case& c : cases) {
         std::vector<uint16_t> px = ReadPixels(target);

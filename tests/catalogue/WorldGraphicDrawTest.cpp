@@ -32,12 +32,16 @@ public:
     void OnSprite(const CV2Sprite* sprite, int32_t x, int32_t y, uint8_t, const CV2Sprite*) override {
         drawn.push_back({WorldGraphicDrawn::Sprite, sprite, x, y, 0});
     }
-    void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({WorldGraphicDrawn::Placeholder, nullptr, x, y, 0}); }
+    void OnPlaceholder(int32_t x, int32_t y) override {
+        drawn.push_back({WorldGraphicDrawn::Placeholder, nullptr, x, y, 0});
+    }
     void OnWallSet(int32_t id, int32_t x, int32_t y, int32_t) override {
         drawn.push_back({WorldGraphicDrawn::Wall, nullptr, x, y, id});
     }
     void OnRandomPick(int32_t, int32_t) override { ++randomPicks; }
-    WorldGraphicDrawn Last() const { return drawn.empty() ? WorldGraphicDrawn{WorldGraphicDrawn::Wall, nullptr, -1, -1, -1} : drawn.back(); }
+    WorldGraphicDrawn Last() const {
+        return drawn.empty() ? WorldGraphicDrawn{WorldGraphicDrawn::Wall, nullptr, -1, -1, -1} : drawn.back();
+    }
     std::vector<WorldGraphicDrawn> drawn;
     int randomPicks = 0;
 };
@@ -66,7 +70,8 @@ private:
 std::vector<std::string> GridNames(const std::string& base, int columns, int rows) {
     std::vector<std::string> n;
     for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= columns; ++c) n.push_back(base + " (" + std::to_string(c) + ", " + std::to_string(r) + ")");
+        for (int c = 1; c <= columns; ++c)
+            n.push_back(base + " (" + std::to_string(c) + ", " + std::to_string(r) + ")");
     return n;
 }
 
@@ -133,16 +138,16 @@ TEST_F(DispatchFrame, EdgeIdsLoadAndDrawAsTheTableSays) {
         int32_t markedId;   // the id marked loaded by now (-1: none)
     };
     const Case cases[] = {
-        {3, 0, WorldGraphicDrawn::Placeholder, 0, -1},         // no loader, no wall set: not marked, id 0 not loaded
-        {-1, 1, WorldGraphicDrawn::Placeholder, 1, 0},         // counts as 0: id 0's loader runs once
-        {16385, 0, WorldGraphicDrawn::Placeholder, 1, 0},      // and not again
-        {16384, 1, WorldGraphicDrawn::Placeholder, 1, -1},     // accepted, no table entry
-        {3, 1, WorldGraphicDrawn::Placeholder, 1, -1},         // still not marked
-        {9, 0, WorldGraphicDrawn::Placeholder, 1, -1},         // a case without loader or wall set is never reached
-        {3199, 1, WorldGraphicDrawn::Wall, 1, 3199},           // wall set: loaded, then its piece
-        {7, 0, WorldGraphicDrawn::Sprite, 1, 7},               // a loader whose sprite is missing still marks its id
+        {3, 0, WorldGraphicDrawn::Placeholder, 0, -1},      // no loader, no wall set: not marked, id 0 not loaded
+        {-1, 1, WorldGraphicDrawn::Placeholder, 1, 0},      // counts as 0: id 0's loader runs once
+        {16385, 0, WorldGraphicDrawn::Placeholder, 1, 0},   // and not again
+        {16384, 1, WorldGraphicDrawn::Placeholder, 1, -1},  // accepted, no table entry
+        {3, 1, WorldGraphicDrawn::Placeholder, 1, -1},      // still not marked
+        {9, 0, WorldGraphicDrawn::Placeholder, 1, -1},      // a case without loader or wall set is never reached
+        {3199, 1, WorldGraphicDrawn::Wall, 1, 3199},        // wall set: loaded, then its piece
+        {7, 0, WorldGraphicDrawn::Sprite, 1, 7},            // a loader whose sprite is missing still marks its id
         {7, 1, WorldGraphicDrawn::Sprite, 1, 7},
-        {8, 0, WorldGraphicDrawn::Placeholder, 1, -1},         // a loader that throws leaves its id unmarked
+        {8, 0, WorldGraphicDrawn::Placeholder, 1, -1},  // a loader that throws leaves its id unmarked
         {8, 1, WorldGraphicDrawn::Placeholder, 1, -1},
     };
     for (const Case& c : cases) {
@@ -152,7 +157,9 @@ TEST_F(DispatchFrame, EdgeIdsLoadAndDrawAsTheTableSays) {
         EXPECT_EQ(recorder_.Last().kind, c.drawn) << c.id;
         EXPECT_EQ(g_blackTileRuns.load(), c.blackTileRuns) << c.id;
         EXPECT_EQ(g_boOverlapMode, 0) << "the overlap mark is cleared after id " << c.id;
-        if (c.markedId >= 0) { EXPECT_TRUE(tiles_.IsGraphicLoaded(c.markedId)) << c.id; }
+        if (c.markedId >= 0) {
+            EXPECT_TRUE(tiles_.IsGraphicLoaded(c.markedId)) << c.id;
+        }
     }
     EXPECT_FALSE(tiles_.IsGraphicLoaded(3));
     EXPECT_FALSE(tiles_.IsGraphicLoaded(9));
@@ -256,8 +263,12 @@ TEST_F(DispatchFrame, ChoicePicksByColumnKeepTheSignOfTheColumnAndByValueSkipUnl
         Draw(7);
         const bool valueListed = tiles_.CellVariant() == listed;
         ASSERT_EQ(recorder_.drawn.size(), size_t(k.entry >= 0) + size_t(valueListed)) << k.cellX;
-        if (k.entry >= 0) { EXPECT_EQ(recorder_.drawn[0].sprite, tiles_.ObjectSprites().At(k.entry)) << k.cellX; }
-        if (valueListed) { EXPECT_EQ(recorder_.drawn.back().sprite, tiles_.ObjectSprites().At(107)); }
+        if (k.entry >= 0) {
+            EXPECT_EQ(recorder_.drawn[0].sprite, tiles_.ObjectSprites().At(k.entry)) << k.cellX;
+        }
+        if (valueListed) {
+            EXPECT_EQ(recorder_.drawn.back().sprite, tiles_.ObjectSprites().At(107));
+        }
     }
     tiles_.m_drawCellX = 36;  // table index 0: the listed value
     recorder_.drawn.clear();
@@ -281,9 +292,9 @@ std::vector<std::string> CatalogueNames() {
             n.push_back("DungeonFloorTorch" + std::to_string(r) + " " + std::to_string(c));
             n.push_back(GridName("DungeonFloorTorchLeft", c, r));
         }
-    for (const char* s : {"Floor: Wooden 1", "Floor: Wooden 2", "Floor: Wooden 3", "Floor: Wooden 4",
-                          "Floor: Wooden 5", "Floor: Wooden Separation", "AreaSource", "AreaDest", "CavernCornerN",
-                          "CavernInternEntrance"})
+    for (const char* s :
+         {"Floor: Wooden 1", "Floor: Wooden 2", "Floor: Wooden 3", "Floor: Wooden 4", "Floor: Wooden 5",
+          "Floor: Wooden Separation", "AreaSource", "AreaDest", "CavernCornerN", "CavernInternEntrance"})
         n.push_back(s);
     return n;
 }
@@ -344,10 +355,10 @@ TEST_F(CatalogueGraphics, GroundFloorAndMarkerCases) {
         {84, 100, 37, true, "KWRPF_Snow2 (9, 10)"},
         {10, 1, 2, false, "DungeonFloorTorch1 1"},
         {10, 1, 1, false, "DungeonFloorTorch5 1"},
-        {18, 4, 4, false, "Dtm4 1"},                        // r = 40 mod 5 = 0
+        {18, 4, 4, false, "Dtm4 1"},  // r = 40 mod 5 = 0
         {19, 1, 1, false, "DungeonFloorOverHead2 (1, 1)"},
         {16, 6, 16, false, "DungeonFloorOverHeadLight1 (1, 1)"},
-        {17, -36, -35, false, "CavernFloor (1, 2)"},        // negative cells stay in the grid
+        {17, -36, -35, false, "CavernFloor (1, 2)"},  // negative cells stay in the grid
         {1, 5, 5, false, "AreaSource"},
         {2, 5, 5, false, "AreaDest"},
     };
@@ -368,7 +379,8 @@ TEST_F(CatalogueGraphics, GroundFloorAndMarkerCases) {
     EXPECT_TRUE(tiles_.BlackTileSurfaceReady());
     // Ids 9 and 23, whose loaders come with their walls, draw test-filled grids.
     for (int32_t i = 0; i < 42; ++i)
-        GroupEntry(tiles_, SpriteGroupKind::GroundOf, 9, i)->Load(GridName("DungeonRockFloor", i % 7 + 1, i / 7 + 1), 0, 1);
+        GroupEntry(tiles_, SpriteGroupKind::GroundOf, 9, i)
+            ->Load(GridName("DungeonRockFloor", i % 7 + 1, i / 7 + 1), 0, 1);
     for (int32_t i = 0; i < 256; ++i)
         GroupEntry(tiles_, SpriteGroupKind::GroundOf, 23, i)->Load(GridName("CavernG", i % 16 + 1, i / 16 + 1), 0, 1);
     for (int32_t cy = 30; cy < 42; ++cy) {
@@ -444,9 +456,9 @@ TEST_F(CatalogueGraphics, GroundGridLoadsInRowOrder) {
         size_t at;
         const char* name;
     };
-    const Case grids[] = {{28, 64, 63, "STuileTmpl1 (8, 8)"},   {34, 1024, 9, "KWS_DungeonGrass01 (10, 1)"},
+    const Case grids[] = {{28, 64, 63, "STuileTmpl1 (8, 8)"},    {34, 1024, 9, "KWS_DungeonGrass01 (10, 1)"},
                           {36, 1024, 1023, "FloorFog (32, 32)"}, {127, 256, 0, "FSWP_Water (1, 1)"},
-                          {83, 512, 256, "KWRPF_Snow2 (1, 1)"},   {86, 512, 0, "KWRPF_Earth2 (1, 1)"}};
+                          {83, 512, 256, "KWRPF_Snow2 (1, 1)"},  {86, 512, 0, "KWRPF_Earth2 (1, 1)"}};
     for (const Case& c : grids) {
         loads.loads.clear();
         ASSERT_TRUE(tiles_.LoadGraphic(c.id));
@@ -466,11 +478,19 @@ TEST_F(CatalogueGraphics, NamedFloorsAndCavernWalls) {
         int32_t entry;
         const char* name;
     };
-    const Entry entries[] = {{18, 0, "Dtm4 1"},   {18, 10, "Dtm1 1"},   {18, 11, "Dtm1 2"},
-                             {10, 0, "DungeonFloorTorch1 1"}, {10, 1, "Dtm1 2"}, {10, 19, "Dtm4 5"},
-                             {15, 4, "DungeonFloorTorchLeft (5, 1)"}, {15, 1, "Dtm1 2"}, {15, 15, "Dtm4 1"},
-                             {17, 14, "CavernFloor (1, 2)"}, {17, 195, "CavernFloor (14, 14)"},
-                             {12, 15, "TownRoadDale (4, 4)"}, {19, 224, "DungeonFloorOverHead2 (15, 15)"},
+    const Entry entries[] = {{18, 0, "Dtm4 1"},
+                             {18, 10, "Dtm1 1"},
+                             {18, 11, "Dtm1 2"},
+                             {10, 0, "DungeonFloorTorch1 1"},
+                             {10, 1, "Dtm1 2"},
+                             {10, 19, "Dtm4 5"},
+                             {15, 4, "DungeonFloorTorchLeft (5, 1)"},
+                             {15, 1, "Dtm1 2"},
+                             {15, 15, "Dtm4 1"},
+                             {17, 14, "CavernFloor (1, 2)"},
+                             {17, 195, "CavernFloor (14, 14)"},
+                             {12, 15, "TownRoadDale (4, 4)"},
+                             {19, 224, "DungeonFloorOverHead2 (15, 15)"},
                              {14, 5, "Floor: Wooden Separation"}};
     for (int32_t id : {18, 10, 15, 17, 12, 19, 14}) ASSERT_TRUE(tiles_.LoadGraphic(id));
     for (const Entry& e : entries) {
@@ -479,7 +499,8 @@ TEST_F(CatalogueGraphics, NamedFloorsAndCavernWalls) {
         const std::string expected = std::string(e.name).rfind("TownRoadDale", 0) == 0 ? "Black Tile" : e.name;
         EXPECT_EQ(s->GetName(), expected) << e.id << ":" << e.entry;
     }
-    EXPECT_NE(GroupEntry(tiles_, SpriteGroupKind::GroundOf, 10, 1), GroupEntry(tiles_, SpriteGroupKind::GroundOf, 15, 1))
+    EXPECT_NE(GroupEntry(tiles_, SpriteGroupKind::GroundOf, 10, 1),
+              GroupEntry(tiles_, SpriteGroupKind::GroundOf, 15, 1))
         << "one name in three groups: three sprites";
 
     // A cavern wall loads the whole floor first and marks only its own id.
@@ -545,7 +566,8 @@ TEST(ConcurrentLoaders, EightThreadsOfOneLoaderEqualOneRun) {
         Tileset single;
         RegisterWorldGraphics(single);
         single.LoadGraphic(3529);
-        for (int i = 0; i < 44; ++i) once.push_back(GroupEntry(single, SpriteGroupKind::Family, kCavernWallFamily, i)->GetName());
+        for (int i = 0; i < 44; ++i)
+            once.push_back(GroupEntry(single, SpriteGroupKind::Family, kCavernWallFamily, i)->GetName());
         for (int i = 0; i < 196; ++i) once.push_back(GroupEntry(single, SpriteGroupKind::GroundOf, 17, i)->GetName());
     }
     Tileset tiles;
@@ -558,7 +580,8 @@ TEST(ConcurrentLoaders, EightThreadsOfOneLoaderEqualOneRun) {
         });
     for (auto& t : threads) t.join();
     std::vector<std::string> many;
-    for (int i = 0; i < 44; ++i) many.push_back(GroupEntry(tiles, SpriteGroupKind::Family, kCavernWallFamily, i)->GetName());
+    for (int i = 0; i < 44; ++i)
+        many.push_back(GroupEntry(tiles, SpriteGroupKind::Family, kCavernWallFamily, i)->GetName());
     for (int i = 0; i < 196; ++i) many.push_back(GroupEntry(tiles, SpriteGroupKind::GroundOf, 17, i)->GetName());
     EXPECT_EQ(many, once);
 }

@@ -56,7 +56,8 @@ TEST(Bookmarks, PersistAcrossInstances) {
         Bookmarks b(path);
         const auto e = b.Entries();
         ASSERT_EQ(e.size(), 5u);
-        for (int i = 0; i < 5; ++i) EXPECT_TRUE(Same(e[i], static_cast<uint8_t>(i), static_cast<int16_t>(-i), 7, labels[i])) << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(Same(e[i], static_cast<uint8_t>(i), static_cast<int16_t>(-i), 7, labels[i])) << i;
         b.Remove(0, 0, 7);
     }
     Bookmarks b(path);
@@ -87,8 +88,9 @@ TEST(Bookmarks, DamagedFileKeepsWhatIsSound) {
 TEST(Bookmarks, HugeCountIsCapped) {
     ScratchFolder dir;
     const std::string path = dir.Sub("bookmarks.ini");
-    WriteText(path, "[BOOKMARKS]\nCOUNT = 2000000000\nBOOKMARK_300_WORLD = 1\nBOOKMARK_300_X = 1\nBOOKMARK_300_Y = 1\n"
-                    "BOOKMARK_0_WORLD = 1\nBOOKMARK_0_X = 1\nBOOKMARK_0_Y = 1\n");
+    WriteText(path,
+              "[BOOKMARKS]\nCOUNT = 2000000000\nBOOKMARK_300_WORLD = 1\nBOOKMARK_300_X = 1\nBOOKMARK_300_Y = 1\n"
+              "BOOKMARK_0_WORLD = 1\nBOOKMARK_0_X = 1\nBOOKMARK_0_Y = 1\n");
     Bookmarks b(path);
     EXPECT_EQ(b.Count(), 1u);
 }
@@ -110,8 +112,8 @@ namespace {
 // Labels are typed by the player: quotes, semicolons and hashes are text, not INI syntax.
 TEST(Bookmarks, LabelsWithIniCharactersComeBackAsTyped) {
     ScratchFolder dir;
-    const std::vector<std::string> labels = {"\"quoted\"", "a;b", "#1 spot", "; starts like a comment",
-                                             "ends with a quote\"", "  spaced  ", "x = y", "[section]"};
+    const std::vector<std::string> labels = {"\"quoted\"",          "a;b",        "#1 spot", "; starts like a comment",
+                                             "ends with a quote\"", "  spaced  ", "x = y",   "[section]"};
     {
         Bookmarks b(dir.Sub("bookmarks.ini"));
         for (size_t i = 0; i < labels.size(); ++i) ASSERT_TRUE(b.Add(0, int16_t(i), 7, labels[i])) << labels[i];

@@ -143,17 +143,14 @@ TEST(CharacterOptions, LoadedValuesAreClamped) {
 
 TEST(CharacterOptions, FramePacing) {
     struct Case {
-        int set32;   // -1: not called
+        int set32;  // -1: not called
         int set64;
         int expectedRate;
         bool on32, on64;
     } cases[] = {
-        {1, -1, 32, true, false},
-        {0, -1, 16, false, false},
-        {-1, 1, 64, false, true},
-        {-1, 0, 16, false, false},
-        {1, 1, 64, false, true},   // the later call wins and clears the other
-        {-1, -1, 32, true, false}, // defaults
+        {1, -1, 32, true, false},  {0, -1, 16, false, false}, {-1, 1, 64, false, true},
+        {-1, 0, 16, false, false}, {1, 1, 64, false, true},  // the later call wins and clears the other
+        {-1, -1, 32, true, false},                           // defaults
     };
     for (const auto& c : cases) {
         Recorder pacing;
@@ -207,10 +204,21 @@ TEST(CharacterOptions, ResetToDefaultsWithItsThreeExceptions) {
 TEST(CharacterOptions, MinimalPresetLeavesItsExceptionsAlone) {
     Recorder pacing;
     CharacterOptions o(pacing.Sink());
-    const Id untouched[] = {Id::oPageEnable, Id::oCombatModeEnabled, Id::oLastCombatModeEnabled,
-                            Id::oWasdModeEnabled, Id::oLastWasdModeEnabled, Id::oMuted, Id::oSoundVolume,
-                            Id::oMusicVolume, Id::oAmbiantFxVolume, Id::oLogUser, Id::oLogNpc,
-                            Id::oLogNpcPersonal, Id::oLogEnabled, Id::oBrightness, Id::oDarkChatLogBg,
+    const Id untouched[] = {Id::oPageEnable,
+                            Id::oCombatModeEnabled,
+                            Id::oLastCombatModeEnabled,
+                            Id::oWasdModeEnabled,
+                            Id::oLastWasdModeEnabled,
+                            Id::oMuted,
+                            Id::oSoundVolume,
+                            Id::oMusicVolume,
+                            Id::oAmbiantFxVolume,
+                            Id::oLogUser,
+                            Id::oLogNpc,
+                            Id::oLogNpcPersonal,
+                            Id::oLogEnabled,
+                            Id::oBrightness,
+                            Id::oDarkChatLogBg,
                             Id::oClickToMove};
     for (Id id : untouched) o.Set(id, 7);
     o.SetLogFileName("keep.txt");

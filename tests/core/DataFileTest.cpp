@@ -65,7 +65,10 @@ TEST_F(DataFileTest, ScrambledRoundTripFromByteZero) {
     ASSERT_TRUE(f.Open(path, true));
     EXPECT_EQ(f.GetHeaderOffset(), 0u);
     // Reads at odd offsets and lengths, out of order, each unscrambled on its own.
-    const struct { uint64_t off; uint32_t len; } reads[] = {{0, 4}, {4, 1}, {5, 13}, {997, 3}, {250, 300}, {1, 999}};
+    const struct {
+        uint64_t off;
+        uint32_t len;
+    } reads[] = {{0, 4}, {4, 1}, {5, 13}, {997, 3}, {250, 300}, {1, 999}};
     for (const auto& r : reads) {
         std::vector<uint8_t> buf(r.len);
         ASSERT_TRUE(f.Read(buf.data(), r.len, r.off));
@@ -84,14 +87,17 @@ TEST_F(DataFileTest, OutOfRangeReadsReportAndReadNothing) {
     ASSERT_TRUE(WriteFileBytes(path, Counting(64)));
     DataFile f;
     ASSERT_TRUE(f.Open(path, false));
-    const struct { uint64_t off; uint32_t len; } bad[] = {
-        {57, 4},                    // one byte past the end once the 4-byte header is added
-        {60, 1},                    // starts at the end
+    const struct {
+        uint64_t off;
+        uint32_t len;
+    } bad[] = {
+        {57, 4},  // one byte past the end once the 4-byte header is added
+        {60, 1},  // starts at the end
         {0, 61},
-        {0xFFFFFFFFull, 8},         // wraps to a small value in 32-bit arithmetic
-        {0xFFFFFFFCull, 0},         // the header offset alone wraps in 32-bit
-        {2, 0xFFFFFFFFu},           // length wraps in 32-bit
-        {UINT64_MAX - 2, 8},        // wraps even in 64-bit
+        {0xFFFFFFFFull, 8},   // wraps to a small value in 32-bit arithmetic
+        {0xFFFFFFFCull, 0},   // the header offset alone wraps in 32-bit
+        {2, 0xFFFFFFFFu},     // length wraps in 32-bit
+        {UINT64_MAX - 2, 8},  // wraps even in 64-bit
     };
     for (const auto& r : bad) {
         g_errors.clear();

@@ -72,14 +72,16 @@ TEST_F(DebugLogTest, GoldenLinesInTheSinkAndTheFile) {
     };
     std::vector<Case> cases;
     DebugLog::Write("Packet", 7708, "Exception: %s", "bad size");
-    cases.push_back({lines_.back(), "2023-11-14 22:13:20 - Log - File: Packet Line: 7708 Message: Exception: bad size"});
+    cases.push_back(
+        {lines_.back(), "2023-11-14 22:13:20 - Log - File: Packet Line: 7708 Message: Exception: bad size"});
     DebugLog::Write("Loader", 1, "%s", "");
     cases.push_back({lines_.back(), "2023-11-14 22:13:20 - Log - File: Loader Line: 1 Message: "});
     DebugLog::Write("Loader", 2, "%d%%", 50);
     cases.push_back({lines_.back(), "2023-11-14 22:13:20 - Log - File: Loader Line: 2 Message: 50%"});
     // A wide character the C locale cannot convert makes the formatting fail.
     DebugLog::Write("Text", 3, "name %ls", L"\x4E2D");
-    cases.push_back({lines_.back(), "2023-11-14 22:13:20 - Log - File: Text Line: 3 Message: Exception during formatting: name %ls"});
+    cases.push_back({lines_.back(),
+                     "2023-11-14 22:13:20 - Log - File: Text Line: 3 Message: Exception during formatting: name %ls"});
     for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 
     std::string expectedFile;
@@ -107,7 +109,8 @@ TEST_F(DebugLogTest, CaughtExceptionsFollowTheThreadConvention) {
 TEST_F(DebugLogTest, FormatLineUsesLocalTime) {
     setenv("TZ", "CET-1", 1);
     tzset();
-    EXPECT_EQ(DebugLog::FormatLine(1700000000, "a.cpp", 9, "x"), "2023-11-14 23:13:20 - Log - File: a.cpp Line: 9 Message: x");
+    EXPECT_EQ(DebugLog::FormatLine(1700000000, "a.cpp", 9, "x"),
+              "2023-11-14 23:13:20 - Log - File: a.cpp Line: 9 Message: x");
 }
 
 }  // namespace

@@ -79,10 +79,10 @@ TEST(ExitStateTest, ShutdownRunsEveryStepInOrder) {
     EXPECT_TRUE(quit.load());
     EXPECT_EQ(exit.WaitForShutdown(), 0);
     EXPECT_FALSE(exit.ThreadsAlive());
-    const std::vector<std::string> expected = {
-        "shutdownUi", "restoreDisplayMode", "sendLogout", "stopMusic", "stopNetwork",
-        "joinLoadingThreads 7", "stopSound", "freeResources", "showErrorBox the display failed",
-        "closeAll"};
+    const std::vector<std::string> expected = {"shutdownUi", "restoreDisplayMode", "sendLogout",
+                                               "stopMusic",  "stopNetwork",        "joinLoadingThreads 7",
+                                               "stopSound",  "freeResources",      "showErrorBox the display failed",
+                                               "closeAll"};
     EXPECT_EQ(r.Calls(), expected);
 }
 
@@ -97,8 +97,8 @@ TEST(ExitStateTest, OptionalStepsFollowTheirConditions) {
     exit.SetError(2, "not shown");
     exit.RequestExit(false);
     EXPECT_EQ(exit.WaitForShutdown(), 0);
-    EXPECT_EQ(r.Count("restoreDisplayMode"), 0);  // another client keeps the display mode
-    EXPECT_EQ(r.Count("sendLogout"), 0);          // no logout asked for
+    EXPECT_EQ(r.Count("restoreDisplayMode"), 0);      // another client keeps the display mode
+    EXPECT_EQ(r.Count("sendLogout"), 0);              // no logout asked for
     EXPECT_EQ(r.Count("showErrorBox not shown"), 0);  // only code 1 shows a box
     EXPECT_EQ(r.Count("closeAll"), 1);
 }
@@ -160,7 +160,10 @@ TEST_P(ParkWaitTest, WaitIsBoundedOrSkipped) {
     std::atomic<int> polls{0};
     h.renderThreadExists = [&] { return c.renderExists; };
     h.isRenderThread = [&] { return c.callerIsRender; };
-    h.isRenderParked = [&] { ++polls; return false; };
+    h.isRenderParked = [&] {
+        ++polls;
+        return false;
+    };
     exit.SetHooks(h);
     exit.SetTimeouts(Short());  // 5 steps: 6 questions at most
     exit.RequestExit(false);
@@ -201,8 +204,10 @@ TEST(ExitStateTest, BadThreadNumbersRecordTextsAndExit) {
         ExitState exit(quit);
         exit.SetHooks(RecordingHooks(r));
         exit.SetTimeouts(Short());
-        if (c.running) exit.MarkThreadRunning(c.n);
-        else exit.MarkThreadDone(c.n);
+        if (c.running)
+            exit.MarkThreadRunning(c.n);
+        else
+            exit.MarkThreadDone(c.n);
         EXPECT_TRUE(quit.load()) << c.n;
         EXPECT_EQ(exit.GetExitCode(), 1) << c.n;
         EXPECT_EQ(exit.GetErrorMessage(), c.text) << c.n;
@@ -239,16 +244,20 @@ TEST(ExitStateTest, AThreadThatNeverStopsKeepsWhatItUses) {
         std::vector<std::string> kept;  // the trace lines of the steps left out
     };
     const Case cases[] = {
-        {ExitState::kRenderThread, {"stopSound"},
+        {ExitState::kRenderThread,
+         {"stopSound"},
          {"trace exit: resources not freed, thread 3 may still use them",
           "trace exit: files and display not freed, thread 3 may still use them"}},
-        {ExitState::kGameThread, {"stopSound"},
+        {ExitState::kGameThread,
+         {"stopSound"},
          {"trace exit: resources not freed, thread 4 may still use them",
           "trace exit: files and display not freed, thread 4 may still use them"}},
-        {ExitState::kMouseThread, {"stopSound"},
+        {ExitState::kMouseThread,
+         {"stopSound"},
          {"trace exit: resources not freed, thread 1 may still use them",
           "trace exit: files and display not freed, thread 1 may still use them"}},
-        {ExitState::kSoundFadeThread, {"freeResources", "closeAll"},
+        {ExitState::kSoundFadeThread,
+         {"freeResources", "closeAll"},
          {"trace exit: sound not freed, thread 6 may still use them"}},
     };
     for (const Case& c : cases) {

@@ -52,7 +52,10 @@ TEST(GlobalView, SetViewSizeTable) {
 }
 
 TEST(GlobalValues, BitForIndexAndDefaults) {
-    const struct { int n; uint32_t bit; } cases[] = {{0, 1}, {1, 2}, {5, 32}, {31, 0x80000000u}, {32, 1}, {-1, 1}, {1000, 1}};
+    const struct {
+        int n;
+        uint32_t bit;
+    } cases[] = {{0, 1}, {1, 2}, {5, 32}, {31, 0x80000000u}, {32, 1}, {-1, 1}, {1000, 1}};
     for (const auto& c : cases) EXPECT_EQ(Global::BitForIndex(c.n), c.bit) << c.n;
     Global g;
     EXPECT_EQ(g.GetInterfaceAlpha(), 200);
@@ -158,7 +161,9 @@ protected:
         std::memcpy(file.data() + 4 + 4 * 3, "\x40\0\0\0", 4);
         std::memcpy(file.data() + 36 + 4 * 3, &junkOffset, 4);
         ASSERT_TRUE(WriteFileBytes(dir_.File("Zone_Map.dat"), file));
-        const std::string names = "# world;index;name\r\n2;5;Old Harbour\r\n2;7;Greywood\n\nbad line\n9;1;Nowhere\n4;0;Plains\n2;300;Too big\n";
+        const std::string names =
+            "# world;index;name\r\n2;5;Old Harbour\r\n2;7;Greywood\n\nbad line\n9;1;Nowhere\n4;0;Plains\n2;300;Too "
+            "big\n";
         ASSERT_TRUE(WriteFileBytes(dir_.File("ZoneMapInfo.zfn"), std::vector<uint8_t>(names.begin(), names.end())));
         const std::string folder = dir_.Path();
         g_.SetDataPathResolver([folder](const std::string& name) {
@@ -244,7 +249,7 @@ TEST(GlobalZoneNames, ParseSkipsWhatIsNotAZoneLine) {
     EXPECT_EQ(g.ParseZoneNames("0;1;A\n1;255;B;with;semicolons\n8;1;X\n1;-1;Y\n;;\n1;2\n0;01;Lead\n"), 3u);
     EXPECT_EQ(g.GetZoneName(1, 255), "B;with;semicolons");
     EXPECT_EQ(g.GetZoneName(0, 1), "Lead");  // a later line replaces an earlier one
-    EXPECT_FALSE(g.LoadZoneNames());          // no resolver: nothing found
+    EXPECT_FALSE(g.LoadZoneNames());         // no resolver: nothing found
 }
 
 // The container's bytes read from a file, as the program reads it.
@@ -276,9 +281,15 @@ TEST(MapImageFileHeader, EveryHeaderFieldIsChecked) {
         std::memcpy(f.data() + at, &v, 4);
         return f;
     };
-    const struct { const char* what; std::vector<uint8_t> file; int world; MapImageFile::Result expect; } cases[] = {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        int world;
+        MapImageFile::Result expect;
+    } cases[] = {
         {"oversized U", patched(0, 0xFFFFFFFFu), 1, MapImageFile::Result::BadHeader},
-        {"U above the cap", patched(0, static_cast<uint32_t>(MapImageFile::kMaxUnpackedSize + 1)), 1, MapImageFile::Result::BadHeader},
+        {"U above the cap", patched(0, static_cast<uint32_t>(MapImageFile::kMaxUnpackedSize + 1)), 1,
+         MapImageFile::Result::BadHeader},
         {"U below the needed size", patched(0, need - 1), 1, MapImageFile::Result::BadHeader},
         {"U below the content", patched(0, need + 1), 1, MapImageFile::Result::BadBlock},
         {"packed size past the end", patched(4 + 4, 0xFFFFFFF0u), 1, MapImageFile::Result::BadHeader},
@@ -378,7 +389,8 @@ TEST_F(WorldMapCacheTest, MissingFileGivesNoPictureAndConcurrentCallersShareOneL
 }
 
 // A BMP written field by field.
-std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint16_t bits, uint32_t colours, size_t pixelBytes, const char* magic = "BM") {
+std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint16_t bits, uint32_t colours, size_t pixelBytes,
+                         const char* magic = "BM") {
     std::vector<uint8_t> b;
     PutBytes(b, magic, 2);
     const uint32_t table = bits <= 8 ? (colours ? colours : (1u << bits)) * 4 : colours * 4;
@@ -428,7 +440,10 @@ TEST(GlobalHelpBitmap, SizesAreCheckedAgainstTheFile) {
         return v;
     };
     EXPECT_EQ(Global::LoadHelpBitmap(dir.File("missing.bmp"), out), Global::kErrorPointer);
-    const struct { const char* what; std::vector<uint8_t> bytes; } bad[] = {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } bad[] = {
         {"not BM", Bmp(2, 2, 24, 0, 16, "XX")},
         {"shorter than 14 bytes", {'B', 'M', 0}},
         {"info header cut", cut(Bmp(2, 2, 24, 0, 16), 30)},
@@ -500,7 +515,8 @@ TEST(GlobalHelpBitmap, TheColourTableFollowsTheHeaderAndThePixelsStartAtTheirOff
         std::vector<uint8_t> bytes;
     } bad[] = {
         {"header smaller than the 40-byte form", BmpWithHeader(12, 0)},
-        {"header larger than the file", [] {
+        {"header larger than the file",
+         [] {
              std::vector<uint8_t> v = BmpWithHeader(124, 0);
              v[14] = 0xFF;
              v[15] = 0xFF;

@@ -57,13 +57,12 @@ TEST_P(IniParse, ReadsLikeTheRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniParse, ::testing::ValuesIn(kParseCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, IniParse, ::testing::ValuesIn(kParseCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(IniStore, ReopenedSectionKeepsBothParts) {
     IniStore store;
@@ -77,17 +76,18 @@ TEST(IniStore, GetBoolTable) {
         const char* value;
         std::optional<bool> expected;  // nullopt: the default comes back
     } cases[] = {
-        {"Y", true},           {"1", true},           {"T", true},           {"true", true},  {"True", true},
-        {"O", true},           {"N", false},          {"0", false},          {"F", false},    {"false", false},
-        {"False", false},      {"", std::nullopt},    {"yes", std::nullopt}, {"TRUE", std::nullopt},
-        {"2", std::nullopt},   {"y", std::nullopt},
+        {"Y", true},         {"1", true},        {"T", true},           {"true", true},         {"True", true},
+        {"O", true},         {"N", false},       {"0", false},          {"F", false},           {"false", false},
+        {"False", false},    {"", std::nullopt}, {"yes", std::nullopt}, {"TRUE", std::nullopt}, {"2", std::nullopt},
+        {"y", std::nullopt},
     };
     IniStore store;
     for (const auto& c : cases) {
         IniData doc;
         doc["s"]["k"] = c.value;
         for (bool def : {false, true}) {
-            EXPECT_EQ(store.GetBool(doc, "s", "k", def), c.expected.value_or(def)) << '"' << c.value << "\" def " << def;
+            EXPECT_EQ(store.GetBool(doc, "s", "k", def), c.expected.value_or(def))
+                << '"' << c.value << "\" def " << def;
         }
     }
     IniData empty;
@@ -100,9 +100,20 @@ TEST(IniStore, GetIntTable) {
         std::optional<std::string> value;  // nullopt: key missing
         int32_t expected;                  // with default 77
     } cases[] = {
-        {std::nullopt, 77}, {"", 77},      {"-1", 77},           {"42", 42},       {"0", 0},
-        {"-2", -2},         {" -12x", -12}, {"+8", 8},            {"abc", 77},      {"99999999999", 77},
-        {"2147483647", 2147483647},        {"-2147483648", INT32_MIN}, {"2147483648", 77}, {" 7 ", 7},
+        {std::nullopt, 77},
+        {"", 77},
+        {"-1", 77},
+        {"42", 42},
+        {"0", 0},
+        {"-2", -2},
+        {" -12x", -12},
+        {"+8", 8},
+        {"abc", 77},
+        {"99999999999", 77},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 77},
+        {" 7 ", 7},
     };
     IniStore store;
     for (const auto& c : cases) {
@@ -133,9 +144,22 @@ TEST(IniStore, SavedFileIsSortedGolden) {
 
 TEST(IniStore, ValuesRoundTripThroughAFile) {
     const std::string values[] = {
-        "plain",       "semi;colon",   "hash#tag",   "  leading blanks", "trailing blanks  ", "\"quoted\"",
-        "'single'",    "\"",           "'",          "mixed \"a\" and 'b'; #", "",             "a = b",
-        "[bracketed]", "x]",           "tab\tinside", "caf\xE9",
+        "plain",
+        "semi;colon",
+        "hash#tag",
+        "  leading blanks",
+        "trailing blanks  ",
+        "\"quoted\"",
+        "'single'",
+        "\"",
+        "'",
+        "mixed \"a\" and 'b'; #",
+        "",
+        "a = b",
+        "[bracketed]",
+        "x]",
+        "tab\tinside",
+        "caf\xE9",
     };
     ScratchFolder dir;
     IniStore store;

@@ -54,44 +54,66 @@ std::vector<Case> Cases() {
          HandoffStatus::kOk, "", Fields("Main", "10.0.0.1", "11677", "bob", "pw")},
         {"empty", [] { return std::string(" \t "); }, HandoffStatus::kEmpty, "", LauncherHandoff{}},
         {"bad_padding",
-         [] {
-             return Field(Encrypt(std::string(31, 'x') + '\0', kKey, kIv, false)) + Field(kIv) + Field(kKey);
-         },
-         HandoffStatus::kMalformed, "padding", {}},
+         [] { return Field(Encrypt(std::string(31, 'x') + '\0', kKey, kIv, false)) + Field(kIv) + Field(kKey); },
+         HandoffStatus::kMalformed,
+         "padding",
+         {}},
         {"truncated_length",
          [] {
              const std::string full = Handoff(kPlain);
              const std::string tail = Field(kKey);
              return full.substr(0, full.size() - tail.size() + 5);
          },
-         HandoffStatus::kMalformed, "truncated length of the key", {}},
+         HandoffStatus::kMalformed,
+         "truncated length of the key",
+         {}},
         {"length_beyond_the_text",
          [] {
              const std::string full = Handoff(kPlain);
              return full.substr(0, full.size() - 4);
          },
-         HandoffStatus::kMalformed, "shorter than its length", {}},
+         HandoffStatus::kMalformed,
+         "shorter than its length",
+         {}},
         {"non_base64",
          [] {
              std::string full = Handoff(kPlain);
              full[10] = '*';
              return full;
          },
-         HandoffStatus::kMalformed, "not Base64", {}},
-        {"plain_words_not_encoded", [] { return std::string("-account alice -password s3cret"); },
-         HandoffStatus::kMalformed, "length", {}},
+         HandoffStatus::kMalformed,
+         "not Base64",
+         {}},
+        {"plain_words_not_encoded",
+         [] { return std::string("-account alice -password s3cret"); },
+         HandoffStatus::kMalformed,
+         "length",
+         {}},
         {"key_of_the_wrong_size",
          [] { return Field(Encrypt(kPlain)) + Field(kIv) + Field(kKey.substr(0, 20)); },
-         HandoffStatus::kMalformed, "key is not", {}},
+         HandoffStatus::kMalformed,
+         "key is not",
+         {}},
         {"ciphertext_not_whole_blocks",
          [] { return Field(Encrypt(kPlain).substr(0, 20)) + Field(kIv) + Field(kKey); },
-         HandoffStatus::kMalformed, "whole blocks", {}},
-        {"text_after_the_fields", [] { return Handoff(kPlain) + " -extra"; }, HandoffStatus::kMalformed,
-         "after the three fields", {}},
-        {"port_not_a_number", [] { return Handoff("-account a -password s3cret -port 80x"); },
-         HandoffStatus::kMalformed, "port", {}},
-        {"port_out_of_range", [] { return Handoff("-account a -password s3cret -port 65536"); },
-         HandoffStatus::kMalformed, "port", {}},
+         HandoffStatus::kMalformed,
+         "whole blocks",
+         {}},
+        {"text_after_the_fields",
+         [] { return Handoff(kPlain) + " -extra"; },
+         HandoffStatus::kMalformed,
+         "after the three fields",
+         {}},
+        {"port_not_a_number",
+         [] { return Handoff("-account a -password s3cret -port 80x"); },
+         HandoffStatus::kMalformed,
+         "port",
+         {}},
+        {"port_out_of_range",
+         [] { return Handoff("-account a -password s3cret -port 65536"); },
+         HandoffStatus::kMalformed,
+         "port",
+         {}},
     };
 }
 

@@ -111,9 +111,15 @@ TEST(TextMnemonics, StripTable) {
         const char* text;
         char mnemonic;
     } cases[] = {
-        {"_Quit", "Quit", 'Q'}, {"Save _As", "Save As", 'A'}, {"a_b_c", "abc", 'b'},
-        {"end_", "end", 0},     {"__x", "x", 'x'},            {"plain", "plain", 0},
-        {"", "", 0},            {"_", "", 0},                  {"_\xE9t\xE9", "\xE9t\xE9", '\xE9'},
+        {"_Quit", "Quit", 'Q'},
+        {"Save _As", "Save As", 'A'},
+        {"a_b_c", "abc", 'b'},
+        {"end_", "end", 0},
+        {"__x", "x", 'x'},
+        {"plain", "plain", 0},
+        {"", "", 0},
+        {"_", "", 0},
+        {"_\xE9t\xE9", "\xE9t\xE9", '\xE9'},
     };
     for (const auto& c : cases) {
         char m = 1;
@@ -132,10 +138,10 @@ TEST(TextPlaceholders, FilledWithoutFormatting) {
         {"%d gold and %lu silver", {"5", "7"}, "5 gold and 7 silver"},
         {"100%% sure", {}, "100% sure"},
         {"%s and %s", {"one"}, "one and "},
-        {"%n%p", {"a", "b"}, "%na"},            // %n is no conversion here: nothing is ever written
+        {"%n%p", {"a", "b"}, "%na"},  // %n is no conversion here: nothing is ever written
         {"%-08.3ld|", {"x"}, "x|"},
         {"trailing %", {}, "trailing %"},
-        {"%s", {"%s%s%n"}, "%s%s%n"},           // arguments are copied, never read as formats
+        {"%s", {"%s%s%n"}, "%s%s%n"},  // arguments are copied, never read as formats
     };
     for (const auto& c : cases) EXPECT_EQ(FillPlaceholders(c.text, c.args), c.expected) << c.text;
 }
@@ -160,11 +166,11 @@ TEST(FillIntegers, FillsExactlyTheIntegerConversionsOfATranslatedText) {
         {"Updating game files: %d of %d (%d%%)", "Updating game files: 3 of 10 (25%)"},
         {"%u/%i/%ld", "3/10/25"},
         {"%3d of %d (%-2d%%)", "3 of 10 (25%)"},
-        {"%d of %d", std::nullopt},              // too few conversions
-        {"%d %d %d %d", std::nullopt},           // too many
-        {"%s of %d (%d)", std::nullopt},         // a string conversion
-        {"%d of %d (%d) %n", std::nullopt},      // a writing conversion
-        {"%d of %d (%*d)", std::nullopt},        // a width taken from the arguments
+        {"%d of %d", std::nullopt},          // too few conversions
+        {"%d %d %d %d", std::nullopt},       // too many
+        {"%s of %d (%d)", std::nullopt},     // a string conversion
+        {"%d of %d (%d) %n", std::nullopt},  // a writing conversion
+        {"%d of %d (%*d)", std::nullopt},    // a width taken from the arguments
         {"%d of %d (%d) 100 % done", std::nullopt},
         {"%d of %d (%d) %", std::nullopt},
     };
@@ -182,12 +188,12 @@ TEST(FillChecked, TakesOnlyTheConversionsTheValuesSupply) {
         {"Bookmark%s added at %d, %d (%u).", "Bookmark (Home) added at -3, 40 (7)."},
         {"%s|%ld|%3d|%-u", " (Home)|-3|40|7"},
         {"100%%%s %d %d %u", "100% (Home) -3 40 7"},
-        {"%d %s %d %u", std::nullopt},           // a number where the text goes
-        {"%s %d %d", std::nullopt},              // one value left over
-        {"%s %d %d %u %d", std::nullopt},        // a conversion without a value
-        {"%s %d %d %n", std::nullopt},           // never written through
-        {"%s %x %d %u", std::nullopt},           // not an accepted conversion
-        {"%s %d %d %u%", std::nullopt},          // a lone percent at the end
+        {"%d %s %d %u", std::nullopt},     // a number where the text goes
+        {"%s %d %d", std::nullopt},        // one value left over
+        {"%s %d %d %u %d", std::nullopt},  // a conversion without a value
+        {"%s %d %d %n", std::nullopt},     // never written through
+        {"%s %x %d %u", std::nullopt},     // not an accepted conversion
+        {"%s %d %d %u%", std::nullopt},    // a lone percent at the end
         {"%.2s %d %d %u", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FillChecked(c.text, {" (Home)", -3, 40, 7u}), c.expected) << c.text;

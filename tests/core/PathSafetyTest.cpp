@@ -12,11 +12,11 @@ TEST(PathSafety, ComponentTable) {
         std::string name;
         bool safe;
     } cases[] = {
-        {"Aldo", true},         {"test_aurora", true},  {"[t] Aurora", true}, {"caf\xE9", true},
-        {"a.b", true},          {".hidden", true},      {"", false},          {".", false},
-        {"..", false},          {"../x", false},        {"x/..", false},      {"a/b", false},
-        {"a\\b", false},        {"..\\x", false},       {"a..b", false},      {std::string("a\0b", 3), false},
-        {"tab\there", false},   {"new\nline", false},   {"del\x7F", false},   {"/abs", false},
+        {"Aldo", true},       {"test_aurora", true}, {"[t] Aurora", true}, {"caf\xE9", true},
+        {"a.b", true},        {".hidden", true},     {"", false},          {".", false},
+        {"..", false},        {"../x", false},       {"x/..", false},      {"a/b", false},
+        {"a\\b", false},      {"..\\x", false},      {"a..b", false},      {std::string("a\0b", 3), false},
+        {"tab\there", false}, {"new\nline", false},  {"del\x7F", false},   {"/abs", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsSafePathComponent(c.name), c.safe) << '"' << c.name << '"';
 }

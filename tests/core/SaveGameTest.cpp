@@ -51,7 +51,8 @@ std::vector<uint8_t> GridsFixture(uint16_t version) {
     std::vector<uint8_t> b;
     PutU16(b, version);
     for (uint32_t c : {2u, 1u, 0u, 1u}) PutU32(b, c);
-    const uint32_t recs[][4] = {{40623, 241, 0, 0}, {40004, 240, 3, 2}, {7, 9, 0xFFFFFFFFu, 5}, {65535, 1, 9, 0x7FFFFFFF}};
+    const uint32_t recs[][4] = {
+        {40623, 241, 0, 0}, {40004, 240, 3, 2}, {7, 9, 0xFFFFFFFFu, 5}, {65535, 1, 9, 0x7FFFFFFF}};
     for (const auto& r : recs)
         for (uint32_t v : r) PutU32(b, v);
     return b;
@@ -61,8 +62,11 @@ std::vector<uint8_t> MacrosFixture(uint16_t version) {
     std::vector<uint8_t> b;
     PutU16(b, version);
     for (uint32_t c : {1u, 0u, 1u}) PutU32(b, c);
-    const struct { uint32_t icon, source, key; int cell; const char* name; } recs[] = {
-        {241, 40623, 113, 0, "Potion"}, {12, 5, 0x10041, 107, "Heal"}};
+    const struct {
+        uint32_t icon, source, key;
+        int cell;
+        const char* name;
+    } recs[] = {{241, 40623, 113, 0, "Potion"}, {12, 5, 0x10041, 107, "Heal"}};
     for (const auto& r : recs) {
         PutU32(b, r.icon);
         PutU32(b, r.source);
@@ -82,8 +86,11 @@ std::vector<uint8_t> ChatFixture(uint16_t version) {
     PutU16(b, version);
     PutU32(b, 2);
     PutU32(b, 1);
-    const struct { const char* name; const char* pass; uint32_t colour, listening; } chans[] = {
-        {"Trade", "", 0xCDB511, 1}, {"Guild", "\x01\x02secret", 0x4B21FF, 0}};
+    const struct {
+        const char* name;
+        const char* pass;
+        uint32_t colour, listening;
+    } chans[] = {{"Trade", "", 0xCDB511, 1}, {"Guild", "\x01\x02secret", 0x4B21FF, 0}};
     for (const auto& c : chans) {
         char field[256] = {};
         std::strcpy(field, c.name);
@@ -201,14 +208,18 @@ TEST(SaveGameFiles, CountsThatDoNotFitTheFileAreRefusedWhole) {
     cases.push_back({"grids count 0xFFFFFFFF", huge});
     auto wrap = grids;
     // 0x10000000 records x 16 bytes wraps to 0 in 32-bit arithmetic.
-    wrap[2] = 0; wrap[3] = 0; wrap[4] = 0; wrap[5] = 0x10;
+    wrap[2] = 0;
+    wrap[3] = 0;
+    wrap[4] = 0;
+    wrap[5] = 0x10;
     cases.push_back({"grids count wrapping 32 bits", wrap});
     cases.push_back({"header only half there", std::vector<uint8_t>(grids.begin(), grids.begin() + 9)});
     cases.push_back({"empty file", {}});
     for (const auto& c : cases) {
         SaveGame g;
         EXPECT_FALSE(g.DecodeGrids(c.bytes.data(), c.bytes.size())) << c.what;
-        EXPECT_EQ(g.InventoryGridRecordCount() + g.ChestGridRecordCount() + g.GuildChestGridRecordCount(), 0u) << c.what;
+        EXPECT_EQ(g.InventoryGridRecordCount() + g.ChestGridRecordCount() + g.GuildChestGridRecordCount(), 0u)
+            << c.what;
     }
     auto chat = ChatFixture(258);
     chat[6] = 0xFF;  // ignored-name count far beyond the file
@@ -223,8 +234,8 @@ TEST(SaveGameFiles, CountsThatDoNotFitTheFileAreRefusedWhole) {
 
 TEST(SaveGameFiles, UnterminatedNamesAreCutInsideTheirField) {
     auto chat = ChatFixture(258);
-    std::memset(chat.data() + 10, 'A', 256);              // first channel name fills its field
-    std::memset(chat.data() + 10 + 2 * 520, 'B', 256);    // ignored name fills its field
+    std::memset(chat.data() + 10, 'A', 256);            // first channel name fills its field
+    std::memset(chat.data() + 10 + 2 * 520, 'B', 256);  // ignored name fills its field
     SaveGame g;
     ASSERT_TRUE(g.DecodeChat(chat.data(), chat.size()));
     EXPECT_EQ(std::strlen(g.ChatChannels().at(0).name), 255u);
@@ -236,12 +247,26 @@ TEST(SaveGameExplored, CellEdges) {
     g.MarkExplored(0, 0, 0);
     g.MarkExplored(3071, 3071, 7);
     g.MarkExplored(16, 15, 3);
-    const struct { int x, y, world; bool explored; int col, row; } cases[] = {
-        {0, 0, 0, true, 0, 0},       {15, 15, 0, true, 0, 0},      {16, 0, 0, false, 1, 0},
-        {0, 16, 0, false, 0, 1},     {3071, 3071, 7, true, 191, 191}, {3056, 3056, 7, true, 191, 191},
-        {3055, 3071, 7, false, 190, 191}, {3071, 3071, 6, false, 191, 191}, {0, 0, 7, false, 0, 0},
-        {31, 0, 3, true, 1, 0},      {16, 15, 3, true, 1, 0},      {32, 15, 3, false, 2, 0},
-        {3072, 0, 0, false, 192, 0}, {-1, 0, 0, false, 0, 0},      {0, 0, 8, false, 0, 0},
+    const struct {
+        int x, y, world;
+        bool explored;
+        int col, row;
+    } cases[] = {
+        {0, 0, 0, true, 0, 0},
+        {15, 15, 0, true, 0, 0},
+        {16, 0, 0, false, 1, 0},
+        {0, 16, 0, false, 0, 1},
+        {3071, 3071, 7, true, 191, 191},
+        {3056, 3056, 7, true, 191, 191},
+        {3055, 3071, 7, false, 190, 191},
+        {3071, 3071, 6, false, 191, 191},
+        {0, 0, 7, false, 0, 0},
+        {31, 0, 3, true, 1, 0},
+        {16, 15, 3, true, 1, 0},
+        {32, 15, 3, false, 2, 0},
+        {3072, 0, 0, false, 192, 0},
+        {-1, 0, 0, false, 0, 0},
+        {0, 0, 8, false, 0, 0},
         {0, 0, -1, false, 0, 0},
     };
     for (const auto& c : cases) {
@@ -347,7 +372,8 @@ TEST_F(SaveGameOnDisk, SaveRunsTheWindowsInOrderAndWritesEveryFile) {
     });
     g.SetStoreCallback(S::Macros, [&](SaveGame& s) {
         // The grid file is already on disk when the macros are stored.
-        calls.push_back(std::filesystem::exists(Who().characterFolder + "/Grids.bin") ? "macros after grids" : "macros");
+        calls.push_back(std::filesystem::exists(Who().characterFolder + "/Grids.bin") ? "macros after grids"
+                                                                                      : "macros");
         s.AddItemMacro(Macro(241, 40623, 113, "Potion", 0));
         s.AddSkillMacro(Macro(12, 5, 0x10041, "Heal", 107));
     });
@@ -365,8 +391,14 @@ TEST_F(SaveGameOnDisk, SaveRunsTheWindowsInOrderAndWritesEveryFile) {
     EXPECT_TRUE(g.IsLoaded());
     g.MarkExplored(100, 200, 2);
     ASSERT_TRUE(g.Save());
-    const std::vector<std::string> expected = {"options.load options.ini", "log 20261214_A_Hero_log.txt", "inventory",
-                                               "chest", "account chest", "guild chest", "macros after grids", "chat",
+    const std::vector<std::string> expected = {"options.load options.ini",
+                                               "log 20261214_A_Hero_log.txt",
+                                               "inventory",
+                                               "chest",
+                                               "account chest",
+                                               "guild chest",
+                                               "macros after grids",
+                                               "chat",
                                                "options.save"};
     EXPECT_EQ(calls, expected);
     const std::string folder = Who().characterFolder;
@@ -393,7 +425,8 @@ TEST_F(SaveGameOnDisk, ListsWithoutARegisteredWindowAreKept) {
     ASSERT_TRUE(WriteFileBytes(folder + "/Grids.bin", GridsFixture(257)));
     SaveGame g;
     g.Load(Who(), FixedDay());
-    g.SetStoreCallback(SaveGame::StoreStep::InventoryGrid, [](SaveGame& s) { s.AddInventoryGridRecord(Grid(5, 5, 5, 5)); });
+    g.SetStoreCallback(SaveGame::StoreStep::InventoryGrid,
+                       [](SaveGame& s) { s.AddInventoryGridRecord(Grid(5, 5, 5, 5)); });
     ASSERT_TRUE(g.Save());
     EXPECT_EQ(ReadFileBytes(folder + "/CCI.bin"), ChatFixture(258));  // kept, written as 258
     EXPECT_EQ(g.InventoryGridRecordCount(), 1u);                      // refilled by its window

@@ -28,7 +28,9 @@ std::vector<Rgb> ReadBmp(const std::string& path, int* w, int* h) {
     const auto f = ReadFileBytes(path);
     std::vector<Rgb> px;
     if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return px;
-    auto u32 = [&](size_t at) { return uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 | uint32_t(f[at + 3]) << 24; };
+    auto u32 = [&](size_t at) {
+        return uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 | uint32_t(f[at + 3]) << 24;
+    };
     const uint32_t offset = u32(10);
     *w = static_cast<int>(u32(18));
     *h = static_cast<int>(u32(22));
@@ -102,7 +104,8 @@ std::vector<Rgb> ReadTiff(const std::string& path, int* w, int* h) {
         *w = static_cast<int>(tw);
         *h = static_cast<int>(th);
         for (uint32_t p : raster)
-            px.push_back({static_cast<uint8_t>(TIFFGetR(p)), static_cast<uint8_t>(TIFFGetG(p)), static_cast<uint8_t>(TIFFGetB(p))});
+            px.push_back({static_cast<uint8_t>(TIFFGetR(p)), static_cast<uint8_t>(TIFFGetG(p)),
+                          static_cast<uint8_t>(TIFFGetB(p))});
     }
     TIFFClose(tif);
     return px;
@@ -190,7 +193,10 @@ TEST(Screenshot, NamesClipboardHookAndBadSurfaces) {
     EXPECT_EQ(g_hookWidths, (std::vector<int>{2, 2, 2}));
 
     const Rgb565Surface bad[] = {
-        {nullptr, 2, 2, 8}, {img.words, 0, 2, 8}, {img.words, 2, -1, 8}, {img.words, 2, 2, 3},
+        {nullptr, 2, 2, 8},
+        {img.words, 0, 2, 8},
+        {img.words, 2, -1, 8},
+        {img.words, 2, 2, 3},
         {img.words, kMaxScreenshotSide + 1, 1, 1 << 20},
     };
     for (const auto& s : bad) EXPECT_EQ(TakeScreenshot({}, kScreenshotPng, 100.0f, s, folder, when), "");

@@ -24,7 +24,8 @@ TEST(SettingsStartup, FirstStartWithAnEmptyHome) {
     const std::string user = home + "/.local/share/Quillmont";
     {
         UserSettings settings(env);
-        for (const char* sub : {"", "/Logs", "/SaveGame", "/Screenshot"}) EXPECT_TRUE(fs::is_directory(user + sub)) << sub;
+        for (const char* sub : {"", "/Logs", "/SaveGame", "/Screenshot"})
+            EXPECT_TRUE(fs::is_directory(user + sub)) << sub;
         EXPECT_FALSE(fs::exists(user + "/qyx.ini"));
 
         LocalizedTextTable texts(settings.GetTranslationsPath(), [&] { return settings.GetGameLanguage(); });

@@ -92,8 +92,8 @@ TEST_F(StartupRunTest, StartsToTheLoadingScreenAndExitsThroughTheExitRequest) {
     EXPECT_LT(start, build);
     EXPECT_LT(build, mod);
     for (const char* line : {"] crash handler installed\n", "] window: \"Morvane - 64bits\" created\n",
-                             "] loader: loading screen shown (back-loading-1)\n",
-                             "] loader: resources loaded", "] ---- WinMain end, exit code 0\n"})
+                             "] loader: loading screen shown (back-loading-1)\n", "] loader: resources loaded",
+                             "] ---- WinMain end, exit code 0\n"})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 
     for (const char* sub : {"Logs", "SaveGame", "Screenshot"}) EXPECT_TRUE(fs::is_directory(UserFolder() / sub)) << sub;

@@ -88,21 +88,22 @@ struct PairCase {
 
 TEST(StringUtils, DigitsOnlyKeepsDigitsInOrder) {
     const PairCase cases[] = {
-        {"", ""}, {"abc", ""}, {"1 234 567", "1234567"}, {"-12.5x", "125"}, {"\xB2\xB3" "9", "9"}, {"007", "007"},
+        {"", ""},
+        {"abc", ""},
+        {"1 234 567", "1234567"},
+        {"-12.5x", "125"},
+        {"\xB2\xB3"
+         "9",
+         "9"},
+        {"007", "007"},
     };
     for (const PairCase& c : cases) EXPECT_EQ(DigitsOnly(c.input), c.expected) << c.input;
 }
 
 TEST(StringUtils, NewlinesToSpaces) {
     const PairCase cases[] = {
-        {"", ""},
-        {"a\r\nb", "a b"},
-        {"a\n\rb", "a  b"},
-        {"a\r\n\r\nb", "a  b"},
-        {"\r", " "},
-        {"line\n", "line "},
-        {"a\r\r\nb", "a  b"},
-        {"no breaks", "no breaks"},
+        {"", ""},    {"a\r\nb", "a b"},   {"a\n\rb", "a  b"},   {"a\r\n\r\nb", "a  b"},
+        {"\r", " "}, {"line\n", "line "}, {"a\r\r\nb", "a  b"}, {"no breaks", "no breaks"},
     };
     for (const PairCase& c : cases) EXPECT_EQ(NewlinesToSpaces(c.input), c.expected) << c.input;
 }
@@ -154,7 +155,13 @@ TEST(StringUtils, BlankTests) {
         bool blank;
     };
     const Case cases[] = {
-        {"", true}, {" ", true}, {"    ", true}, {"\t", false}, {" \n ", false}, {" a ", false}, {std::string(1, '\0'), false},
+        {"", true},
+        {" ", true},
+        {"    ", true},
+        {"\t", false},
+        {" \n ", false},
+        {" a ", false},
+        {std::string(1, '\0'), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsBlank(c.text), c.blank) << '"' << c.text << '"';
@@ -169,9 +176,14 @@ TEST(StringUtils, ContainsNoCase) {
         bool found;
     };
     const Case cases[] = {
-        {"Hello World", "WORLD", true}, {"Hello World", "o w", true}, {"Hello", "", true},
-        {"", "", true},                 {"", "a", false},           {"Hell", "Hello", false},
-        {"abcabd", "ABD", true},        {"\xC9t\xE9", "\xE9T\xE9", false},
+        {"Hello World", "WORLD", true},
+        {"Hello World", "o w", true},
+        {"Hello", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"Hell", "Hello", false},
+        {"abcabd", "ABD", true},
+        {"\xC9t\xE9", "\xE9T\xE9", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ContainsNoCase(c.text, c.part), c.found) << c.text << " / " << c.part;
 }
@@ -245,7 +257,9 @@ TEST(StringUtils, ToIntParsesTheLeadingNumberAndGivesZeroOnOverflow) {
         {"-2147483649", 0},
         {"99999999999999999999999", 0},
         {"0000000000000000000000042", 42},
-        {"\xA0" "5", 0},
+        {"\xA0"
+         "5",
+         0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToInt(c.text), c.value) << '"' << c.text << '"';

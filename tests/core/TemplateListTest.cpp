@@ -115,8 +115,10 @@ TEST(TemplateList, RemoveCurrentDuringWalksSkipsNothing) {
             std::vector<int> seen, kept;
             auto visit = [&](Item* it) {
                 seen.push_back(it->id);
-                if (mask & (1 << it->id)) EXPECT_EQ(f.list.RemoveCurrent(), it);
-                else kept.push_back(it->id);
+                if (mask & (1 << it->id))
+                    EXPECT_EQ(f.list.RemoveCurrent(), it);
+                else
+                    kept.push_back(it->id);
             };
             if (backwards) {
                 for (f.list.SeekEnd(); Item* it = f.list.GetObject(); f.list.MovePrev()) visit(it);
@@ -198,8 +200,8 @@ TEST(TemplateList, OnlyDeleteCurrentFreesAnItem) {
 
 TEST(TemplateList, RemoveByItemKeepsTheCursorValid) {
     struct Case {
-        int cursorOn;  // item the walk stands on
-        int removed;   // item removed elsewhere
+        int cursorOn;           // item the walk stands on
+        int removed;            // item removed elsewhere
         std::vector<int> rest;  // what the walk still visits
     };
     const Case cases[] = {{1, 1, {2}}, {1, 0, {2}}, {1, 2, {}}, {0, 2, {1}}};

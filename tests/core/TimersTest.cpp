@@ -22,12 +22,9 @@ TEST(TickTimer, RateAndStepsFollowTheRate) {
         float scale, tileX, tileY;
     };
     const Case cases[] = {
-        {16, 16, 1, 4, 1.0f, 8.0f, 4.0f},
-        {32, 32, 2, 8, 2.0f, 4.0f, 2.0f},
-        {64, 64, 4, 16, 4.0f, 2.0f, 1.0f},
-        {0, 16, 1, 4, 1.0f, 8.0f, 4.0f},    // anything else means 16
-        {48, 16, 1, 4, 1.0f, 8.0f, 4.0f},
-        {-64, 16, 1, 4, 1.0f, 8.0f, 4.0f},
+        {16, 16, 1, 4, 1.0f, 8.0f, 4.0f},  {32, 32, 2, 8, 2.0f, 4.0f, 2.0f},
+        {64, 64, 4, 16, 4.0f, 2.0f, 1.0f}, {0, 16, 1, 4, 1.0f, 8.0f, 4.0f},  // anything else means 16
+        {48, 16, 1, 4, 1.0f, 8.0f, 4.0f},  {-64, 16, 1, 4, 1.0f, 8.0f, 4.0f},
     };
     ManualClock clock;
     for (const Case& c : cases) {
@@ -79,9 +76,18 @@ TEST(TickTimer, DueLateAndResync) {
     // Rate 16: period 62.5 ms from the start at t = 0.
     const Case cases[] = {
         {"not yet, then due once", 16, {{62, false}, {63, true}, {63, false}, {124, false}, {125, true}}},
-        {"half a second late catches up tick by tick", 16,
-         {{563, true}, {563, true}, {563, true}, {563, true}, {563, true}, {563, true}, {563, true}, {563, true},
-          {563, true}, {563, false}}},
+        {"half a second late catches up tick by tick",
+         16,
+         {{563, true},
+          {563, true},
+          {563, true},
+          {563, true},
+          {563, true},
+          {563, true},
+          {563, true},
+          {563, true},
+          {563, true},
+          {563, false}}},
         {"just under a second late still catches up", 16, {{1062, true}, {1062, true}}},
         {"just over a second late resyncs", 16, {{1063, true}, {1063, false}, {1125, false}, {1126, true}}},
         {"over a second late resyncs to now + period", 16, {{2000, true}, {2000, false}, {2062, false}, {2063, true}}},
@@ -133,9 +139,9 @@ TEST(KWTimerUtils, FiringCountsByPeriod) {
         int fires;
     };
     const Case cases[] = {
-        {100, 9, 0}, {100, 10, 1}, {100, 25, 2}, {10, 7, 7}, {15, 7, 7}, {25, 9, 4},
-        {9, 5, 5},   // under 10 ms is one tick
-        {0, 3, 3},   {-20, 3, 3}, {1000, 250, 2},
+        {100, 9, 0}, {100, 10, 1}, {100, 25, 2},   {10, 7, 7},
+        {15, 7, 7},  {25, 9, 4},   {9, 5, 5},  // under 10 ms is one tick
+        {0, 3, 3},   {-20, 3, 3},  {1000, 250, 2},
     };
     for (const Case& c : cases) {
         KWTimerUtils timer(TimerDrive::Manual);
@@ -206,7 +212,8 @@ TEST(KWTimerUtils, CallbacksMaySetAndKillTimers) {
         [&](void*, int slot) {
             order.push_back(slot);
             timer.KillTimer(slot);  // one-shot
-            timer.SetTimer(5, 20, [&](void*, int s) { order.push_back(s); }, nullptr);
+            timer.SetTimer(
+                5, 20, [&](void*, int s) { order.push_back(s); }, nullptr);
         },
         nullptr);
     for (int i = 0; i < 5; ++i) timer.Tick();
@@ -227,11 +234,15 @@ TEST(KWTimerUtils, AnExceptionIsLoggedAndEndsTheTimer) {
         lines.clear();
         KWTimerUtils timer(TimerDrive::Manual);
         int fires = 0;
-        timer.SetTimer(1, 10, [&](void*, int) { ++fires; }, nullptr);
-        timer.SetTimer(2, 20, [&](void*, int) {
-            if (c.standard) throw std::runtime_error("boom");
-            throw 7;
-        }, nullptr);
+        timer.SetTimer(
+            1, 10, [&](void*, int) { ++fires; }, nullptr);
+        timer.SetTimer(
+            2, 20,
+            [&](void*, int) {
+                if (c.standard) throw std::runtime_error("boom");
+                throw 7;
+            },
+            nullptr);
         EXPECT_TRUE(timer.Tick());
         EXPECT_FALSE(timer.Tick());
         EXPECT_FALSE(timer.IsRunning());
@@ -262,10 +273,13 @@ TEST(KWTimerUtils, OwnThreadFiresRepeatedlyAndStopsByJoin) {
     {
         KWTimerUtils timer;
         EXPECT_TRUE(timer.IsRunning());
-        timer.SetTimer(1, 10, [&](void*, int) {
-            if (std::this_thread::get_id() == testThread) onOtherThread = false;
-            ++fires;
-        }, nullptr);
+        timer.SetTimer(
+            1, 10,
+            [&](void*, int) {
+                if (std::this_thread::get_id() == testThread) onOtherThread = false;
+                ++fires;
+            },
+            nullptr);
         EXPECT_TRUE(WaitFor([&] { return fires.load() >= 3; }));
     }
     const int atStop = fires.load();
@@ -300,7 +314,8 @@ TEST(KWTimerUtils, TheThreadSleepsWhileNoSlotIsArmed) {
     EXPECT_LE(TimerThreadWakeUps() - before, 2) << "woken while no slot was armed";
 
     std::atomic<int> fires{0};
-    timer.SetTimer(4, 20, [&](void*, int) { ++fires; }, nullptr);
+    timer.SetTimer(
+        4, 20, [&](void*, int) { ++fires; }, nullptr);
     EXPECT_TRUE(WaitFor([&] { return fires.load() >= 2; }));
     timer.KillTimer(4);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the pass under way ends
@@ -310,17 +325,21 @@ TEST(KWTimerUtils, TheThreadSleepsWhileNoSlotIsArmed) {
 
     // Armed again from asleep: it fires again.
     fires = 0;
-    timer.SetTimer(7, 10, [&](void*, int) { ++fires; }, nullptr);
+    timer.SetTimer(
+        7, 10, [&](void*, int) { ++fires; }, nullptr);
     EXPECT_TRUE(WaitFor([&] { return fires.load() >= 2; }));
 }
 
 TEST(KWTimerUtils, MayBeDestroyedFromItsOwnCallback) {
     std::atomic<bool> destroyed{false};
     auto* timer = new KWTimerUtils;
-    timer->SetTimer(3, 10, [&, timer](void*, int) {
-        delete timer;
-        destroyed = true;
-    }, nullptr);
+    timer->SetTimer(
+        3, 10,
+        [&, timer](void*, int) {
+            delete timer;
+            destroyed = true;
+        },
+        nullptr);
     EXPECT_TRUE(WaitFor([&] { return destroyed.load(); }));
 }
 

@@ -68,7 +68,8 @@ TEST(UserSealing, WithoutAKeyNothingIsSealed) {
 
 TEST(Base64, EncodesAndDecodesStrictly) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xFF\xFE\x00", 3), "//4A"}};
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xFF\xFE\x00", 3), "//4A"}};
     for (const auto& [plain, text] : cases) {
         EXPECT_EQ(Base64Encode(plain), text);
         EXPECT_EQ(Base64Decode(text), plain);

@@ -38,7 +38,8 @@ TEST_F(UserSettingsTest, EmptyHomeGetsTheUserFolderTree) {
     UserSettings s(Env());
     EXPECT_EQ(s.GetUserFolder(), UserFolder());
     EXPECT_FALSE(s.UserFolderIsFallback());
-    for (const char* sub : {"Logs", "SaveGame", "Screenshot"}) EXPECT_TRUE(fs::is_directory(UserFolder() + "/" + sub)) << sub;
+    for (const char* sub : {"Logs", "SaveGame", "Screenshot"})
+        EXPECT_TRUE(fs::is_directory(UserFolder() + "/" + sub)) << sub;
 }
 
 TEST_F(UserSettingsTest, UserFolderSources) {
@@ -272,7 +273,7 @@ TEST_F(UserSettingsTest, PathBuilders) {
     EXPECT_EQ(s.GetServerFilePath("pal.bin", "Aurora"), i + "/Server Files/Aurora/pal.bin");
     EXPECT_EQ(s.GetTranslationsPath(), i + "/Game Files/translations.json");
     const std::pair<std::string, std::string> named[] = {
-        {s.GetCliItmPdPath("A"), "CliItmPD.bin"},    {s.GetTmiMapPath("A"), "TMI_Map.dat"},
+        {s.GetCliItmPdPath("A"), "CliItmPD.bin"},     {s.GetTmiMapPath("A"), "TMI_Map.dat"},
         {s.GetUseItemBdiPath("A"), "UseItemBDI.dat"}, {s.GetUseItemBddPath("A"), "UseItemBDD.dat"},
         {s.GetGmtdrPath("A"), "gmtdr.bin"},           {s.GetUseMapBdiPath("A"), "UseMapBDI.dat"},
         {s.GetUseMapBddPath("A"), "UseMapBDD.dat"},
@@ -295,12 +296,9 @@ TEST_F(UserSettingsTest, ServerFolderLookupOrder) {
         const char* server;
         const char* expected;
     } cases[] = {
-        {"10.0.0.5:11677", "Aurora", "by_host_port"},
-        {"10.0.0.6:11677", "Aurora", "by_host"},
-        {"10.0.0.7:11677", "Aurora", "by_name"},
-        {"", "Aurora", "by_name"},
-        {"10.0.0.7:11677", "Nova", "Nova"},
-        {"10.0.0.7:11677", "[t] Vega", "test_Vega"},
+        {"10.0.0.5:11677", "Aurora", "by_host_port"}, {"10.0.0.6:11677", "Aurora", "by_host"},
+        {"10.0.0.7:11677", "Aurora", "by_name"},      {"", "Aurora", "by_name"},
+        {"10.0.0.7:11677", "Nova", "Nova"},           {"10.0.0.7:11677", "[t] Vega", "test_Vega"},
         {"10.0.0.7:11677", "[t] Rigel", "[t] Rigel"},  // no test folder: the name itself
     };
     for (const auto& c : cases) {
@@ -402,7 +400,8 @@ TEST_F(UserSettingsTest, TheTestFolderCopyFollowsNoLinkSwappedInWhileItRuns) {
     ASSERT_TRUE(s.PrepareTestServerFolder("[t] Vega"));
     EXPECT_FALSE(fs::is_symlink(files + "/test_Vega"));
     std::set<std::string> copied;
-    for (const auto& entry : fs::directory_iterator(files + "/test_Vega")) copied.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(files + "/test_Vega"))
+        copied.insert(entry.path().filename().string());
     EXPECT_EQ(copied, names);
     EXPECT_FALSE(fs::exists(scratch));
 }

@@ -38,8 +38,8 @@ TEST(WindowEventsTest, PendingFrontEndKey) {
     FrontEndKey key;
     key.OnChar('a', 0);
     EXPECT_EQ(key.Peek(), 'a');
-    key.OnChar(kVkTab, 0);  // a typed Tab is not stored...
-    key.OnKeyDown(kVkTab, 0);  // ...its key-down is
+    key.OnChar(kVkTab, 0);      // a typed Tab is not stored...
+    key.OnKeyDown(kVkTab, 0);   // ...its key-down is
     key.OnKeyDown(kVkLeft, 0);  // other keys store nothing
     key.OnKeyDown(kVkDown, 0);
     EXPECT_EQ(key.Peek(), 'a');
@@ -81,16 +81,13 @@ TEST(WindowEventsTest, CharacterScreensTakeKeysInTheirCase) {
         uint8_t stored;
     };
     const Case cases[] = {
-        {0, false, 'B', 'B'},           // the login screen keeps the case
-        {5, false, 'B', 'b'},           // the menu compares in lower case
-        {10, false, 'E', 'e'},
-        {6, false, 'B', 'B'},           // a name keeps its case
-        {19, false, 'B', 'B'},          // so does the deletion confirmation
-        {10, false, 0xC9, 0xC9},        // only ASCII letters change
-        {5, true, kVkReturn, 13},       // keys that type no character store their codes
-        {0, true, kVkEscape, 27},
-        {6, true, kVkBackspace, 8},
-        {10, true, kVkDown, FrontEndKey::kDown},
+        {0, false, 'B', 'B'},                            // the login screen keeps the case
+        {5, false, 'B', 'b'},                            // the menu compares in lower case
+        {10, false, 'E', 'e'},    {6, false, 'B', 'B'},  // a name keeps its case
+        {19, false, 'B', 'B'},                           // so does the deletion confirmation
+        {10, false, 0xC9, 0xC9},                         // only ASCII letters change
+        {5, true, kVkReturn, 13},                        // keys that type no character store their codes
+        {0, true, kVkEscape, 27}, {6, true, kVkBackspace, 8}, {10, true, kVkDown, FrontEndKey::kDown},
         {22, false, 'x', 'x'},
     };
     for (const Case& c : cases) {
@@ -142,7 +139,7 @@ TEST(WindowEventsTest, PasteIsLimitedInRateAndLength) {
     EXPECT_EQ(gate.Take(std::string(300, 'x')).value_or("?"), std::string(249, 'x'));
     clock.Advance(500);
     EXPECT_FALSE(gate.Take("\nsecond line only").has_value());  // empty first line: nothing
-    EXPECT_EQ(gate.Take("line\nmore").value_or("?"), "line");     // and the interval was not used
+    EXPECT_EQ(gate.Take("line\nmore").value_or("?"), "line");   // and the interval was not used
 }
 
 TEST(WindowEventsTest, PasteGoesToTheFirstVisiblePrompt) {

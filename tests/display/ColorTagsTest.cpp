@@ -16,11 +16,10 @@ struct ColorCase {
 
 TEST(ColorTags, ColourTextsGiveTheirColours) {
     const ColorCase cases[] = {
-        {"red", 0x0000FF},     {"Orange", 0x00A5FF}, {"ORANGE", 0x00A5FF}, {"#00FF00", 0x00FF00},
-        {"00ff00", 0x00FF00},  {"#0F0", 0xFFFFFF},   {"pink", 0xFFFFFF},   {"", 0xFFFFFF},
-        {"#123456", 0x563412}, {"abcdef", 0xEFCDAB}, {"gray", 0x808080},   {"purple", 0x800080},
-        {"blue", 0xFF0000},    {"black", 0x000000},  {"yellow", 0x00FFFF}, {"green", 0x00FF00},
-        {"#12345g", 0xFFFFFF}, {"##123456", 0xFFFFFF}, {"1234567", 0xFFFFFF}, {"re d", 0xFFFFFF},
+        {"red", 0x0000FF},   {"Orange", 0x00A5FF},  {"ORANGE", 0x00A5FF},   {"#00FF00", 0x00FF00}, {"00ff00", 0x00FF00},
+        {"#0F0", 0xFFFFFF},  {"pink", 0xFFFFFF},    {"", 0xFFFFFF},         {"#123456", 0x563412}, {"abcdef", 0xEFCDAB},
+        {"gray", 0x808080},  {"purple", 0x800080},  {"blue", 0xFF0000},     {"black", 0x000000},   {"yellow", 0x00FFFF},
+        {"green", 0x00FF00}, {"#12345g", 0xFFFFFF}, {"##123456", 0xFFFFFF}, {"1234567", 0xFFFFFF}, {"re d", 0xFFFFFF},
     };
     for (const ColorCase& c : cases) EXPECT_EQ(ParseColor(c.text), c.color) << '"' << c.text << '"';
 }
@@ -36,17 +35,17 @@ struct TagCase {
 TEST(ColorTags, OpeningTagsAreRecognisedWhereTheyAreComplete) {
     const TagCase cases[] = {
         {"[:red:]x", 0, true, 7, 0x0000FF},
-        {"[:red:]", 0, true, 7, 0x0000FF},      // five or more characters left: enough
-        {"[::]x", 0, true, 4, 0xFFFFFF},         // empty colour text: white
-        {"[::]", 0, false, 0, 0},                // the same four characters at the end: text
+        {"[:red:]", 0, true, 7, 0x0000FF},  // five or more characters left: enough
+        {"[::]x", 0, true, 4, 0xFFFFFF},    // empty colour text: white
+        {"[::]", 0, false, 0, 0},           // the same four characters at the end: text
         {"a[:#00ff00:]b", 1, true, 11, 0x00FF00},
-        {"[:red", 0, false, 0, 0},               // no ":]" after it
+        {"[:red", 0, false, 0, 0},  // no ":]" after it
         {"[:red:", 0, false, 0, 0},
         {"[ :red:]", 0, false, 0, 0},
-        {"[:a b:]", 0, true, 7, 0xFFFFFF},       // a blank inside is still a colour text
+        {"[:a b:]", 0, true, 7, 0xFFFFFF},  // a blank inside is still a colour text
         {"[:red:]", 1, false, 0, 0},
-        {"[:x:][:y:]", 0, true, 5, 0xFFFFFF},   // the first ":]" ends it
-        {"x", 5, false, 0, 0},                   // past the end
+        {"[:x:][:y:]", 0, true, 5, 0xFFFFFF},  // the first ":]" ends it
+        {"x", 5, false, 0, 0},                 // past the end
     };
     for (const TagCase& c : cases) {
         size_t length = 0;
@@ -67,8 +66,8 @@ TEST(ColorTags, OpeningTagsAreRecognisedWhereTheyAreComplete) {
 TEST(ColorTags, StripRemovesOnlyMatchedTags) {
     const std::pair<const char*, const char*> cases[] = {
         {"[:red:]a[:blue:]b[/]c[/]d", "abcd"},
-        {"x[/]y", "x[/]y"},                      // nothing open: text
-        {"[:red:]a[/][/]b", "a[/]b"},            // the second closes nothing
+        {"x[/]y", "x[/]y"},            // nothing open: text
+        {"[:red:]a[/][/]b", "a[/]b"},  // the second closes nothing
         {"[:red:]unfinished", "unfinished"},
         {"say \"hi\" {aside}", "say \"hi\" {aside}"},
         {"[:red", "[:red"},

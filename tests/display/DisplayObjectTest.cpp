@@ -66,7 +66,8 @@ TEST(LogDDError, OneLineForAFailureNothingForSuccess) {
     LogDDError(DDERR_INVALIDPARAMS, "DirectDraw Init");
     LogDDError(HRESULT(0x80001234), "Raw Sprite");
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[0].find("File: IDirectXDraw Line: 680 Message: DirectDraw Init - One or more parameters are incorrect."),
+    EXPECT_NE(log.lines[0].find(
+                  "File: IDirectXDraw Line: 680 Message: DirectDraw Init - One or more parameters are incorrect."),
               std::string::npos)
         << log.lines[0];
     EXPECT_NE(log.lines[1].find("Message: Raw Sprite - Unknown error."), std::string::npos);

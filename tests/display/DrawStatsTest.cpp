@@ -86,9 +86,10 @@ TEST_F(DrawStatsTest, PerfLineEveryFiveSecondsAndLimitedSlowLines) {
             break;
         }
     // 62 presents of 81 ms make the first period (62 x 81 = 5022 ms).
-    EXPECT_EQ(firstPerf,
-              "perf 5.0s: 63 frames (12.5 fps), longest gap 81 ms | ddraw 0 blits 0 ms, lock waits 0 0 ms, DC waits 0 ms, "
-              "screen copy 2.0 ms | window drew 0 in 0 ms (longest 0.0 ms), 0 replaced");
+    EXPECT_EQ(
+        firstPerf,
+        "perf 5.0s: 63 frames (12.5 fps), longest gap 81 ms | ddraw 0 blits 0 ms, lock waits 0 0 ms, DC waits 0 ms, "
+        "screen copy 2.0 ms | window drew 0 in 0 ms (longest 0.0 ms), 0 replaced");
     bool sawLongGap = false;
     for (const auto& l : lines) sawLongGap = sawLongGap || l.find("longest gap 400 ms") != std::string::npos;
     EXPECT_TRUE(sawLongGap);

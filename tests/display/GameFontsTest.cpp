@@ -52,9 +52,9 @@ TEST_F(GameFontsTest, TenFontsTakeTheirFacesDescriptionAtFixedSizes) {
         int32_t height, width, weight;
     };
     const Expected expected[] = {
-        {0, "Verdana", 14, 6, 400},          {1, "Verdana", 13, 5, 400},          {2, "Verdana", 13, 6, 400},
-        {3, "Verdana", 14, 6, 400},          {4, "Verdana", 15, 6, 400},          {5, "Verdana", 17, 5, 600},
-        {7, "QYX BrackwellV2", 24, 5, 600},  {8, "QYX BrackwellV2", 33, 10, 600}, {9, "QYX BrackwellV2", 34, 12, 600},
+        {0, "Verdana", 14, 6, 400},           {1, "Verdana", 13, 5, 400},          {2, "Verdana", 13, 6, 400},
+        {3, "Verdana", 14, 6, 400},           {4, "Verdana", 15, 6, 400},          {5, "Verdana", 17, 5, 600},
+        {7, "QYX BrackwellV2", 24, 5, 600},   {8, "QYX BrackwellV2", 33, 10, 600}, {9, "QYX BrackwellV2", 34, 12, 600},
         {10, "QYX BrackwellV2", 60, 20, 600},
     };
     for (const Expected& e : expected) {
@@ -79,7 +79,7 @@ TEST_F(GameFontsTest, FontsSixAndElevenFollowTheHeightOfXInTheGamesTypeface) {
         int32_t sixHeight, sixWidth, elevenHeight, elevenWidth;
     };
     const Case cases[] = {
-        {20, 23, 10, 12, 5},  // 20 x 9 times 1.15; 16 x 7 times 0.75
+        {20, 23, 10, 12, 5},   // 20 x 9 times 1.15; 16 x 7 times 0.75
         {10, 46, 20, 24, 10},  // times 2.3; times 1.5
         {23, 20, 9, 10, 4},    // times 1; 16 x 7 times 15/23, truncated
         {32, 14, 6, 7, 3},     // times 0.71875; times 0.46875

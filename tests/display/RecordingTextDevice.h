@@ -30,8 +30,8 @@ inline std::ostream& operator<<(std::ostream& os, const Piece& p) {
     return os << "{0x" << std::hex << p.color << std::dec << ", \"" << p.text << "\", " << p.x << "}";
 }
 inline std::ostream& operator<<(std::ostream& os, const DrawnPiece& p) {
-    return os << "{0x" << std::hex << p.color << std::dec << ", \"" << p.text << "\", " << p.x << ", " << p.y
-              << ", bk " << p.bkMode << "}";
+    return os << "{0x" << std::hex << p.color << std::dec << ", \"" << p.text << "\", " << p.x << ", " << p.y << ", bk "
+              << p.bkMode << "}";
 }
 
 class RecordingTextDevice : public TextDevice {

@@ -478,7 +478,7 @@ TEST_F(Surfaces, AWaitingThreadGetsTheDeviceContextOnceItIsGivenBack) {
 // sanitizer build reports any read of the freed body).
 TEST_F(Surfaces, ReleaseSendsDeviceContextWaitersAwayBeforeFreeing) {
     SetSurfaceDcWaitMs(5000);
-    for (int width : {4, 5}) {  // the persistent context and the temporary one
+    for (int width : {4, 5}) {      // the persistent context and the temporary one
         DDrawSurface* s = nullptr;  // released here, not by the fixture
         DDSURFACEDESC2 d{};
         d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
@@ -556,8 +556,8 @@ TEST_F(Surfaces, SameSizeCopiesMatchThePixelByPixelReference) {
                             if (keyed && p == key) continue;
                             want[size_t(1 + y) * tw + tx] = p;
                         }
-                    EXPECT_EQ(Read(dst), want) << "w " << w << " left " << left << " mirror " << mirror
-                                               << " keyed " << keyed;
+                    EXPECT_EQ(Read(dst), want)
+                        << "w " << w << " left " << left << " mirror " << mirror << " keyed " << keyed;
                     if (!mirror && left >= 0 && left + w <= tw) {
                         DDrawSurface* fast = Make(tw, th, tpx);
                         RECT whole{0, 0, w, h};

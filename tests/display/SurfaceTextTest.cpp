@@ -106,7 +106,8 @@ TEST_F(SurfaceText, OddWidthDrawingArrivesAtReleaseAndOnlyWhereItChanged) {
     ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
     const auto after = Read(s);
     EXPECT_GT(std::count(after.begin(), after.end(), uint16_t(0xF800)), 10);
-    for (int y = 0; y < 24; ++y) EXPECT_EQ(after[size_t(y) * 41 + 40], 0x0707) << "the blit survives: text never got there";
+    for (int y = 0; y < 24; ++y)
+        EXPECT_EQ(after[size_t(y) * 41 + 40], 0x0707) << "the blit survives: text never got there";
 }
 
 }  // namespace

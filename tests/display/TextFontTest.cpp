@@ -42,7 +42,8 @@ TEST_F(TaggedDrawing, TagsNestAndCloseBackToTheStartingColour) {
 
 TEST_F(TaggedDrawing, QuotesAndBracesTakeTheirColoursAndAreNotDrawn) {
     font.DrawColorText(kTextFontDC, 0, 0, kWhite, 0, "say \"hi\" {aside}", 0);
-    const std::vector<Piece> expected = {{kWhite, "say ", 0}, {kWhite, "hi", 28}, {kWhite, " ", 42}, {kGrey, "aside", 49}};
+    const std::vector<Piece> expected = {
+        {kWhite, "say ", 0}, {kWhite, "hi", 28}, {kWhite, " ", 42}, {kGrey, "aside", 49}};
     EXPECT_EQ(device.Pieces(), expected);
 }
 
@@ -204,8 +205,8 @@ TEST_F(TaggedDrawing, LiteralPiecesTakeTheLinesColourAndChangeNone) {
     ColorStack colours(kGreen);
     const MixedText line = {{"[:red:]x ", false}, {"a\"{b[/]", true}, {" \"q\" ", false}, {"[:blue:]d", true}};
     const int32_t width = font.DrawMixedText(kTextFontDC, 3, 0, colours, line);
-    const std::vector<Piece> expected = {{kRed, "x ", 3},  {kRed, "a\"{b[/]", 17}, {kRed, " ", 66},
-                                         {kWhite, "q", 73}, {kRed, " ", 80},          {kRed, "[:blue:]d", 87}};
+    const std::vector<Piece> expected = {{kRed, "x ", 3},   {kRed, "a\"{b[/]", 17}, {kRed, " ", 66},
+                                         {kWhite, "q", 73}, {kRed, " ", 80},        {kRed, "[:blue:]d", 87}};
     EXPECT_EQ(device.Pieces(), expected);
     EXPECT_EQ(width, 7 * 21);
     EXPECT_EQ(colours.Top(), kRed) << "only the tagged piece's own tag is open";

@@ -88,7 +88,8 @@ TEST_F(WideBlits, KeyedAndMirroredRowsMatchThePlainCopy) {
                     RECT r{0, 0, w - c0, h}, d{5, 1, 5 + w - c0, 1 + h};
                     ASSERT_EQ(target->Blt(&d, sprite, &r, DDBLT_KEYSRC | DDBLT_DDFX, &fx), DD_OK);
                 }
-                EXPECT_EQ(Read(target), expected) << "width " << w << " mirrored " << mirrored << " level " << int(level);
+                EXPECT_EQ(Read(target), expected)
+                    << "width " << w << " mirrored " << mirrored << " level " << int(level);
                 target->Release();
             }
         }

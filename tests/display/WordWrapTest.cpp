@@ -97,7 +97,8 @@ TEST(WordWrapTest, PixelWrapsMeasureStrippedTextBelowTheLimit) {
     const struct {
         int32_t limit;
         Lines lines;
-    } cases[] = {{70, {"aaa", "[:red:]bbb[/]"}}, {71, {"aaa [:red:]bbb[/]"}}, {25, {"aa", "a", "[:red:]bb", "b[", "/]"}}};
+    } cases[] = {
+        {70, {"aaa", "[:red:]bbb[/]"}}, {71, {"aaa [:red:]bbb[/]"}}, {25, {"aa", "a", "[:red:]bb", "b[", "/]"}}};
     for (const auto& c : cases) {
         WordWrap wrap;
         wrap.AddText("aaa [:red:]bbb[/]");

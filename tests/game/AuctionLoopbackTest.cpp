@@ -28,8 +28,8 @@ std::vector<std::string> Rows(V3_AHDlg& window) {
 
 TEST(AuctionLoopback, TheServerOpensTheAuctionHouseAndABidGoesOut) {
     StartFromAFreshFlow();
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--open-auction",
-                                                  "1", "--world-life", "0"});
+    TestServerProcess server(morvane_test::TestServerProgram(),
+                             {"--time-limit", "60", "--idle-limit", "20", "--open-auction", "1", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     V3_AHDlg& window = V3_AHDlg::GetInstance();

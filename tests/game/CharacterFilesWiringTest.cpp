@@ -61,7 +61,7 @@ std::string CharacterFilesReadText(const fs::path& path) {
 // The day's log-file names for the account and character, at the two ends of a step (a step
 // across midnight takes either day).
 std::vector<std::string> CharacterFilesLogNames(std::time_t before, std::time_t after, const std::string& account,
-                                        const std::string& character) {
+                                                const std::string& character) {
     std::vector<std::string> names;
     for (std::time_t t : {before, after}) {
         std::tm local{};

@@ -22,9 +22,7 @@
 
 namespace {
 
-SpriteSize ButtonSizes(FrontEndSprite s) {
-    return s == FrontEndSprite::GuiButtonN ? SpriteSize{79, 20} : SpriteSize{};
-}
+SpriteSize ButtonSizes(FrontEndSprite s) { return s == FrontEndSprite::GuiButtonN ? SpriteSize{79, 20} : SpriteSize{}; }
 
 TEST(CharacterScreensLoopback, ListDeleteAndEnterThroughThePassLoop) {
     TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20"});

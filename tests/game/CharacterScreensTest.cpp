@@ -42,18 +42,43 @@ SpriteSize TestSize(S s) {
     switch (s) {
         case S::Background: return {800, 600};
         case S::IntroBack: return {600, 400};
-        case S::ConnectBack: case S::ConnectBackMask: return {480, 260};
-        case S::ConnectBackErr: case S::ConnectBackErrMask: return {480, 220};
-        case S::MenuButtonN: case S::MenuButtonH: return {160, 24};
-        case S::PrevN: case S::PrevH: case S::PrevMask: case S::NextN: case S::NextH: case S::NextMask: return {40, 30};
-        case S::SelectBack: case S::SelectBackMask: return {520, 360};
-        case S::PodiumGlow: case S::PodiumGlowMask: return {80, 140};
-        case S::GuiButtonN: case S::GuiButtonH: case S::GuiButtonMask:
-        case S::GuiButton2N: case S::GuiButton2H: case S::GuiButton2Mask: return {79, 20};
-        case S::Create01: case S::Create02: case S::Create03: case S::Create04: case S::Create05: return {640, 440};
-        case S::MenN: case S::MenH: case S::WomenN: case S::WomenH: return {96, 90};
-        case S::QuestionN: case S::QuestionH: case S::QuestionMask: return {332, 45};
-        case S::RerollN: case S::RerollH: case S::RerollMask: return {60, 30};
+        case S::ConnectBack:
+        case S::ConnectBackMask: return {480, 260};
+        case S::ConnectBackErr:
+        case S::ConnectBackErrMask: return {480, 220};
+        case S::MenuButtonN:
+        case S::MenuButtonH: return {160, 24};
+        case S::PrevN:
+        case S::PrevH:
+        case S::PrevMask:
+        case S::NextN:
+        case S::NextH:
+        case S::NextMask: return {40, 30};
+        case S::SelectBack:
+        case S::SelectBackMask: return {520, 360};
+        case S::PodiumGlow:
+        case S::PodiumGlowMask: return {80, 140};
+        case S::GuiButtonN:
+        case S::GuiButtonH:
+        case S::GuiButtonMask:
+        case S::GuiButton2N:
+        case S::GuiButton2H:
+        case S::GuiButton2Mask: return {79, 20};
+        case S::Create01:
+        case S::Create02:
+        case S::Create03:
+        case S::Create04:
+        case S::Create05: return {640, 440};
+        case S::MenN:
+        case S::MenH:
+        case S::WomenN:
+        case S::WomenH: return {96, 90};
+        case S::QuestionN:
+        case S::QuestionH:
+        case S::QuestionMask: return {332, 45};
+        case S::RerollN:
+        case S::RerollH:
+        case S::RerollMask: return {60, 30};
         case S::Count: return {};
         default: return {28, 28};
     }
@@ -158,7 +183,9 @@ struct Harness {
                 default: return 0;
             }
         };
-        fe.text = [](int id) { return id == 178 ? std::string("Men") : id == 179 ? "Women" : "Text " + std::to_string(id); };
+        fe.text = [](int id) {
+            return id == 178 ? std::string("Men") : id == 179 ? "Women" : "Text " + std::to_string(id);
+        };
         fe.random = [this](int lo, int hi) { return lo + static_cast<int>(draws++ % unsigned(hi - lo + 1)); };
         fe.lastPlayer = [this] { return lastPlayer; };
         fe.playClick = [this] { ++clicks; };
@@ -250,11 +277,30 @@ TEST_F(CharacterScreensLoop, TransitionsByKeysClicksAndReplies) {
         {"list: delete button", kScreenCharacterList, {}, 0, C::Delete, kScreenDeleteCharacter, {}, 1},
         {"list: corner back", kScreenCharacterList, {}, 0, C::CornerBack, kScreenMainMenu, {}, 1},
         {"list: enter area", kScreenCharacterList, {}, 0, C::EnterArea, kScreenInGame, {}, 1},
-        {"list: empty list reply while shown goes to creation", kScreenCharacterList, {ListReply({})}, 0, C::None,
-         kScreenCreateName, {}, 0},
-        {"menu: empty list reply only empties the list", kScreenMainMenu, {ListReply({})}, 0, C::None,
-         kScreenMainMenu, {}, 0},
-        {"list: digit keys select existing entries", kScreenCharacterList, {}, '2', C::None, kScreenCharacterList, {}, 0},
+        {"list: empty list reply while shown goes to creation",
+         kScreenCharacterList,
+         {ListReply({})},
+         0,
+         C::None,
+         kScreenCreateName,
+         {},
+         0},
+        {"menu: empty list reply only empties the list",
+         kScreenMainMenu,
+         {ListReply({})},
+         0,
+         C::None,
+         kScreenMainMenu,
+         {},
+         0},
+        {"list: digit keys select existing entries",
+         kScreenCharacterList,
+         {},
+         '2',
+         C::None,
+         kScreenCharacterList,
+         {},
+         0},
         {"start creation goes on to the name", kScreenStartCreation, {}, 0, C::None, kScreenCreateName, {}, 0},
         {"name: corner back", kScreenCreateName, {}, 0, C::CornerBack, kScreenCharacterList, {}, 1},
         {"name: next with an empty name sends nothing", kScreenCreateName, {}, 0, C::Next, kScreenCreateName, {}, 1},
@@ -266,19 +312,39 @@ TEST_F(CharacterScreensLoop, TransitionsByKeysClicksAndReplies) {
         {"questions: answer box", kScreenCreateQuestions, {}, 0, C::AnswerBox, kScreenCreateQuestions, {}, 0},
         {"questions: corner back", kScreenCreateQuestions, {}, 0, C::CornerBack, kScreenMainMenu, {}, 1},
         {"statistics: re-roll", kScreenCreateStatistics, {}, 0, C::Reroll, kScreenCreateStatistics, {31}, 1},
-        {"statistics: panel back deletes", kScreenCreateStatistics, {}, 0, C::PanelBack, kScreenCreateQuestions, {15}, 1},
+        {"statistics: panel back deletes",
+         kScreenCreateStatistics,
+         {},
+         0,
+         C::PanelBack,
+         kScreenCreateQuestions,
+         {15},
+         1},
         {"statistics: next commits", kScreenCreateStatistics, {}, 0, C::Next, kScreenInGame, {26}, 1},
-        {"any screen: reply 25 with an error status", kScreenCharacterList, {Reply({4}, 25)}, 0, C::None,
-         kScreenError, {}, 0},
+        {"any screen: reply 25 with an error status",
+         kScreenCharacterList,
+         {Reply({4}, 25)},
+         0,
+         C::None,
+         kScreenError,
+         {},
+         0},
         {"error: any key", kScreenError, {}, 'z', C::None, kScreenMainMenu, {}, 0},
         {"error: a click", kScreenError, {}, 0, C::Elsewhere, kScreenMainMenu, {}, 1},
         {"reply 10 is answered at once", kScreenMainMenu, {Reply({}, 10)}, 0, C::None, kScreenMainMenu, {10}, 0},
-        {"reply 18 of 30 entries is read as 24", kScreenMainMenu, {[] {
+        {"reply 18 of 30 entries is read as 24",
+         kScreenMainMenu,
+         {[] {
              VRKPacket p;
              p.Put16(18).Put16(30);
              for (int i = 0; i < 24; ++i) p.Put16(i).Put32(i);
              return p;
-         }()}, 0, C::None, kScreenMainMenu, {}, 0},
+         }()},
+         0,
+         C::None,
+         kScreenMainMenu,
+         {},
+         0},
     };
     for (const Step& s : steps) {
         SetUp();
@@ -402,7 +468,9 @@ TEST_F(CharacterScreensLoop, CreationThroughThePassLoop) {
     h.server = [](const VRKPacket& p, Harness& hh) {
         switch (p.PeekId()) {
             case 90: hh.queue.push_back(Reply({0}, 90)); break;
-            case 25: hh.queue.push_back(Reply({0, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 90, 0, 0, 0, 80, 0, 30, 0, 20}, 25)); break;
+            case 25:
+                hh.queue.push_back(Reply({0, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 90, 0, 0, 0, 80, 0, 30, 0, 20}, 25));
+                break;
             case 26: hh.queue.push_back(ListReply({"Ann"})); break;
             default: break;
         }
@@ -598,9 +666,9 @@ TEST_F(CharacterScreensDrawing, EveryScreenDrawsItsPanelsButtonsAndHighlights) {
         S panel;
     };
     const Screen others[] = {
-        {kScreenDeleteCharacter, S::SelectBack}, {kScreenStartCreation, S::Create01},
-        {kScreenCreateGender, S::Create02},      {kScreenCreateQuestions, S::Create03},
-        {kScreenCreateStatistics, S::Create04},  {kScreenError, S::ConnectBackErr},
+        {kScreenDeleteCharacter, S::SelectBack},    {kScreenStartCreation, S::Create01},
+        {kScreenCreateGender, S::Create02},         {kScreenCreateQuestions, S::Create03},
+        {kScreenCreateStatistics, S::Create04},     {kScreenError, S::ConnectBackErr},
         {kScreenConnectionLost, S::ConnectBackErr}, {kScreenIntroPage, S::IntroBack},
         {kScreenVersionPage, S::IntroBack},
     };
@@ -693,10 +761,8 @@ TEST_F(CharacterScreensDrawing, ButtonCaptionsStayInsideTheirButtonsInTheGamesTy
         int buttonLeft;  // from the panel's left
         int end;         // the first column the caption must stay clear of
     } captions[] = {
-        {kScreenCharacterList, "Create", 24, 24 + 79},
-        {kScreenCharacterList, "Delete", 103, 103 + 79},
-        {kScreenCharacterList, "Enter", 418, 468},
-        {kScreenDeleteCharacter, "Delete", 343, 343 + 79},
+        {kScreenCharacterList, "Create", 24, 24 + 79},     {kScreenCharacterList, "Delete", 103, 103 + 79},
+        {kScreenCharacterList, "Enter", 418, 468},         {kScreenDeleteCharacter, "Delete", 343, 343 + 79},
         {kScreenDeleteCharacter, "Cancel", 427, 427 + 79},
     };
     for (const auto& c : captions) {
@@ -749,9 +815,19 @@ TEST_F(CharacterScreensDrawing, MissingSpritesAndHooksDrawWhatExists) {
     WriteSprites(false);  // only the background; no "Black Tile" either
     Start(kScreenMessagePage, true);
     h.mouse = {400, 300, 0};
-    const int8_t states[] = {kScreenMessagePage, kScreenMainMenu, kScreenCharacterList, kScreenDeleteCharacter,
-                             kScreenCreateName, kScreenCreateGender, kScreenCreateQuestions, kScreenCreateStatistics,
-                             kScreenError, kScreenConnectionLost, kScreenOpenList, kScreenInGame, 99};
+    const int8_t states[] = {kScreenMessagePage,
+                             kScreenMainMenu,
+                             kScreenCharacterList,
+                             kScreenDeleteCharacter,
+                             kScreenCreateName,
+                             kScreenCreateGender,
+                             kScreenCreateQuestions,
+                             kScreenCreateStatistics,
+                             kScreenError,
+                             kScreenConnectionLost,
+                             kScreenOpenList,
+                             kScreenInGame,
+                             99};
     for (int8_t s : states) {
         screens->Machine().SetState(s);
         screens->DrawFrame();

@@ -27,7 +27,8 @@ std::string RowText(V3_StatsDlg& w, int row) {
 
 TEST(CharacterSheetLoopback, TheServersStatusRebuildsTheOpenSheet) {
     StartFromAFreshFlow();
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
+    TestServerProcess server(morvane_test::TestServerProgram(),
+                             {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
@@ -43,8 +44,10 @@ TEST(CharacterSheetLoopback, TheServersStatusRebuildsTheOpenSheet) {
 
     stats.Toggle();
     ASSERT_TRUE(stats.IsVisible());
-    EXPECT_TRUE(WaitUntil([&] { return sentIds.Count(39) >= 1 && sentIds.Count(151) == 1 && sentIds.Count(43) == 1; }, 10));
-    EXPECT_TRUE(WaitUntil([&] { return RowText(stats, 1) == "18/16"; }, 10)) << "the status answer never rebuilt the sheet";
+    EXPECT_TRUE(
+        WaitUntil([&] { return sentIds.Count(39) >= 1 && sentIds.Count(151) == 1 && sentIds.Count(43) == 1; }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return RowText(stats, 1) == "18/16"; }, 10))
+        << "the status answer never rebuilt the sheet";
     EXPECT_TRUE(WaitUntil(
         [&] {
             CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());

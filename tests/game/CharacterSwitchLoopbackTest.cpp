@@ -116,7 +116,8 @@ protected:
         ASSERT_EQ(GetChosenCharacterName(), "Ann");
         GetPlayer().SetCharacterInPlay(GetChosenCharacterName());  // as the game thread does
         ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
-        ASSERT_TRUE(WaitForSeconds([] { return GetGameFlow().enterWorldCount.load() >= 1; }, 20)) << "never in the world";
+        ASSERT_TRUE(WaitForSeconds([] { return GetGameFlow().enterWorldCount.load() >= 1; }, 20))
+            << "never in the world";
         V3_SettingsDlg::SetCountdownSleep([](uint32_t) {});
     }
     void TearDown() override {

@@ -64,9 +64,8 @@ public:
 inline bool EnterTheWorld(Comm& comm, uint16_t port, SentIds& sent) {
     comm.mode = Comm::kModeLogin;
     comm.Close();
-    comm.SetTransportFactory([&] {
-        return std::make_unique<NotingTransport>(Comm::DefaultTransportFactory()(), sent.ids, sent.mutex);
-    });
+    comm.SetTransportFactory(
+        [&] { return std::make_unique<NotingTransport>(Comm::DefaultTransportFactory()(), sent.ids, sent.mutex); });
     return bool(EnterTheWorldAt(comm, port));
 }
 

@@ -50,8 +50,7 @@ std::vector<GridChestDlg*> Grids() {
     return {&V3_ChestDlg::GetInstance(), &V3_AccountChestDlg::GetInstance(), &V3_GuildChestDlg::GetInstance()};
 }
 std::vector<ListChestDlg*> Lists() {
-    return {&V3_ChestNewDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(),
-            &V3_GuildChestNewDlg::GetInstance()};
+    return {&V3_ChestNewDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(), &V3_GuildChestNewDlg::GetInstance()};
 }
 
 // A grid chest's contents: weight, limit, two counters, then the items (type 100, key = id).
@@ -164,9 +163,11 @@ TEST_F(ChestWiringTest, ContentsStoreTheCarriedWeightFirstAndFillOnlyTheirChest)
         EXPECT_EQ(VRKPlayer::Get(p.m_weightMax), 400);
         for (size_t i = 0; i < 3; ++i) {
             const bool filled = i == c.window % 3;
-            EXPECT_EQ(GridIds(*Grids()[i]), filled && !c.list ? std::vector<uint32_t>({51, 52}) : std::vector<uint32_t>{})
+            EXPECT_EQ(GridIds(*Grids()[i]),
+                      filled && !c.list ? std::vector<uint32_t>({51, 52}) : std::vector<uint32_t>{})
                 << "grid " << i;
-            EXPECT_EQ(ListIds(*Lists()[i]), filled && c.list ? std::vector<uint32_t>({51, 52}) : std::vector<uint32_t>{})
+            EXPECT_EQ(ListIds(*Lists()[i]),
+                      filled && c.list ? std::vector<uint32_t>({51, 52}) : std::vector<uint32_t>{})
                 << "list " << i;
         }
         StaticTextUI& shown = c.list ? Lists()[c.window - 3]->WeightText() : Grids()[c.window]->WeightText();
@@ -187,8 +188,8 @@ TEST_F(ChestWiringTest, ContentsStoreTheCarriedWeightFirstAndFillOnlyTheirChest)
 }
 
 TEST_F(ChestWiringTest, ItemNamesGoToTheChestOfTheirKind) {
-    for (GridChestDlg* chest : Grids()) Deliver(chest == Grids()[0] ? 106 : chest == Grids()[1] ? 303 : 136,
-                                                GridContents(1, 2, {70}));
+    for (GridChestDlg* chest : Grids())
+        Deliver(chest == Grids()[0] ? 106 : chest == Grids()[1] ? 303 : 136, GridContents(1, 2, {70}));
     Deliver(59, Name(1, 70, "Personal"));
     Deliver(59, Name(6, 70, "Account"));
     Deliver(59, Name(4, 70, "Guild"));

@@ -35,7 +35,8 @@ namespace {
 TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTheCharacterBack) {
     StartFromAFreshFlow();
     // The first death two seconds into the world.
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--death-beat", "4"});
+    TestServerProcess server(morvane_test::TestServerProgram(),
+                             {"--time-limit", "60", "--idle-limit", "20", "--death-beat", "4"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     CharacterOptions::Instance().SetHpBar(1);

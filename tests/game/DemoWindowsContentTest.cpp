@@ -60,9 +60,7 @@ std::string Place(GameUi& e) {
            std::to_string(r.bottom) + ")";
 }
 
-bool MissingText(const std::string& text) {
-    return text.rfind(LocalizedTextTable::kMissingTextPrefix, 0) == 0;
-}
+bool MissingText(const std::string& text) { return text.rfind(LocalizedTextTable::kMissingTextPrefix, 0) == 0; }
 
 // What would be drawn empty or cut in a window and its shown children.
 void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults) {
@@ -71,7 +69,8 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     if (!e.GetSpriteName().empty()) {
         // A missing picture falls back to the database's "Black Tile", which has a record too.
         CV2Sprite* sprite = e.GetSprite();
-        if (!sprite || !sprite->GetRecord() || (sprite->GetName() != e.GetSpriteName() && sprite->GetName() == "Black Tile"))
+        if (!sprite || !sprite->GetRecord() ||
+            (sprite->GetName() != e.GetSpriteName() && sprite->GetName() == "Black Tile"))
             faults.push_back(at + ": no picture \"" + e.GetSpriteName() + "\"");
     }
     if (auto* graph = dynamic_cast<GraphUI*>(&e)) {
@@ -136,10 +135,26 @@ constexpr uint32_t kDemoPotionId = 6002;
 // The words of the README's chat-line table that have the test server open a window or ask a
 // question (".r" answers a whisper; "close chests" closes; "die", last, changes the life window).
 constexpr const char* kChatWords[] = {
-    "chest",     "account chest", "guild chest", "list chest", "account list chest", "guild list chest",
-    "auction",   "trade",         "merchant",    "reskin",     "train",              "learn",
-    "professions", "arena",       "party",       "roleplay",   "roleplay invite",    "steal",
-    "prompt",    "question",
+    "chest",
+    "account chest",
+    "guild chest",
+    "list chest",
+    "account list chest",
+    "guild list chest",
+    "auction",
+    "trade",
+    "merchant",
+    "reskin",
+    "train",
+    "learn",
+    "professions",
+    "arena",
+    "party",
+    "roleplay",
+    "roleplay invite",
+    "steal",
+    "prompt",
+    "question",
 };
 
 struct Opening {

@@ -83,7 +83,8 @@ Comparison Compare(const Image& expected, const Image& actual) {
     c.difference = expected;
     for (size_t i = 0; i + 2 < expected.rgb.size(); i += 3) {
         int worst = 0;
-        for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(expected.rgb[i + k]) - int(actual.rgb[i + k])));
+        for (size_t k = 0; k < 3; ++k)
+            worst = std::max(worst, std::abs(int(expected.rgb[i + k]) - int(actual.rgb[i + k])));
         c.worst = std::max(c.worst, worst);
         uint8_t* d = &c.difference.rgb[i];
         if (worst > kChannelTolerance) {
@@ -107,8 +108,8 @@ void ExpectMatchesGolden(const Image& actual, const std::string& name) {
         return;
     }
     Image expected;
-    ASSERT_TRUE(ReadGolden(golden, expected)) << "no readable golden frame " << golden
-                                              << " (scripts/update-golden-frames writes it)";
+    ASSERT_TRUE(ReadGolden(golden, expected))
+        << "no readable golden frame " << golden << " (scripts/update-golden-frames writes it)";
     ASSERT_EQ(expected.width, actual.width);
     ASSERT_EQ(expected.height, actual.height);
     const Comparison c = Compare(expected, actual);

@@ -283,11 +283,11 @@ TEST_F(EnterWorldTest, AnEnterGameReplyCutShortEntersWithTheValuesThatCameWhole)
     GetGameFlowHooks().enterGameWorldState = [&](const EnterGameWorldState& w) { worldStates.push_back(w); };
     // Mask 3, id 77, (10, 20) in world 1, experience 2^32 + 5, winter, 19:30:10 on day 3 of week 2
     // of month 5, year 812.
-    const Bytes full{0, 0, 0, 3, 0, 0, 0, 77, 0, 10, 0, 20, 0, 1, 0, 0, 0, 1, 0, 0, 0, 5,
-                     1, 10, 30, 19, 3, 2, 5, 0x03, 0x2C};
+    const Bytes full{0, 0, 0, 3, 0, 0, 0, 77, 0,  10, 0, 20, 0, 1,    0,   0,
+                     0, 1, 0, 0, 0, 5, 1, 10, 30, 19, 3, 2,  5, 0x03, 0x2C};
     ASSERT_EQ(full.size(), 31u);
-    const EnterGameWorldState clock{.winter = 1, .second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2,
-                                    .month = 5, .year = 812};
+    const EnterGameWorldState clock{
+        .winter = 1, .second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812};
     const int64_t experience = (int64_t(1) << 32) + 5;
     struct Cut {
         size_t length;
@@ -449,8 +449,8 @@ TEST_F(EnterWorldTest, TeleportBounds) {
     struct Case {
         int16_t x, y, w;
         bool placed;
-    } cases[] = {{3072, 3072, 1, true}, {0, 0, 0, true},   {3073, 5, 0, false},
-                 {-1, 5, 0, false},     {5, -1, 0, false}, {5, 5, 2, false}, {5, 5, -1, false}};
+    } cases[] = {{3072, 3072, 1, true}, {0, 0, 0, true},  {3073, 5, 0, false}, {-1, 5, 0, false},
+                 {5, -1, 0, false},     {5, 5, 2, false}, {5, 5, -1, false}};
     for (const Case& c : cases) {
         sent.clear();
         placement.placed.clear();

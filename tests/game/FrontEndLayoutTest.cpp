@@ -24,8 +24,12 @@ SpriteSize Sizes(S s) {
         case S::SelectBack: return {520, 360};
         case S::GuiButtonN: return {79, 20};
         case S::GuiButton2N: return {79, 20};
-        case S::Create01: case S::Create02: case S::Create03: case S::Create04: return {640, 440};
-        case S::MenN: case S::WomenN: return {96, 90};
+        case S::Create01:
+        case S::Create02:
+        case S::Create03:
+        case S::Create04: return {640, 440};
+        case S::MenN:
+        case S::WomenN: return {96, 90};
         case S::RerollN: return {60, 30};
         default: return {};
     }
@@ -46,14 +50,11 @@ TEST(FrontEndLayout, PanelsStandCentredOrTwoFifthsDown) {
         int x, y;
     };
     const Case cases[] = {
-        {kScreenMessagePage, 100, 96},     // (800 - 600) / 2, (592 - 400) / 2
-        {kScreenMainMenu, 160, 132},       // ((592 - 260) / 5) x 2
-        {kScreenError, 160, 148},          // ((592 - 220) / 5) x 2
-        {kScreenConnectionLost, 160, 148},
-        {kScreenCharacterList, 140, 116},
-        {kScreenDeleteCharacter, 140, 116},
-        {kScreenStartCreation, 80, 76},
-        {kScreenCreateStatistics, 80, 76},
+        {kScreenMessagePage, 100, 96},  // (800 - 600) / 2, (592 - 400) / 2
+        {kScreenMainMenu, 160, 132},    // ((592 - 260) / 5) x 2
+        {kScreenError, 160, 148},       // ((592 - 220) / 5) x 2
+        {kScreenConnectionLost, 160, 148}, {kScreenCharacterList, 140, 116},  {kScreenDeleteCharacter, 140, 116},
+        {kScreenStartCreation, 80, 76},    {kScreenCreateStatistics, 80, 76},
     };
     for (const Case& c : cases) {
         const ScreenPanel p = PanelOf(c.state, g);

@@ -23,7 +23,7 @@ protected:
         env.send = [this](const VRKPacket& p) { sent.push_back(p); };
         env.mnemonic = [](int id) -> char {
             switch (id) {
-                case 2: return 'C';   // characters
+                case 2: return 'C';  // characters
                 case 3: return 'i';
                 case 5: return 'v';
                 case 6: return 'q';
@@ -35,8 +35,12 @@ protected:
                 default: return 0;
             }
         };
-        env.text = [](int id) { return id == 178 ? std::string("Men") : id == 179 ? "Women" : "T" + std::to_string(id); };
-        env.random = [this](int lo, int hi) { return lo + static_cast<int>(next++ % static_cast<unsigned>(hi - lo + 1)); };
+        env.text = [](int id) {
+            return id == 178 ? std::string("Men") : id == 179 ? "Women" : "T" + std::to_string(id);
+        };
+        env.random = [this](int lo, int hi) {
+            return lo + static_cast<int>(next++ % static_cast<unsigned>(hi - lo + 1));
+        };
         env.lastPlayer = [this] { return lastPlayer; };
         env.playClick = [this] { ++clicks; };
         env.closeWindow = [this](uint32_t m) { closed = m; };
@@ -212,7 +216,9 @@ TEST(NameTyping, Rules) {
     const Case cases[] = {
         {" bob", "Bob"},
         {"-a", "A"},
-        {"\xE9" "a", "A"},
+        {"\xE9"
+         "a",
+         "A"},
         {"a-\xE9", "A-\xE9"},
         {"a  b", "A b"},
         {"abcdefghijklmnopqrstuvwxyz", "Abcdefghijklmnopqrstu"},
@@ -318,7 +324,8 @@ TEST(CharacterListReplies, ZeroOneFiftyAndFiftyOneEntries) {
     for (int n : {0, 1, 50, 51}) {
         VRKPacket list;
         list.Put8(static_cast<uint32_t>(n));
-        for (int i = 0; i < n; ++i) list.Put8(2).PutBytes(std::string("N") + char('A' + i % 26)).Put16(10012).Put16(i).Put16(0);
+        for (int i = 0; i < n; ++i)
+            list.Put8(2).PutBytes(std::string("N") + char('A' + i % 26)).Put16(10012).Put16(i).Put16(0);
         list.Put8(0xEE);  // whatever follows is left
         const CharacterListReply r = DecodeCharacterList(list);
         EXPECT_EQ(r.announced, n);
@@ -341,7 +348,9 @@ TEST(CharacterListReplies, ZeroOneFiftyAndFiftyOneEntries) {
             EXPECT_EQ(AccountCharacters::Instance().Entry(49).extraAppearance, 49 * 100 + 17);
         }
         VRKPacket cut(list.Data(), list.Size() > 2 ? list.Size() - 2 : 0);
-        if (n > 0) { EXPECT_THROW(DecodeCharacterList(cut), VRKPacketException); }
+        if (n > 0) {
+            EXPECT_THROW(DecodeCharacterList(cut), VRKPacketException);
+        }
     }
 }
 

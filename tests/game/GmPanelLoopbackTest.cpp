@@ -61,7 +61,8 @@ private:
 // The real transport, with the panel's messages noted.
 class NotingTransport : public KWTransport {
 public:
-    NotingTransport(std::unique_ptr<KWTransport> inner, PanelMessages& noted) : inner_(std::move(inner)), noted_(noted) {}
+    NotingTransport(std::unique_ptr<KWTransport> inner, PanelMessages& noted)
+        : inner_(std::move(inner)), noted_(noted) {}
     bool StartConnecting(const std::string& host, uint16_t port, KWReceiveCallback callback, void* context) override {
         return inner_->StartConnecting(host, port, callback, context);
     }
@@ -132,13 +133,15 @@ protected:
         StartFromAFreshFlow();
         GetPlayer().gameMaster = false;
         server_ = std::make_unique<TestServerProcess>(
-            morvane_test::TestServerProgram(), std::vector<std::string>{"--time-limit", "90", "--idle-limit", "30", "--gm", "1",
-                                                         "--world-life", "0", "--trade-beat", "0"});
+            morvane_test::TestServerProgram(),
+            std::vector<std::string>{"--time-limit", "90", "--idle-limit", "30", "--gm", "1", "--world-life", "0",
+                                     "--trade-beat", "0"});
         ASSERT_NE(server_->Port(), 0);
         Global::GetInstance().SetViewSize(1024, 768);
         // No operator files: the map page stays empty.
         const fs::path none = fs::temp_directory_path() / ("morvane-gm-loopback-none-" + std::to_string(::getpid()));
-        V3_GMDlg::SetFileLocator([none](const std::string& file) { return std::vector<std::string>{(none / file).string()}; });
+        V3_GMDlg::SetFileLocator(
+            [none](const std::string& file) { return std::vector<std::string>{(none / file).string()}; });
         OnUi([] {
             BoxUi::ClearModalBox();
             Panel().Hide();

@@ -40,7 +40,6 @@
 
 namespace {
 
-
 bool HasItem(GridChestDlg& chest, uint32_t id) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     for (ItemEntry* e : chest.Items())

@@ -28,7 +28,8 @@ auto UnderUi(F f) {
 
 TEST(GuildLoopback, TheClientJoinsAGuildAndSeesMembersLogAndList) {
     StartFromAFreshFlow();
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
+    TestServerProcess server(morvane_test::TestServerProgram(),
+                             {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     BoxUi::ClearModalBox();

@@ -44,7 +44,10 @@ protected:
             }
         };
         env.anotherClientLoggedIn = [this] { return anotherHoldsMarker; };
-        env.markLoggedIn = [this] { ++markerTaken; return true; };
+        env.markLoggedIn = [this] {
+            ++markerTaken;
+            return true;
+        };
         env.language = 2;
         env.halfViewCellsX = 12;
         env.halfViewCellsY = 20;
@@ -76,8 +79,8 @@ TEST_F(HandshakeTest, SucceedsThroughTheFourPhases) {
     EXPECT_EQ(markerTaken, 1);
     EXPECT_EQ(GetLogin().TakeMessageOfTheDay().value_or("?"), "a <>b");
     EXPECT_EQ(GetLogin().Lines()[0], "T593");
-    const std::vector<uint8_t> login = {0, 14, 3, 'A', 'n', 'n', 6, 's', 'e', 'c', 'r', 'e', 't',
-                                        0x07, 0x17, 0, 2, 0, 13, 0, 21};
+    const std::vector<uint8_t> login = {0,   14,  3,    'A',  'n', 'n', 6, 's', 'e', 'c', 'r',
+                                        'e', 't', 0x07, 0x17, 0,   2,   0, 13,  0,   21};
     EXPECT_EQ(sent[2].Bytes(), login);
     const std::vector<uint8_t> version = {0, 99, 0, 0, 0x07, 0x17};
     EXPECT_EQ(sent[3].Bytes(), version);
@@ -120,7 +123,9 @@ TEST_F(HandshakeTest, LoginResultAndMarkerTable) {
         const auto ids = SentIds();
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 20), c.logoutSent ? 1 : 0) << "result " << c.result;
         EXPECT_EQ(GetLogin().wrongPassword.load(), c.wrongPassword) << "result " << c.result;
-        if (c.logoutSent) { EXPECT_GE(clock.NowMs64() - before, 1000u); }
+        if (c.logoutSent) {
+            EXPECT_GE(clock.NowMs64() - before, 1000u);
+        }
     }
 }
 
@@ -223,10 +228,17 @@ TEST(ServerAddressRules, PortTable) {
         uint16_t port;
     };
     const Case cases[] = {
-        {"play.example:7777", "play.example", 7777}, {"h:0", "h", 11677},        {"h:", "h", 11677},
-        {"h:abc", "h", 11677},                      {"h:70000", "h", 4464},     {"h:  123x", "h", 123},
-        {"h:99999999999", "h", 11677},              {"h:4294967295", "h", 65535}, {"12345", "12345", 12345},
-        {"host", "host", 11677},                    {"a:1:2", "a", 1},
+        {"play.example:7777", "play.example", 7777},
+        {"h:0", "h", 11677},
+        {"h:", "h", 11677},
+        {"h:abc", "h", 11677},
+        {"h:70000", "h", 4464},
+        {"h:  123x", "h", 123},
+        {"h:99999999999", "h", 11677},
+        {"h:4294967295", "h", 65535},
+        {"12345", "12345", 12345},
+        {"host", "host", 11677},
+        {"a:1:2", "a", 1},
     };
     for (const Case& c : cases) {
         const ServerAddress a = ParseServerAddress(c.text);

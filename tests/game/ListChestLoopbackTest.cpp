@@ -18,7 +18,6 @@
 
 namespace {
 
-
 std::vector<std::string> Rows(ListChestDlg& chest) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     std::vector<std::string> out;
@@ -29,8 +28,8 @@ std::vector<std::string> Rows(ListChestDlg& chest) {
 
 TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
     StartFromAFreshFlow();
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--open-list-chest",
-                                                  "1", "--world-life", "0"});
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20",
+                                                                 "--open-list-chest", "1", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     ListChestDlg& chest = V3_ChestNewDlg::GetInstance();
@@ -44,7 +43,10 @@ TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
     Comm& comm = Comm::Get();
     ASSERT_TRUE(chestloopback::EnterTheWorld(comm, server.Port(), sent));
 
-    const std::vector<std::string> listed = {"\xC9p\xE9" "e longue", "Spiked Mace"};  // the weapons
+    const std::vector<std::string> listed = {
+        "\xC9p\xE9"
+        "e longue",
+        "Spiked Mace"};  // the weapons
     ASSERT_TRUE(WaitUntil([&] { return chest.IsVisible() && Rows(chest) == listed; }, 20))
         << "the list chest never opened with its items";
     EXPECT_TRUE(WaitUntil([&] { return Rows(guild) == std::vector<std::string>{"Guild Mace"}; }, 10));

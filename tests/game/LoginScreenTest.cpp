@@ -84,9 +84,14 @@ protected:
 
 TEST_F(LoginScreenTest, ConnectsToTheAddressOfTheSettingsWithThePortRules) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"127.0.0.1:7777", "127.0.0.1:7777"}, {"host:0", "host:11677"},     {"host:", "host:11677"},
-        {"host:abc", "host:11677"},           {"host:70000", "host:4464"},  {"host: 80x", "host:80"},
-        {"12345", "12345:12345"},             {"example", "example:11677"},
+        {"127.0.0.1:7777", "127.0.0.1:7777"},
+        {"host:0", "host:11677"},
+        {"host:", "host:11677"},
+        {"host:abc", "host:11677"},
+        {"host:70000", "host:4464"},
+        {"host: 80x", "host:80"},
+        {"12345", "12345:12345"},
+        {"example", "example:11677"},
     };
     for (const auto& [address, expected] : cases) {
         SetUp();
@@ -274,9 +279,9 @@ TEST(CursorTables, EveryNumberGetsItsSpriteAndMask) {
         EXPECT_EQ(t.mask[n], made["V3_InterfaceCursorSMask"]) << n;
     }
     const std::vector<std::pair<int, std::string>> singles = {
-        {7, "V3_North Cursor"},  {8, "V3_North-East Cursor"}, {9, "V3_East Cursor"},
-        {10, "V3_South-East Cursor"}, {11, "V3_South Cursor"}, {12, "V3_South-West Cursor"},
-        {13, "V3_West Cursor"},  {14, "V3_North-West Cursor"}, {17, "V3_TalkCursor"},
+        {7, "V3_North Cursor"},       {8, "V3_North-East Cursor"},  {9, "V3_East Cursor"},
+        {10, "V3_South-East Cursor"}, {11, "V3_South Cursor"},      {12, "V3_South-West Cursor"},
+        {13, "V3_West Cursor"},       {14, "V3_North-West Cursor"}, {17, "V3_TalkCursor"},
     };
     for (const auto& [n, name] : singles) {
         EXPECT_EQ(t.cursor[n], made[name]) << n;

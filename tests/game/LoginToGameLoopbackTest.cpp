@@ -47,7 +47,8 @@ using Clock = std::chrono::steady_clock;
 
 class ServerProcess : public TestServerProcess {
 public:
-    ServerProcess() : TestServerProcess(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20"}) {}
+    ServerProcess()
+        : TestServerProcess(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20"}) {}
 };
 
 // Feeds queued replies to the screens until `done` holds or the time runs out.
@@ -111,7 +112,8 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     fe.Enter(kScreenOpenList);
     fe.HandleInput({});  // the list is asked for
     ASSERT_TRUE(LoginPump(comm, fe, [] {
-        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Entry(0).appearance[0] == 285;
+        return AccountCharacters::Instance().Count() == 2 &&
+               AccountCharacters::Instance().Entry(0).appearance[0] == 285;
     }));
     EXPECT_EQ(AccountCharacters::Instance().Name(0), "Ann");
 

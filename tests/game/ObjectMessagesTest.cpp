@@ -128,8 +128,8 @@ TEST_F(ObjectMessages, TypeRemovalAppearanceAndHostility) {
     hostile.Clear();
     hostile.Put16(198).Put32(1).Put32(1);
     Deliver(hostile);
-    const std::vector<std::string> expected = {"type 7 16 1", "own type 10012", "remove 7", "appearance 9 44 0",
-                                               "hostile keep on", "hostile set on"};
+    const std::vector<std::string> expected = {"type 7 16 1",       "own type 10012",  "remove 7",
+                                               "appearance 9 44 0", "hostile keep on", "hostile set on"};
     EXPECT_EQ(target.calls, expected) << "the own id is not removed; tag 8 is refused";
 }
 
@@ -175,8 +175,8 @@ TEST_F(ObjectMessages, OnlyEffectTypesInsideTheWorldAreAdded) {
         uint16_t type, x, y;
         bool added;
     } cases[] = {
-        {30000, 5, 5, true},  {30304, 5, 5, true},   {39999, 5, 5, true},   {40001, 5, 5, true},
-        {29999, 5, 5, false}, {40000, 5, 5, false},  {10011, 5, 5, false},  {1, 5, 5, false},
+        {30000, 5, 5, true},  {30304, 5, 5, true},     {39999, 5, 5, true},      {40001, 5, 5, true},
+        {29999, 5, 5, false}, {40000, 5, 5, false},    {10011, 5, 5, false},     {1, 5, 5, false},
         {0, 5, 5, false},     {30001, 3072, 5, false}, {30001, 5, 65535, false},
     };
     for (const Case& c : cases) {

@@ -28,10 +28,24 @@ struct Snapshot {
 Snapshot Take() {
     GameFlowState& f = GetGameFlow();
     PlayerRecord& p = GetPlayer();
-    return {f.characterChosen, f.entryComplete, f.enterAckPending, f.positionUpdate, f.worldStarted,
-            f.pickGridRefresh, p.gameMaster,     f.enterState,      f.worldReload,    f.enterWorldCount,
-            f.teleportCount,   p.ownId,          p.maskIndex,       p.x,              p.y,
-            p.world,           GetClientState().inGame, GetChosenCharacterName()};
+    return {f.characterChosen,
+            f.entryComplete,
+            f.enterAckPending,
+            f.positionUpdate,
+            f.worldStarted,
+            f.pickGridRefresh,
+            p.gameMaster,
+            f.enterState,
+            f.worldReload,
+            f.enterWorldCount,
+            f.teleportCount,
+            p.ownId,
+            p.maskIndex,
+            p.x,
+            p.y,
+            p.world,
+            GetClientState().inGame,
+            GetChosenCharacterName()};
 }
 
 class DispatcherTest : public ::testing::Test {
@@ -55,12 +69,18 @@ protected:
         };
         hooks.drawLoadingScreen = [this] { ++hookCalls; };
         hooks.smoothTilesReady = [] { return true; };
-        hooks.startWorldThreads = [this] { ++hookCalls; ++worldThreads; };
+        hooks.startWorldThreads = [this] {
+            ++hookCalls;
+            ++worldThreads;
+        };
         hooks.saveCharacter = [this] { ++hookCalls; };
         hooks.removeWorldObjects = [this] { ++hookCalls; };
         hooks.clearWindows = [this] { ++hookCalls; };
         hooks.loadCharacter = [this] { ++hookCalls; };
-        hooks.isRenderParked = [this] { ++hookCalls; return true; };
+        hooks.isRenderParked = [this] {
+            ++hookCalls;
+            return true;
+        };
         hooks.enterWorld = [this] { ++hookCalls; };
         hooks.teleport = [this](int16_t, int16_t, int16_t) {
             ++hookCalls;
@@ -159,8 +179,8 @@ TEST_F(DispatcherTest, LongBacklogShedsOnlyTransientMessages) {
         uint16_t id;
         bool transient;
     };
-    const Case cases[] = {{17, true}, {44, true}, {53, false}, {64, true}, {92, false},
-                          {95, true}, {96, true}, {124, true}, {125, true}, {159, true}, {13, false}};
+    const Case cases[] = {{17, true}, {44, true},  {53, false}, {64, true},  {92, false}, {95, true},
+                          {96, true}, {124, true}, {125, true}, {159, true}, {13, false}};
     for (const Case& c : cases) {
         PacketDispatcher::Instance().Register(c.id, &Probe);
         for (int32_t level : {50, 51}) {

@@ -19,8 +19,9 @@ namespace {
 
 TEST(PartyLoopback, MirasInvitationIsAcceptedAndHerPartyShows) {
     StartFromAFreshFlow();
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--social-beat", "2",
-                                                  "--trade-beat", "0", "--reskin-beat", "0"});
+    TestServerProcess server(
+        morvane_test::TestServerProgram(),
+        {"--time-limit", "60", "--idle-limit", "20", "--social-beat", "2", "--trade-beat", "0", "--reskin-beat", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     Comm& comm = Comm::Get();
@@ -45,10 +46,13 @@ TEST(PartyLoopback, MirasInvitationIsAcceptedAndHerPartyShows) {
     EXPECT_EQ(shown[1].name, "Mira");
     EXPECT_TRUE(shown[1].leader) << "Mira leads the party she formed";
     EXPECT_FALSE(shown[0].leader);
-    EXPECT_TRUE(WaitUntil([&] {
-        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-        return party.AutoShare();
-    }, 10)) << "her party shares the loot (88)";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+            return party.AutoShare();
+        },
+        10))
+        << "her party shares the loot (88)";
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
     LeaveTheWorld(comm);
 }

@@ -94,9 +94,8 @@ TEST(PlacementBounds, Table) {
         int32_t world, x, y;
         bool ok;
     } cases[] = {
-        {0, 0, 0, true},     {2, 3072, 3072, true}, {0, 3073, 10, false}, {0, 10, 3073, false},
-        {0, -1, 10, false},  {0, 10, -1, false},    {3, 10, 10, false},   {-1, 10, 10, false},
-        {2, 3071, 0, true},
+        {0, 0, 0, true},    {2, 3072, 3072, true}, {0, 3073, 10, false}, {0, 10, 3073, false}, {0, -1, 10, false},
+        {0, 10, -1, false}, {3, 10, 10, false},    {-1, 10, 10, false},  {2, 3071, 0, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidPlacement(c.world, c.x, c.y, 3), c.ok) << c.world << "/" << c.x << "/" << c.y;

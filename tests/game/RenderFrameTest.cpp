@@ -138,9 +138,9 @@ TEST_F(RenderFrameTest, StepsRunInTheirOrder) {
     GetRenderState().fullRedraw = 1;
     RenderGameFrame(RecordingHooks(r_), false);
 
-    const std::vector<std::string> serial = {"clear",        "lock World", "lock Objects", "own type",
+    const std::vector<std::string> serial = {"clear",         "lock World",     "lock Objects", "own type",
                                              "world 1 0,0 0", "unlock Objects", "unlock World", "ui draw",
-                                             "ui update",    "explored"};
+                                             "ui update",     "explored"};
     const auto steps = r_.Steps();
     ASSERT_GE(steps.size(), serial.size());
     EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + serial.size()), serial);
@@ -234,7 +234,9 @@ struct Notices {
     ~Notices() {
         for (list.Reset(); list.GetObject(); list.Reset()) list.DeleteCurrent();
     }
-    int IndexOf(TimedText* t) const { return static_cast<int>(std::find(items.begin(), items.end(), t) - items.begin()); }
+    int IndexOf(TimedText* t) const {
+        return static_cast<int>(std::find(items.begin(), items.end(), t) - items.begin());
+    }
 };
 
 TEST(NoticeLayout, PositionsFollowTheMainBarThePopupAndTheMacroBar) {
@@ -243,10 +245,8 @@ TEST(NoticeLayout, PositionsFollowTheMainBarThePopupAndTheMacroBar) {
         bool combo, hideMacro;
         int32_t x, bottom;
     } cases[] = {
-        {100, 0, false, false, 210, 768 - 72},
-        {100, 72, false, false, 138, 768 - 72},
-        {100, 0, true, false, 386, 768 - 72},
-        {100, 72, true, true, 314, 768 - 25},
+        {100, 0, false, false, 210, 768 - 72}, {100, 72, false, false, 138, 768 - 72},
+        {100, 0, true, false, 386, 768 - 72},  {100, 72, true, true, 314, 768 - 25},
         {0, 0, false, true, 110, 768 - 25},
     };
     for (const Case& c : cases) {
@@ -285,10 +285,11 @@ TEST(NoticeLayout, ExpiryIsComparedOnTheWrappingClock) {
         uint32_t expiry, now;
         bool finished;
     } cases[] = {
-        {1000, 5000, false},         {1000, 5001, true},        {0xFFFFF000u, 0x00000100u, true},
-        {0xFFFFFF00u, 0x00000100u, false}, {5000, 1000, false},  {0, 0, false},
+        {1000, 5000, false}, {1000, 5001, true}, {0xFFFFF000u, 0x00000100u, true}, {0xFFFFFF00u, 0x00000100u, false},
+        {5000, 1000, false}, {0, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(render::NoticeFinished(c.expiry, c.now), c.finished) << c.expiry << " " << c.now;
+    for (const Case& c : cases)
+        EXPECT_EQ(render::NoticeFinished(c.expiry, c.now), c.finished) << c.expiry << " " << c.now;
 }
 
 TEST(NoticeLayout, AnEmptyListDrawsNothing) {
@@ -332,8 +333,8 @@ TEST(BannerAlpha, FadesInHoldsAndFadesOutWithin100Frames) {
     const struct {
         int frame;
         int32_t alpha;
-    } table[] = {{1, 20},   {2, 40},   {9, 180},  {10, 200}, {11, 200}, {29, 200}, {30, 200}, {69, 200},
-                 {70, 180}, {71, 160}, {78, 20},  {79, 0},   {80, 0},   {100, 0}};
+    } table[] = {{1, 20},   {2, 40},   {9, 180},  {10, 200}, {11, 200}, {29, 200}, {30, 200},
+                 {69, 200}, {70, 180}, {71, 160}, {78, 20},  {79, 0},   {80, 0},   {100, 0}};
     for (const auto& row : table) EXPECT_EQ(seq[row.frame - 1], row.alpha) << "frame " << row.frame;
 }
 
@@ -408,11 +409,8 @@ TEST(FullRateTick, SixteenPerSecondAtEveryRate) {
         int factor;
         const char* pattern;  // 8 ticks
     } cases[] = {
-        {false, false, 1, "11111111"},
-        {true, false, 2, "01010101"},
-        {false, true, 4, "00010001"},
-        {true, true, 2, "01010101"},
-        {true, false, 1, "11111111"},
+        {false, false, 1, "11111111"}, {true, false, 2, "01010101"}, {false, true, 4, "00010001"},
+        {true, true, 2, "01010101"},   {true, false, 1, "11111111"},
     };
     for (const Case& c : cases) {
         uint32_t count = 0;
@@ -425,7 +423,6 @@ TEST(FullRateTick, SixteenPerSecondAtEveryRate) {
 }  // namespace
 
 // ---- statistics ----
-
 
 namespace {
 

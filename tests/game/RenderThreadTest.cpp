@@ -143,7 +143,7 @@ TEST_F(RenderLoopTest, TheOptionsChooseTheRateAndTheFullRateFlagStaysAtSixteen) 
     GetClientState().inGame = 1;
     struct Case {
         bool fps32, fps64;
-        int frames;          // in one second
+        int frames;            // in one second
         const char* fullRate;  // the flag on the first eight frames
     } cases[] = {
         {false, false, 16, "11111111"},

@@ -41,7 +41,10 @@ TEST(ReskinLoopback, TheTailorsWindowAsksChoosesAndAccepts) {
     ASSERT_NE(locked([&] { return w.ButtonForSlot(0)->GetItemId(); }), 0);
     EXPECT_EQ(w.GetContextName(), "Tailor Ysolde");
 
-    locked([&] { w.ClickSlot(0); return true; });
+    locked([&] {
+        w.ClickSlot(0);
+        return true;
+    });
     EXPECT_TRUE(WaitUntil([&] { return sentIds.Count(301) == 1; }, 10));
     ASSERT_TRUE(WaitUntil([&] { return locked([&] { return w.Skins().RowCount() == 3; }); }, 10)) << "301 unanswered";
     locked([&] {
@@ -49,7 +52,10 @@ TEST(ReskinLoopback, TheTailorsWindowAsksChoosesAndAccepts) {
         return true;
     });
     EXPECT_EQ(w.ButtonForSlot(0)->GetAltItemId(), 240);
-    locked([&] { w.Accept(); return true; });
+    locked([&] {
+        w.Accept();
+        return true;
+    });
     EXPECT_TRUE(WaitUntil([&] { return !w.IsVisible(); }, 10)) << "the server's 302 never closed the window";
     std::vector<uint16_t> ids;
     {

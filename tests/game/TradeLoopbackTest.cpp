@@ -35,7 +35,8 @@ namespace {
 
 TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     StartFromAFreshFlow();
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--trade-beat", "2"});
+    TestServerProcess server(morvane_test::TestServerProgram(),
+                             {"--time-limit", "60", "--idle-limit", "20", "--trade-beat", "2"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
 
@@ -48,7 +49,11 @@ TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     ASSERT_TRUE(WaitUntil([&] { return merchant.IsVisible() && trade.IsActive() && trade.IsVisible(); }, 20))
         << "no trade or wares came";
     ASSERT_TRUE(WaitUntil([&] { return trade.PartnerOffer().Items().size() == 2; }, 10));
-    EXPECT_TRUE(WaitUntil([&] { return trade.PartnerOffer().FindById(7001) && trade.PartnerOffer().FindById(7001)->name == "Silver Ring"; }, 10))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return trade.PartnerOffer().FindById(7001) && trade.PartnerOffer().FindById(7001)->name == "Silver Ring";
+        },
+        10))
         << "the name of Mira's item was asked for and came";
     EXPECT_EQ(merchant.List().RowCount(), 3);
     EXPECT_EQ(merchant.Mode(), 0);
@@ -67,7 +72,8 @@ TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     EXPECT_EQ(merchant.Row(0)->item.quantity, 1u);
     merchant.BuyButton().GetEvent()->LeftClicked();
     EXPECT_FALSE(merchant.IsVisible());
-    EXPECT_TRUE(WaitUntil([&] { return VRKPlayer::Get(VRKPlayer::Instance().m_gold) == gold - 50; }, 10)) << "41 unanswered";
+    EXPECT_TRUE(WaitUntil([&] { return VRKPlayer::Get(VRKPlayer::Instance().m_gold) == gold - 50; }, 10))
+        << "41 unanswered";
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
     trade.Hide();

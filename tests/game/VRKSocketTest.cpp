@@ -57,7 +57,9 @@ protected:
         h.serverAlive = [this] { return alive; };
         h.postClose = [this](uint32_t marker) { closes.push_back(marker); };
         h.setError = [this](int code, const std::string& text) { errors.push_back(std::to_string(code) + ":" + text); };
-        h.text = [](int id) { return id == VRKSocket::kTextConnectionLost ? std::string("Lost %d/%d") : "T" + std::to_string(id); };
+        h.text = [](int id) {
+            return id == VRKSocket::kTextConnectionLost ? std::string("Lost %d/%d") : "T" + std::to_string(id);
+        };
         h.chatLine = [this](const std::string& text, uint32_t colour) { chat.push_back({text, colour}); };
         h.tradeWindowShown = [this] { return trade; };
         h.cellOccupied = [this](int dx, int dy) { return occupied && dx == occupiedDx && dy == occupiedDy; };
@@ -171,7 +173,9 @@ TEST_F(GameLoopTest, AHeldArrowStepsAtMostOncePerHundredMilliseconds) {
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].Id(), 211);
         EXPECT_EQ(steps[i].bytes.size(), 2u) << "a step request is its id alone";
-        if (i > 0) { EXPECT_GT(steps[i].atMs - steps[i - 1].atMs, 100u); }
+        if (i > 0) {
+            EXPECT_GT(steps[i].atMs - steps[i - 1].atMs, 100u);
+        }
     }
     // Each keyboard step ends a walk: its report (9, then 60) follows, one pair per 1000 ms.
     std::vector<uint32_t> reports;

@@ -134,8 +134,8 @@ TEST_F(WalkingTest, DirectionToWalkTargetTable) {
     struct Case {
         int dx, dy, want;
     } cases[] = {
-        {0, 0, 0},  {0, -3, 1}, {0, 3, 5},  {3, 0, 3},  {-3, 0, 7}, {2, -1, 2}, {2, 1, 4},   {-2, 1, 6},
-        {-2, -1, 8}, {1, -3, 1}, {1, 3, 5},  {3, 1, 3},  {-3, 1, 7}, {1, -2, 2}, {-1, -2, 8}, {5, 5, 4},
+        {0, 0, 0},   {0, -3, 1}, {0, 3, 5}, {3, 0, 3}, {-3, 0, 7}, {2, -1, 2}, {2, 1, 4},   {-2, 1, 6},
+        {-2, -1, 8}, {1, -3, 1}, {1, 3, 5}, {3, 1, 3}, {-3, 1, 7}, {1, -2, 2}, {-1, -2, 8}, {5, 5, 4},
     };
     for (const Case& c : cases) {
         GetWalkState().originX = 10;
@@ -402,8 +402,10 @@ TEST_F(Follow, UseAndActOnReachSendTheirCells) {
         world.objects[3] = {3, 0, false};
         Arm(3, false);
         auto& f = GetTargetFollowState();
-        if (c.use) f.useOnReach = 1, f.useX = 0x1234, f.useY = 0x0506;
-        else f.actOnReach = 1, f.actX = 0x1234, f.actY = 0x0506;
+        if (c.use)
+            f.useOnReach = 1, f.useX = 0x1234, f.useY = 0x0506;
+        else
+            f.actOnReach = 1, f.actX = 0x1234, f.actY = 0x0506;
         UpdateTargetFollow();
         ASSERT_EQ(sent.size(), 1u) << c.id;  // walk target three cells away is within range 3
         EXPECT_EQ(sent[0].id, c.id);

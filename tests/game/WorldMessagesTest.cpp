@@ -58,7 +58,9 @@ public:
         said.push_back({id, text, colour, facing});
         repl = replacement;
     }
-    void AddChatLog(const std::string& s, const MixedText& t, uint32_t c, bool) override { logs.push_back({s, JoinPieces(t), c, t}); }
+    void AddChatLog(const std::string& s, const MixedText& t, uint32_t c, bool) override {
+        logs.push_back({s, JoinPieces(t), c, t});
+    }
     void SetReplyTarget(const std::string& name) override { replyTargets.push_back(name); }
     std::vector<std::string> replyTargets;
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
@@ -68,7 +70,10 @@ public:
         return true;
     }
     void SetHealthPercent(uint32_t id, uint8_t pct) override { health[id] = pct; }
-    uint8_t TurnToward(uint32_t from, uint32_t) override { turned.push_back(from); return 6; }
+    uint8_t TurnToward(uint32_t from, uint32_t) override {
+        turned.push_back(from);
+        return 6;
+    }
     void SetOwnFacing(uint8_t f) override { ownFacings.push_back(f); }
     void ResetOwnAttackState() override { ++attackResets; }
     void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t, uint32_t, int32_t tx,
@@ -140,8 +145,8 @@ public:
     std::vector<std::pair<uint32_t, uint16_t>> values;
 
     bool Untouched() const {
-        return said.empty() && logs.empty() && missiles.empty() && queued.empty() &&
-               lights.empty() && values.empty() && names.empty() && counter == -10000;
+        return said.empty() && logs.empty() && missiles.empty() && queued.empty() && lights.empty() && values.empty() &&
+               names.empty() && counter == -10000;
     }
 };
 
@@ -274,13 +279,13 @@ TEST_F(WorldMessagesTest, LogDecisionTable) {
         uint8_t forceLog;
         bool talkTarget, mouseTarget, logNpc, logNpcPersonal, logged;
     } cases[] = {
-        {0, 0, false, false, true, true, true},    // plain speech always logs
-        {1, 0, false, false, true, true, false},   // speech only
-        {1, 1, false, false, true, true, true},    // forced
-        {1, 0, true, false, true, true, true},     // the NPC being talked to
-        {1, 0, true, false, false, true, false},   // LOG/NPC off, not under the pointer
-        {1, 0, true, true, false, true, true},     // LOG/NPC off, under the pointer
-        {1, 0, true, true, true, false, false},    // LOG/NPC_PERSONAL off, under the pointer
+        {0, 0, false, false, true, true, true},   // plain speech always logs
+        {1, 0, false, false, true, true, false},  // speech only
+        {1, 1, false, false, true, true, true},   // forced
+        {1, 0, true, false, true, true, true},    // the NPC being talked to
+        {1, 0, true, false, false, true, false},  // LOG/NPC off, not under the pointer
+        {1, 0, true, true, false, true, true},    // LOG/NPC off, under the pointer
+        {1, 0, true, true, true, false, false},   // LOG/NPC_PERSONAL off, under the pointer
     };
     for (const Case& c : cases) {
         FakeTarget t;
@@ -344,7 +349,8 @@ TEST_F(WorldMessagesTest, FirstObjectOfTheFacingTypeSpeaksFacingDown) {
 TEST(MissileGeometry, FacingTables) {
     struct Case {
         int dx, dy, missile;
-    } cases[] = {{-3, 0, 4}, {3, 0, 6}, {0, 2, 2}, {0, -2, 8}, {-1, 1, 1}, {-1, -1, 7}, {1, 1, 3}, {1, -1, 9}, {0, 0, 1}};
+    } cases[] = {{-3, 0, 4},  {3, 0, 6}, {0, 2, 2},  {0, -2, 8}, {-1, 1, 1},
+                 {-1, -1, 7}, {1, 1, 3}, {1, -1, 9}, {0, 0, 1}};
     for (const Case& c : cases) EXPECT_EQ(MissileFacing(c.dx, c.dy), c.missile) << c.dx << "," << c.dy;
     // Own attack facing: a = (dx + 11) * 3, b = dy * 2 + 32 around 30.
     EXPECT_EQ(OwnAttackFacing(5, 0), 6);
@@ -415,9 +421,9 @@ TEST_F(WorldMessagesTest, OwnHitsAreCountedOnTheirTarget) {
     EXPECT_EQ(target.hits, (Hits{{8, true}, {8, true}, {8, false}}));
 
     target.hits.clear();
-    LaunchMissile(MissileLaunch{9, 8, 0, 0, true, 40});      // another's attack
+    LaunchMissile(MissileLaunch{9, 8, 0, 0, true, 40});        // another's attack
     LaunchMissile(MissileLaunch{1000, 0, 510, 600, true, 0});  // the own shot at a cell
-    LaunchMissile(MissileLaunch{9, 1000, 0, 0, true, 40});   // a hit on the own character
+    LaunchMissile(MissileLaunch{9, 1000, 0, 0, true, 40});     // a hit on the own character
     EXPECT_TRUE(target.hits.empty());
 }
 
@@ -447,8 +453,16 @@ TEST_F(WorldMessagesTest, StatusGateAndMask) {
     for (const Case& c : cases) {
         target.lights.clear();
         VRKPacket p;
-        p.Put32(c.mask).Put16(static_cast<uint16_t>(c.gate)).Put16(0).Put32(42).Put8(0).Put8(7).Put8(3).Put8(1).Put8(2).Put8(
-            3);
+        p.Put32(c.mask)
+            .Put16(static_cast<uint16_t>(c.gate))
+            .Put16(0)
+            .Put32(42)
+            .Put8(0)
+            .Put8(7)
+            .Put8(3)
+            .Put8(1)
+            .Put8(2)
+            .Put8(3);
         HandleMessage69(p);
         ASSERT_EQ(target.lights.size(), 1u);
         EXPECT_EQ(target.lights[0], (std::vector<uint32_t>{42, 7, c.kind, 1, 2, 3})) << c.mask << "/" << c.gate;
@@ -472,8 +486,8 @@ TEST_F(WorldMessagesTest, NameMessageSetsTheGuildInBracketsThenTheName) {
     VRKPacket p = NamePacket(77, "Ann", 0x00FF00, 0x0102, "Wardens", 0x123456);
     HandleObjectName(p);
     using N = FakeTarget::NameCall;
-    EXPECT_EQ(target.names, (std::vector<N>{{"guild", 77, "[Wardens]", 0x123456, 0, 0},
-                                            {"name", 77, "Ann", 0x00FF00, 1, 0x0102}}));
+    EXPECT_EQ(target.names,
+              (std::vector<N>{{"guild", 77, "[Wardens]", 0x123456, 0, 0}, {"name", 77, "Ann", 0x00FF00, 1, 0x0102}}));
     // An empty guild text leaves the guild line alone.
     target.names.clear();
     VRKPacket q = NamePacket(78, "Bob", 1, 0, "", 2);
@@ -516,7 +530,10 @@ TEST(PrivateMessages, SetTheReplyTargetAndLogTheLine) {
         {"no sender: logged, no target", "", "server says", {}, {"server says"}},
         {"no text: target only", "Brom", "", {"Brom"}, {}},
         {"ignored", "Pest", "buy gold", {}, {}},
-        {"a long name is cut", std::string(300, 'n'), "x", {std::string(worldmsg::kMaxNameBytes, 'n')},
+        {"a long name is cut",
+         std::string(300, 'n'),
+         "x",
+         {std::string(worldmsg::kMaxNameBytes, 'n')},
          {"{" + std::string(worldmsg::kMaxNameBytes, 'n') + "}\":\" x"}},
     };
     for (const Case& c : cases) {

@@ -88,10 +88,10 @@ TEST_F(DirectXInputTest, ReadKeyTableCharacters) {
         char expected;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_SPACE, ' '},  {SDL_SCANCODE_BACKSPACE, 'B'}, {SDL_SCANCODE_ESCAPE, 'S'},
+        {SDL_SCANCODE_SPACE, ' '},   {SDL_SCANCODE_BACKSPACE, 'B'}, {SDL_SCANCODE_ESCAPE, 'S'},
         {SDL_SCANCODE_KP_PLUS, '+'}, {SDL_SCANCODE_KP_MINUS, '-'},  {SDL_SCANCODE_RETURN, 'E'},
-        {SDL_SCANCODE_Q, 'q'},      {SDL_SCANCODE_M, 'm'},          {SDL_SCANCODE_L, 'l'},
-        {SDL_SCANCODE_1, '1'},      {SDL_SCANCODE_0, '0'},          {SDL_SCANCODE_PERIOD, '.'},
+        {SDL_SCANCODE_Q, 'q'},       {SDL_SCANCODE_M, 'm'},         {SDL_SCANCODE_L, 'l'},
+        {SDL_SCANCODE_1, '1'},       {SDL_SCANCODE_0, '0'},         {SDL_SCANCODE_PERIOD, '.'},
         {SDL_SCANCODE_COMMA, ','},
     };
     for (const Case& c : cases) {
@@ -168,7 +168,8 @@ TEST_F(DirectXInputTest, GridOfOneColumnHasNoCellSize) {
 TEST(DirectXInputErrorTest, MessageFillsTheValueWithoutReadingTheTextAsAFormat) {
     EXPECT_EQ(DirectXInput::InputErrorText("Input device failure (%lu).", -2147024809, "", 42),
               "Input device failure (42). Input error -2147024809");
-    EXPECT_EQ(DirectXInput::InputErrorText("Code %d", 7, "Acquire", 5), "Code 5 Input error 7 Debug Information: Acquire");
+    EXPECT_EQ(DirectXInput::InputErrorText("Code %d", 7, "Acquire", 5),
+              "Code 5 Input error 7 Debug Information: Acquire");
     // "%n" stays text and conversions beyond the one value are emptied: nothing is read or written
     // through the arguments.
     EXPECT_EQ(DirectXInput::InputErrorText("%s%n%x %d", 1, "", 3), "3%n  Input error 1");

@@ -112,7 +112,7 @@ TEST(HotKeyListTest, IgnoredBitsMatchAndOtherBitsDoNot) {
         {ctrlQ.GetValue() | (1u << 23), true},
         {ctrlQ.GetValue() | (1u << 24), true},
         {ctrlQ.GetValue() | (3u << 23), true},
-        {'Q' | HotKey::kCtrl2, false},              // the second Ctrl bit is another combination
+        {'Q' | HotKey::kCtrl2, false},  // the second Ctrl bit is another combination
         {ctrlQ.GetValue() | HotKey::kShift, false},
         {'Q', false},
     };

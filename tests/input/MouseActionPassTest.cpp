@@ -43,7 +43,9 @@ protected:
         Sample({false, false});
         world.clock.Advance(1000);
     }
-    void Sample(std::array<bool, 2> down) { Mouse::SampleButtons({down[0], down[1], false, false}, world.clock.NowMs()); }
+    void Sample(std::array<bool, 2> down) {
+        Mouse::SampleButtons({down[0], down[1], false, false}, world.clock.NowMs());
+    }
     // A left (or right) press and release, then one pass.
     void ClickAndPass(bool right = false) {
         Sample({!right, right});
@@ -93,9 +95,9 @@ TEST_F(MouseActionPassTest, KeywordClicksSayTheirAnswerAndHoverOnlyShowsTheGlove
         const char* said;  // null: nothing
     };
     const Case cases[] = {
-        {"road", false, "road"},          {"?", false, "Yes Oui Ja"},     {"?", true, "No Non Nein"},
-        {"Bye", false, "Bye Adieu"},      {"Au revoir", false, "Bye Adieu"}, {"Aurevoir!", false, "Bye Adieu"},
-        {"goodbye", false, "goodbye"},    {"road", true, nullptr},
+        {"road", false, "road"},       {"?", false, "Yes Oui Ja"},        {"?", true, "No Non Nein"},
+        {"Bye", false, "Bye Adieu"},   {"Au revoir", false, "Bye Adieu"}, {"Aurevoir!", false, "Bye Adieu"},
+        {"goodbye", false, "goodbye"}, {"road", true, nullptr},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -209,8 +211,8 @@ TEST_F(CursorChoiceTest, TheRelationColourUnderThePointerChoosesTheCursor) {
         bool ranged;
         int entry;
     };
-    const Case cases[] = {{0, false, 0}, {1, false, 1}, {2, false, 1}, {2, true, 2}, {3, false, 17},
-                          {4, false, 16}, {5, false, 16}, {6, false, 6}};
+    const Case cases[] = {{0, false, 0},  {1, false, 1},  {2, false, 1},  {2, true, 2},
+                          {3, false, 17}, {4, false, 16}, {5, false, 16}, {6, false, 6}};
     for (const Case& c : cases) {
         g_pickClassGrid.At(10, 10) = c.colour;  // the cell of (288..319, 168..183)
         ranged = c.ranged;
@@ -230,8 +232,8 @@ TEST_F(CursorChoiceTest, WalkModePicksTheDirectionArrowFromTheViewCentre) {
         int32_t x, y;
         int entry;
     };
-    const Case cases[] = {{512, 10, 7}, {1000, 10, 8}, {1000, 384, 9}, {1000, 760, 10},
-                          {512, 760, 11}, {10, 760, 12}, {10, 384, 13}, {10, 10, 14}};
+    const Case cases[] = {{512, 10, 7},   {1000, 10, 8}, {1000, 384, 9}, {1000, 760, 10},
+                          {512, 760, 11}, {10, 760, 12}, {10, 384, 13},  {10, 10, 14}};
     for (const Case& c : cases) {
         WalkModeCursor = 1;
         EXPECT_EQ(Entry(c.x, c.y), c.entry) << c.x << "," << c.y;

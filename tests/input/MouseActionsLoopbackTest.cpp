@@ -60,8 +60,8 @@ public:
 
 TEST(MouseActionsLoopback, AScriptedClickSequenceReachesTheTestServer) {
     const std::string log = std::string(morvane_test::BinaryDir()) + "/user/mouse_actions_server.log";
-    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "30", "--idle-limit", "15", "--world-life", "0"},
-                             log);
+    TestServerProcess server(morvane_test::TestServerProgram(),
+                             {"--time-limit", "30", "--idle-limit", "15", "--world-life", "0"}, log);
     ASSERT_NE(server.Port(), 0);
     Comm comm;
     comm.SetHost("127.0.0.1");
@@ -81,7 +81,7 @@ TEST(MouseActionsLoopback, AScriptedClickSequenceReachesTheTestServer) {
     Mouse::SetClock(&world.clock);
     Mouse::Reset();
     CharacterOptions::Instance().SetOldText(0);
-    world.Place(2000, 11, 10, {-2, -2, 3});  // the guide
+    world.Place(2000, 11, 10, {-2, -2, 3});       // the guide
     world.PlaceListed(3001, 14, 10, {3, -1, 2});  // a monster
     world.ranged = true;
     auto click = [&](int32_t x, int32_t y, bool right) {

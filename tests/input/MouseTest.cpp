@@ -54,14 +54,18 @@ TEST_F(MouseTest, ClickStatesAreReportedOnceAndHoldsComeFromTimeOrMovement) {
     };
     const Case cases[] = {
         {"click", {{10, true, 0, kButtonPressed}, {10, false, 0, kButtonClicked}, {10, false, 0, kButtonNone}}},
-        {"double click",
-         {{10, true, 0, 1}, {10, false, 0, 2}, {10, true, 0, 1}, {10, false, 0, 3}, {10, false, 0, 0}}},
+        {"double click", {{10, true, 0, 1}, {10, false, 0, 2}, {10, true, 0, 1}, {10, false, 0, 3}, {10, false, 0, 0}}},
         {"a release 249 ms after the last is a double click",
          {{10, true, 0, 1}, {10, false, 0, 2}, {240, true, 0, 1}, {9, false, 0, 3}}},
         {"a release 250 ms after the last is a click",
          {{10, true, 0, 1}, {10, false, 0, 2}, {240, true, 0, 1}, {10, false, 0, 2}}},
-        {"held by time", {{10, true, 0, 1}, {250, true, 0, 1}, {1, true, 0, 5}, {10, true, 0, 5}, {10, false, 0, 6},
-                          {10, false, 0, 0}}},
+        {"held by time",
+         {{10, true, 0, 1},
+          {250, true, 0, 1},
+          {1, true, 0, 5},
+          {10, true, 0, 5},
+          {10, false, 0, 6},
+          {10, false, 0, 0}}},
         {"held by 26 pixels", {{10, true, 0, 1}, {10, true, 125, 1}, {10, true, 126, 5}, {10, false, 0, 6}}},
     };
     for (const Case& c : cases) {

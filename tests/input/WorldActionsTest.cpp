@@ -16,10 +16,9 @@ TEST(FacingCode, KeypadNumberingInScreenTerms) {
         int32_t dx, dy;
         uint8_t facing;
     };
-    const Case cases[] = {{0, -5, 8}, {2, -4, 9}, {5, 0, 6}, {3, 3, 3}, {0, 5, 2},
+    const Case cases[] = {{0, -5, 8}, {2, -4, 9}, {5, 0, 6},   {3, 3, 3}, {0, 5, 2},
                           {-3, 3, 1}, {-5, 0, 4}, {-3, -3, 7}, {0, 0, 3}, {3, -3, 6}};
-    for (const Case& c : cases)
-        EXPECT_EQ(worldaction::FacingCode(c.dx, c.dy), c.facing) << c.dx << "," << c.dy;
+    for (const Case& c : cases) EXPECT_EQ(worldaction::FacingCode(c.dx, c.dy), c.facing) << c.dx << "," << c.dy;
 }
 
 TEST_F(WorldActionsTest, TalkSendsRequest30WithTheTileFacingColourAndLoginValue) {
@@ -28,8 +27,8 @@ TEST_F(WorldActionsTest, TalkSendsRequest30WithTheTileFacingColourAndLoginValue)
     TalkToNpc(kClick, 0, 0, 0);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, worldaction::kTalk);
-    EXPECT_EQ(sent[0].payload, Cat({Be16(100), Be16(195), Be32(500), {8}, Be32(0x0000DCFF), Be32(0xABCDEF01),
-                                    Be16(0)}));
+    EXPECT_EQ(sent[0].payload,
+              Cat({Be16(100), Be16(195), Be32(500), {8}, Be32(0x0000DCFF), Be32(0xABCDEF01), Be16(0)}));
     EXPECT_EQ(world.ownDirection, 8) << "the own character faces the one it talks to";
     EXPECT_EQ(TalkNpcId(), 500u);
     EXPECT_EQ(ActionTargetId.load(), 500);
@@ -111,8 +110,8 @@ TEST_F(WorldActionsTest, SayCarriesTheTextAndCutsItAt65535Bytes) {
     SayToNpc("Hi", 500);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, worldaction::kSay);
-    EXPECT_EQ(sent[0].payload, Cat({Be16(97), Be16(203), Be32(500), {1}, Be32(0x0000DCFF), Be32(0xABCDEF01),
-                                    Be16(2), {'H', 'i'}}));
+    EXPECT_EQ(sent[0].payload,
+              Cat({Be16(97), Be16(203), Be32(500), {1}, Be32(0x0000DCFF), Be32(0xABCDEF01), Be16(2), {'H', 'i'}}));
     sent.clear();
     SayToNpc(std::string(70000, 'x'), 500);
     ASSERT_EQ(sent.size(), 1u);

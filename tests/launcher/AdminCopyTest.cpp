@@ -35,7 +35,7 @@ TEST(ApplyPatchSwitch, ReadsTheFolderNameOrRefusesTheLine) {
         {"--qyx-apply-patch", true, ""},
         {"--qyx-apply-patch \"\"", true, ""},
         {"--qyx-apply-patchMain", true, "Main"},  // compared over the switch's own bytes only
-        {"--qyx-apply-patch \"", false, ""},  // a lone quote stays, and is refused
+        {"--qyx-apply-patch \"", false, ""},      // a lone quote stays, and is refused
         {"--qyx-apply-patch \"a\\b\"", false, ""},
         {"--qyx-apply-patch \"a/b\"", false, ""},
         {"--qyx-apply-patch \"c:x\"", false, ""},
@@ -143,12 +143,14 @@ TEST_F(AdminCopyTest, AFolderNameTheCopyCannotTakeStartsNoCopy) {
         EXPECT_TRUE(started.empty());
         const UpdateStatus status = GetUpdateStatus();
         EXPECT_EQ(status.state, kUpdateFailed);
-        EXPECT_EQ(status.message, "the administrator copy cannot take the server folder name '" + name +
-                                      "' (it holds \\, /, : or \")");
+        EXPECT_EQ(status.message,
+                  "the administrator copy cannot take the server folder name '" + name + "' (it holds \\, /, : or \")");
         const std::vector<LoggedLine> lines = PatchLines();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].text, "patch: administrator copy not started: the administrator copy cannot take the "
-                                 "server folder name '" + name + "' (it holds \\, /, : or \")");
+        EXPECT_EQ(lines[0].text,
+                  "patch: administrator copy not started: the administrator copy cannot take the "
+                  "server folder name '" +
+                      name + "' (it holds \\, /, : or \")");
     }
 }
 
@@ -241,8 +243,8 @@ TEST(OwnProgramProbe, ReplacesItselfAndRestarts) {
     // The new program writes its report beside and renames it into place: the restart test waits
     // for the name, which then stands for the whole line.
     const std::string restartReport = std::string(report) + ".restarted";
-    patch_test::Put(program + ".qyxnew", "#!/bin/sh\necho \"$0\" > \"" + restartReport + ".part\" && mv \"" + restartReport +
-                                             ".part\" \"" + restartReport + "\"\n");
+    patch_test::Put(program + ".qyxnew", "#!/bin/sh\necho \"$0\" > \"" + restartReport + ".part\" && mv \"" +
+                                             restartReport + ".part\" \"" + restartReport + "\"\n");
     ASSERT_EQ(::chmod((program + ".qyxnew").c_str(), 0755), 0);
     ASSERT_EQ(::rename((program + ".qyxnew").c_str(), program.c_str()), 0);
     UpdaterOverrides o;
@@ -262,8 +264,7 @@ TEST(OwnProgram, RestartsIntoTheProgramThatReplacedIt) {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::string folder = pattern;
     const std::string copy = folder + "/morvane";
-    if (::link(GetOwnExePath().c_str(), copy.c_str()) != 0)
-        std::filesystem::copy_file(GetOwnExePath(), copy);
+    if (::link(GetOwnExePath().c_str(), copy.c_str()) != 0) std::filesystem::copy_file(GetOwnExePath(), copy);
     const std::string report = folder + "/report.txt";
     ::setenv("MORVANE_OWN_PROGRAM_PROBE", report.c_str(), 1);
     int code = -1, error = 0;

@@ -58,7 +58,10 @@ protected:
             SetUpdateStatus(kUpdateChecking, "");
         };
         a.startAdminCopy = [this] { ++adminCopies; };
-        a.restartProgram = [this] { ++restarts; return true; };
+        a.restartProgram = [this] {
+            ++restarts;
+            return true;
+        };
         a.isGameDataMissing = [this] { return dataMissing; };
         return a;
     }

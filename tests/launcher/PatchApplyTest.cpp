@@ -77,8 +77,9 @@ protected:
     // Runs the update; "ok" or the error text.
     std::string Apply(const patch::Plan& plan) {
         std::string error;
-        const bool ok = patch::ApplyUpdate(plan, game.Path(), kBase, server.Fetcher(), state,
-                                           [&](const patch::Progress& p) { reports.push_back(p); }, error, inUse);
+        const bool ok = patch::ApplyUpdate(
+            plan, game.Path(), kBase, server.Fetcher(), state, [&](const patch::Progress& p) { reports.push_back(p); },
+            error, inUse);
         return ok ? "ok" : error;
     }
 
@@ -109,7 +110,8 @@ TEST_F(PatchApplyTest, InstallsEveryFileWhateverThePieceSize) {
         ASSERT_EQ(plan.downloads.size(), files.size());
         std::string error;
         bool replaced = true;
-        ASSERT_TRUE(patch::ApplyUpdate(plan, fresh.Path(), kBase, server.Fetcher(), freshState, nullptr, error, replaced))
+        ASSERT_TRUE(
+            patch::ApplyUpdate(plan, fresh.Path(), kBase, server.Fetcher(), freshState, nullptr, error, replaced))
             << "piece " << piece << ": " << error;
         EXPECT_FALSE(replaced);
         for (const auto& [path, content] : files) EXPECT_EQ(Get(fresh / path), content) << path << " piece " << piece;
@@ -372,15 +374,25 @@ TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
         const char* error;  // says which link was refused
     };
     const std::vector<Case> cases = {
-        {"a file replaced through a linked folder", {"Game Files/v2data00.dda"}, {},
+        {"a file replaced through a linked folder",
+         {"Game Files/v2data00.dda"},
+         {},
          "a symbolic link was refused: Game Files (on the way to Game Files/v2data00.dda)"},
-        {"a file made in a folder below a link", {"Game Files/Sub/zeros.bin"}, {},
+        {"a file made in a folder below a link",
+         {"Game Files/Sub/zeros.bin"},
+         {},
          "a symbolic link was refused: Game Files (on the way to Game Files/Sub/zeros.bin)"},
-        {"a file in a linked folder written in other letter case", {"Server Files/Main/map.dat"}, {},
+        {"a file in a linked folder written in other letter case",
+         {"Server Files/Main/map.dat"},
+         {},
          "a symbolic link was refused: Server Files (on the way to Server Files/Main/map.dat)"},
-        {"a deletion through a linked folder", {}, {"Game Files/old.txt"},
+        {"a deletion through a linked folder",
+         {},
+         {"Game Files/old.txt"},
          "a symbolic link was refused: Game Files (on the way to Game Files/old.txt)"},
-        {"a deletion through a link deeper down", {}, {"data/LINK/old.txt"},
+        {"a deletion through a link deeper down",
+         {},
+         {"data/LINK/old.txt"},
          "a symbolic link was refused: Data/link (on the way to data/LINK/old.txt)"},
     };
     const auto outsideBefore = patch_test::FolderState(outside.Path());
@@ -486,7 +498,8 @@ std::string Inflate(const std::string& body, size_t piece, bool* finished = null
         return true;
     });
     bool ok = true;
-    for (size_t at = 0; at < body.size() && ok; at += piece) ok = sink.Write(body.data() + at, std::min(piece, body.size() - at));
+    for (size_t at = 0; at < body.size() && ok; at += piece)
+        ok = sink.Write(body.data() + at, std::min(piece, body.size() - at));
     if (finished) *finished = sink.Finished();
     if (accepted) *accepted = ok;
     return out;

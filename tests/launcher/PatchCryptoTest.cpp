@@ -52,16 +52,27 @@ TEST(PatchCrypto, MalformedSignaturesAndKeysAnswerFalse) {
     const std::string signature = Sign(kText);
     const std::string& key = TestKeys().publicHex;
     const std::vector<std::string> badSignatures = {
-        signature.substr(0, 126), signature + "00", signature.substr(0, 64) + " " + signature.substr(65),
-        signature.substr(0, 127) + "\n", "", "0", std::string(128, 'g'), std::string(128, '0'),
+        signature.substr(0, 126),
+        signature + "00",
+        signature.substr(0, 64) + " " + signature.substr(65),
+        signature.substr(0, 127) + "\n",
+        "",
+        "0",
+        std::string(128, 'g'),
+        std::string(128, '0'),
     };
     for (const std::string& bad : badSignatures) EXPECT_FALSE(patch::VerifySignature(key, kText, bad)) << bad;
 
     std::string flippedPoint = key;
     flippedPoint[flippedPoint.size() - 1] = flippedPoint.back() == '0' ? '1' : '0';  // point off the curve
     const std::vector<std::string> badKeys = {
-        "", "abc", std::string(182, '0'), "3059301306072a8648ce3d020106082a8648ce3d030107034200", key.substr(0, 180),
-        flippedPoint, TestKeys().privateHex,
+        "",
+        "abc",
+        std::string(182, '0'),
+        "3059301306072a8648ce3d020106082a8648ce3d030107034200",
+        key.substr(0, 180),
+        flippedPoint,
+        TestKeys().privateHex,
     };
     for (const std::string& bad : badKeys) EXPECT_FALSE(patch::VerifySignature(bad, kText, signature)) << bad;
 

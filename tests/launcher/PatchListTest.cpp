@@ -80,7 +80,8 @@ TEST(PatchList, RefusalsAndTheirLineNumbers) {
 
 TEST(PatchList, StopsAtTheFirstBadLine) {
     patch::List list;
-    EXPECT_EQ(Parse(kHead + "file\t" + kSha + "\t1\ta\nbogus\nfile\t" + kSha + "\t1\tb\n", &list), "line 4: unknown entry");
+    EXPECT_EQ(Parse(kHead + "file\t" + kSha + "\t1\ta\nbogus\nfile\t" + kSha + "\t1\tb\n", &list),
+              "line 4: unknown entry");
     ASSERT_EQ(list.files.size(), 1u) << "what came before the failing line stays";
 }
 
@@ -102,7 +103,8 @@ TEST(PatchList, WritesTheCanonicalTextAndReadsItBack) {
 
     // A list read from a hand-written text comes out grouped, without comments, sweep 0 or blanks.
     patch::List read;
-    ASSERT_EQ(Parse("QYXPATCH\t1\n# c\nkeep\tk\nsweep\t0\ndelete\td\nversion\t1\n\nfile\t" + kSha + "\t5\tf\n", &read), "ok");
+    ASSERT_EQ(Parse("QYXPATCH\t1\n# c\nkeep\tk\nsweep\t0\ndelete\td\nversion\t1\n\nfile\t" + kSha + "\t5\tf\n", &read),
+              "ok");
     EXPECT_EQ(patch::WriteList(read), "QYXPATCH\t1\nversion\t1\nfile\t" + kSha + "\t5\tf\ndelete\td\nkeep\tk\n");
     patch::List empty;
     EXPECT_EQ(patch::WriteList(empty), "QYXPATCH\t1\nversion\t0\n");

@@ -41,8 +41,12 @@ TEST(PatchPaths, SafeFilePathTable) {
         {"a>b", false},
         {"a|b", false},
         {"a\tb", false},
-        {std::string("a\x01" "b"), false},
-        {std::string("a\x7f" "b"), false},
+        {std::string("a\x01"
+                     "b"),
+         false},
+        {std::string("a\x7f"
+                     "b"),
+         false},
         {std::string("caf\xe9/\x80\xff.dat"), true},
         {"Game Files/CON.dda", false},
         {"Game Files/con", false},
@@ -81,7 +85,7 @@ TEST(PatchPaths, ReachablePathTable) {
 
 TEST(PatchPaths, SafeComponentTable) {
     const std::vector<PathCase> cases = {
-        {"", false}, {".", false}, {"..", false}, {"a.", false}, {" a", false}, {"a ", false},
+        {"", false},    {".", false},       {"..", false},   {"a.", false},  {" a", false},   {"a ", false},
         {"AUX", false}, {"aux.txt", false}, {"com9", false}, {"com0", true}, {"lpt10", true}, {"a b", true},
     };
     for (const PathCase& c : cases) EXPECT_EQ(patch::IsSafePathComponent(c.path), c.safe) << "[" << c.path << "]";
@@ -179,10 +183,8 @@ TEST(PatchPaths, ServerFolders) {
         bool belongs;
     };
     const std::vector<Case> cases = {
-        {"Game Files/a.dda", "", false, true},
-        {"Server Files/Other/x", "Main", true, true},
-        {"Server Files/Other/x", "Main", false, false},
-        {"Server Files/Other/x", "", false, false},
+        {"Game Files/a.dda", "", false, true},          {"Server Files/Other/x", "Main", true, true},
+        {"Server Files/Other/x", "Main", false, false}, {"Server Files/Other/x", "", false, false},
         {"Server Files/Other/x", "oTHER", false, true},
     };
     for (const Case& c : cases)

@@ -122,10 +122,11 @@ TEST_F(PatchPlanTest, TestServerFoldersAreSweptLikeAnyOther) {
     keepExtra.keepExtraFiles = true;
     for (const patch::PlanOptions& options : {sweeping, keepExtra}) {
         const patch::Plan plan = PlanFor("Main", options);
-        for (const char* program :
-             {"Server Files/TEST_Other/deep/aux.asi", "Server Files/test_Main/hook.dll", "Server Files/test_Main/prog.exe"})
+        for (const char* program : {"Server Files/TEST_Other/deep/aux.asi", "Server Files/test_Main/hook.dll",
+                                    "Server Files/test_Main/prog.exe"})
             EXPECT_NE(std::find(plan.deletes.begin(), plan.deletes.end(), program), plan.deletes.end()) << program;
-        EXPECT_EQ(std::find(plan.deletes.begin(), plan.deletes.end(), "Server Files/test_Main/x.dat"), plan.deletes.end())
+        EXPECT_EQ(std::find(plan.deletes.begin(), plan.deletes.end(), "Server Files/test_Main/x.dat"),
+                  plan.deletes.end())
             << "the list's own deletion skips test_ folders, and the sweep keeps server data";
     }
 }

@@ -69,7 +69,7 @@ TEST(PatchFetch, CleaningTheSignatureText) {
         bool verifies;
     };
     const std::vector<Case> cases = {
-        {"", true},       {"\n", true},       {"\r\n", true}, {"  ", true},     {"  \r", true},
+        {"", true},       {"\n", true},       {"\r\n", true}, {"  ", true},      {"  \r", true},
         {"\n\n\r", true}, {"\r\n\r\n", true}, {" \n", false}, {"  \r\n", false}, {"\t", false},
     };
     FakeServer server;
@@ -119,11 +119,11 @@ const std::string kShaB(64, 'b');
 
 TEST(PatchState, ReadsLfAndCrLfAndDropsBadLines) {
     TempFolder dir;
-    const std::string text = "version\t12\r\nf\t3\t100\t" + kShaA + "\tGame Files/A.dda\r\n" +
-                             "f\t3\t100\t" + std::string(64, 'A') + "\tupper.sha\n" +
-                             "f\t3\t100\t" + kShaA + "\t../escape\n" + "f\t3\t100\t" + kShaA + "\n" +
-                             "f\t3\t100\t" + kShaA + "\tx\textra\n" + "f\t-3\t100\t" + kShaA + "\tneg\n" +
-                             "junk\n\nf\t4\t200\t" + kShaB + "\tgame files/a.dda\n" + "f\t5\t300\t" + kShaB + "\tlast";
+    const std::string text = "version\t12\r\nf\t3\t100\t" + kShaA + "\tGame Files/A.dda\r\n" + "f\t3\t100\t" +
+                             std::string(64, 'A') + "\tupper.sha\n" + "f\t3\t100\t" + kShaA + "\t../escape\n" +
+                             "f\t3\t100\t" + kShaA + "\n" + "f\t3\t100\t" + kShaA + "\tx\textra\n" + "f\t-3\t100\t" +
+                             kShaA + "\tneg\n" + "junk\n\nf\t4\t200\t" + kShaB + "\tgame files/a.dda\n" +
+                             "f\t5\t300\t" + kShaB + "\tlast";
     Put(dir / "state.txt", text);
     patch::State state;
     state.version = 99;

@@ -36,14 +36,16 @@ protected:
     }
     void SaveSome(int n) {
         SavedAccounts accounts;
-        for (int i = 0; i < n; ++i) accounts["acc" + std::string(i < 10 ? "0" : "") + std::to_string(i)] = "pw" + std::to_string(i);
+        for (int i = 0; i < n; ++i)
+            accounts["acc" + std::string(i < 10 ? "0" : "") + std::to_string(i)] = "pw" + std::to_string(i);
         screen->savedAccounts = accounts;
         ASSERT_TRUE(SaveAccounts(screen->accountsPath, accounts));
     }
     // The account field's width this frame (its frame's right edge, found in the queued fields).
     bool PixelIsField(int x, int y) {
         const uint16_t p = Pixel(x, y);
-        return p == pregame::PackRgb565(pregame::colour::kBorder) || p == pregame::PackRgb565(pregame::colour::kPanelOuter);
+        return p == pregame::PackRgb565(pregame::colour::kBorder) ||
+               p == pregame::PackRgb565(pregame::colour::kPanelOuter);
     }
 };
 
@@ -365,16 +367,21 @@ TEST_F(ChooseServerTest, EachStepStopsForItsReason) {
     };
     const std::string alpha = UserSettings::Instance().GetServerFolder("Alpha");
     const Case cases[] = {
-        {"empty account, no server", "", "pw", -1, true, false, false, 0, false, "", "Enter an account name and a password.", 1, 0, 0, false, false},
-        {"empty password", "ann", "", 0, true, false, false, 0, false, "", "Enter an account name and a password.", 1, 0, 0, false, false},
-        {"no server", "ann", "pw", -1, true, false, false, 0, false, "", "Choose a server first.", 1, 0, 0, false, false},
-        {"index past the list", "ann", "pw", 2, true, false, false, 0, false, "", "Choose a server first.", 1, 0, 0, false, false},
+        {"empty account, no server", "", "pw", -1, true, false, false, 0, false, "",
+         "Enter an account name and a password.", 1, 0, 0, false, false},
+        {"empty password", "ann", "", 0, true, false, false, 0, false, "", "Enter an account name and a password.", 1,
+         0, 0, false, false},
+        {"no server", "ann", "pw", -1, true, false, false, 0, false, "", "Choose a server first.", 1, 0, 0, false,
+         false},
+        {"index past the list", "ann", "pw", 2, true, false, false, 0, false, "", "Choose a server first.", 1, 0, 0,
+         false, false},
         {"rules not accepted", "ann", "pw", 0, false, true, false, 0, false, "", "", 3, 0, 0, false, true},
         {"update busy", "ann", "pw", 0, true, true, true, 3, true, "", "", 1, 0, 0, true, false},
         {"restart pending", "ann", "pw", 0, true, true, false, 8, true, "", "", 1, 0, 0, false, false},
         {"first attempt checks", "ann", "pw", 0, true, true, false, 7, false, "", "", 1, 0, 1, true, false},
         {"other folder checks", "ann", "pw", 0, true, true, false, 7, true, "elsewhere", "", 1, 0, 1, true, false},
-        {"needs administrator", "ann", "pw", 0, true, true, false, 5, true, "", "An update needs administrator permission.", 1, 0, 0, false, false},
+        {"needs administrator", "ann", "pw", 0, true, true, false, 5, true, "",
+         "An update needs administrator permission.", 1, 0, 0, false, false},
         {"failed update connects", "ann", "pw", 0, true, true, false, 9, true, "", "", 1, 1, 0, false, false},
         {"up to date connects", "ann", "pw", 0, true, true, false, 7, true, "", "", 1, 1, 0, false, false},
         {"no patcher connects", "ann", "pw", 0, true, false, false, 0, false, "", "", 1, 1, 0, false, false},
@@ -403,13 +410,18 @@ TEST_F(ChooseServerTest, EachStepStopsForItsReason) {
         EXPECT_EQ(screen->page, c.page) << c.name;
         EXPECT_EQ(screen->result, c.result) << c.name;
         EXPECT_EQ(static_cast<int>(checks.size()), c.checks) << c.name;
-        if (c.checks > 0) { EXPECT_EQ(checks[0], alpha) << c.name; }
+        if (c.checks > 0) {
+            EXPECT_EQ(checks[0], alpha) << c.name;
+        }
         EXPECT_EQ(screen->waitingForUpdate, c.waiting) << c.name;
         EXPECT_EQ(screen->resumeAfterRules, c.resume) << c.name;
         EXPECT_EQ(g_LoginAccount, c.result == 1 ? "ann" : "") << c.name;
-        if (c.state == 5) { EXPECT_FALSE(screen->updateCheckedForLogin) << "the next attempt checks again"; }
+        if (c.state == 5) {
+            EXPECT_FALSE(screen->updateCheckedForLogin) << "the next attempt checks again";
+        }
         const bool reachedPatcher = c.patcher && c.selected == 0 && c.rules && *c.account && *c.password;
-        EXPECT_EQ(UserSettings::Instance().GetAccountIp(), reachedPatcher || c.result == 1 ? "127.0.0.1:4000" : "before:1")
+        EXPECT_EQ(UserSettings::Instance().GetAccountIp(),
+                  reachedPatcher || c.result == 1 ? "127.0.0.1:4000" : "before:1")
             << c.name;
     }
 }

@@ -242,8 +242,8 @@ TEST_F(PregameOptionsTest, AFontNameOfNoneOfTheFourCyclesToTheLastOrTheSecond) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Comic Sans", false, "Arial"},  {"Comic Sans", true, "Verdana"}, {"Arial", true, "QYX BrackwellV2"},
-        {"Tahoma", false, "Verdana"},    {"verdana", true, "Verdana"},
+        {"Comic Sans", false, "Arial"}, {"Comic Sans", true, "Verdana"}, {"Arial", true, "QYX BrackwellV2"},
+        {"Tahoma", false, "Verdana"},   {"verdana", true, "Verdana"},
     };
     for (const Case& c : cases) {
         UserSettings::Instance().SetFontName(c.start);
@@ -258,8 +258,8 @@ TEST_F(PregameOptionsTest, AFontNameOfNoneOfTheFourCyclesToTheLastOrTheSecond) {
 
 TEST_F(PregameOptionsTest, ColourPartsReadLikeAtoiAndKeepTheirLowByte) {
     const std::pair<const char*, uint32_t> cases[] = {
-        {"300", 255}, {"-1", 255}, {"x", 0},  {"", 0},     {" 12", 12}, {"7z", 7},
-        {"255", 255}, {"254", 254}, {"-300", 0xD4}, {"99999999999", 255}, {"+5", 5},
+        {"300", 255},   {"-1", 255},          {"x", 0},  {"", 0}, {" 12", 12}, {"7z", 7}, {"255", 255}, {"254", 254},
+        {"-300", 0xD4}, {"99999999999", 255}, {"+5", 5},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(pregame::ColourPartValue(text), value) << text;
 

@@ -23,8 +23,8 @@ int EntryY(int i) { return 158 + 32 + 29 * i + 5; }
 TEST_F(PregameScreenTest, AFrameRunsUnderTheLockWithOneFlipAndThePauseOutside) {
     quitAfter = 2;
     EXPECT_EQ(pregame::RunLoop(*screen, false), 1) << "the quit flag ends the loop as quit";
-    const std::vector<std::string> expected = {"quit?", "lock", "flip", "unlock", "sleep 25",
-                                               "quit?", "lock", "flip", "unlock", "sleep 25", "quit?"};
+    const std::vector<std::string> expected = {"quit?", "lock", "flip",   "unlock",   "sleep 25", "quit?",
+                                               "lock",  "flip", "unlock", "sleep 25", "quit?"};
     EXPECT_EQ(events, expected);
 }
 

@@ -46,17 +46,12 @@ TEST(PregameUtf8, IsUtf8NeedsAWellFormedMultiByteSequence) {
         bool utf8;
     };
     const Case cases[] = {
-        {"plain ascii", false},
-        {"caf\xC3\xA9", true},
-        {"caf\xE9", false},                  // Windows-1252
-        {"\xE2\x82\xAC", true},
-        {"\xE2\x82", false},                 // cut at the end
-        {"\xC3", false},
-        {"\xF0\x9F\x98\x80 ok", true},
-        {"\xF8\x88\x80\x80\x80", false},     // five-byte lead
-        {"\xC3\x28", false},                 // no continuation byte
-        {"\x80", false},                     // a lone continuation byte
-        {"\xC0\x80", true},                  // overlong forms are accepted
+        {"plain ascii", false}, {"caf\xC3\xA9", true},         {"caf\xE9", false},               // Windows-1252
+        {"\xE2\x82\xAC", true}, {"\xE2\x82", false},                                             // cut at the end
+        {"\xC3", false},        {"\xF0\x9F\x98\x80 ok", true}, {"\xF8\x88\x80\x80\x80", false},  // five-byte lead
+        {"\xC3\x28", false},                                                                     // no continuation byte
+        {"\x80", false},     // a lone continuation byte
+        {"\xC0\x80", true},  // overlong forms are accepted
     };
     for (const Case& c : cases) EXPECT_EQ(pregame::IsUtf8(c.text), c.utf8) << c.text;
 }
@@ -67,15 +62,25 @@ TEST(PregameUtf8, ConvertsToWindows1252) {
     };
     const Case cases[] = {
         {"caf\xC3\xA9", "caf\xE9"},
-        {"\xE2\x82\xAC", "\x80"},            // euro sign
-        {"\xE2\x86\x92", "?"},               // right arrow
-        {"\xC2\x80", "?"},                   // a C1 control
-        {"\xE2\x80\x9C" "q" "\xE2\x80\x9D", "\x93q\x94"},
-        {"a\xE2\x88\x92" "b\xE2\x80\x90" "c\xE2\x80\x91", "a-b-c-"},
-        {"1\xE2\x80\xAF" "2\xE2\x80\x89" "3\xE2\x80\x8A" "4\xE2\x80\x87", "1 2 3 4 "},
-        {"\xC5\xB8", "\x9F"},                // Y with diaeresis
+        {"\xE2\x82\xAC", "\x80"},  // euro sign
+        {"\xE2\x86\x92", "?"},     // right arrow
+        {"\xC2\x80", "?"},         // a C1 control
+        {"\xE2\x80\x9C"
+         "q"
+         "\xE2\x80\x9D",
+         "\x93q\x94"},
+        {"a\xE2\x88\x92"
+         "b\xE2\x80\x90"
+         "c\xE2\x80\x91",
+         "a-b-c-"},
+        {"1\xE2\x80\xAF"
+         "2\xE2\x80\x89"
+         "3\xE2\x80\x8A"
+         "4\xE2\x80\x87",
+         "1 2 3 4 "},
+        {"\xC5\xB8", "\x9F"},  // Y with diaeresis
         {"\xF0\x9F\x98\x80", "?"},
-        {"x\xE2\x82", "x?"},                 // a cut sequence uses what is there
+        {"x\xE2\x82", "x?"},  // a cut sequence uses what is there
     };
     for (const Case& c : cases) EXPECT_EQ(pregame::Utf8ToAnsi(c.in), c.out) << c.in;
 }
@@ -87,11 +92,15 @@ TEST(PregameReadTextFile, DropsTheMarkAndConvertsOnlyUtf8) {
     };
     const Case cases[] = {
         {"\xEF\xBB\xBF", ""},
-        {"\xEF\xBB\xBF" "caf\xC3\xA9", "caf\xE9"},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         "caf\xE9"},
         {"caf\xC3\xA9", "caf\xE9"},
-        {"caf\xE9 cr\xE8me", "caf\xE9 cr\xE8me"},   // Windows-1252 stays
+        {"caf\xE9 cr\xE8me", "caf\xE9 cr\xE8me"},  // Windows-1252 stays
         {"plain\r\nlines\n", "plain\r\nlines\n"},
-        {"\xEF\xBB\xBF" "caf\xE9", "caf\xE9"},       // a mark over broken UTF-8
+        {"\xEF\xBB\xBF"
+         "caf\xE9",
+         "caf\xE9"},  // a mark over broken UTF-8
         {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
     };
     for (const Case& c : cases) {
@@ -102,8 +111,6 @@ TEST(PregameReadTextFile, DropsTheMarkAndConvertsOnlyUtf8) {
     EXPECT_EQ(pregame::ReadTextFile(folder.Path()), "") << "a folder reads as empty";
 }
 
-TEST(PregameText, ToLowerTouchesOnlyAsciiCapitals) {
-    EXPECT_EQ(pregame::ToLower("AbC-\xC9z"), "abc-\xC9z");
-}
+TEST(PregameText, ToLowerTouchesOnlyAsciiCapitals) { EXPECT_EQ(pregame::ToLower("AbC-\xC9z"), "abc-\xC9z"); }
 
 }  // namespace

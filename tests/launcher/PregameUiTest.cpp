@@ -123,7 +123,7 @@ TEST_F(PregameUiTest, TheFirstButtonDrawnTakesTheClickAndDisabledOnesNever) {
 
 TEST_F(PregameUiTest, CheckBoxAndRadioButtonReactOnTheirLabelsToo) {
     bool value = false;
-    SetDirectXDraw(nullptr);  // 7 pixels a character without a device context
+    SetDirectXDraw(nullptr);             // 7 pixels a character without a device context
     Frame(7 * 5 + 18 - 1, 17, true, 0);  // the label's width plus 18, 18 high
     EXPECT_TRUE(ui.CheckBox(0, 0, "label", value, true));
     EXPECT_TRUE(value);
@@ -149,18 +149,10 @@ TEST_F(PregameUiTest, EditFieldTypesUpToItsLimitAndLeavesOtherKeysToThePage) {
         uint8_t left;
     };
     const Case cases[] = {
-        {'x', "ab", "abx", 0},
-        {8, "ab", "a", 0},
-        {8, "", "", 0},              // Backspace on an empty field is used up
-        {' ', "a", "a ", 0},
-        {127, "a", "a", 127},
-        {13, "a", "a", 13},
-        {27, "a", "a", 27},
-        {0xC8, "a", "a", 0xC8},      // 200 and above are key codes, not letters
-        {0xC9, "a", "a", 0xC9},
-        {0xCA, "a", "a", 0xCA},
-        {0xC7, "a", "a\xC7", 0},
-        {5, "a", "a", 5},
+        {'x', "ab", "abx", 0},  {8, "ab", "a", 0},      {8, "", "", 0},  // Backspace on an empty field is used up
+        {' ', "a", "a ", 0},    {127, "a", "a", 127},   {13, "a", "a", 13},      {27, "a", "a", 27},
+        {0xC8, "a", "a", 0xC8},  // 200 and above are key codes, not letters
+        {0xC9, "a", "a", 0xC9}, {0xCA, "a", "a", 0xCA}, {0xC7, "a", "a\xC7", 0}, {5, "a", "a", 5},
     };
     for (const Case& c : cases) {
         std::string t = c.before;

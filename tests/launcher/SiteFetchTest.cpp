@@ -122,8 +122,8 @@ TEST_F(SiteFetchTest, TestServersStayOnlyWhereTheSiteAllowsThem) {
         const Published p = WaitDone(pregame::StartSiteFetch());
         std::vector<std::string> names;
         for (const ServerEntry& s : p.servers) names.push_back(s.name);
-        const std::vector<std::string> expected =
-            allowed ? std::vector<std::string>{"Alpha", "Beta Test", "Gamma"} : std::vector<std::string>{"Alpha", "Gamma"};
+        const std::vector<std::string> expected = allowed ? std::vector<std::string>{"Alpha", "Beta Test", "Gamma"}
+                                                          : std::vector<std::string>{"Alpha", "Gamma"};
         EXPECT_EQ(names, expected);
         EXPECT_TRUE(p.news.empty());
     }

@@ -38,8 +38,8 @@ TEST(SiteReplies, SplittingDropsEmptyPiecesAndLineBreaks) {
 TEST(SiteReplies, ServerList) {
     const std::string reply =
         "Alpha|alpha.example|12000|false#"
-        "Beta | beta.example |0#"          // port 0 keeps the default
-        "Gamma||gamma.example|7#"          // empty host field: the port text moves up
+        "Beta | beta.example |0#"  // port 0 keeps the default
+        "Gamma||gamma.example|7#"  // empty host field: the port text moves up
         "Delta|d.example|65536| TRUE #"
         "Eps|e.example|-5|Test#"
         "Zeta|z.example|300abc|prod#"
@@ -113,13 +113,13 @@ TEST(SiteReplies, OnlinePlayersMatchLikeEveryRecordAgainstEveryServer) {
 }
 
 TEST(SiteReplies, Changelog) {
-    const std::vector<NewsEntry> news =
-        ParseChangelog("2024-01-02|https://x.example/n|New zone#"
-                       "2024-01-03| Fixed bugs |https://x.example/b#"
-                       "only text#"
-                       "date|second text#"
-                       "d|l|   #"
-                       "#");
+    const std::vector<NewsEntry> news = ParseChangelog(
+        "2024-01-02|https://x.example/n|New zone#"
+        "2024-01-03| Fixed bugs |https://x.example/b#"
+        "only text#"
+        "date|second text#"
+        "d|l|   #"
+        "#");
     const std::vector<NewsEntry> expected = {
         {"2024-01-02", "New zone", "https://x.example/n"},
         {"2024-01-03", "Fixed bugs", "https://x.example/b"},

@@ -37,8 +37,8 @@ inline bool AddExtension(X509* certificate, X509* issuer, int nid, const char* v
 
 // A certificate for `key` named `commonName`, signed by `issuerKey` (self-signed when
 // `issuer` is null), valid from `fromDays` to `toDays` days from now, with the extensions given.
-inline Certificate Make(EVP_PKEY* key, const std::string& commonName, X509* issuer, EVP_PKEY* issuerKey,
-                        long fromDays, long toDays, bool authority, const std::string& altNames, long serial) {
+inline Certificate Make(EVP_PKEY* key, const std::string& commonName, X509* issuer, EVP_PKEY* issuerKey, long fromDays,
+                        long toDays, bool authority, const std::string& altNames, long serial) {
     Certificate certificate(X509_new());
     X509* c = certificate.get();
     X509_set_version(c, 2);
@@ -47,8 +47,8 @@ inline Certificate Make(EVP_PKEY* key, const std::string& commonName, X509* issu
     X509_gmtime_adj(X509_getm_notAfter(c), toDays * 86400);
     X509_set_pubkey(c, key);
     X509_NAME* name = X509_get_subject_name(c);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1,
+                               -1, 0);
     X509_set_issuer_name(c, issuer ? X509_get_subject_name(issuer) : name);
     X509* signer = issuer ? issuer : c;
     bool ok = AddExtension(c, signer, NID_basic_constraints, authority ? "critical,CA:TRUE" : "critical,CA:FALSE") &&
@@ -86,8 +86,8 @@ public:
     bool IssueServer(const std::string& altNames, const std::string& certificatePath, const std::string& keyPath,
                      long fromDays = -1, long toDays = 30) {
         Key key = NewKey();
-        Certificate certificate =
-            Make(key.get(), "test server", certificate_.get(), key_.get(), fromDays, toDays, false, altNames, ++serial_);
+        Certificate certificate = Make(key.get(), "test server", certificate_.get(), key_.get(), fromDays, toDays,
+                                       false, altNames, ++serial_);
         return key && certificate && WritePem(certificatePath, certificate.get(), nullptr) &&
                WritePem(keyPath, nullptr, key.get());
     }

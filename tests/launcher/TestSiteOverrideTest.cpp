@@ -30,12 +30,12 @@ TEST(TestSiteOverride, OnlyAnAddressOnThisMachineReplacesTheSite) {
         {"http://localhost.other.host:80/", false},
         {"http://10.0.0.1:80/", false},
         {"ftp://127.0.0.1:21/", false},
-        {"http://127.0.0.1:8080/launcher", false},     // must end in '/'
-        {"http://127.0.0.1:8080/a?b=/", false},        // no query
-        {"http://127.0.0.1:8080/a#/", false},          // no fragment
+        {"http://127.0.0.1:8080/launcher", false},  // must end in '/'
+        {"http://127.0.0.1:8080/a?b=/", false},     // no query
+        {"http://127.0.0.1:8080/a#/", false},       // no fragment
         {"http://127.0.0.1:8080/\tx/", false},
         {"127.0.0.1:8080/", false},
-        {"http://127.0.0.2:8080/", false},             // the three names only
+        {"http://127.0.0.2:8080/", false},  // the three names only
         {"", false},
     };
     const std::string builtIn = (SetSiteOverridesForTesting({}), GetSiteBaseUrl());

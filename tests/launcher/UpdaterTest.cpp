@@ -45,12 +45,12 @@ TEST_F(UpdaterFixture, PublishedReleaseGoesThroughCheckingAndUpdatingToUpToDate)
     EXPECT_EQ(status.fileIndex, 3);
     EXPECT_EQ(status.bytesTotal, static_cast<int64_t>(TotalBytes()));
     EXPECT_EQ(status.bytesDone, status.bytesTotal);
-    EXPECT_EQ(PatchLines(), (std::vector<LoggedLine>{
-                                {kUpdateChecking, "patch: version 1, server folder 'Main': 3 file(s) to update (" +
-                                                      std::to_string(TotalBytes()) +
-                                                      " bytes), 0 to delete (0 programs/libraries)"},
-                                {kUpdateApplying, "patch: update done"},
-                            }));
+    EXPECT_EQ(PatchLines(),
+              (std::vector<LoggedLine>{
+                  {kUpdateChecking, "patch: version 1, server folder 'Main': 3 file(s) to update (" +
+                                        std::to_string(TotalBytes()) + " bytes), 0 to delete (0 programs/libraries)"},
+                  {kUpdateApplying, "patch: update done"},
+              }));
     const std::vector<LoggedLine> lines = Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().text, "http: " + server.Base() + "live/manifest.txt ok, " +
@@ -67,13 +67,17 @@ TEST_F(UpdaterFixture, NothingToDoEndsUpToDateWithoutUpdatingOrTheWriteTest) {
     ClearLines();
     int writeTests = 0;
     UpdaterOverrides o = Overrides();
-    o.canWrite = [&](const std::string&) { ++writeTests; return true; };
+    o.canWrite = [&](const std::string&) {
+        ++writeTests;
+        return true;
+    };
     SetUpdaterOverridesForTesting(o);
     Start("Main");
     EXPECT_EQ(WaitForRun().state, kUpdateUpToDate);
     EXPECT_EQ(PatchLines(), (std::vector<LoggedLine>{
-                                {kUpdateChecking, "patch: version 1, server folder 'Main': 0 file(s) to update (0 "
-                                                  "bytes), 0 to delete (0 programs/libraries)"},
+                                {kUpdateChecking,
+                                 "patch: version 1, server folder 'Main': 0 file(s) to update (0 "
+                                 "bytes), 0 to delete (0 programs/libraries)"},
                             }));
     EXPECT_EQ(writeTests, 0);
 }
@@ -312,8 +316,9 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     EXPECT_TRUE(status.timedOut);
     EXPECT_EQ(PatchLines(), (std::vector<LoggedLine>{
                                 {kUpdateChecking, "patch: waiting for another update of this game folder to end"},
-                                {kUpdateChecking, "patch: update not started: another update of this game folder "
-                                                  "is still running"},
+                                {kUpdateChecking,
+                                 "patch: update not started: another update of this game folder "
+                                 "is still running"},
                             }));
     EXPECT_EQ(Snapshot(game.Path()), before);
 
@@ -328,8 +333,8 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
 TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
     Publish();
     for (const auto& [path, content] : files) Put(game / path, content);
-    for (const char* leftover : {"Game Files/v2data00.dda.Ab3dE6gH.qyxnew", "Server Files/Main/map.dat.qyxnew",
-                                 "morvane.x1Y2z3W4.qyxnew"})
+    for (const char* leftover :
+         {"Game Files/v2data00.dda.Ab3dE6gH.qyxnew", "Server Files/Main/map.dat.qyxnew", "morvane.x1Y2z3W4.qyxnew"})
         Put(game / leftover, "half");
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);

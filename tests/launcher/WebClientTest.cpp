@@ -73,7 +73,8 @@ TEST_F(WebClientTest, EachAnswerGivesItsOutcomeValuesAndLogLine) {
     server.Route("/empty", Body(""));
     const std::vector<Case> cases = {
         {"empty", Body(""), true, 0, 200, 0, " ok, 0 bytes"},
-        {"missing", Body("nothing here", 404), false, 0, 404, 0, " failed, curl error 0, http status 404, after 0 bytes"},
+        {"missing", Body("nothing here", 404), false, 0, 404, 0,
+         " failed, curl error 0, http status 404, after 0 bytes"},
         {"nocontent", Body("", 204), false, 0, 204, 0, " failed, curl error 0, http status 204, after 0 bytes"},
         {"hello", Body("hello"), true, 0, 200, 5, " ok, 5 bytes"},
         // A redirect to plain http is not followed.
@@ -88,8 +89,13 @@ TEST_F(WebClientTest, EachAnswerGivesItsOutcomeValuesAndLogLine) {
         uint32_t error = 99, status = 99;
         uint64_t bytes = 99;
         std::string body;
-        EXPECT_EQ(HttpRequest(url, [&](const char* d, size_t n) { body.append(d, n); return true; }, 500, error,
-                              status, bytes),
+        EXPECT_EQ(HttpRequest(
+                      url,
+                      [&](const char* d, size_t n) {
+                          body.append(d, n);
+                          return true;
+                      },
+                      500, error, status, bytes),
                   c.ok);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(status, c.status);
@@ -227,9 +233,9 @@ TEST_F(WebClientTest, RefusedAddressesFailBeforeAnyConnection) {
         uint32_t error;
     };
     const std::vector<Refused> cases = {
-        {"http://192.0.2.1:" + port + "/", 1},       // plain http beyond this machine
-        {"ftp://127.0.0.1:" + port + "/", 1},        // another scheme
-        {"127.0.0.1:" + port + "/", 3},              // no scheme at all
+        {"http://192.0.2.1:" + port + "/", 1},          // plain http beyond this machine
+        {"ftp://127.0.0.1:" + port + "/", 1},           // another scheme
+        {"127.0.0.1:" + port + "/", 3},                 // no scheme at all
         {"https://" + std::string(256, 'h') + "/", 3},  // host name too long
         {"https://example.invalid/" + std::string(2048, 'p'), 3},
         {"https://example.invalid/x?" + std::string(2048, 'q'), 3},
@@ -238,7 +244,8 @@ TEST_F(WebClientTest, RefusedAddressesFailBeforeAnyConnection) {
         SCOPED_TRACE(c.url.substr(0, 40));
         uint32_t error = 0, status = 0;
         uint64_t bytes = 0;
-        EXPECT_FALSE(HttpRequest(c.url, [](const char*, size_t) { return true; }, 500, error, status, bytes));
+        EXPECT_FALSE(HttpRequest(
+            c.url, [](const char*, size_t) { return true; }, 500, error, status, bytes));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(status, 0u);
     }
@@ -278,8 +285,8 @@ TEST_F(WebClientTest, AStallOnAReusedConnectionEndsTheRequestToo) {
     // The same thread asks again: the connection of the file answer is reused.
     uint32_t error = 0, status = 0;
     uint64_t bytes = 0;
-    EXPECT_FALSE(HttpRequest(server.Base() + "stall", [](const char*, size_t) { return true; }, 500, error, status,
-                             bytes));
+    EXPECT_FALSE(HttpRequest(
+        server.Base() + "stall", [](const char*, size_t) { return true; }, 500, error, status, bytes));
     EXPECT_EQ(error, 28u);
     EXPECT_EQ(status, 0u);
 }

@@ -41,7 +41,11 @@ TEST(ChangedRegions, RectanglesHoldTheChangedPixels) {
         {"rows a short gap apart share a band", 40, 30, {{3, 2}, {10, 4}}, 8, {{3, 2, 8, 3}}},
         {"the longest gap that still joins", 40, 30, {{1, 0}, {1, 9}}, 8, {{1, 0, 1, 10}}},
         {"one row more makes two bands", 40, 30, {{1, 0}, {1, 10}}, 8, {{1, 0, 1, 1}, {1, 10, 1, 1}}},
-        {"the closest bands join past the limit", 40, 60, {{1, 0}, {2, 20}, {3, 50}}, 2,
+        {"the closest bands join past the limit",
+         40,
+         60,
+         {{1, 0}, {2, 20}, {3, 50}},
+         2,
          {{1, 0, 2, 21}, {3, 50, 1, 1}}},
         {"one rectangle at least", 40, 60, {{1, 0}, {2, 40}}, 0, {{1, 0, 2, 41}}},
     };

@@ -48,18 +48,18 @@ TEST(CodePage, MalformedOrUnshowableUtf8IsDropped) {
     struct Case {
         std::string utf8, cp1252;
     } cases[] = {
-        {Bytes({0xC3, 0x41}), "A"},                       // lone lead: the next byte starts anew
-        {Bytes({0xF0, 0x9F, 0x98, 0x80}), ""},            // outside the code page
-        {Bytes({0xC2, 0x80}), ""},                        // U+0080 itself is not shown
-        {Bytes({0xC0, 0xAF}), ""},                        // overlong '/'
-        {Bytes({0xE0, 0x80, 0xAF}), ""},                  // overlong
-        {Bytes({0xED, 0xA0, 0x80}), ""},                  // surrogate
-        {Bytes({0xF4, 0x90, 0x80, 0x80}), ""},            // above U+10FFFF
-        {Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), ""},      // invalid leads and stray continuations
-        {Bytes({0xE2, 0x82}), ""},                        // cut short
+        {Bytes({0xC3, 0x41}), "A"},                   // lone lead: the next byte starts anew
+        {Bytes({0xF0, 0x9F, 0x98, 0x80}), ""},        // outside the code page
+        {Bytes({0xC2, 0x80}), ""},                    // U+0080 itself is not shown
+        {Bytes({0xC0, 0xAF}), ""},                    // overlong '/'
+        {Bytes({0xE0, 0x80, 0xAF}), ""},              // overlong
+        {Bytes({0xED, 0xA0, 0x80}), ""},              // surrogate
+        {Bytes({0xF4, 0x90, 0x80, 0x80}), ""},        // above U+10FFFF
+        {Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), ""},  // invalid leads and stray continuations
+        {Bytes({0xE2, 0x82}), ""},                    // cut short
         {Bytes({0xE2, 0x82, 'x'}), "x"},
         {Bytes({0xBF, 'z'}), "z"},
-        {Bytes({0xEF, 0xBF, 0xBD}), ""},                  // U+FFFD
+        {Bytes({0xEF, 0xBF, 0xBD}), ""},  // U+FFFD
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
 }
@@ -68,9 +68,8 @@ TEST(CodePage, KeyToControlChar) {
     struct Case {
         int key, mods, out;
     } cases[] = {
-        {8, 0, 8}, {9, 0, 9}, {13, 0, 13}, {27, 0, 27}, {27, 2 | 4, 27},
-        {67, 2, 3}, {67, 2 | 4, 0}, {67, 0, 0}, {65, 2, 1}, {90, 2, 26}, {64, 2, 0}, {91, 2, 0},
-        {97, 2, 0}, {67, 2 | 1, 3},
+        {8, 0, 8},  {9, 0, 9},  {13, 0, 13}, {27, 0, 27}, {27, 2 | 4, 27}, {67, 2, 3}, {67, 2 | 4, 0},
+        {67, 0, 0}, {65, 2, 1}, {90, 2, 26}, {64, 2, 0},  {91, 2, 0},      {97, 2, 0}, {67, 2 | 1, 3},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyToControlChar(c.key, c.mods), c.out) << c.key << "/" << c.mods;
 }

@@ -45,8 +45,7 @@ protected:
         if (pid == 0) {
             qyx::platform::SetTraceLogPath((folder_ / "trace.txt").string());
             qyx::platform::TraceLog("before the fault");
-            if (!qyx::platform::InstallCrashHandler(folder_.string(), "build: image 00000000, commit test"))
-                ::_exit(3);
+            if (!qyx::platform::InstallCrashHandler(folder_.string(), "build: image 00000000, commit test")) ::_exit(3);
             fault();
             ::_exit(4);
         }
@@ -79,14 +78,15 @@ TEST_F(CrashReportTest, AFaultingChildLeavesTheReportAndTheTraceLine) {
     EXPECT_NE(dump.find("frame 0x"), std::string::npos);
 
     for (const char* name : {qyx::platform::kCrashLogName, qyx::platform::kCrashDumpName}) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat((folder_ / name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }
 
     const std::string trace = ReadFile((folder_ / "trace.txt").string());
     EXPECT_EQ(CountOf(trace, "] before the fault\n"), 1) << trace;
-    EXPECT_EQ(CountOf(trace, "] CRASH exception 0x0000000B at 0x0000000000000000 (crash.dmp / crash_log.txt written)\n"), 1)
+    EXPECT_EQ(
+        CountOf(trace, "] CRASH exception 0x0000000B at 0x0000000000000000 (crash.dmp / crash_log.txt written)\n"), 1)
         << trace;
     EXPECT_NE(trace.find(" ms [thread "), std::string::npos);
 }

@@ -13,14 +13,12 @@ InputState Snapshot() {
 }
 TEST(VirtualKeys, SdlKeysMapToTheGameKeyNumbers) {
     const std::pair<SDL_Keycode, uint32_t> cases[] = {
-        {SDLK_A, 'A'},         {SDLK_Z, 'Z'},          {SDLK_0, '0'},          {SDLK_9, '9'},
-        {SDLK_F1, 112},        {SDLK_F10, 121},        {SDLK_F12, 123},        {SDLK_F13, 124},
-        {SDLK_F24, 135},       {SDLK_KP_0, 96},        {SDLK_KP_1, 97},        {SDLK_KP_9, 105},
-        {SDLK_ESCAPE, 27},     {SDLK_TAB, 9},          {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
-        {SDLK_LSHIFT, 16},     {SDLK_RCTRL, 17},       {SDLK_RALT, 18},        {SDLK_SPACE, 32},
-        {SDLK_LEFT, 37},       {SDLK_DOWN, 40},        {SDLK_DELETE, 46},      {SDLK_SEMICOLON, 186},
-        {SDLK_SLASH, 191},     {SDLK_APOSTROPHE, 222}, {SDLK_KP_MULTIPLY, 106}, {SDLK_UNKNOWN, 0},
-        {SDLK_MEDIA_PLAY, 0},
+        {SDLK_A, 'A'},          {SDLK_Z, 'Z'},           {SDLK_0, '0'},     {SDLK_9, '9'},         {SDLK_F1, 112},
+        {SDLK_F10, 121},        {SDLK_F12, 123},         {SDLK_F13, 124},   {SDLK_F24, 135},       {SDLK_KP_0, 96},
+        {SDLK_KP_1, 97},        {SDLK_KP_9, 105},        {SDLK_ESCAPE, 27}, {SDLK_TAB, 9},         {SDLK_RETURN, 13},
+        {SDLK_KP_ENTER, 13},    {SDLK_LSHIFT, 16},       {SDLK_RCTRL, 17},  {SDLK_RALT, 18},       {SDLK_SPACE, 32},
+        {SDLK_LEFT, 37},        {SDLK_DOWN, 40},         {SDLK_DELETE, 46}, {SDLK_SEMICOLON, 186}, {SDLK_SLASH, 191},
+        {SDLK_APOSTROPHE, 222}, {SDLK_KP_MULTIPLY, 106}, {SDLK_UNKNOWN, 0}, {SDLK_MEDIA_PLAY, 0},
     };
     for (const auto& [key, vk] : cases) EXPECT_EQ(KeycodeToVirtualKey(key), vk) << SDL_GetKeyName(key);
 }
@@ -40,21 +38,28 @@ TEST_F(Input, ScancodesGiveTheirKeyBytes) {
         SDL_Scancode sc;
         int dik;
     } cases[] = {
-        {SDL_SCANCODE_A, 0x1E},      {SDL_SCANCODE_B, 0x30},         {SDL_SCANCODE_M, 0x32},
-        {SDL_SCANCODE_Q, 0x10},      {SDL_SCANCODE_W, 0x11},         {SDL_SCANCODE_Z, 0x2C},
-        {SDL_SCANCODE_1, 0x02},      {SDL_SCANCODE_9, 0x0A},         {SDL_SCANCODE_0, 0x0B},
-        {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_ESCAPE, 0x01},    {SDL_SCANCODE_SPACE, 0x39},
-        {SDL_SCANCODE_GRAVE, 0x29},  {SDL_SCANCODE_SLASH, 0x35},     {SDL_SCANCODE_CAPSLOCK, 0x3A},
-        {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F10, 0x44},       {SDL_SCANCODE_F11, 0x57},
-        {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_PAUSE, 0xC5},
-        {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_PAGEDOWN, 0xD1},  {SDL_SCANCODE_RIGHT, 0xCD},
-        {SDL_SCANCODE_UP, 0xC8},     {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_KP_DIVIDE, 0xB5},
-        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_KP_1, 0x4F},    {SDL_SCANCODE_KP_5, 0x4C},
-        {SDL_SCANCODE_KP_9, 0x49},   {SDL_SCANCODE_KP_0, 0x52},      {SDL_SCANCODE_KP_PERIOD, 0x53},
-        {SDL_SCANCODE_NONUSBACKSLASH, 0x56}, {SDL_SCANCODE_APPLICATION, 0xDD}, {SDL_SCANCODE_KP_EQUALS, 0x8D},
-        {SDL_SCANCODE_F13, 0x64},    {SDL_SCANCODE_F15, 0x66},       {SDL_SCANCODE_LCTRL, 0x1D},
-        {SDL_SCANCODE_LGUI, 0xDB},   {SDL_SCANCODE_RCTRL, 0x9D},     {SDL_SCANCODE_RSHIFT, 0x36},
-        {SDL_SCANCODE_RALT, 0xB8},   {SDL_SCANCODE_RGUI, 0xDC},
+        {SDL_SCANCODE_A, 0x1E},           {SDL_SCANCODE_B, 0x30},
+        {SDL_SCANCODE_M, 0x32},           {SDL_SCANCODE_Q, 0x10},
+        {SDL_SCANCODE_W, 0x11},           {SDL_SCANCODE_Z, 0x2C},
+        {SDL_SCANCODE_1, 0x02},           {SDL_SCANCODE_9, 0x0A},
+        {SDL_SCANCODE_0, 0x0B},           {SDL_SCANCODE_RETURN, 0x1C},
+        {SDL_SCANCODE_ESCAPE, 0x01},      {SDL_SCANCODE_SPACE, 0x39},
+        {SDL_SCANCODE_GRAVE, 0x29},       {SDL_SCANCODE_SLASH, 0x35},
+        {SDL_SCANCODE_CAPSLOCK, 0x3A},    {SDL_SCANCODE_F1, 0x3B},
+        {SDL_SCANCODE_F10, 0x44},         {SDL_SCANCODE_F11, 0x57},
+        {SDL_SCANCODE_F12, 0x58},         {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+        {SDL_SCANCODE_PAUSE, 0xC5},       {SDL_SCANCODE_INSERT, 0xD2},
+        {SDL_SCANCODE_PAGEDOWN, 0xD1},    {SDL_SCANCODE_RIGHT, 0xCD},
+        {SDL_SCANCODE_UP, 0xC8},          {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5},   {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_KP_1, 0x4F},        {SDL_SCANCODE_KP_5, 0x4C},
+        {SDL_SCANCODE_KP_9, 0x49},        {SDL_SCANCODE_KP_0, 0x52},
+        {SDL_SCANCODE_KP_PERIOD, 0x53},   {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+        {SDL_SCANCODE_APPLICATION, 0xDD}, {SDL_SCANCODE_KP_EQUALS, 0x8D},
+        {SDL_SCANCODE_F13, 0x64},         {SDL_SCANCODE_F15, 0x66},
+        {SDL_SCANCODE_LCTRL, 0x1D},       {SDL_SCANCODE_LGUI, 0xDB},
+        {SDL_SCANCODE_RCTRL, 0x9D},       {SDL_SCANCODE_RSHIFT, 0x36},
+        {SDL_SCANCODE_RALT, 0xB8},        {SDL_SCANCODE_RGUI, 0xDC},
     };
     for (const auto& c : cases) {
         HandleInputEvent(sdltest::Key(c.sc, true));
@@ -69,9 +74,9 @@ TEST_F(Input, ScancodesGiveTheirKeyBytes) {
 }
 
 TEST_F(Input, UnknownScancodesLeaveTheKeysAlone) {
-    for (SDL_Scancode sc : {SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_POWER, SDL_SCANCODE_F16, SDL_SCANCODE_F24,
-                            SDL_SCANCODE_MEDIA_PLAY, SDL_SCANCODE_MUTE, SDL_SCANCODE_UNKNOWN,
-                            static_cast<SDL_Scancode>(SDL_SCANCODE_COUNT + 5)}) {
+    for (SDL_Scancode sc :
+         {SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_POWER, SDL_SCANCODE_F16, SDL_SCANCODE_F24, SDL_SCANCODE_MEDIA_PLAY,
+          SDL_SCANCODE_MUTE, SDL_SCANCODE_UNKNOWN, static_cast<SDL_Scancode>(SDL_SCANCODE_COUNT + 5)}) {
         HandleInputEvent(sdltest::Key(sc, true));
     }
     InputState s = Snapshot();
@@ -119,9 +124,8 @@ TEST_F(Input, WheelValues) {
         int events;
         int expected;
     } cases[] = {
-        {1.0f, false, 1, 120},  {-2.0f, false, 1, -240}, {1.0f, true, 1, -120},
-        {0.25f, false, 4, 120}, {0.3f, false, 10, 360},  {0.3f, true, 10, -360},
-        {0.001f, false, 100, 12}, {0.0f, false, 3, 0},
+        {1.0f, false, 1, 120},  {-2.0f, false, 1, -240}, {1.0f, true, 1, -120},    {0.25f, false, 4, 120},
+        {0.3f, false, 10, 360}, {0.3f, true, 10, -360},  {0.001f, false, 100, 12}, {0.0f, false, 3, 0},
     };
     for (const auto& c : cases) {
         ResetInputState(false, true);

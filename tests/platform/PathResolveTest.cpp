@@ -74,12 +74,9 @@ TEST_F(PathResolve, UnderARootExistingPartsTakeTheirStoredSpelling) {
     struct Case {
         std::string relative, out;
     } cases[] = {
-        {"data/music/TITLE.MP3", r + "/data/music/TITLE.MP3"},
-        {"Data/music/TITLE.mp3", r + "/Data/Music/Title.mp3"},
-        {"fonts/New/Game.ttf", r + "/fonts/New/Game.ttf"},
-        {"FONTS/GAME.TTF", r + "/fonts/game.ttf"},
-        {"Fonts/game.ttf/x", r + "/fonts/game.ttf/x"},
-        {"", r + "/"},
+        {"data/music/TITLE.MP3", r + "/data/music/TITLE.MP3"}, {"Data/music/TITLE.mp3", r + "/Data/Music/Title.mp3"},
+        {"fonts/New/Game.ttf", r + "/fonts/New/Game.ttf"},     {"FONTS/GAME.TTF", r + "/fonts/game.ttf"},
+        {"Fonts/game.ttf/x", r + "/fonts/game.ttf/x"},         {"", r + "/"},
     };
     for (const auto& c : cases) EXPECT_EQ(ResolveUnderIgnoringCase(r, c.relative), c.out) << c.relative;
     EXPECT_EQ(ResolveUnderIgnoringCase(r + "/", "fonts/GAME.ttf"), r + "/fonts/game.ttf");

@@ -381,6 +381,6 @@ TEST(Audio, StartsOnceAndAsksTheMixerForFrames) {
     StopPlatform();
     EXPECT_FALSE(IsAudioStarted());
     SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");  // SDL_Quit forgot the hints
-    EXPECT_TRUE(StartAudio(nullptr, nullptr));     // silence without a mixer
+    EXPECT_TRUE(StartAudio(nullptr, nullptr));    // silence without a mixer
     StopPlatform();
 }

@@ -24,7 +24,8 @@ using FontPtr = std::unique_ptr<PortableFont, FontDeleter>;
 class PortableFonts : public ::testing::Test {
 protected:
     void SetUp() override {
-        MORVANE_REQUIRE_PREREQUISITE(fs::exists(kDejaVu) && fs::exists(kDejaVuBold), "fonts-dejavu-core is not installed");
+        MORVANE_REQUIRE_PREREQUISITE(fs::exists(kDejaVu) && fs::exists(kDejaVuBold),
+                                     "fonts-dejavu-core is not installed");
         dir_ = fs::temp_directory_path() / ("morvane_fonts_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sys");
@@ -54,8 +55,7 @@ TEST_F(PortableFonts, SizingFollowsTheLogfontHeight) {
         {0, 16, 13},    // the default height
         {12, 12, 10},   // a cell height
         {-12, 14, 11},  // a character height: 12 x 1.165 + 0.5, truncated
-        {-20, 23, 18},
-        {40, 40, 32},
+        {-20, 23, 18}, {40, 40, 32},
     };
     for (const auto& c : cases) {
         FontPtr f(OpenPortableFont("DejaVu Sans", c.height, false, true));
@@ -181,7 +181,7 @@ TEST_F(PortableFonts, MeasuresAndDrawsClippedIntoRgb565) {
     EXPECT_GT(wA, 0);
     EXPECT_EQ(f->GetTextWidth("AAA"), 3 * wA);
     EXPECT_EQ(f->GetTextWidth(std::string("A\x81", 2)), wA);  // undefined bytes measure nothing
-    EXPECT_GT(f->GetTextWidth("\x80"), 0);                     // the euro sign has a glyph
+    EXPECT_GT(f->GetTextWidth("\x80"), 0);                    // the euro sign has a glyph
 
     const int W = 60, H = 30;
     std::vector<uint16_t> px(W * H, 0xFFFF);

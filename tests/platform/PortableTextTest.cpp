@@ -63,7 +63,9 @@ protected:
         EXPECT_TRUE(PortableGetTextExtentPoint32(dc ? dc : dc_, text, -1, &s));
         return s;
     }
-    int Changed() const { return static_cast<int>(std::count_if(pixels_.begin(), pixels_.end(), [](uint16_t p) { return p != kPaper; })); }
+    int Changed() const {
+        return static_cast<int>(std::count_if(pixels_.begin(), pixels_.end(), [](uint16_t p) { return p != kPaper; }));
+    }
 
     fs::path dir_;
     HDC dc_ = nullptr;
@@ -99,9 +101,9 @@ TEST_F(PortableTextCalls, SwitchIsReadFromTheProgramFolderThenSettings) {
         TraceCapture trace;
         EXPECT_EQ(GetPortableTextSetting(), c.setting) << c.where << ": " << c.contents;
         const std::string path = (dir_ / "program" / c.where).string();
-        EXPECT_EQ(trace.Lines(), std::vector<std::string>{std::string("text: ") +
-                                                          (c.setting ? "portable renderer" : "GDI") + " (" + path +
-                                                          " [Text] Portable=" + std::to_string(c.setting) + ")"});
+        EXPECT_EQ(trace.Lines(),
+                  std::vector<std::string>{std::string("text: ") + (c.setting ? "portable renderer" : "GDI") + " (" +
+                                           path + " [Text] Portable=" + std::to_string(c.setting) + ")"});
     }
 }
 

@@ -20,8 +20,10 @@ TEST(TestPrerequisites, AMissingOneSkipsByHandAndFailsWhenRequired) {
         bool fails;
     };
     for (const Case& c : {Case{nullptr, false}, Case{"0", false}, Case{"", false}, Case{"1", true}}) {
-        if (c.value) ::setenv("MORVANE_REQUIRE_TEST_PREREQUISITES", c.value, 1);
-        else ::unsetenv("MORVANE_REQUIRE_TEST_PREREQUISITES");
+        if (c.value)
+            ::setenv("MORVANE_REQUIRE_TEST_PREREQUISITES", c.value, 1);
+        else
+            ::unsetenv("MORVANE_REQUIRE_TEST_PREREQUISITES");
         ::testing::TestPartResultArray results;
         {
             ::testing::ScopedFakeTestPartResultReporter reporter(
@@ -36,8 +38,10 @@ TEST(TestPrerequisites, AMissingOneSkipsByHandAndFailsWhenRequired) {
             << label;
         EXPECT_NE(std::string(r.message()).find("the frobnicator is not installed"), std::string::npos) << label;
     }
-    if (saved) ::setenv("MORVANE_REQUIRE_TEST_PREREQUISITES", before.c_str(), 1);
-    else ::unsetenv("MORVANE_REQUIRE_TEST_PREREQUISITES");
+    if (saved)
+        ::setenv("MORVANE_REQUIRE_TEST_PREREQUISITES", before.c_str(), 1);
+    else
+        ::unsetenv("MORVANE_REQUIRE_TEST_PREREQUISITES");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ public:
         int fds[2];
         if (::pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              screen.c_str(), "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -40,8 +41,10 @@ public:
             number.push_back(c);
         }
         ::close(fds[0]);
-        if (!number.empty()) display_ = std::atoi(number.c_str());
-        else Stop();
+        if (!number.empty())
+            display_ = std::atoi(number.c_str());
+        else
+            Stop();
     }
     ~PrivateXServer() { Stop(); }
     int Display() const { return display_; }

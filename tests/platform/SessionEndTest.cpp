@@ -19,7 +19,7 @@ protected:
         qyx::platform::TakeExitSignal();
     }
     static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction saved_[3] {};
+    struct sigaction saved_[3]{};
 };
 
 TEST_F(ExitSignals, EachIsRecordedOnceAndTheProcessGoesOn) {

@@ -27,7 +27,8 @@ TEST(ThreadName, TheKernelShowsTheNameCutToFifteenCharacters) {
     const struct {
         const char* given;
         const char* shown;
-    } cases[] = {{"render", "render"}, {"frame-stats", "frame-stats"}, {"a-name-much-longer-than-that", "a-name-much-lon"}};
+    } cases[] = {
+        {"render", "render"}, {"frame-stats", "frame-stats"}, {"a-name-much-longer-than-that", "a-name-much-lon"}};
     for (const auto& c : cases) {
         std::string shown;
         std::thread([&] {

@@ -97,5 +97,8 @@ TEST(TraceLog, FallsBackToTheUserFolderWhenTheProgramFolderIsNotWritable) {
     SetBasePathOverride("");
     SetTraceLogPath("");
     std::filesystem::remove_all(home);
-    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }

@@ -47,8 +47,8 @@ TEST(WidePixels, EveryRgb565ValueWidensExactly) {
             for (uint32_t v = 0; v < 65536; ++v) {
                 if (to[v] == Reference(static_cast<uint16_t>(v), layout)) continue;
                 if (++wrong <= 5)
-                    ADD_FAILURE() << "width " << width << std::hex << ": 0x" << v << " became 0x" << to[v]
-                                  << ", not 0x" << Reference(static_cast<uint16_t>(v), layout);
+                    ADD_FAILURE() << "width " << width << std::hex << ": 0x" << v << " became 0x" << to[v] << ", not 0x"
+                                  << Reference(static_cast<uint16_t>(v), layout);
             }
             EXPECT_EQ(wrong, 0) << "width " << width;
         }
@@ -84,7 +84,8 @@ TEST(WidePixels, OnlyTheRectanglesAreWritten) {
         for (int32_t x = 0; x < kToPitch / 4; ++x) {
             const uint16_t source = from[size_t(y) * (kFromPitch / 2) + x];
             const uint32_t got = to[size_t(y) * (kToPitch / 4) + x];
-            ASSERT_EQ(got, inside(x, y) ? Reference(source, WideLayout::kRedHigh) : kSentinel) << "at " << x << "," << y;
+            ASSERT_EQ(got, inside(x, y) ? Reference(source, WideLayout::kRedHigh) : kSentinel)
+                << "at " << x << "," << y;
             if (x < kKeepPitch / 2) {
                 ASSERT_EQ(keep[size_t(y) * (kKeepPitch / 2) + x], inside(x, y) ? source : kKeepSentinel)
                     << "kept at " << x << "," << y;

@@ -44,8 +44,10 @@ namespace {
 // Reads one window's pixels straight from the X server.
 struct XReader {
     void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    decltype(&XOpenDisplay) open = lib ? reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(lib, "XOpenDisplay")) : nullptr;
-    decltype(&XCloseDisplay) close = lib ? reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(lib, "XCloseDisplay")) : nullptr;
+    decltype(&XOpenDisplay) open =
+        lib ? reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(lib, "XOpenDisplay")) : nullptr;
+    decltype(&XCloseDisplay) close =
+        lib ? reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(lib, "XCloseDisplay")) : nullptr;
     decltype(&XGetImage) getImage = lib ? reinterpret_cast<decltype(&XGetImage)>(dlsym(lib, "XGetImage")) : nullptr;
     // The library stays loaded: SDL loads and unloads its own copy, and leak reports about it need
     // its symbols.
@@ -60,7 +62,8 @@ namespace {
 // software renderer, presents four quadrants of known colours and checks that the screen shows
 // them. Answers the window's surface format (SDL_PIXELFORMAT_UNKNOWN when something failed).
 // `then`, when given, runs afterwards with the screen's pixel reader (as RGB565).
-SDL_PixelFormat PresentQuadrants(int depth, const std::function<void(const std::function<uint16_t(int, int)>&)>& then = {}) {
+SDL_PixelFormat PresentQuadrants(int depth,
+                                 const std::function<void(const std::function<uint16_t(int, int)>&)>& then = {}) {
     PrivateXServer server(depth);
     if (server.Display() < 0) {
         ADD_FAILURE() << "no Xvfb";

@@ -172,13 +172,13 @@ TEST(AppearanceLoading, HideRowsAndValuesWithoutRows) {
         bool bitSet;  // hidden rows clear the bit; values without a row keep it
     };
     const Case cases[] = {
-        {LeftArm, 9, false, false}, {Legs, 9, false, false},   {Legs, 29, true, false},
-        {RightHand, 4, true, true}, {Weapon, 60, true, true},  {Weapon, 200, false, true},
-        {Shield, 25, true, true},   {Shield, 255, true, true}, {Boots, 29, true, false},
-        {Boots, 3, true, true},     {Headgear, 5, true, true}, {Cloak, 255, false, true},
+        {LeftArm, 9, false, false},  {Legs, 9, false, false},      {Legs, 29, true, false},
+        {RightHand, 4, true, true},  {Weapon, 60, true, true},     {Weapon, 200, false, true},
+        {Shield, 25, true, true},    {Shield, 255, true, true},    {Boots, 29, true, false},
+        {Boots, 3, true, true},      {Headgear, 5, true, true},    {Cloak, 255, false, true},
         {BodyUnder, 1, true, false}, {BodyUnder, 63, false, true}, {Hair, 100, true, false},
-        {Hair, 11, true, true},     {Hair, 101, false, true},  {Robe, 9, true, false},
-        {CloakTop2, 7, true, true}, {Feet, 145, false, false}, {Head, 124, true, false},
+        {Hair, 11, true, true},      {Hair, 101, false, true},     {Robe, 9, true, false},
+        {CloakTop2, 7, true, true},  {Feet, 145, false, false},    {Head, 124, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " value " + std::to_string(c.value));
@@ -209,9 +209,25 @@ TEST(AppearanceLoading, StepsRunInTheirFixedOrder) {
     // Wear something in every slot and check the order of the loads by slot.
     RecordingLoader loader;
     Choose(kFemale,
-           {{LeftHand, 1}, {LeftArm, 0}, {Feet, 0}, {Legs, 1}, {Body, 13}, {Head, 0}, {RightHand, 1},
-            {RightArm, 0}, {Weapon, 1}, {Shield, 1}, {Boots, 1}, {Headgear, 6}, {Cloak, 11}, {BodyUnder, 13},
-            {CloakTop, 13}, {Hair, 0}, {Robe, 9}, {Mask, 64}, {OffHand, 57}},
+           {{LeftHand, 1},
+            {LeftArm, 0},
+            {Feet, 0},
+            {Legs, 1},
+            {Body, 13},
+            {Head, 0},
+            {RightHand, 1},
+            {RightArm, 0},
+            {Weapon, 1},
+            {Shield, 1},
+            {Boots, 1},
+            {Headgear, 6},
+            {Cloak, 11},
+            {BodyUnder, 13},
+            {CloakTop, 13},
+            {Hair, 0},
+            {Robe, 9},
+            {Mask, 64},
+            {OffHand, 57}},
            loader);
     const std::vector<int> expected = {75, 60, 56, 62, 97, 53, 76, 59, 31, 42, 74, 48, 50, 98, 99, 78, 70, 262, 319};
     EXPECT_EQ(loader.Layers(), expected);

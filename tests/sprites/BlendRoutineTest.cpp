@@ -149,15 +149,14 @@ TEST_F(BlendSurfaces, SurfaceRoutinesIgnoreOtherDepthsAndStayInsideTheDestinatio
     const auto out = ReadPixels(dst);
     const auto sp = Background(8, 8, 3);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(out[y * 4 + x], y >= 2 ? sp[(y - 2) * 8 + x + 3] : before[y * 4 + x]);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(out[y * 4 + x], y >= 2 ? sp[(y - 2) * 8 + x + 3] : before[y * 4 + x]);
 }
 
 TEST_F(BlendSurfaces, ColourTablesOfTheDisplayObject) {
     IDirectXDraw& d = display.Get();
     FillColourTables(d);
     EXPECT_EQ(d.redTo8Bit[0xF800], 255);
-    EXPECT_EQ(d.redTo8Bit[0x0800], 8);   // 2048 x 255 / 63488
+    EXPECT_EQ(d.redTo8Bit[0x0800], 8);  // 2048 x 255 / 63488
     EXPECT_EQ(d.greenTo8Bit[0x07E0], 255);
     EXPECT_EQ(d.blueTo8Bit[0x001F], 255);
     EXPECT_EQ(d.blueTo8Bit[0x0010], 131);
@@ -172,8 +171,8 @@ TEST_F(BlendSurfaces, ColourTablesOfTheDisplayObject) {
 
 TEST(BlendRows, OutlinedMaskBlendMarksWhereTheSpriteBeginsAndEnds) {
     const int w = 10;
-    const std::vector<uint8_t> m{255, 255, 255, 255, 100, 0, 100, 255, 255, 255,   // a span closed in its row
-                                 255, 255, 255, 255, 255, 255, 255, 0, 0, 0};      // a span still open at the end
+    const std::vector<uint8_t> m{255, 255, 255, 255, 100, 0,   100, 255, 255, 255,  // a span closed in its row
+                                 255, 255, 255, 255, 255, 255, 255, 0,   0,   0};   // a span still open at the end
     const std::vector<uint16_t> s(2 * w, 0x07E0);
     std::vector<uint16_t> d(2 * w, 0x8410);
     BlendMaskOutlinedRows(Rows{s.data(), w, d.data(), w, w, 2}, m.data(), w, 0xF800);

@@ -12,10 +12,13 @@ namespace {
 
 std::vector<uint8_t> Hex(const char* hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) out.push_back(uint8_t(std::stoul(std::string(hex + i, 2), nullptr, 16)));
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        out.push_back(uint8_t(std::stoul(std::string(hex + i, 2), nullptr, 16)));
     return out;
 }
-uint32_t BigEndianWord(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t BigEndianWord(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 struct Vector {
     std::string key;  // the key bytes as a text (no zero bytes)

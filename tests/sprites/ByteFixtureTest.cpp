@@ -137,15 +137,14 @@ TEST_F(ByteFixtures, PaletteRecordsByTheirFields) {
 TEST_F(ByteFixtures, IndexEntriesHeadersAndBodiesByTheirFields) {
     // The run code of a 6 x 2 sprite (rows widened to 8 columns), runs laid out field by field:
     //   i16 x, u8 a, u8 b (n = 4a + b), u8 f (0: n pixel bytes follow), then the control byte.
-    const Bytes runCode = {
-        1, 0,  0, 3,  0,  10, 11, 12,  // row 0: x 1, three pixels
-        1,                             // same row
-        5, 0,  0, 1,  0,  13,          // x 5, one pixel
-        2,                             // next row
-        0, 0,  1, 2,  0,  20, 21, 22, 23, 24, 25,  // row 1: x 0, six pixels (a 1, b 2)
-        0};                            // end of the sprite
-    const Header rle{2, 0xBEEF, 6, 2, -4, 9, 3, -2, 0xCAFEF00Du, 1, 200, uint32_t(runCode.size()),
-                     uint32_t(runCode.size())};
+    const Bytes runCode = {1, 0, 0, 3, 0, 10, 11, 12,              // row 0: x 1, three pixels
+                           1,                                      // same row
+                           5, 0, 0, 1, 0, 13,                      // x 5, one pixel
+                           2,                                      // next row
+                           0, 0, 1, 2, 0, 20, 21, 22, 23, 24, 25,  // row 1: x 0, six pixels (a 1, b 2)
+                           0};                                     // end of the sprite
+    const Header rle{
+        2, 0xBEEF, 6, 2, -4, 9, 3, -2, 0xCAFEF00Du, 1, 200, uint32_t(runCode.size()), uint32_t(runCode.size())};
     const Bytes rawImage = {1, 2, 3, 4, 5, 6};  // 3 x 2, rows not widened
     const Header raw{1, 0, 3, 2, 0, 0, 0, 0, 0, 1, 4, 6, 6};
 

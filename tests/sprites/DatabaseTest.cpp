@@ -54,7 +54,8 @@ SpriteSpec Sprite(const std::string& name, uint16_t kind, uint16_t w, uint16_t h
     s.mirroredOffsetX = 5;
     s.mirroredOffsetY = -9;
     s.image.resize(size_t(w) * h);
-    for (size_t i = 0; i < s.image.size(); ++i) s.image[i] = uint8_t((i * 13 + seed) % 7 == 0 ? 0 : (i * 31 + seed) % 256);
+    for (size_t i = 0; i < s.image.size(); ++i)
+        s.image[i] = uint8_t((i * 13 + seed) % 7 == 0 ? 0 : (i * 31 + seed) % 256);
     return s;
 }
 
@@ -105,13 +106,13 @@ struct KindCase {
 };
 
 TEST_F(SpriteDatabase, EveryKindDecodesToItsSurface) {
-    const KindCase cases[] = {{1, 5, 9},   {2, 5, 9},    {10, 5, 9},  {4, 5, 9},   {1, 181, 3}, {2, 181, 3},
+    const KindCase cases[] = {{1, 5, 9},    {2, 5, 9},   {10, 5, 9},   {4, 5, 9},      {1, 181, 3},  {2, 181, 3},
                               {10, 181, 3}, {4, 181, 3}, {2, 10, 181}, {10, 180, 180}, {7, 180, 180}};
     std::vector<SpriteSpec> sprites;
     for (const KindCase& c : cases)
-        sprites.push_back(Sprite("K" + std::to_string(c.kind) + "_" + std::to_string(c.width) + "x" +
-                                     std::to_string(c.height),
-                                 c.kind, c.width, c.height, uint8_t(c.width)));
+        sprites.push_back(
+            Sprite("K" + std::to_string(c.kind) + "_" + std::to_string(c.width) + "x" + std::to_string(c.height),
+                   c.kind, c.width, c.height, uint8_t(c.width)));
     WriteSets(sprites);
     for (const SpriteSpec& s : sprites) {
         SCOPED_TRACE(s.name);
@@ -270,14 +271,13 @@ TEST_F(SpriteDatabase, RunCodeControlBytesAndShadows) {
     s.width = 8;
     s.height = 2;
     s.transparentIndex = 9;
-    s.runCode = {
-        0, 0, 0, 2, 0, 11, 12,           // row 0: x 0, two pixels
-        4, 0, 1, 0, 0, 33, 34, 35, 36,  // control byte 4 is not consumed: x 4, four pixels (a = 1)
-        2,                               // next row
-        1, 0, 0, 3, 1,                   // x 1, three shadow columns, no pixel bytes
-        1,                               // same row
-        6, 0, 0, 1, 0, 77,               // x 6, one pixel
-        0};
+    s.runCode = {0, 0, 0, 2, 0, 11, 12,          // row 0: x 0, two pixels
+                 4, 0, 1, 0, 0, 33, 34, 35, 36,  // control byte 4 is not consumed: x 4, four pixels (a = 1)
+                 2,                              // next row
+                 1, 0, 0, 3, 1,                  // x 1, three shadow columns, no pixel bytes
+                 1,                              // same row
+                 6, 0, 0, 1, 0, 77,              // x 6, one pixel
+                 0};
     WriteSets({s});
     V2SpriteRecord* r = nullptr;
     ASSERT_EQ(db.GetSprite("Hand", &r, Palette("Bright1"), 1), 1);
@@ -320,9 +320,7 @@ TEST_F(SpriteDatabase, ARecordBuiltBeforeThePalettesOrTheDisplayIsBuiltAgainOnce
     EXPECT_EQ(db.GetDecodeCount(), 4u);
 }
 
-TEST_F(SpriteDatabase, TheDefaultPaletteComesFromTheManager) {
-    EXPECT_EQ(palettes->GetDefaultPalette()[3 * 5], 5);
-}
+TEST_F(SpriteDatabase, TheDefaultPaletteComesFromTheManager) { EXPECT_EQ(palettes->GetDefaultPalette()[3 * 5], 5); }
 
 struct BadCase {
     const char* what;
@@ -425,9 +423,9 @@ TEST_F(SpriteDatabase, IndexEntriesOutsideTheirFileOrWithoutANameEnd) {
     // and a name whose offset lies beyond the data file.
     std::vector<spritewriter::IndexEntry> entries = {
         {"Good", 0}, {std::string(320, 'N'), 0}, {std::string(256, 'L'), 0}, {"FarAway", 0xFFFFFFF0u}};
-    ASSERT_TRUE(spritewriter::WriteFile(dir.Path() + "/V2DataI.did",
-                                        spritewriter::BuildContainer(spritewriter::BuildIndexBody(entries),
-                                                                     settings.indexMask)));
+    ASSERT_TRUE(spritewriter::WriteFile(
+        dir.Path() + "/V2DataI.did",
+        spritewriter::BuildContainer(spritewriter::BuildIndexBody(entries), settings.indexMask)));
     V2SpriteRecord* r = nullptr;
     EXPECT_EQ(db.GetSprite("Good", &r, nullptr, 1), 1);
     EXPECT_EQ(db.GetSprite(std::string(320, 'N'), &r, nullptr, 1), 0);

@@ -88,8 +88,8 @@ TEST_F(WrittenDemoData, TextsLoadAndCoverTheScreens) {
     ASSERT_TRUE(table.Load());
     EXPECT_EQ(table.Size(), demodata::EnglishTexts().size());
     // A sample across the screens: loading, login, handshake, menu, list, creation, the game.
-    for (int id : {1, 9, 82, 84, 586, 430, 591, 2, 3, 5, 6, 687, 690, 4, 7, 105, 106, 153, 697, 701, 709, 98, 497,
-                   500, 529, 558, 842, 1331}) {
+    for (int id : {1, 9,   82,  84,  586, 430, 591, 2,  3,   5,   6,   687, 690, 4,
+                   7, 105, 106, 153, 697, 701, 709, 98, 497, 500, 529, 558, 842, 1331}) {
         const std::string text = table.Text(id);
         EXPECT_FALSE(text.empty()) << id;
         EXPECT_EQ(text.find(LocalizedTextTable::kMissingTextPrefix), std::string::npos) << id;
@@ -219,10 +219,13 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     // The floors laid over the ground as map objects, and the high grass with its winter snow.
     std::set<uint16_t> floors;
     for (int row = tiles.m_windowCutTop; row < 256; ++row)
-        for (int column = tiles.m_windowCutLeft; column < 256; ++column) floors.insert(tiles.WindowLayerCell(1, column, row));
+        for (int column = tiles.m_windowCutLeft; column < 256; ++column)
+            floors.insert(tiles.WindowLayerCell(1, column, row));
     // House walls stand among them (ids 5300 to 6026), each family with all its sprites.
     std::set<uint16_t> walls;
-    for (auto it = floors.begin(); it != floors.end();) it = ((*it >= 5300 && *it <= 5801) || (*it >= 6000 && *it <= 6026)) ? (walls.insert(*it), floors.erase(it)) : ++it;
+    for (auto it = floors.begin(); it != floors.end();)
+        it = ((*it >= 5300 && *it <= 5801) || (*it >= 6000 && *it <= 6026)) ? (walls.insert(*it), floors.erase(it))
+                                                                            : ++it;
     // The dungeon pieces: rock and dark rock walls, ice-cavern floor and stalagmite, crypt and
     // Dungeon01 walls; beside them the open land: trees, bushes, grass, flowers, cactus and a
     // bridge deck.
@@ -241,23 +244,43 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     for (uint16_t id : floors) EXPECT_TRUE(laid.count(id)) << id;
     for (uint16_t id : {0, 10, 12, 14, 3189, 3593, 3594, 4081, 4085, 5804, 5944, 7500, 7502, 7505, 7515, 15057})
         EXPECT_TRUE(floors.count(id)) << id;
-    for (uint16_t wall : {5300, 5301, 5678, 5784, 5739, 5507, 5622, 5392, 5654, 5473, 6000}) EXPECT_TRUE(walls.count(wall)) << wall;
-    for (const char* piece : {"GRTleft0", "GRTRightbigwindows3", "castle_LP3d", "castle_SmallPatch09", "CWood01_CornerRightPatch",
-                              "hsw0_patch7b", "wh_patch11d", "ggX_3", "GRTXFix"}) {
+    for (uint16_t wall : {5300, 5301, 5678, 5784, 5739, 5507, 5622, 5392, 5654, 5473, 6000})
+        EXPECT_TRUE(walls.count(wall)) << wall;
+    for (const char* piece : {"GRTleft0", "GRTRightbigwindows3", "castle_LP3d", "castle_SmallPatch09",
+                              "CWood01_CornerRightPatch", "hsw0_patch7b", "wh_patch11d", "ggX_3", "GRTXFix"}) {
         V2SpriteRecord* r = nullptr;
         EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
         db.Release(piece);
     }
     EXPECT_TRUE(grounds.count(84));
-    for (const char* piece : {"KWRPF_Grass2Low (16, 16)", "KWRPF_River2 (1, 1)", "KWRPF_RockTown0 (8, 3)", "Black Tile",
-                              "KWRPF_Grass2High (16, 1)", "KWRPF_Snow2 (1, 16)", "TownRoadDale (4, 4)",
-                              "DungeonFloorTorch5 5", "DungeonFloorTorch1 1", "Dtm1 5", "Dtm5 5", "Floor: Wooden 5",
-                              "Floor: Wooden Separation", "CavernG (16, 16)", "64kDungeonRockWall 5",
-                              "crypt_128_left3", "Dungeon01_128_Ld", "Gate", "Cemetery Gates \\v", "BrickWall 3",
-                              "Castle_SE_4", "Caltle_Poutre", "StuccoDarkWindowC"}) {
+    for (const char* piece : {"KWRPF_Grass2Low (16, 16)",
+                              "KWRPF_River2 (1, 1)",
+                              "KWRPF_RockTown0 (8, 3)",
+                              "Black Tile",
+                              "KWRPF_Grass2High (16, 1)",
+                              "KWRPF_Snow2 (1, 16)",
+                              "TownRoadDale (4, 4)",
+                              "DungeonFloorTorch5 5",
+                              "DungeonFloorTorch1 1",
+                              "Dtm1 5",
+                              "Dtm5 5",
+                              "Floor: Wooden 5",
+                              "Floor: Wooden Separation",
+                              "CavernG (16, 16)",
+                              "64kDungeonRockWall 5",
+                              "crypt_128_left3",
+                              "Dungeon01_128_Ld",
+                              "Gate",
+                              "Cemetery Gates \\v",
+                              "BrickWall 3",
+                              "Castle_SE_4",
+                              "Caltle_Poutre",
+                              "StuccoDarkWindowC"}) {
         V2SpriteRecord* r = nullptr;
         EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
-        if (r) { EXPECT_EQ(r->width, 32) << piece; }
+        if (r) {
+            EXPECT_EQ(r->width, 32) << piece;
+        }
         db.Release(piece);
     }
     EXPECT_EQ(transitions, (std::set<uint16_t>{0, 1, 2, 3, 4}));
@@ -265,7 +288,8 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
         ASSERT_EQ(g_smoothTiles[id].m_layers.size(), 2u);
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 32; ++c)
-                EXPECT_EQ(g_smoothTiles[id].m_layers[0].GetAlpha(c, r) + g_smoothTiles[id].m_layers[1].GetAlpha(c, r), 255);
+                EXPECT_EQ(g_smoothTiles[id].m_layers[0].GetAlpha(c, r) + g_smoothTiles[id].m_layers[1].GetAlpha(c, r),
+                          255);
     }
     g_smoothTiles.clear();
 }
@@ -345,7 +369,9 @@ std::vector<demodata::FileSet> SmallSets(const std::string& pairBytes, const std
         return spritewriter::WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     };
     return {{{"PairI.did", "Pair00.dda"},
-             [=](const std::string& f) { return put(f + "/PairI.did", "index " + pairBytes) && put(f + "/Pair00.dda", pairBytes); }},
+             [=](const std::string& f) {
+                 return put(f + "/PairI.did", "index " + pairBytes) && put(f + "/Pair00.dda", pairBytes);
+             }},
             {{"Single.bin"}, [=](const std::string& f) { return put(f + "/Single.bin", singleBytes); }}};
 }
 
@@ -374,7 +400,8 @@ TEST_F(DemoData, FilesAnotherGeneratorWroteAreBroughtUpToDateUnlessChanged) {
     EXPECT_EQ(ReadAll(GameFiles() + "/Single.bin"), "hand-made");
     for (const auto& e : std::filesystem::directory_iterator(GameFiles()))
         EXPECT_EQ(e.path().filename().string().rfind(".demodata-", 0) == 0,
-                  e.path().filename() == demodata::kWrittenListFile) << e.path();
+                  e.path().filename() == demodata::kWrittenListFile)
+            << e.path();
 }
 
 TEST_F(DemoData, FilesNotWrittenByTheGeneratorAreNeverReplaced) {
@@ -385,8 +412,7 @@ TEST_F(DemoData, FilesNotWrittenByTheGeneratorAreNeverReplaced) {
     const char* zero = "0000000000000000";
     for (const std::string& garbage :
          std::vector<std::string>{std::string("\0\xff zz\n../x\n", 12), std::string(4000, 'f'),
-                                  "0123456789abcdeg Single.bin\n",
-                                  std::string(zero) + " ../Game Files/Single.bin\n",
+                                  "0123456789abcdeg Single.bin\n", std::string(zero) + " ../Game Files/Single.bin\n",
                                   "cbf29ce484222325 Single.bin\n" /* the hash of no bytes */}) {
         std::ofstream(GameFiles() + "/" + demodata::kWrittenListFile, std::ios::trunc | std::ios::binary) << garbage;
         const demodata::Result r = demodata::WriteFileSets(dir.Path(), SmallSets("pair", "single"), 7);

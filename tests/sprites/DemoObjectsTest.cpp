@@ -225,7 +225,8 @@ TEST_F(DemoObjects, TheLevelUpEffectLoadsEveryFrameAndShowsOverTheCell) {
 }
 
 TEST_F(DemoObjects, AUnitIsDrawnWithTheGroundShowingAroundIt) {
-    const skins::SkinEntry* entry = skins::FindSkinEntry(objtables::SkinOfType(demodata::DemoObjectUnitTypes().front()));
+    const skins::SkinEntry* entry =
+        skins::FindSkinEntry(objtables::SkinOfType(demodata::DemoObjectUnitTypes().front()));
     ASSERT_NE(entry, nullptr);
     Sprite3D skin;
     RunSkinLoader(skin, *entry, entry->baseName);

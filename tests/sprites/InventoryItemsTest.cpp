@@ -88,7 +88,8 @@ TEST_F(MergeTest, ItemsThatDidNotArriveLeaveThroughTheCallerBeforeTheyAreDeleted
 TEST_F(MergeTest, NewItemsAreAppendedUnnamedWithTheirPictureAndAskedForInListOrder) {
     Hold(7, 1, "Sword");
     Hold(5, 4, "");
-    const std::vector<uint32_t> unnamed = Merge({Arriving(30, 9, 3, 250), Arriving(7, 1), Arriving(5, 4), Arriving(20, 8)});
+    const std::vector<uint32_t> unnamed =
+        Merge({Arriving(30, 9, 3, 250), Arriving(7, 1), Arriving(5, 4), Arriving(20, 8)});
     EXPECT_EQ(Ids(), (std::vector<uint32_t>{7, 5, 30, 20}));
     EXPECT_EQ(unnamed, (std::vector<uint32_t>{5, 30, 20}));
     ItemEntry* fresh = list.FindById(30);

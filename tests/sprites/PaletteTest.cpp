@@ -79,8 +79,8 @@ TEST_F(PaletteFiles, MissingOrDamagedFilesLeaveNoPalettes) {
         EXPECT_EQ(onlyFirst.GetCount(), 1u);
     }
     // A damaged second file drops the first file's palettes as well.
-    std::vector<uint8_t> second = spritewriter::BuildContainer(spritewriter::BuildPaletteBody({Pal("Orc", 2)}),
-                                                               SpriteFileSettings().paletteMask);
+    std::vector<uint8_t> second =
+        spritewriter::BuildContainer(spritewriter::BuildPaletteBody({Pal("Orc", 2)}), SpriteFileSettings().paletteMask);
     second[45] ^= 0x01;
     ASSERT_TRUE(spritewriter::WriteFile(dir.Path() + "/V2KWSColorI.dpd", second));
     CV2PalManager damaged(dir.Path());

@@ -43,8 +43,8 @@ public:
               const SpriteSubject*, const Sprite3D* c) override {
         log_->push_back({'W', slot_, d, f, c});
     }
-    void DrawAttack(int d, int f, int, int, const RECT*, uint8_t, uint8_t, DDrawSurface*, uint8_t,
-                    const SpriteSubject*, const Sprite3D* c) override {
+    void DrawAttack(int d, int f, int, int, const RECT*, uint8_t, uint8_t, DDrawSurface*, uint8_t, const SpriteSubject*,
+                    const Sprite3D* c) override {
         log_->push_back({'A', slot_, d, f, c});
     }
     void DrawAttack2(int d, int f, int, int, const RECT*, uint8_t, uint8_t, DDrawSurface*, uint8_t,

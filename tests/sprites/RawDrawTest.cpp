@@ -7,9 +7,9 @@
 #include "sprites/CV2Sprite.h"
 
 namespace {
-constexpr int SW = 8, SH = 4;       // sprite
-constexpr int TW = 16, TH = 10;     // target
-constexpr int PX = 4, PY = 3;       // where the sprite lands
+constexpr int SW = 8, SH = 4;    // sprite
+constexpr int TW = 16, TH = 10;  // target
+constexpr int PX = 4, PY = 3;    // where the sprite lands
 const uint8_t kMaskValues[8] = {0, 255, 100, 200, 30, 180, 60, 128};
 
 std::vector<uint8_t> SpriteImage() {
@@ -70,9 +70,12 @@ protected:
                     case 12: v = c.mask ? ModelMaskRow(s, d, shownMask) : d; break;
                     case 13: v = c.mirrored ? d : plain; break;
                     case 14:
-                        if (!c.mask || shownMask == 255) v = d;
-                        else if (shownMask == 0) v = s;
-                        else v = d == 0x07E0 ? d : ModelWeightShift(s, d, shownMask);
+                        if (!c.mask || shownMask == 255)
+                            v = d;
+                        else if (shownMask == 0)
+                            v = s;
+                        else
+                            v = d == 0x07E0 ? d : ModelWeightShift(s, d, shownMask);
                         break;
                     default: break;
                 }
@@ -133,8 +136,7 @@ TEST_F(RawDraw, ClippingCutsEveryTypeToTheRectangleAndTheTarget) {
 TEST_F(RawDraw, OutsideTheClipNothingIsDrawn) {
     const RECT clips[] = {{0, 0, 3, 10}, {0, 0, 16, 2}, {13, 0, 16, 10}, {0, 8, 16, 10}, {12, 3, 20, 7}};
     for (const RECT& clip : clips)
-        for (uint16_t type : {0, 1, 6, 8, 12})
-            EXPECT_EQ(Draw({type, false, true}, &clip), bg) << type;
+        for (uint16_t type : {0, 1, 6, 8, 12}) EXPECT_EQ(Draw({type, false, true}, &clip), bg) << type;
 }
 
 TEST_F(RawDraw, PlainWorldDrawingSkipsTheOptionalGlow) {
@@ -165,8 +167,8 @@ TEST_F(RawDraw, OffsetsFollowMirroringUnlessRawPositionIsSet) {
             if (px[PY * TW + x] != 0) return x;
         return -1;
     };
-    EXPECT_EQ(firstOpaqueColumn(0), PX + 2 + 1);            // column 0 is transparent
-    EXPECT_EQ(firstOpaqueColumn(DrawMirrored), PX - 3);     // mirrored: the last column comes first
+    EXPECT_EQ(firstOpaqueColumn(0), PX + 2 + 1);         // column 0 is transparent
+    EXPECT_EQ(firstOpaqueColumn(DrawMirrored), PX - 3);  // mirrored: the last column comes first
     EXPECT_EQ(firstOpaqueColumn(DrawMirrored | DrawRawPosition), PX + 2);
 }
 
@@ -183,10 +185,10 @@ TEST_F(RawDraw, OutlineTranslucentStretchedAndLevel) {
         sprite.SetType(1);
         EXPECT_EQ(sprite.DrawEx(PX, PY, &p, nullptr), 0);
         const auto px = ReadPixels(target);
-        EXPECT_EQ(px[PY * TW + PX + 3], 0x2345);             // top border row
-        EXPECT_EQ(px[(PY + 1) * TW + PX + 3], Src(3, 1));    // inside
-        EXPECT_EQ(px[(PY + 2) * TW + PX + 5], 0x2345);       // transparent next to opaque
-        EXPECT_EQ(px[(PY + 1) * TW + PX + 0], 0x2345);       // left border
+        EXPECT_EQ(px[PY * TW + PX + 3], 0x2345);           // top border row
+        EXPECT_EQ(px[(PY + 1) * TW + PX + 3], Src(3, 1));  // inside
+        EXPECT_EQ(px[(PY + 2) * TW + PX + 5], 0x2345);     // transparent next to opaque
+        EXPECT_EQ(px[(PY + 1) * TW + PX + 0], 0x2345);     // left border
     }
     // Translucent: level 140 over the target, whatever the type; white is the key of type 0.
     for (uint16_t type : {0, 1, 6}) {

@@ -117,8 +117,10 @@ std::vector<uint8_t> RandomCode(std::mt19937& rng, int W, int H) {
         const int runs = 1 + int(rng() % 5);
         for (int r = 0; r < runs; ++r) {
             const int lengthClass = int(rng() % 4);
-            const int n = lengthClass == 0 ? 1 + int(rng() % 3) : lengthClass == 1 ? 4 + int(rng() % 12)
-                                             : lengthClass == 2 ? 16 + int(rng() % 40) : int(rng() % 90);
+            const int n = lengthClass == 0   ? 1 + int(rng() % 3)
+                          : lengthClass == 1 ? 4 + int(rng() % 12)
+                          : lengthClass == 2 ? 16 + int(rng() % 40)
+                                             : int(rng() % 90);
             const int roll = int(rng() % 20);
             const uint8_t kind = roll < 14 ? 0 : roll < 19 ? 1 : uint8_t(2 + rng() % 5);
             // Now and then a run left of the column limit or over the previous run.
@@ -173,8 +175,12 @@ TEST_F(RunCodedFastPath, EveryFormDrawsThePixelsOfThePlainWalk) {
             const int th = inside ? H + 1 + int(rng() % 4) : 4 + int(rng() % 30);
             const int sx = inside ? int(rng() % 3) : int(rng() % (tw + 40)) - 30;
             const int sy = inside ? int(rng() % 2) : int(rng() % (th + 20)) - 15;
-            const uint32_t flagChoices[] = {0, DrawMirrored, DrawOutline, DrawOutline | DrawMirrored,
-                                            DrawOutline | DrawOutlineOnly, DrawOutlineOnly | DrawMirrored};
+            const uint32_t flagChoices[] = {0,
+                                            DrawMirrored,
+                                            DrawOutline,
+                                            DrawOutline | DrawMirrored,
+                                            DrawOutline | DrawOutlineOnly,
+                                            DrawOutlineOnly | DrawMirrored};
             const uint32_t flags = flagChoices[inside ? rng() % 2 : rng() % 6] | DrawRawPosition;
             const RECT clip{LONG(rng() % 30) - 5, LONG(rng() % 10) - 3, LONG(tw - rng() % 30), LONG(th - rng() % 8)};
             const bool clipped = !inside && rng() % 2 == 0;

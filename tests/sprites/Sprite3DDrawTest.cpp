@@ -110,7 +110,8 @@ TEST(Sprite3DDraw, SelectionTable) {
         Subject object;
         object.alt = r.alt;
         object.marker = r.marker;
-        const SpriteDrawChoice c = s.ChooseDraw(r.direction, r.frame, r.action, r.mark, r.markValue, &object, &companion);
+        const SpriteDrawChoice c =
+            s.ChooseDraw(r.direction, r.frame, r.action, r.mark, r.markValue, &object, &companion);
         if (r.family == '-') {
             EXPECT_EQ(c.frame, nullptr);
             continue;
@@ -169,8 +170,8 @@ TEST(Sprite3DDraw, AttackDrawsAndSpritesWithoutDirections) {
 }
 
 TEST(Sprite3DDraw, MarkingColours) {
-    const std::pair<int, uint32_t> cases[] = {{0, 0xF800},   {25, 0xFBE0}, {50, 0xFFE0}, {51, 0xF7E0},
-                                              {75, 0x7FE0},  {100, 0x07E0}, {150, 0x00FF9696}};
+    const std::pair<int, uint32_t> cases[] = {{0, 0xF800},  {25, 0xFBE0},  {50, 0xFFE0},     {51, 0xF7E0},
+                                              {75, 0x7FE0}, {100, 0x07E0}, {150, 0x00FF9696}};
     for (auto [value, colour] : cases) EXPECT_EQ(Sprite3D::MarkColour(uint8_t(value), 0xF800, 0x07E0), colour) << value;
 }
 
@@ -237,7 +238,7 @@ TEST(Sprite3DDraw, FrameBoundsAndDrawingFromTheDatabase) {
 }
 
 TEST(SpellSprite, FrameNamesAndCounts) {
-    const std::pair<int, const char*> names[] = {{0, "Freeze-a"},   {25, "Freeze-z"},  {26, "Freeze-2a"},
+    const std::pair<int, const char*> names[] = {{0, "Freeze-a"},   {25, "Freeze-z"},   {26, "Freeze-2a"},
                                                  {52, "Freeze-3a"}, {155, "Freeze-6z"}, {156, "Freeze-"}};
     for (auto [i, n] : names) EXPECT_EQ(Spell::FrameName("Freeze-", i), n);
 
@@ -328,9 +329,8 @@ TEST(Sprite3DDraw, DrawsTheChosenFrameOntoTheTarget) {
     // The sprite's draws give what the chosen frame gives when drawn with the chosen flags.
     for (int direction : {4, 6}) {
         for (uint8_t mark : {0, 1}) {
-            const auto viaSprite = render([&](DDrawSurface* t) {
-                s.Draw(direction, 0, 20, 20, 2, &clip, mark, 30, t, 0, nullptr, nullptr);
-            });
+            const auto viaSprite = render(
+                [&](DDrawSurface* t) { s.Draw(direction, 0, 20, 20, 2, &clip, mark, 30, t, 0, nullptr, nullptr); });
             const auto direct = render([&](DDrawSurface* t) {
                 SpriteDrawParams p;
                 p.clipRect = &clip;
@@ -344,7 +344,8 @@ TEST(Sprite3DDraw, DrawsTheChosenFrameOntoTheTarget) {
         }
     }
     const auto plain = render([&](DDrawSurface* t) { s.Draw(4, 0, 20, 20, 2, &clip, 0, 0, t, 0, nullptr, nullptr); });
-    const auto mirrored = render([&](DDrawSurface* t) { s.Draw(6, 0, 20, 20, 2, &clip, 0, 0, t, 0, nullptr, nullptr); });
+    const auto mirrored =
+        render([&](DDrawSurface* t) { s.Draw(6, 0, 20, 20, 2, &clip, 0, 0, t, 0, nullptr, nullptr); });
     EXPECT_NE(plain, mirrored);
     const auto none = render([&](DDrawSurface* t) { s.Draw(5, 0, 20, 20, 2, &clip, 0, 0, t, 0, nullptr, nullptr); });
     EXPECT_EQ(none, Background(64, 48));

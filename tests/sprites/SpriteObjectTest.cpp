@@ -161,8 +161,8 @@ TEST_F(SpriteObjects, RunCodedDrawingEqualsTheExpandedSurface) {
         ASSERT_EQ(expanded.Load(expandedName, 0, 1), 1);
         ASSERT_EQ(direct.GetKind(), kSpriteRunCoded);
         ASSERT_EQ(expanded.GetKind(), kSpriteRaw);
-        const RECT clips[] = {{0, 0, 40, 30}, {10, 5, 18, 12}, {0, 0, 9, 9}, {14, 0, 40, 30},
-                              {-50, -50, 500, 500}, {3, 8, 12, 9}, {17, 0, 19, 30}};
+        const RECT clips[] = {{0, 0, 40, 30},       {10, 5, 18, 12}, {0, 0, 9, 9},   {14, 0, 40, 30},
+                              {-50, -50, 500, 500}, {3, 8, 12, 9},   {17, 0, 19, 30}};
         const auto bg = Background(40, 30);
         for (const RECT& clip : clips)
             for (uint32_t flags : {0u, uint32_t(DrawMirrored)})
@@ -220,7 +220,7 @@ TEST_F(SpriteObjects, LockOfARunCodedSpriteGivesATemporaryPicture) {
 
 namespace {
 void AddRun(std::vector<uint8_t>& code, int start, int high, int low, int kind, const std::vector<uint8_t>& px,
-         int control) {
+            int control) {
     code.push_back(uint8_t(start));
     code.push_back(uint8_t(start >> 8));
     code.push_back(uint8_t(high));
@@ -271,7 +271,7 @@ TEST_F(SpriteObjects, RunLengthsAndControlBytes) {
     for (const Case& c : cases) {
         std::vector<uint8_t> code;
         AddRun(code, 0, c.high, c.low, 0, Seq(c.length), 2);
-        AddRun(code, 0, 0, 0, 0, {}, 2);      // an empty row
+        AddRun(code, 0, 0, 0, 0, {}, 2);  // an empty row
         AddRun(code, 1, 0, 1, 0, {77}, 0);
         HandSprite s(300, 3, code);
         const auto px = s.Draw(0, 0, 0, 0, nullptr, 300, 3);

@@ -161,8 +161,15 @@ TEST_F(TextLabelTest, OutlineGeometry) {
         // An opaque label: the passes of widths 0 and 1 keep the opaque background.
         {0, {{kRed, 0, 0, OPAQUE}}},
         {1,
-         {{0, 0, 0, OPAQUE}, {0, 1, 0, OPAQUE}, {0, 2, 0, OPAQUE}, {0, 0, 1, OPAQUE}, {0, 2, 1, OPAQUE},
-          {0, 0, 2, OPAQUE}, {0, 1, 2, OPAQUE}, {0, 2, 2, OPAQUE}, {kRed, 1, 1, OPAQUE}}},
+         {{0, 0, 0, OPAQUE},
+          {0, 1, 0, OPAQUE},
+          {0, 2, 0, OPAQUE},
+          {0, 0, 1, OPAQUE},
+          {0, 2, 1, OPAQUE},
+          {0, 0, 2, OPAQUE},
+          {0, 1, 2, OPAQUE},
+          {0, 2, 2, OPAQUE},
+          {kRed, 1, 1, OPAQUE}}},
         {2, {{0, 0, 0, OPAQUE}, {0, 2, 2, TRANSPARENT}, {kRed, 1, 1, TRANSPARENT}}},
         {5, {{0, 0, 0, OPAQUE}, {0, 2, 2, TRANSPARENT}, {kRed, 1, 1, TRANSPARENT}}},
     };
@@ -193,7 +200,7 @@ TEST_F(TextLabelTest, ClosingTagsAreConsumedInTheBlackCopiesToo) {
     ASSERT_EQ(ax.size(), 9u);
     ASSERT_EQ(bx.size(), 9u);
     for (size_t i = 0; i < ax.size(); ++i) EXPECT_EQ(bx[i], ax[i] + 7);
-    EXPECT_EQ(device.drawn.back().color, kRed);          // "b" back in the label's colour
+    EXPECT_EQ(device.drawn.back().color, kRed);  // "b" back in the label's colour
     EXPECT_EQ(device.drawn[device.drawn.size() - 2].color, 0xFF0000u);
 }
 

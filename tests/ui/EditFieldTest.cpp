@@ -136,17 +136,12 @@ TEST_F(EditFieldTest, CaretMovesByCharacterAndByWord) {
         uint32_t to;
     };
     const Case cases[] = {
-        {"ab cd", 4, -1, 1, 3},  // inside a word: to its start
-        {"ab cd", 3, -1, 1, 0},  // from a word's start: to the previous word's start
-        {"ab cd", 0, -1, 1, 0},
-        {"ab cd", 0, 1, 1, 3},  // to the start of the next word
-        {"ab cd", 2, 1, 1, 5},  // just before the blank: past the next word to the end
-        {"ab cd ef", 2, 1, 1, 6},
-        {"ab cd", 5, 1, 1, 5},
-        {"ab cd", 2, 10000, 0, 5},
-        {"ab cd", 2, -10000, 0, 0},
-        {"ab cd", 2, 1, 0, 3},
-        {"ab cd", 2, 1, 7, 2},  // unknown mode: the caret stays
+        {"ab cd", 4, -1, 1, 3},                             // inside a word: to its start
+        {"ab cd", 3, -1, 1, 0},                             // from a word's start: to the previous word's start
+        {"ab cd", 0, -1, 1, 0},     {"ab cd", 0, 1, 1, 3},  // to the start of the next word
+        {"ab cd", 2, 1, 1, 5},                              // just before the blank: past the next word to the end
+        {"ab cd ef", 2, 1, 1, 6},   {"ab cd", 5, 1, 1, 5}, {"ab cd", 2, 10000, 0, 5},
+        {"ab cd", 2, -10000, 0, 0}, {"ab cd", 2, 1, 0, 3}, {"ab cd", 2, 1, 7, 2},  // unknown mode: the caret stays
     };
     for (const Case& c : cases) {
         field.SetText(c.text);
@@ -190,8 +185,8 @@ TEST_F(EditFieldTest, TheCaretBlinksOnlyWhileFocusedAndForTheActiveChild) {
     EXPECT_FALSE(field.CaretDrawn()) << "the first focused draw only turns the phase on";
     EXPECT_TRUE(field.IsCaretPhaseOn());
     // 300 ms shown, 300 ms hidden; each draw shows the phase it finds, then toggles when due.
-    const std::pair<uint64_t, bool> frames[] = {{0, true},  {299, true}, {1, true}, {1, false},
-                                                {298, false}, {1, false}, {1, true}};
+    const std::pair<uint64_t, bool> frames[] = {{0, true},    {299, true}, {1, true}, {1, false},
+                                                {298, false}, {1, false},  {1, true}};
     for (size_t i = 0; i < std::size(frames); ++i) {
         clock.Advance(frames[i].first);
         field.Draw(nullptr);

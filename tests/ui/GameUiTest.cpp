@@ -21,8 +21,8 @@ TEST(UIRectTest, HalfOpenEdgesAndMoves) {
         UIPoint p;
         bool inside;
     };
-    const Case cases[] = {{{10, 20}, true}, {{29, 39}, true}, {{30, 25}, false}, {{15, 40}, false},
-                          {{9, 25}, false}, {{15, 19}, false}};
+    const Case cases[] = {{{10, 20}, true},  {{29, 39}, true}, {{30, 25}, false},
+                          {{15, 40}, false}, {{9, 25}, false}, {{15, 19}, false}};
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     UIRect m = r;
     m.MoveToXY(100, 200);
@@ -103,7 +103,8 @@ TEST(GameUiTest, EventsAndDefaults) {
     EXPECT_EQ(panel.GetPadChar(), ' ');
     EXPECT_TRUE(panel.IsExclusive());
     EXPECT_FALSE(panel.IsVisible()) << "elements are built hidden";
-    struct Control : ControlUi {} control;
+    struct Control : ControlUi {
+    } control;
     EXPECT_TRUE(control.IsVisible()) << "controls are visible from birth";
 }
 

@@ -141,12 +141,12 @@ TEST_F(SoundRegistry, AddsFromEightThreadsKeepOneSoundPerId) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            for (uint32_t id = 0; id < 50; ++id) sounds.Add(id, (id + static_cast<uint32_t>(t)) % 2 ? "Swords" : "Cloth");
+            for (uint32_t id = 0; id < 50; ++id)
+                sounds.Add(id, (id + static_cast<uint32_t>(t)) % 2 ? "Swords" : "Cloth");
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(sounds.Count(), 50u);
-    EXPECT_EQ(FxBank::Instance().GetRefCount(kSwords) + FxBank::Instance().GetRefCount(kCloth),
-              50u);
+    EXPECT_EQ(FxBank::Instance().GetRefCount(kSwords) + FxBank::Instance().GetRefCount(kCloth), 50u);
 }
 
 }  // namespace

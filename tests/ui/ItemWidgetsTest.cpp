@@ -141,7 +141,9 @@ protected:
     struct Event : EventVisitor {
         void LeftClicked() override { log.push_back("click"); }
         void LeftDoubleClicked() override { log.push_back("double"); }
-        void LeftPressed(int x, int y) override { log.push_back("pressed " + std::to_string(x) + "," + std::to_string(y)); }
+        void LeftPressed(int x, int y) override {
+            log.push_back("pressed " + std::to_string(x) + "," + std::to_string(y));
+        }
         EventLog log;
     };
     void SetUp() override {
@@ -163,8 +165,8 @@ TEST_F(PreviewTest, TheIndicatorMarksAnAlternativeOnly) {
         uint16_t shown;  // 0: no preview
         bool indicator;
     };
-    const Case cases[] = {{12, 0, 12, false}, {12, 40, 40, true}, {12, 12, 12, false}, {0, 0, 0, false},
-                          {0, 40, 40, true}};
+    const Case cases[] = {
+        {12, 0, 12, false}, {12, 40, 40, true}, {12, 12, 12, false}, {0, 0, 0, false}, {0, 40, 40, true}};
     for (const Case& c : cases) {
         button.SetItems(c.item, c.alt);
         if (c.shown == 0) {

@@ -406,7 +406,8 @@ TEST(UiClickTest, PressAndReleaseTimesClassifyTheClick) {
 }
 
 TEST(UiDragTest, OneDragAtATimeAndEndKeepsThePickedItem) {
-    struct Element : ControlUi {} x, y;
+    struct Element : ControlUi {
+    } x, y;
     UiDrag::SetPickedItem(&y);
     EXPECT_TRUE(UiDrag::Begin(&x, EmptyEvent::Instance(), &y, {5, 6}));
     EXPECT_FALSE(UiDrag::Begin(&y, nullptr, nullptr, {0, 0}));

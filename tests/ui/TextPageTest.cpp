@@ -40,9 +40,7 @@ protected:
         UiTest::TearDown();
     }
     // A page whose text is 200 pixels wide (20 characters) and `height` pixels high.
-    void Place(int32_t height) {
-        page->SetLayout(0, 0, 20, 0, 0, 224, height, nullptr, nullptr, 0, 0, true, false);
-    }
+    void Place(int32_t height) { page->SetLayout(0, 0, 20, 0, 0, 224, height, nullptr, nullptr, 0, 0, true, false); }
     void Add(const std::string& text, const std::string& sender = "Ann", uint32_t colour = 0x00FF00) {
         page->AddText(sender, MixedText{{text, false}}, colour, "", true);
     }
@@ -106,7 +104,7 @@ TEST_F(TextPageTest, TheTimeReadsTwelveHourInEnglishAndTwentyFourHourOtherwise) 
         bool english;
         std::string text;
     };
-    const Case cases[] = {{0, true, "12:05:09 AM"}, {0, false, "00:05:09"}, {12, true, "12:05:09 PM"},
+    const Case cases[] = {{0, true, "12:05:09 AM"},  {0, false, "00:05:09"},  {12, true, "12:05:09 PM"},
                           {13, true, "01:05:09 PM"}, {23, false, "23:05:09"}, {11, true, "11:05:09 AM"}};
     t.tm_min = 5;
     t.tm_sec = 9;
@@ -208,8 +206,8 @@ TEST_F(TextPageTest, PlayersTextIsDrawnAsTyped) {
 
     // A scrolled-away first line of such a message leaves the colours of the next as they were.
     page->Clear();
-    page->AddText("", MixedText{{"[:0000FF:]", false}, {"[:FF0000:]{\"aaaaaaa", true}, {" bbbb", false}}, 0x00FF00,
-                  "", true);
+    page->AddText("", MixedText{{"[:0000FF:]", false}, {"[:FF0000:]{\"aaaaaaa", true}, {" bbbb", false}}, 0x00FF00, "",
+                  true);
     ASSERT_EQ(page->LineCount(), 2u);
     device.Forget();
     page->SetPosition(1);

@@ -285,7 +285,7 @@ TEST_F(StaticTextTest, EllipsizeCutsFourAtATime) {
     const Case cases[] = {
         {"abcdefgh", 80, "abcdefgh"}, {"abcdefgh", 79, "abcd..."}, {"abcdefgh", 60, "abc..."},
         {"abcdefgh", 50, "ab..."},    {"abcdefgh", 40, "a..."},    {"abcdefgh", 39, "..."},
-        {"abcdefgh", 5, "..."},       {"abcd", 39, "..."},        {"abc", 25, "..."},
+        {"abcdefgh", 5, "..."},       {"abcd", 39, "..."},         {"abc", 25, "..."},
     };
     for (const Case& c : cases) {
         StaticTextUI text;

@@ -73,12 +73,12 @@ TEST_F(WindowLayoutTest, FirstStartWritesEveryKeyUnsetAndDefaultsFollowTheView) 
             const char* what;
         };
         const Case cases[] = {
-            {layout.GetOptionX(), 208, "inventory x"}, {layout.GetOptionY(), 114, "inventory y"},
-            {layout.GetMainBarX(), 162, "main bar x"}, {layout.GetMainBarY(), 683, "main bar y"},
-            {layout.GetRadarX(160), 864, "radar x"},   {layout.GetGmY(), 50, "gm y"},
-            {layout.GetChatLogY(), 576, "chat log y"}, {layout.GetChatLogWidth(), 482, "chat log w"},
+            {layout.GetOptionX(), 208, "inventory x"},      {layout.GetOptionY(), 114, "inventory y"},
+            {layout.GetMainBarX(), 162, "main bar x"},      {layout.GetMainBarY(), 683, "main bar y"},
+            {layout.GetRadarX(160), 864, "radar x"},        {layout.GetGmY(), 50, "gm y"},
+            {layout.GetChatLogY(), 576, "chat log y"},      {layout.GetChatLogWidth(), 482, "chat log w"},
             {layout.GetChatLogHeight(), 120, "chat log h"}, {layout.GetEffectSize(), 30, "effect size"},
-            {layout.GetOptionTab(), 0, "option tab"},   {layout.GetStatusY(), 80, "status y"},
+            {layout.GetOptionTab(), 0, "option tab"},       {layout.GetStatusY(), 80, "status y"},
         };
         for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
     }
@@ -129,10 +129,11 @@ TEST_F(WindowLayoutTest, AResolutionChangeResetsAllButTheRadar) {
 }
 
 TEST_F(WindowLayoutTest, ValuesFromTheFile) {
-    Write("[SIZES]\nLAST_SCREEN_W = 1024\nLAST_SCREEN_H = 768\n"
-          "[POSITIONS]\nCHAT_X = -1\nCHAT_Y = -20\nGM_X = 12abc\nGM_Y = 99999999999\nGUILD_X =\nGUILD_Y = 0x10\n"
-          "ROB_X = +7\nROB_Y = -2147483648\n"
-          "[MISC]\nEFFECT_SIZE = 50\nOPTION_TAB = 12\nHAND = 1\n[EXTRA]\nA = 1\n");
+    Write(
+        "[SIZES]\nLAST_SCREEN_W = 1024\nLAST_SCREEN_H = 768\n"
+        "[POSITIONS]\nCHAT_X = -1\nCHAT_Y = -20\nGM_X = 12abc\nGM_Y = 99999999999\nGUILD_X =\nGUILD_Y = 0x10\n"
+        "ROB_X = +7\nROB_Y = -2147483648\n"
+        "[MISC]\nEFFECT_SIZE = 50\nOPTION_TAB = 12\nHAND = 1\n[EXTRA]\nA = 1\n");
     WindowLayout layout(Env());
     struct Case {
         int32_t got, want;

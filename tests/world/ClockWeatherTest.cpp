@@ -28,10 +28,10 @@ TEST(GameClock, DaylightFollowsTheHourTable) {
         int hour, minute;
         AmbientColour colour;
     } samples[] = {
-        {0, 0, {1, 4, 5}},      {4, 59, {1, 4, 5}},     {5, 0, {1, 4, 5}},     {5, 30, {16, 12, 8}},
-        {5, 59, {30, 20, 10}},  {6, 0, {31, 21, 11}},   {6, 59, {31, 26, 22}}, {7, 0, {31, 27, 23}},
-        {18, 59, {31, 27, 23}}, {19, 1, {31, 27, 23}},  {19, 2, {30, 27, 23}}, {19, 30, {16, 16, 14}},
-        {19, 59, {2, 5, 6}},    {20, 0, {1, 4, 5}},     {23, 59, {1, 4, 5}},
+        {0, 0, {1, 4, 5}},      {4, 59, {1, 4, 5}},    {5, 0, {1, 4, 5}},     {5, 30, {16, 12, 8}},
+        {5, 59, {30, 20, 10}},  {6, 0, {31, 21, 11}},  {6, 59, {31, 26, 22}}, {7, 0, {31, 27, 23}},
+        {18, 59, {31, 27, 23}}, {19, 1, {31, 27, 23}}, {19, 2, {30, 27, 23}}, {19, 30, {16, 16, 14}},
+        {19, 59, {2, 5, 6}},    {20, 0, {1, 4, 5}},    {23, 59, {1, 4, 5}},
     };
     for (const Sample& s : samples) {
         const AmbientColour c = At(clock, s.hour, s.minute);
@@ -227,7 +227,8 @@ TEST(ObjectLookups, GroundVariantsItemClassesAndPlainItems) {
     struct {
         uint16_t ground;
         int32_t graphic;
-    } grounds[] = {{4, 1410}, {126, 1410}, {5, 1390}, {124, 1390}, {51, 1430}, {64, 427}, {85, 427}, {86, 477}, {69, 477}};
+    } grounds[] = {{4, 1410}, {126, 1410}, {5, 1390}, {124, 1390}, {51, 1430},
+                   {64, 427}, {85, 427},   {86, 477}, {69, 477}};
     for (const auto& g : grounds) EXPECT_EQ(VisualObjectList::GraphicForGroundId(g.ground), g.graphic) << g.ground;
 
     EXPECT_EQ(VisualObjectList::BaseItemId(771), 769);

@@ -42,7 +42,8 @@ struct Recorder : ObjectPassObserver {
         graphics.push_back({id, g, x, y, flags});
         events.push_back("g" + std::to_string(id));
     }
-    void Skin(uint32_t id, const char* op, int32_t, int, int frame, int, int, int, bool hl, uint8_t tint, bool) override {
+    void Skin(uint32_t id, const char* op, int32_t, int, int frame, int, int, int, bool hl, uint8_t tint,
+              bool) override {
         skins.push_back({id, op, frame, hl, tint});
         events.push_back("s" + std::to_string(id));
     }
@@ -87,9 +88,9 @@ protected:
         list.SetObjectRange(31, 47);
         list.SetCentre(100, 100);
         list.SetOwnId(1);
-        list.SetServices(&services_);  // no sound engine, map view or sending here
+        list.SetServices(&services_);                                // no sound engine, map view or sending here
         for (int32_t id = 1; id <= 3000; ++id) list.GetGraphic(id);  // every item graphic registered
-        list.Skin(0) = new FakeSkin;  // the own skin and the units' skin
+        list.Skin(0) = new FakeSkin;                                 // the own skin and the units' skin
         list.SkinLoaded(0) = 1;
         g_targets = {};
         SetDrawTargetsSource(&Targets);
@@ -162,10 +163,10 @@ TEST_F(DrawPass, TheOwnCharacterComesBeforeTheFirstObjectOfItsRow) {
 }
 
 TEST_F(DrawPass, PassMembershipAndPickMarks) {
-    Add(5, 120, 0, 1).m_drawPass = 0;              // not drawn, but marked
-    Add(6, 10011, 1, 1);                            // a character without its appearance: nothing
-    Add(7, 1210, 2, 1);                             // floor graphic: floor pass only (main: the item row)
-    Add(8, 214, 3, 1);                              // drawn in both passes
+    Add(5, 120, 0, 1).m_drawPass = 0;  // not drawn, but marked
+    Add(6, 10011, 1, 1);               // a character without its appearance: nothing
+    Add(7, 1210, 2, 1);                // floor graphic: floor pass only (main: the item row)
+    Add(8, 214, 3, 1);                 // drawn in both passes
     Frame();
     std::vector<std::string> expected = {"g7", "g8", "own", "g7", "g8"};
     EXPECT_EQ(Drawn(), expected);
@@ -183,9 +184,9 @@ TEST_F(DrawPass, HighlightTintAndVisibility) {
         bool drawn, highlighted;
         uint8_t tint;
     } cases[] = {
-        {0, 0, -1, true, false, 0},   {7, 0, -1, true, true, 40},   {7, 7, -1, true, true, 40},
-        {0, 7, -1, true, true, 150},  {9, 7, -1, true, true, 150},  {0, 0, 5, false, false, 0},
-        {7, 0, 5, true, true, 40},    {0, 0, 0, true, false, 0},    {0, 7, 5, false, false, 0},
+        {0, 0, -1, true, false, 0},  {7, 0, -1, true, true, 40},  {7, 7, -1, true, true, 40},
+        {0, 7, -1, true, true, 150}, {9, 7, -1, true, true, 150}, {0, 0, 5, false, false, 0},
+        {7, 0, 5, true, true, 40},   {0, 0, 0, true, false, 0},   {0, 7, 5, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.selected << "/" << c.locked << "/" << int(c.visibility));
@@ -413,14 +414,16 @@ TEST_F(DrawPass, TheFirsLightsAreDrawnOverItsBase) {
     };
     EXPECT_EQ(decorations(), std::vector<std::string>{"g40"}) << "no base yet";
     tiles.SetFirBase(&base);
-    EXPECT_EQ(decorations(), (std::vector<std::string>{"firbase40@" + std::to_string(x) + "," + std::to_string(y), "g40"}));
+    EXPECT_EQ(decorations(),
+              (std::vector<std::string>{"firbase40@" + std::to_string(x) + "," + std::to_string(y), "g40"}));
 
     // The character behind the fir: its record brings the base back over it.
     const int32_t clip[4] = {0, 0, 64, 96};
     list.RecordOverlapAnimation(VisualObjectList::kOwnOverlapId, 2055, 5, 7, reinterpret_cast<const uint8_t*>(clip));
     rec.events.clear();
     list.RedrawAnimationsOverPlayer(VisualObjectList::kOwnOverlapId, 1, 0, 0, nullptr);
-    const int32_t px = (fir.m_viewX + list.HalfRangeX()) * 32 - 48, py = (fir.m_viewY + list.HalfRangeY()) * 16 + 13 - 21;
+    const int32_t px = (fir.m_viewX + list.HalfRangeX()) * 32 - 48,
+                  py = (fir.m_viewY + list.HalfRangeY()) * 16 + 13 - 21;
     EXPECT_EQ(rec.events, std::vector<std::string>{"firbase40@" + std::to_string(px) + "," + std::to_string(py)});
     CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
 }

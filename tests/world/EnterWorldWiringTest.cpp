@@ -119,7 +119,8 @@ protected:
 
         startup::WorldEntryOptions options;
         options.chatLine = [this](const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) {
-            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
+            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) +
+                           (onScreen ? "|screen" : ""));
         };
         options.areaMusic = [this] { ++musicUpdates; };
         options.closeWithoutLogout = [this] { ++closes; };
@@ -344,8 +345,9 @@ TEST_F(EnterWorldWiring, EmotesLevelsAndStandingReachTheObjects) {
 TEST_F(EnterWorldWiring, ShortMessagesChangeNothing) {
     Enter(50, 60, 0);
     const int32_t countBefore = VisualObjectList::Instance().Count();
-    const std::vector<WiringBytes> cases = {{0, 27, 1, 0, 0}, {0, 19, 0, 0, 0, 0, 1}, {0, 95, 0, 0, 3, 232},
-                                      {0, 96, 0, 0, 3, 232, 0}, {0, 69, 0}, {0, 159, 1}, {0, 57, 0, 1}};
+    const std::vector<WiringBytes> cases = {
+        {0, 27, 1, 0, 0}, {0, 19, 0, 0, 0, 0, 1}, {0, 95, 0, 0, 3, 232}, {0, 96, 0, 0, 3, 232, 0}, {0, 69, 0},
+        {0, 159, 1},      {0, 57, 0, 1}};
     for (const WiringBytes& b : cases) {
         VRKPacket p(b.data(), b.size());
         ProcessPacket(p);
@@ -710,13 +712,21 @@ TEST_F(EnterWorldWiring, TheEnterGameReplySetsWinterAndTheClock) {
         bool winter;
         NTime::Value clock;
     } cases[] = {
-        {"winter at dusk", {1, 10, 30, 19, 3, 2, 5, 0x03, 0x2C}, true,
+        {"winter at dusk",
+         {1, 10, 30, 19, 3, 2, 5, 0x03, 0x2C},
+         true,
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
-        {"no tail keeps both", {}, true,
+        {"no tail keeps both",
+         {},
+         true,
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
-        {"a tail cut inside the clock takes the winter flag and keeps the time", {0, 1, 2, 3, 4}, false,
+        {"a tail cut inside the clock takes the winter flag and keeps the time",
+         {0, 1, 2, 3, 4},
+         false,
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
-        {"summer morning", {0, 0, 15, 6, 1, 3, 11, 0, 7}, false,
+        {"summer morning",
+         {0, 0, 15, 6, 1, 3, 11, 0, 7},
+         false,
          {.second = 0, .minute = 15, .hour = 6, .day = 1, .week = 3, .month = 11, .year = 7}},
     };
     for (const Case& c : cases) {
@@ -832,14 +842,20 @@ TEST_F(EnterWorldWiring, AnItemYieldsItsCellsUnlessAPickIsArmedOrCtrlOrAltIsHeld
         objects.Unlock();
         return best;
     };
-    const auto key = [](SDL_Scancode scancode, bool down) { qyx::platform::HandleInputEvent(sdltest::Key(scancode, down)); };
+    const auto key = [](SDL_Scancode scancode, bool down) {
+        qyx::platform::HandleInputEvent(sdltest::Key(scancode, down));
+    };
     struct Case {
         const char* what;
         std::function<void()> press, release;
     };
     const Case cases[] = {
         {"a left-button pick armed",
-         [] { Mouse::SetButtonCallback(2, nullptr, [](void*, int) {}, Mouse::kLeft); }, [] { Mouse::Reset(); }},
+         [] {
+             Mouse::SetButtonCallback(
+                 2, nullptr, [](void*, int) {}, Mouse::kLeft);
+         },
+         [] { Mouse::Reset(); }},
         {"left Ctrl", [&] { key(SDL_SCANCODE_LCTRL, true); }, [&] { key(SDL_SCANCODE_LCTRL, false); }},
         {"right Ctrl", [&] { key(SDL_SCANCODE_RCTRL, true); }, [&] { key(SDL_SCANCODE_RCTRL, false); }},
         {"left Alt", [&] { key(SDL_SCANCODE_LALT, true); }, [&] { key(SDL_SCANCODE_LALT, false); }},

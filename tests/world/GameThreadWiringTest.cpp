@@ -34,7 +34,8 @@ thread_local int t_gameThreadWorld = 0, t_gameThreadObjects = 0;
 std::atomic<int> g_reverse{0};
 void ObserveGameThreadLock(WorldLockId lock, bool taken) {
     int& held = lock == WorldLockId::World ? t_gameThreadWorld : t_gameThreadObjects;
-    if (taken && lock == WorldLockId::World && t_gameThreadObjects > 0 && t_gameThreadWorld == 0) g_reverse.fetch_add(1);
+    if (taken && lock == WorldLockId::World && t_gameThreadObjects > 0 && t_gameThreadWorld == 0)
+        g_reverse.fetch_add(1);
     held += taken ? 1 : -1;
 }
 
@@ -49,7 +50,8 @@ protected:
         startup::WorldEntryOptions options;
         options.registerHandlers = false;
         options.chatLine = [this](const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) {
-            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
+            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) +
+                           (onScreen ? "|screen" : ""));
         };
         options.text = [](int id) { return "T" + std::to_string(id); };
         options.clock = &clock;
@@ -193,9 +195,12 @@ TEST_F(GameThreadWiring, StepIntoAnOccupiedCellIsRefused) {
         bool blocks;
     };
     const Case cases[] = {
-        {"unit", 10001, true},        {"last unit of the first range", 14999, true},
-        {"second range", 20001, true}, {"player character man", 10011, false},
-        {"player character woman", 10012, false}, {"item", 30001, false},
+        {"unit", 10001, true},
+        {"last unit of the first range", 14999, true},
+        {"second range", 20001, true},
+        {"player character man", 10011, false},
+        {"player character woman", 10012, false},
+        {"item", 30001, false},
     };
     uint32_t id = 100;
     for (const Case& c : cases) {

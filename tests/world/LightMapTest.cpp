@@ -40,7 +40,8 @@ protected:
     std::string WriteLight(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = UserSettings::Instance().GetServerFilePath(name, "");
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         files.push_back(path);
         return name;
     }
@@ -179,7 +180,8 @@ TEST(RangeEllipse, OpaqueOnTheAxisAtTheReferenceViewAndEmptyBelowIt) {
     EXPECT_TRUE(Tileset::MakeLightMask(784, 400, 1600, 800, surface, 0xFFFFFF, 64, 20).empty());
     g.SetViewSize(1600, 800);
     EXPECT_TRUE(Tileset::MakeLightMask(800, 400, 1600, 800, nullptr, 0xFFFFFF, 64, 20).empty());
-    const std::vector<RangeEllipsePoint> points = Tileset::MakeLightMask(800, 400, 1600, 800, surface, 0xFFFFFF, 64, 20);
+    const std::vector<RangeEllipsePoint> points =
+        Tileset::MakeLightMask(800, 400, 1600, 800, surface, 0xFFFFFF, 64, 20);
     ASSERT_FALSE(points.empty());
     const auto find = [&](int x, int y) -> const RangeEllipsePoint* {
         for (const RangeEllipsePoint& p : points)
@@ -207,7 +209,8 @@ TEST(RangeEllipse, OpaqueOnTheAxisAtTheReferenceViewAndEmptyBelowIt) {
     g.SetViewSize(1568, 800);
     tiles.SetLightEntriesColour(copy, 0xFFFFFF);
     EXPECT_EQ(copy[0].colour, 0xF800);
-    EXPECT_EQ(Tileset::RgbToPixel(0x00FF8040), static_cast<uint16_t>((0x40 >> 3) << 11 | (0x80 >> 2) << 5 | (0xFF >> 3)));
+    EXPECT_EQ(Tileset::RgbToPixel(0x00FF8040),
+              static_cast<uint16_t>((0x40 >> 3) << 11 | (0x80 >> 2) << 5 | (0xFF >> 3)));
     g.SetViewSize(0, 0);
 }
 

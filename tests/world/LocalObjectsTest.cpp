@@ -85,9 +85,15 @@ TEST_F(LocalObjects, WithoutAFileTheBuiltInListIsUsed) {
         const auto within = [&](int x0, int x1, int y0, int y1) {
             return l[i].x >= x0 && l[i].x <= x1 && l[i].y >= y0 && l[i].y <= y1;
         };
-        if (l[i].world == 1) { EXPECT_TRUE(within(11, 2876, 24, 2901)) << i; }
-        if (l[i].world == 0) { EXPECT_TRUE(within(1335, 2594, 2305, 2427)) << i; }
-        if (l[i].world == 4) { EXPECT_TRUE(within(2808, 2911, 155, 275)) << i; }
+        if (l[i].world == 1) {
+            EXPECT_TRUE(within(11, 2876, 24, 2901)) << i;
+        }
+        if (l[i].world == 0) {
+            EXPECT_TRUE(within(1335, 2594, 2305, 2427)) << i;
+        }
+        if (l[i].world == 4) {
+            EXPECT_TRUE(within(2808, 2911, 155, 275)) << i;
+        }
     }
     EXPECT_EQ(types, (std::map<uint16_t, int>{{214, 353}, {215, 470}}));
     EXPECT_EQ(worlds, (std::map<int16_t, int>{{0, 30}, {1, 774}, {4, 19}}));
@@ -134,11 +140,16 @@ TEST_F(LocalObjects, TheCountIsBoundedByTheRecordsTheFileHolds) {
         std::vector<uint8_t> bytes;
         size_t records;
     } cases[] = {
-        {{0x05}, 0},                                                   // shorter than the count
+        {{0x05}, 0},  // shorter than the count
         {{0x05, 0x00, 0x00}, 0},
-        {[] { auto b = File(5, {{1, 2, 3, 0}, {4, 5, 6, 0}}); b.insert(b.end(), {1, 2, 3}); return b; }(), 2},
-        {File(0xFFFFFFFFu, {{1, 2, 3, 0}}), 1},                        // a count far beyond the file
-        {File(1, {{1, 2, 3, 0}, {4, 5, 6, 0}}), 1},                   // records beyond the count
+        {[] {
+             auto b = File(5, {{1, 2, 3, 0}, {4, 5, 6, 0}});
+             b.insert(b.end(), {1, 2, 3});
+             return b;
+         }(),
+         2},
+        {File(0xFFFFFFFFu, {{1, 2, 3, 0}}), 1},      // a count far beyond the file
+        {File(1, {{1, 2, 3, 0}, {4, 5, 6, 0}}), 1},  // records beyond the count
     };
     for (const auto& c : cases) {
         list_.ClearLocalObjects();
@@ -181,8 +192,8 @@ TEST(NearLight, FullWithinFourCellsNoneFromTwenty) {
         int8_t light;
         double distance;
         int32_t expected;
-    } cases[] = {{32, 0, 32}, {32, 4, 32}, {32, 4.5, 30}, {32, 19, 2}, {32, 19.5, 0}, {32, 20, 0},
-                 {100, 10, 62}, {-40, 2, -40}, {127, 500, 0}, {-128, 0, -128}};
+    } cases[] = {{32, 0, 32}, {32, 4, 32},   {32, 4.5, 30}, {32, 19, 2},   {32, 19.5, 0},
+                 {32, 20, 0}, {100, 10, 62}, {-40, 2, -40}, {127, 500, 0}, {-128, 0, -128}};
     for (const auto& c : cases)
         EXPECT_EQ(VisualObjectList::NearLightAt(c.light, c.distance), c.expected) << int(c.light) << " " << c.distance;
     EXPECT_EQ(VisualObjectList::NearLight(32, 3, 3), 30) << "4.24 cells";

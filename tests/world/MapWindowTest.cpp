@@ -130,7 +130,8 @@ protected:
         // The column's ground in every layer: the world's ground layer and the layers of the
         // worlds below.
         std::vector<uint8_t> columns[Tileset::kLayers];
-        for (int k = 0; k < Tileset::kLayers; ++k) columns[k] = Layer(k, [](int x, int) { return uint16_t(x / 16 + 1); });
+        for (int k = 0; k < Tileset::kLayers; ++k)
+            columns[k] = Layer(k, [](int x, int) { return uint16_t(x / 16 + 1); });
         const std::string world = "/game/v2_WorldMap.Map";
         Write(world, 0, columns[0]);
         Write(world, 1, Layer(1, [](int, int y) { return uint16_t(y / 16 + 1); }));
@@ -147,13 +148,13 @@ protected:
     static void WriteAnimatedWorld() {
         for (int k = 0; k < Tileset::kLayers; ++k)
             Write("/anim/v2_WorldMap.Map", k, Layer(k, [k](int x, int y) -> uint16_t {
-                if (k == 0) return 64;
-                if (k != 1 || y != 1030) return 0;
-                if (x == 1030) return 3285;
-                if (x == 1039) return 77;
-                if (x == 1040) return 3827;
-                return x >= 1100 && x < 1104 ? 2000 : 0;
-            }));
+                      if (k == 0) return 64;
+                      if (k != 1 || y != 1030) return 0;
+                      if (x == 1030) return 3285;
+                      if (x == 1039) return 77;
+                      if (x == 1040) return 3827;
+                      return x >= 1100 && x < 1104 ? 2000 : 0;
+                  }));
     }
     static void TearDownTestSuite() {
         if (folder_) {

@@ -17,9 +17,8 @@ namespace {
 // The main-pass update of an object of the list, the list starting its queued actions as the
 // draw pass has it.
 void UpdateThroughList(VisualObjectList& list, VRKObject& o, bool animate) {
-    UpdateListedObject(o, animate, [&list](VRKObject& object, ObjectAction& action) {
-        list.StartNextAction(object, action);
-    });
+    UpdateListedObject(o, animate,
+                       [&list](VRKObject& object, ObjectAction& action) { list.StartNextAction(object, action); });
 }
 
 // A still object: arrived (no offsets, no steps), nothing queued.
@@ -42,7 +41,7 @@ TEST(ObjectAnimation, IdleCycleShowsItsFramesForAThirdOfTheTime) {
         UpdateThroughList(list, o, true);
         shown.push_back(o.m_frame);
     }
-    const std::vector<int> expected = {2, 3, 4, 1, 1, 1, 1, 1, 1, 1, 1,          // the first cycle: 11 frames
+    const std::vector<int> expected = {2, 3, 4, 1, 1, 1, 1, 1, 1, 1, 1,      // the first cycle: 11 frames
                                        2, 3, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // then twelve
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(o.m_action, 1);

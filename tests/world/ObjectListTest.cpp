@@ -36,7 +36,9 @@ protected:
         SetWorldSoundHooks({});
         for (CellGrid* g : Grids()) g->Resize(0, 0);
     }
-    static std::vector<CellGrid*> Grids() { return {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid}; }
+    static std::vector<CellGrid*> Grids() {
+        return {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
+    }
 
     ObjectSpawn Spawn(uint32_t id, uint16_t type, int32_t dx = 0, int32_t dy = 0) {
         ObjectSpawn s;
@@ -110,8 +112,8 @@ TEST_F(ObjectEntry, DyingFormsAndSkinsFollowTheTables) {
         uint16_t type;
         int32_t skin;
         uint8_t dying;
-    } cases[] = {{16005, -1, 1}, {15005, 13, 1}, {15012, 71, 1}, {20015, 0, 0}, {21015, 0, 0}, {25063, 114, 1},
-                 {25064, -1, 1}, {25065, 117, 1}, {30032, 84, 0},  {30033, -1, 0}, {30125, -1, 0}, {20161, -1, 0}};
+    } cases[] = {{16005, -1, 1}, {15005, 13, 1},  {15012, 71, 1}, {20015, 0, 0},  {21015, 0, 0},  {25063, 114, 1},
+                 {25064, -1, 1}, {25065, 117, 1}, {30032, 84, 0}, {30033, -1, 0}, {30125, -1, 0}, {20161, -1, 0}};
     uint32_t id = 100;
     for (const Case& c : cases) {
         ASSERT_TRUE(list.AddObject(Spawn(++id, c.type))) << c.type;
@@ -216,8 +218,8 @@ TEST_F(ObjectEntry, NearLightCountsByDistance) {
         int32_t dx, dy;
         int8_t light;
         int16_t high, low;
-    } cases[] = {{4, 0, 32, 32, 0}, {0, 3, 32, 32, 0}, {12, 0, 32, 16, 0}, {20, 0, 32, 0, 0}, {0, 19, 32, 2, 0},
-                 {12, 0, -32, 0, -16}};
+    } cases[] = {{4, 0, 32, 32, 0}, {0, 3, 32, 32, 0}, {12, 0, 32, 16, 0},
+                 {20, 0, 32, 0, 0}, {0, 19, 32, 2, 0}, {12, 0, -32, 0, -16}};
     uint32_t id = 40;
     for (const Case& c : cases) {
         NTime::Instance().m_nearLightHigh = 0;
@@ -246,8 +248,8 @@ TEST_F(ObjectEntry, KindCodesAndRelationColours) {
         uint8_t code;
         int8_t kind;
         uint8_t colour;
-    } cases[] = {{20001, 3, 5, 0}, {20001, 2, 1, 0}, {20001, 1, 2, 3}, {20001, 0, 4, 2}, {20001, 9, 3, 0},
-                 {20031, 1, 4, 2}};
+    } cases[] = {{20001, 3, 5, 0}, {20001, 2, 1, 0}, {20001, 1, 2, 3},
+                 {20001, 0, 4, 2}, {20001, 9, 3, 0}, {20031, 1, 4, 2}};
     uint32_t id = 70;
     for (const Case& c : cases) {
         ObjectSpawn s = Spawn(++id, c.type);
@@ -269,7 +271,8 @@ TEST_F(ObjectEntry, DirectionToFaceAnotherObject) {
     struct Case {
         int32_t dx, dy;
         uint8_t direction;
-    } cases[] = {{1, 0, 4}, {-1, 0, 6}, {0, -1, 2}, {0, 1, 8}, {1, -1, 1}, {1, 1, 7}, {-1, -1, 3}, {-1, 1, 9}, {0, 0, 1}};
+    } cases[] = {{1, 0, 4}, {-1, 0, 6},  {0, -1, 2}, {0, 1, 8}, {1, -1, 1},
+                 {1, 1, 7}, {-1, -1, 3}, {-1, 1, 9}, {0, 0, 1}};
     uint32_t id = 200;
     for (const Case& c : cases) {
         list.AddObject(Spawn(++id, 20001, c.dx, c.dy));
@@ -392,20 +395,18 @@ TEST_F(ObjectEntry, SelfAndPlayerFiltersFollowTheirOptions) {
     } cases[] = {
         {false, false, 501, 502, false},  // both off: everything shows
         {true, false, 501, 502, true},    // self only: others' effects go
-        {true, false, kOwnId, 502, false},
-        {true, false, 501, kOwnId, false},
-        {false, true, 501, 502, true},    // players: effects among non-players go
-        {false, true, 500, 501, false},   // a player casts
-        {false, true, 501, 500, false},   // on a player
-        {false, true, kOwnId, 501, false},
-        {true, true, 501, 502, true},     // both on: the players filter only
+        {true, false, kOwnId, 502, false}, {true, false, 501, kOwnId, false},
+        {false, true, 501, 502, true},                                    // players: effects among non-players go
+        {false, true, 500, 501, false},                                   // a player casts
+        {false, true, 501, 500, false},                                   // on a player
+        {false, true, kOwnId, 501, false}, {true, true, 501, 502, true},  // both on: the players filter only
         {true, true, 501, 500, false},
     };
     for (const Case& c : cases) {
         svc.selfEffects = c.self;
         svc.playersEffects = c.players;
-        const bool dropped = list.FilterSelfEffects(30001, c.source, c.target) ||
-                             list.FilterPlayerEffects(30001, c.source, c.target);
+        const bool dropped =
+            list.FilterSelfEffects(30001, c.source, c.target) || list.FilterPlayerEffects(30001, c.source, c.target);
         EXPECT_EQ(dropped, c.dropped) << c.self << c.players << " " << c.source << "->" << c.target;
         EXPECT_FALSE(list.FilterSelfEffects(20001, c.source, c.target)) << "not a spell effect";
     }

@@ -61,7 +61,7 @@ protected:
         list.AddObject({7, 14000, 103, 198});  // a monster at view (3, -2)
         list.AddObject({8, 14000, 99, 201});
         list.AddObject({9, 10011, 101, 200});  // a player character
-        services.packets.clear();               // its appearance request
+        services.packets.clear();              // its appearance request
     }
     ~ObjectNamesTest() override {
         CharacterOptions::Instance().SetRadarMonsters(0);
@@ -85,11 +85,10 @@ TEST_F(ObjectNamesTest, SingleNameRequestsAreHeldBackForASecondUnlessForced) {
         bool sent;
     };
     const Step steps[] = {
-        {5500, 8, false, false},  // another unnamed object does not get around the pause
-        {6000, 8, false, false},  // exactly 1000 ms: still held back
-        {6001, 8, false, true},
-        {6002, 7, true, true},    // forced: at once
-        {6003, 99, true, false},  // no such object
+        {5500, 8, false, false},                         // another unnamed object does not get around the pause
+        {6000, 8, false, false},                         // exactly 1000 ms: still held back
+        {6001, 8, false, true},  {6002, 7, true, true},  // forced: at once
+        {6003, 99, true, false},                         // no such object
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
@@ -281,8 +280,8 @@ public:
         const SpriteSubject* object;
     };
     explicit FigureSkin(std::vector<Call>* calls) : calls_(calls) {}
-    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t, uint8_t,
-              DDrawSurface*, uint8_t, const SpriteSubject* object, const Sprite3D*) override {
+    void Draw(int direction, int frame, int x, int y, uint8_t action, const RECT* clip, uint8_t, uint8_t, DDrawSurface*,
+              uint8_t, const SpriteSubject* object, const Sprite3D*) override {
         calls_->push_back({direction, frame, x, y, action, clip, object});
     }
 
@@ -321,11 +320,10 @@ TEST_F(FigureTest, CharacterFigureOffsetsBySkinAndFacing) {
         int x, y;
     };
     const Case cases[] = {
-        {71, 2, &layered, 300, 200},   // the layered character skin stands on the point
-        {71, 3, &layered, 310, 200},   // facing 3: 10 to the right
-        {5, 2, &creature, 300, 160},   // other skins 40 higher
-        {5, 3, &creature, 310, 160},
-        {5, 7, &creature, 300, 160},
+        {71, 2, &layered, 300, 200},  // the layered character skin stands on the point
+        {71, 3, &layered, 310, 200},  // facing 3: 10 to the right
+        {5, 2, &creature, 300, 160},  // other skins 40 higher
+        {5, 3, &creature, 310, 160}, {5, 7, &creature, 300, 160},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "skin " << c.skin << " facing " << c.direction);
@@ -408,8 +406,8 @@ TEST_F(FigureTest, OwnSkinFiguresAndTheNullObject) {
 TEST(ObjectAppearanceRecord, TheSkinReadsTheTypeAndTheWornBytes) {
     VRKObject o;
     o.m_type = 10012;
-    o.m_layerSprites[8] = 33;   // the weapon
-    o.m_layerSprites[15] = 4;   // the hair
+    o.m_layerSprites[8] = 33;  // the weapon
+    o.m_layerSprites[15] = 4;  // the hair
     o.m_layerSprites[31] = 9;
     AppearanceRecord& record = o.GetAppearanceRecord();
     EXPECT_EQ(record.m_type, 10012);

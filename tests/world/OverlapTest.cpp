@@ -103,11 +103,17 @@ TEST_F(Overlaps, ForegroundBelowIsDrawnRightToLeftAndTopToBottom) {
     EXPECT_EQ(bounds.overlap, 1);
     // Drawn into the mask of the object, in overlap mode.
     const auto at = [&](int x, int y, int id) {
-        return DrawCall{originX + (x - 37) * 32 - 16 - posX, originY + (y - 37) * 16 - 8 - posY, id, x, y,
-                        image_.GetSurface(), 1, 99999999};
+        return DrawCall{originX + (x - 37) * 32 - 16 - posX,
+                        originY + (y - 37) * 16 - 8 - posY,
+                        id,
+                        x,
+                        y,
+                        image_.GetSurface(),
+                        1,
+                        99999999};
     };
-    EXPECT_EQ(calls_, (std::vector<DrawCall>{at(ux + 15, uy + 2, 1301), at(ux - 15, uy + 2, 9999),
-                                             at(ux, uy + 39, 4000)}));
+    EXPECT_EQ(calls_,
+              (std::vector<DrawCall>{at(ux + 15, uy + 2, 1301), at(ux - 15, uy + 2, 9999), at(ux, uy + 39, 4000)}));
 }
 
 // A wall running down from the object's cell (to the right, or to the left): in the first row
@@ -118,10 +124,10 @@ TEST_F(Overlaps, AWallFromTheObjectsCellLimitsTheFirstRow) {
         std::vector<std::tuple<int, int>> wall;
         std::vector<int> firstRowDrawn;  // columns relative to the object's
     } cases[] = {
-        {{{0, 1}, {1, 2}}, {-3}},     // down-right: from the own column leftward
-        {{{0, 1}, {-1, 2}}, {3}},     // down-left: rightward to the own column
-        {{{-2, 3}, {-1, 2}}, {3}},    // down-left without the cell below
-        {{{0, 1}}, {3, -3}},          // no wall: the whole row
+        {{{0, 1}, {1, 2}}, {-3}},   // down-right: from the own column leftward
+        {{{0, 1}, {-1, 2}}, {3}},   // down-left: rightward to the own column
+        {{{-2, 3}, {-1, 2}}, {3}},  // down-left without the cell below
+        {{{0, 1}}, {3, -3}},        // no wall: the whole row
     };
     for (const auto& c : cases) {
         std::fill(tiles_->ViewObjects().cells.get(), tiles_->ViewObjects().cells.get() + tiles_->ViewObjects().count,
@@ -180,8 +186,14 @@ TEST_F(Overlaps, TheForegroundRedrawCoversEightColumnsEachSideUpTo9998) {
     tiles_->RedrawForegroundInRect(col, row, originX, originY, posX, posY, target, &r);
     // Drawn onto the frame: no overlap mode, no owner.
     const auto at = [&](int x, int y, int id) {
-        return DrawCall{originX + (col + x - 37) * 32 - posX + 32, originY + (row + y - 37) * 16 - posY - 21, id, x,
-                        y, target, 0, 0};
+        return DrawCall{originX + (col + x - 37) * 32 - posX + 32,
+                        originY + (row + y - 37) * 16 - posY - 21,
+                        id,
+                        x,
+                        y,
+                        target,
+                        0,
+                        0};
     };
     EXPECT_EQ(calls_, (std::vector<DrawCall>{at(ux + 8, uy + 2, 1301), at(ux - 8, uy + 2, 9998)}));
     calls_.clear();
@@ -259,7 +271,7 @@ TEST_F(Overlaps, TheProgramsDrawerBuildsTheMaskInOverlapModeForItsObject) {
     CharacterOptions::Instance().SetAnimatedDecors(0);
     tiles_->DrawOverlap(col, row, 0, 0, posX, posY, &image_, 30, &bounds, 7);
     EXPECT_EQ(observer.seen, (std::vector<MaskObserver::Seen>{{&upper, x(ux + 2), y(uy + 3), 1},
-                                                               {&firStill, x(ux - 1), y(uy + 4), 1}}));
+                                                              {&firStill, x(ux - 1), y(uy + 4), 1}}));
     EXPECT_EQ(objects_.FindOverlap(7), nullptr);
     EXPECT_EQ(g_boOverlapMode, 0) << "the mark ends with the draw";
 
@@ -372,12 +384,11 @@ TEST_F(Overlaps, ObjectsOnTablesAreLiftedByTheFirstTableFound) {
         uint16_t id;
         int16_t height;
     } cells[] = {
-        {0, 0, 3037, 3},  {0, 1, 3037, 4},  {1, 1, 3037, 4},  {-1, 1, 3037, 4}, {0, 2, 3037, 5},
-        {0, 0, 1401, 3},  {0, 1, 1401, 4},  {-1, 1, 1401, 4}, {1, 1, 1401, 4},  {0, 2, 1401, 5},
-        {1, 2, 1401, 5},  {2, 2, 1401, 5},  {1, 3, 1401, 6},  {0, 0, 1302, 3},  {0, 1, 1302, 4},
-        {-1, 1, 1302, 4}, {1, 1, 1302, 4},  {0, 2, 1302, 5},  {-1, 2, 1302, 5}, {-2, 2, 1302, 5},
-        {-1, 3, 1302, 6}, {0, 0, 3041, 3},  {0, 1, 3041, 4},  {1, 1, 3041, 4},  {-1, 1, 3041, 4},
-        {0, 2, 3041, 5},  {0, 0, 3040, 3},  {0, 0, 3038, 3},  {1, 0, 3038, 3},  {1, 1, 3038, 4},
+        {0, 0, 3037, 3},  {0, 1, 3037, 4},  {1, 1, 3037, 4},  {-1, 1, 3037, 4}, {0, 2, 3037, 5},  {0, 0, 1401, 3},
+        {0, 1, 1401, 4},  {-1, 1, 1401, 4}, {1, 1, 1401, 4},  {0, 2, 1401, 5},  {1, 2, 1401, 5},  {2, 2, 1401, 5},
+        {1, 3, 1401, 6},  {0, 0, 1302, 3},  {0, 1, 1302, 4},  {-1, 1, 1302, 4}, {1, 1, 1302, 4},  {0, 2, 1302, 5},
+        {-1, 2, 1302, 5}, {-2, 2, 1302, 5}, {-1, 3, 1302, 6}, {0, 0, 3041, 3},  {0, 1, 3041, 4},  {1, 1, 3041, 4},
+        {-1, 1, 3041, 4}, {0, 2, 3041, 5},  {0, 0, 3040, 3},  {0, 0, 3038, 3},  {1, 0, 3038, 3},  {1, 1, 3038, 4},
         {2, 1, 3038, 4},  {0, 0, 3039, 3},  {-1, 0, 3039, 3}, {-1, 1, 3039, 4}, {-2, 1, 3039, 4},
     };
     const auto clear = [&] {
@@ -389,7 +400,8 @@ TEST_F(Overlaps, ObjectsOnTablesAreLiftedByTheFirstTableFound) {
         Put(X + c.dx, R + c.dy, c.id);
         int16_t ox = 9, oy = 9, h = 9;
         tiles_->GetStandOffset(col, row, &ox, &oy, &h);
-        EXPECT_EQ(std::tuple(ox, oy, h), std::tuple(int16_t(0), int16_t(-3), c.height)) << c.id << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(std::tuple(ox, oy, h), std::tuple(int16_t(0), int16_t(-3), c.height))
+            << c.id << " " << c.dx << "," << c.dy;
     }
     // A table cell that belongs to another id's list lifts nothing: 3040 only counts on (X, R).
     clear();

@@ -37,7 +37,6 @@ void FillWithPositions(DDrawSurface* s) {
     s->Unlock(nullptr);
 }
 
-
 // A view of 21 x 31 tiles (20 x 30 cells) over a window of 256 x 256 cells, with the terrain ring
 // and the terrain surface.
 class Scrolling : public ::testing::Test {
@@ -86,9 +85,7 @@ TEST_F(Scrolling, AJumpLeavesTheViewAtRestWithItsRectangles) {
 // A step right and a step down at each frame rate: the frames, the pixels per frame, the
 // rectangle one tile behind after the commit and at rest after the last frame.
 TEST_F(Scrolling, AStepScrollsOneTileOverTheFramesOfItsRate) {
-    const struct {
-        int rate, frames, px, py;
-    } cases[] = {{16, 4, 8, 4}, {32, 8, 4, 2}, {64, 16, 2, 1}};
+    const struct { int rate, frames, px, py; } cases[] = {{16, 4, 8, 4}, {32, 8, 4, 2}, {64, 16, 2, 1}};
     for (const auto& c : cases) {
         TickTimer timer(SystemClock(), c.rate);
         tiles_->SetTickTimer(&timer);
@@ -117,7 +114,8 @@ TEST_F(Scrolling, AStepScrollsOneTileOverTheFramesOfItsRate) {
 TEST_F(Scrolling, StepDirectionsFollowTheKeypad) {
     const struct {
         int dx, dy, code;
-    } cases[] = {{-1, -1, 7}, {0, -1, 8}, {1, -1, 9}, {-1, 0, 4}, {1, 0, 6}, {-1, 1, 1}, {0, 1, 2}, {1, 1, 3}, {0, 0, 0}};
+    } cases[] = {{-1, -1, 7}, {0, -1, 8}, {1, -1, 9}, {-1, 0, 4}, {1, 0, 6},
+                 {-1, 1, 1},  {0, 1, 2},  {1, 1, 3},  {0, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(tiles_->MovePlayer(tiles_->X() + c.dx, tiles_->Y() + c.dy), c.code) << c.dx << "," << c.dy;
         EXPECT_EQ(tiles_->Scrolling(), 1) << "even a step to the same tile counts as prepared";

@@ -37,7 +37,8 @@ protected:
         ring_ = NewSurface(SW, SH);
         g_terrainBackSurface = ring_;
         for (int i = 0; i < 768; ++i) palette_[size_t(i)] = 0;
-        const uint8_t colours[8][3] = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {200, 120, 40}, {40, 80, 160}, {90, 200, 90}, {255, 255, 0}};
+        const uint8_t colours[8][3] = {{0, 0, 0},      {255, 0, 0},   {0, 0, 255},   {0, 255, 0},
+                                       {200, 120, 40}, {40, 80, 160}, {90, 200, 90}, {255, 255, 0}};
         for (int i = 0; i < 8; ++i)
             for (int ch = 0; ch < 3; ++ch) palette_[size_t(3 * i + ch)] = colours[i][ch];
         // "Black Tile" counts as loaded: a black piece.
@@ -153,7 +154,8 @@ TEST_F(Terrain, SeasonsAndGroundsWithoutAPattern) {
     EXPECT_EQ(ColourOf(84), ColourOf(77)) << "winter snow";
     EXPECT_EQ(ColourOf(86), ColourOf(79));
     EXPECT_NE(ColourOf(77), ColourOf(65));
-    for (uint16_t ground : {0, 3, 20, 57, 132, 999}) EXPECT_EQ(tiles_->TerrainSprite(ground), &tiles_->FurtherSprite(0)) << ground;
+    for (uint16_t ground : {0, 3, 20, 57, 132, 999})
+        EXPECT_EQ(tiles_->TerrainSprite(ground), &tiles_->FurtherSprite(0)) << ground;
 }
 
 TEST_F(Terrain, ATransitionBlendsTheNeighboursGroundsByTheirMasks) {

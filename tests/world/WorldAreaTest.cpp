@@ -22,8 +22,8 @@ TEST(Tileset, MovePlayerFacingsAndScroll) {
     struct Case {
         int32_t dx, dy;
         uint8_t facing;
-    } cases[] = {{1, 0, 6}, {-1, 0, 4}, {0, 1, 2}, {0, -1, 8}, {1, 1, 3}, {1, -1, 9}, {-1, 1, 1}, {-1, -1, 7},
-                 {0, 0, 0}, {5, 0, 6}};
+    } cases[] = {{1, 0, 6},  {-1, 0, 4}, {0, 1, 2},   {0, -1, 8}, {1, 1, 3},
+                 {1, -1, 9}, {-1, 1, 1}, {-1, -1, 7}, {0, 0, 0},  {5, 0, 6}};
     int32_t x = 50, y = 60;
     for (const Case& c : cases) {
         EXPECT_EQ(tiles.MovePlayer(x + c.dx, y + c.dy), c.facing) << c.dx << "," << c.dy;

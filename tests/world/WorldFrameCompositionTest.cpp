@@ -62,15 +62,15 @@ TEST_F(WorldFrame, StepsRunInOrder) {
     CharacterOptions& options = CharacterOptions::Instance();
     options.SetMeteoEffect(1);
     Frame();
-    const std::vector<std::string> expected = {"terrain", "sort",    "decorations", "bars", "objects", "tags",
+    const std::vector<std::string> expected = {"terrain", "sort",    "decorations", "bars",   "objects", "tags",
                                                "ellipse", "weather", "light",       "labels", "zoom"};
     EXPECT_EQ(log_.steps, expected);
     log_.steps.clear();
     options.SetMeteoEffect(0);
     tiles_->RaiseBanner(0);
     Frame();
-    const std::vector<std::string> noWeatherWithNotice = {"terrain", "sort",  "decorations", "bars",   "objects", "tags",
-                                                          "ellipse", "light", "labels",      "notice", "zoom"};
+    const std::vector<std::string> noWeatherWithNotice = {
+        "terrain", "sort", "decorations", "bars", "objects", "tags", "ellipse", "light", "labels", "notice", "zoom"};
     EXPECT_EQ(log_.steps, noWeatherWithNotice);
     options.SetMeteoEffect(1);
 }
@@ -115,8 +115,8 @@ uint32_t Checksum(DDrawSurface* s) {
 TEST_F(WorldFrame, ASmallSceneDrawsToAKnownPicture) {
     // Two items in one palette colour each on the plain ground, unlit, without zoom.
     uint8_t palette[768] = {};
-    palette[3] = 255;                    // 1: red
-    palette[6] = 40, palette[8] = 200;   // 2: blue
+    palette[3] = 255;                   // 1: red
+    palette[6] = 40, palette[8] = 200;  // 2: blue
     const std::vector<uint8_t> red(12 * 10, 1), blue(8 * 14, 2);
     objects_.GetGraphic(120).LoadSpriteData(red.data(), palette, 12, 10, 0);
     objects_.GetGraphic(121).LoadSpriteData(blue.data(), palette, 8, 14, 0);

@@ -190,11 +190,11 @@ TEST(RangeEllipse, BlendsEachChannelAndSkipsPointsOutsideThePixels) {
     std::vector<uint16_t> pixels(4 * 3, 0x0000);
     const int pitch = 4 * 2;
     std::vector<RangeEllipsePoint> points = {
-        {1, 1, 0xFFFF, 255},  // full: the colour
-        {2, 1, 0xF800, 128},  // half red: (31 x 128) / 255 = 15
-        {0, 3, 0xFFFF, 255},  // below the last row
+        {1, 1, 0xFFFF, 255},   // full: the colour
+        {2, 1, 0xF800, 128},   // half red: (31 x 128) / 255 = 15
+        {0, 3, 0xFFFF, 255},   // below the last row
         {-1, 0, 0xFFFF, 255},  // before the first pixel
-        {4, 0, 0x001F, 255},  // past the row end: the next row's first pixel (offset 8)
+        {4, 0, 0x001F, 255},   // past the row end: the next row's first pixel (offset 8)
     };
     BlendRangePoints(reinterpret_cast<uint8_t*>(pixels.data()), pitch, 3, points);
     EXPECT_EQ(pixels[5], 0xFFFF);

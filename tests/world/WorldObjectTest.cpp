@@ -135,13 +135,13 @@ TEST(Labels, StyleTable) {
         uint8_t relation;
         uint8_t expected;
     } cases[] = {
-        {0, 1, 1, 3, LabelStyle::None},       {3000, 0, 0, 0, LabelStyle::Item},
-        {3000, 3, 0, 0, LabelStyle::Item},    {3001, 0, 0, 0, LabelStyle::None},
-        {10001, 1, 0, 0, LabelStyle::Player}, {10000, 1, 0, 0, LabelStyle::Npc},
-        {20001, 0, 1, 0, LabelStyle::Player}, {20001, 0, 4, 0, LabelStyle::Monster},
+        {0, 1, 1, 3, LabelStyle::None},        {3000, 0, 0, 0, LabelStyle::Item},
+        {3000, 3, 0, 0, LabelStyle::Item},     {3001, 0, 0, 0, LabelStyle::None},
+        {10001, 1, 0, 0, LabelStyle::Player},  {10000, 1, 0, 0, LabelStyle::Npc},
+        {20001, 0, 1, 0, LabelStyle::Player},  {20001, 0, 4, 0, LabelStyle::Monster},
         {20001, 4, 0, 0, LabelStyle::Monster}, {30001, 4, 4, 0, LabelStyle::Npc},
-        {20001, 2, 0, 0, LabelStyle::Npc},    {20001, 0, 0, 3, LabelStyle::Npc},
-        {20001, 0, 0, 0, LabelStyle::None},   {5, 2, 0, 0, LabelStyle::Npc},
+        {20001, 2, 0, 0, LabelStyle::Npc},     {20001, 0, 0, 3, LabelStyle::Npc},
+        {20001, 0, 0, 0, LabelStyle::None},    {5, 2, 0, 0, LabelStyle::Npc},
     };
     for (const Case& c : cases) {
         VRKObject o;
@@ -193,7 +193,7 @@ TEST(ObjectList, ListedItemTypes) {
     struct Case {
         uint16_t type;
         bool listed;
-    } cases[] = {{14, true},    {15, false},  {16, false},  {17, false},   {18, true},    {1624, true},
+    } cases[] = {{14, true},    {15, false},   {16, false},  {17, false},   {18, true},    {1624, true},
                  {1625, false}, {3000, false}, {3001, true}, {10001, true}, {1390, false}, {1, true}};
     for (const Case& c : cases) EXPECT_EQ(list.IsListedType(c.type), c.listed) << c.type;
     EXPECT_EQ(list.GetOwnObject(), list.GetOwnObject());
@@ -298,7 +298,8 @@ TEST(Sounds, NearbySoundsAreHeardBelow25Cells) {
     struct Case {
         int16_t dx, dy;
         bool heard;
-    } cases[] = {{24, 0, true}, {0, -24, true}, {17, 18, true}, {25, 0, false}, {18, 18, false}, {-25, 0, false}, {100, 100, false}};
+    } cases[] = {{24, 0, true},   {0, -24, true},  {17, 18, true},   {25, 0, false},
+                 {18, 18, false}, {-25, 0, false}, {100, 100, false}};
     // (17, 18) is 24.76 cells away and counts as 24; (18, 18) is 25.46.
     for (const Case& c : cases) {
         g_nearbyPlays = 0;
@@ -332,8 +333,8 @@ TEST(OwnCharacter, ScreenToTileRoundsDown) {
     const int32_t cx = 512 - 16, cy = 384 + 24;
     struct Case {
         int32_t px, py, tx, ty;
-    } cases[] = {{cx, cy, 100, 200},      {cx - 1, cy, 99, 200},       {cx - 32, cy, 99, 200},
-                 {cx - 33, cy, 98, 200},  {cx, cy + 15, 100, 200},     {cx, cy + 16, 100, 201},
+    } cases[] = {{cx, cy, 100, 200},          {cx - 1, cy, 99, 200},        {cx - 32, cy, 99, 200},
+                 {cx - 33, cy, 98, 200},      {cx, cy + 15, 100, 200},      {cx, cy + 16, 100, 201},
                  {cx + 31, cy - 1, 100, 199}, {cx + 32, cy - 16, 101, 199}, {cx, cy - 17, 100, 198}};
     for (const Case& c : cases) {
         int32_t x = 0, y = 0;
@@ -350,11 +351,13 @@ TEST(OwnCharacter, ClearCraftingFreesEverythingItOwns) {
     EXPECT_EQ(player.CraftingCount(), 0u);
     for (int e = 0; e < 2; ++e) {
         auto entry = std::make_unique<CraftingEntry>();
-        for (int i = 0; i < 3; ++i) entry->professions.push_back(std::make_unique<CraftingProfession>(CraftingProfession{"Smith"}));
+        for (int i = 0; i < 3; ++i)
+            entry->professions.push_back(std::make_unique<CraftingProfession>(CraftingProfession{"Smith"}));
         for (int i = 0; i < 4; ++i) {
             auto f = std::make_unique<CraftingFormula>();
             f->name = "Formula with a name long enough to live on the heap";
-            for (int k = 0; k < 5; ++k) f->ingredients.push_back(std::make_unique<CraftingIngredient>(CraftingIngredient{"Iron ore, refined"}));
+            for (int k = 0; k < 5; ++k)
+                f->ingredients.push_back(std::make_unique<CraftingIngredient>(CraftingIngredient{"Iron ore, refined"}));
             entry->formulas.push_back(std::move(f));
         }
         player.AddCrafting(std::move(entry));

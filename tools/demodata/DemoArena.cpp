@@ -18,14 +18,14 @@ using spritewriter::SpriteSpec;
 
 constexpr uint8_t kArenaGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kArenaTeal = 141, kWarm = 90;
 
-using sheets::Framed;
 using sheets::Block;
+using sheets::Framed;
 using sheets::Rect;
 
 // A w x h panel with its mask: gold rim, a title strip up to titleRight (none for 0), darker
 // insets (l, t, r, b), every rectangle inside the panel.
 void ArenaAddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int h, int titleRight,
-              std::initializer_list<std::array<int, 4>> insets) {
+                   std::initializer_list<std::array<int, 4>> insets) {
     std::vector<uint8_t> px(size_t(w) * h, 0);
     const int margin = h > 60 ? 8 : 0;
     Framed(px, w, margin, margin, w - margin, h - margin, kArenaGold, kBlue);
@@ -53,11 +53,24 @@ std::vector<SpriteSpec> ArenaSprites() {
 
 void AddArenaTexts(std::map<int, std::string>& t) {
     const std::map<int, std::string> texts = {
-        {750, "Join"}, {753, "Leave"}, {781, "Leave the arena"}, {782, "Join the chosen arena"},
-        {784, "Waiting for %s"}, {785, "%s - round %d of %d"}, {790, "Arena"}, {791, "Arenas"},
-        {794, "Watch the running match"}, {795, "Watch"}, {796, "Time"}, {1220, "Players waiting"},
-        {1221, "Player"}, {1222, "Kills"}, {1223, "Deaths"}, {1224, "Flags"},
-        {1226, "Choose an arena in the list first."}, {1227, "Flag taken!"},
+        {750, "Join"},
+        {753, "Leave"},
+        {781, "Leave the arena"},
+        {782, "Join the chosen arena"},
+        {784, "Waiting for %s"},
+        {785, "%s - round %d of %d"},
+        {790, "Arena"},
+        {791, "Arenas"},
+        {794, "Watch the running match"},
+        {795, "Watch"},
+        {796, "Time"},
+        {1220, "Players waiting"},
+        {1221, "Player"},
+        {1222, "Kills"},
+        {1223, "Deaths"},
+        {1224, "Flags"},
+        {1226, "Choose an arena in the list first."},
+        {1227, "Flag taken!"},
     };
     for (const auto& [id, text] : texts) t.emplace(id, text);
 }

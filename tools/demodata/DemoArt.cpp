@@ -136,9 +136,13 @@ void Text(ArtCanvas& cv, const std::string& s, int cx, int cy, int scale, uint8_
     }
 }
 
-SpriteSpec ArtSpec(const std::string& name, const ArtCanvas& cv, uint16_t type) { return PackedSprite(name, cv.w, cv.h, cv.px, type); }
+SpriteSpec ArtSpec(const std::string& name, const ArtCanvas& cv, uint16_t type) {
+    return PackedSprite(name, cv.w, cv.h, cv.px, type);
+}
 
-SpriteSpec ArtMaskOf(const std::string& name, const ArtCanvas& sprite) { return PackedMask(name, sprite.w, sprite.h, sprite.px); }
+SpriteSpec ArtMaskOf(const std::string& name, const ArtCanvas& sprite) {
+    return PackedMask(name, sprite.w, sprite.h, sprite.px);
+}
 
 // ---- backgrounds ----
 
@@ -148,8 +152,8 @@ ArtCanvas Background(int w, int h, int seed, bool teal) {
     std::vector<double> ridge(static_cast<size_t>(w)), nearRidge(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) {
         const double u = double(x) / w;
-        ridge[size_t(x)] = horizon - h * (0.07 + 0.05 * std::sin(u * 7.0 + seed) + 0.03 * std::sin(u * 19.0 + 2 * seed) +
-                                          0.015 * std::sin(u * 53.0 + seed * 3));
+        ridge[size_t(x)] = horizon - h * (0.07 + 0.05 * std::sin(u * 7.0 + seed) +
+                                          0.03 * std::sin(u * 19.0 + 2 * seed) + 0.015 * std::sin(u * 53.0 + seed * 3));
         nearRidge[size_t(x)] = horizon + h * (0.02 + 0.025 * std::sin(u * 4.0 + seed * 5) + 0.01 * std::sin(u * 31.0));
     }
     uint32_t rnd = 2166136261u ^ uint32_t(seed * 7919);
@@ -238,14 +242,14 @@ ArtCanvas ArtButton(int w, int h, bool hover) {
 ArtCanvas ArtArrow(int w, int h, int dir, bool hover) {
     ArtCanvas cv(w, h);
     const double cy = h / 2.0;
-    std::vector<std::pair<double, double>> pts = {{2, cy - 4}, {w * 0.5, cy - 4}, {w * 0.5, 2},
-                                                  {w - 2.0, cy},  {w * 0.5, h - 2.0}, {w * 0.5, cy + 4},
-                                                  {2, cy + 4}};
+    std::vector<std::pair<double, double>> pts = {{2, cy - 4},        {w * 0.5, cy - 4}, {w * 0.5, 2}, {w - 2.0, cy},
+                                                  {w * 0.5, h - 2.0}, {w * 0.5, cy + 4}, {2, cy + 4}};
     if (dir < 0)
         for (auto& p : pts) p.first = w - p.first;
     cv.Polygon(pts, 1);
     cv.Each([&](int x, int y) {
-        if (cv.Get(x, y) == 1) cv.Set(x, y, hover ? bright::Teal(0.95 - 0.4 * y / h) : bright::Gold(0.95 - 0.4 * y / h));
+        if (cv.Get(x, y) == 1)
+            cv.Set(x, y, hover ? bright::Teal(0.95 - 0.4 * y / h) : bright::Gold(0.95 - 0.4 * y / h));
     });
     cv.Outline(bright::Grey(0.02));
     return cv;
@@ -256,8 +260,9 @@ ArtCanvas Question(int w, int h, bool hover) {
     cv.Each([&](int x, int y) {
         if (!ArtCanvas::InRound(x, y, 0, 0, w, h, 6)) return;
         const bool edge = !ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, 5);
-        cv.px[size_t(y) * w + x] =
-            edge ? (hover ? bright::Gold(0.9) : bright::Blue(0.6)) : (hover ? bright::Teal(0.35 - 0.15 * y / h) : bright::Blue(0.22 - 0.1 * y / h));
+        cv.px[size_t(y) * w + x] = edge
+                                       ? (hover ? bright::Gold(0.9) : bright::Blue(0.6))
+                                       : (hover ? bright::Teal(0.35 - 0.15 * y / h) : bright::Blue(0.22 - 0.1 * y / h));
     });
     return cv;
 }
@@ -287,7 +292,9 @@ ArtCanvas Die(int size, bool hover) {
     cv.Each([&](int x, int y) {
         if (!ArtCanvas::InRound(x, y, 0, 0, size, size, 7)) return;
         const bool edge = !ArtCanvas::InRound(x, y, 1, 1, size - 2, size - 2, 6);
-        cv.px[size_t(y) * size + x] = edge ? bright::Grey(0.2) : hover ? bright::Gold(0.95 - 0.3 * y / size) : bright::Grey(0.95 - 0.25 * y / size);
+        cv.px[size_t(y) * size + x] = edge    ? bright::Grey(0.2)
+                                      : hover ? bright::Gold(0.95 - 0.3 * y / size)
+                                              : bright::Grey(0.95 - 0.25 * y / size);
     });
     const int q = size / 4, pr = std::max(2, size / 11);
     for (const std::pair<int, int>& pip : std::vector<std::pair<int, int>>{
@@ -452,7 +459,7 @@ void ArtAdd(std::vector<SpriteSpec>& out, const std::string& name, const ArtCanv
     out.push_back(ArtSpec(name, cv, type));
 }
 void ArtAddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const ArtCanvas& cv,
-                 const std::string& maskName) {
+                    const std::string& maskName) {
     ArtAdd(out, name, cv);
     out.push_back(ArtMaskOf(maskName, cv));
 }
@@ -500,7 +507,8 @@ ArtCanvas Portrait(int k, int w, int h) {
     for (int side : {-1, 1})
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                cv.Set(int(cx + side * rx * 0.4) + dx, int(cy - ry * 0.15) + dy, dx == 0 && dy == 0 ? kArtWhite : bright::Grey(0.05));
+                cv.Set(int(cx + side * rx * 0.4) + dx, int(cy - ry * 0.15) + dy,
+                       dx == 0 && dy == 0 ? kArtWhite : bright::Grey(0.05));
     for (int x = int(cx - rx * 0.3); x <= int(cx + rx * 0.3); ++x) cv.Set(x, int(cy + ry * 0.45), bright::Grey(0.1));
     cv.Outline(bright::Grey(0.02));
     return cv;
@@ -594,7 +602,8 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
 
     // The life window, normal and dead, without and with the armour column.
     const ArtCanvas life = ArtPanel(216, 74, {{46, 30, 100, 13}, {46, 47, 100, 13}, {154, 7, 35, 54}});
-    const ArtCanvas lifeArmour = ArtPanel(220, 74, {{50, 30, 100, 13}, {50, 47, 100, 13}, {158, 7, 35, 54}, {8, 47, 24, 13}});
+    const ArtCanvas lifeArmour =
+        ArtPanel(220, 74, {{50, 30, 100, 13}, {50, 47, 100, 13}, {158, 7, 35, 54}, {8, 47, 24, 13}});
     const ArtCanvas dead = ArtPanel(216, 74, {{46, 30, 100, 13}, {163, 5, 35, 54}});
     const ArtCanvas deadArmour = ArtPanel(220, 74, {{50, 30, 100, 13}, {167, 5, 35, 54}, {8, 47, 24, 13}});
     ArtAddWithMask(s, "V3_LifeBackF", life, "V3_LifeBackFMask");
@@ -620,28 +629,29 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     // The spell, skill and trainer icons (the active effects window, the spell book, the skill
     // list and the trainers show them): a picture of the element with a badge of the kind (a
     // flame with a sword for "64kSpellIconFireAttackSingle"), or of the skill or thing.
-    for (const auto& rows : {catalogue_tables::NamedSpellIcons(), catalogue_tables::SkillIcons(),
-                             catalogue_tables::TrainerSkillIcons()})
-    for (const NumberedIcon& row : rows) {
-        if (std::any_of(s.begin(), s.end(), [&](const SpriteSpec& made) { return made.name == row.spriteName; }))
-            continue;
-        if (pictograms::Look look; pictograms::LookOf(row.spriteName, look)) {
-            ArtCanvas icon(32, 32);
-            icon.px = pictograms::Icon(32, look.symbol, look.colour, look.badge, bright::Gold(0.8), bright::Blue(0.18));
-            ArtAdd(s, row.spriteName, icon);
-            continue;
+    for (const auto& rows :
+         {catalogue_tables::NamedSpellIcons(), catalogue_tables::SkillIcons(), catalogue_tables::TrainerSkillIcons()})
+        for (const NumberedIcon& row : rows) {
+            if (std::any_of(s.begin(), s.end(), [&](const SpriteSpec& made) { return made.name == row.spriteName; }))
+                continue;
+            if (pictograms::Look look; pictograms::LookOf(row.spriteName, look)) {
+                ArtCanvas icon(32, 32);
+                icon.px =
+                    pictograms::Icon(32, look.symbol, look.colour, look.badge, bright::Gold(0.8), bright::Blue(0.18));
+                ArtAdd(s, row.spriteName, icon);
+                continue;
+            }
+            std::string words(row.spriteName);
+            if (words.rfind("64kSpellIcon", 0) == 0) words.erase(0, 12);
+            std::string letters;
+            for (char c : words)
+                if (c >= 'A' && c <= 'Z' && letters.size() < 2) letters += c;
+            const double shade = 0.45 + 0.1 * (words.empty() ? 0 : words[0] % 4);
+            const uint8_t face = words.rfind("Fire", 0) == 0 || words.rfind("Dark", 0) == 0   ? bright::Gold(shade)
+                                 : words.rfind("Water", 0) == 0 || words.rfind("Air", 0) == 0 ? bright::Teal(shade)
+                                                                                              : bright::Blue(shade);
+            ArtAdd(s, row.spriteName, LetterIcon(32, letters, face));
         }
-        std::string words(row.spriteName);
-        if (words.rfind("64kSpellIcon", 0) == 0) words.erase(0, 12);
-        std::string letters;
-        for (char c : words)
-            if (c >= 'A' && c <= 'Z' && letters.size() < 2) letters += c;
-        const double shade = 0.45 + 0.1 * (words.empty() ? 0 : words[0] % 4);
-        const uint8_t face = words.rfind("Fire", 0) == 0 || words.rfind("Dark", 0) == 0 ? bright::Gold(shade)
-                             : words.rfind("Water", 0) == 0 || words.rfind("Air", 0) == 0 ? bright::Teal(shade)
-                                                                                          : bright::Blue(shade);
-        ArtAdd(s, row.spriteName, LetterIcon(32, letters, face));
-    }
     // The compact displays over the character.
     ArtAddWithMask(s, "V3_New_Life3_Bg", Strip(100, 8), "V3_New_Life3_Mask");
     ArtAddWithMask(s, "V3_New_Life3_Mp_Bg", Strip(100, 3), "V3_New_Life3_Mp_Mask");
@@ -675,21 +685,32 @@ void AddInventorySprites(std::vector<SpriteSpec>& s) {
     ArtAdd(s, "V3_InvIcon", CornerIcon(1));
     // The grid chests: the chest's grid on the left, the inventory's grid, gold and the two
     // counters' texts on the right and below.
-    ArtAddWithMask(s, "V3_ChestBigBack",
-                ArtPanel(780, 450, {{64, 147, 376, 202}, {482, 127, 258, 231}, {621, 367, 100, 20}, {348, 405, 118, 20},
-                                 {673, 405, 52, 20}}),
-                "V3_ChestBigBackMask");
+    ArtAddWithMask(
+        s, "V3_ChestBigBack",
+        ArtPanel(
+            780, 450,
+            {{64, 147, 376, 202}, {482, 127, 258, 231}, {621, 367, 100, 20}, {348, 405, 118, 20}, {673, 405, 52, 20}}),
+        "V3_ChestBigBackMask");
     ArtAdd(s, "V3_ChestIcon", CornerIcon(1));
     // The list chests: the list, the gold line, the two item zones and the quantity on the left,
     // the inventory's item name, grid and gold on the right, the two counters below.
     ArtAddWithMask(s, "V3_NewChestBack",
-                ArtPanel(780, 490, {{62, 180, 251, 223}, {317, 183, 100, 18}, {317, 205, 119, 56}, {317, 263, 119, 117},
-                                 {320, 384, 113, 16}, {479, 129, 234, 25}, {482, 163, 258, 231}, {621, 403, 100, 20},
-                                 {347, 446, 118, 17}, {673, 446, 52, 17}}),
-                "V3_NewChestBackMask");
+                   ArtPanel(780, 490,
+                            {{62, 180, 251, 223},
+                             {317, 183, 100, 18},
+                             {317, 205, 119, 56},
+                             {317, 263, 119, 117},
+                             {320, 384, 113, 16},
+                             {479, 129, 234, 25},
+                             {482, 163, 258, 231},
+                             {621, 403, 100, 20},
+                             {347, 446, 118, 17},
+                             {673, 446, 52, 17}}),
+                   "V3_NewChestBackMask");
     ArtAdd(s, "V3_NewChestBackSelect", Fill(230, 28, bright::Teal(0.3)));
     ArtAddWithMask(s, "V3_ItemInfoDlgBack", ArtPanel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
-    for (int w : {48, 50, 60, 70, 77, 90}) ArtAdd(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", ArtButton(w, 20, true));
+    for (int w : {48, 50, 60, 70, 77, 90})
+        ArtAdd(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", ArtButton(w, 20, true));
     ArtAdd(s, "GUI_BackInvGridSelect", Fill(26, 26, bright::Teal(0.4)));
     const std::pair<const char*, const char*> buttons[] = {
         {"V3_TrashBtn", "X"}, {"V3_DropBtn", "D"}, {"V3_TradeBtn", "T"}, {"V3_MacroBtn", "M"}};
@@ -738,9 +759,14 @@ void AddOptionsSprites(std::vector<SpriteSpec>& s) {
     }
     ArtAdd(s, "V3_OptionsListSelect", Fill(488, 20, bright::Teal(0.35)));
     ArtAddWithMask(s, "V3_SettingsBack",
-                ArtPanel(608, 455, {{195, 128, 105, 18}, {195, 150, 105, 19}, {195, 172, 105, 18}, {195, 238, 105, 18},
-                                 {50, 282, 248, 17}, {309, 127, 247, 106}}),
-                "V3_SettingsBackMask");
+                   ArtPanel(608, 455,
+                            {{195, 128, 105, 18},
+                             {195, 150, 105, 19},
+                             {195, 172, 105, 18},
+                             {195, 238, 105, 18},
+                             {50, 282, 248, 17},
+                             {309, 127, 247, 106}}),
+                   "V3_SettingsBackMask");
     ArtAdd(s, "V3_SettingsBtnN", ArtButton(247, 19, false));
     ArtAdd(s, "V3_SettingsBtnD", ArtButton(247, 19, true));
     ArtAdd(s, "V3_SettingsBtnH", ArtButton(247, 19, true));
@@ -799,7 +825,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
 
     // The character list: rows from (26, 47), buttons at y 324, the figure on the right.
     ArtAddWithMask(s, "V3_SelectPlayerBack", ArtPanel(520, 360, {{20, 44, 166, 234}, {214, 20, 290, 288}}),
-                "V3_SelectPlayerBackMask");
+                   "V3_SelectPlayerBackMask");
     ArtAddWithMask(s, "V3_PodiumGlow", Glow(84, 140), "V3_PodiumGlowMask");
     const ArtCanvas gui = ArtButton(80, 24, false);
     ArtAdd(s, "V3_GUIBtn80_N", gui);
@@ -836,7 +862,8 @@ std::vector<SpriteSpec> SpriteSet(int set) {
 
     // The chat window, its buttons, check boxes and list markers; the emote picker; the frame of
     // the speech box (the back as large as the largest box: 363 x 25 lines + margins).
-    ArtAddWithMask(s, "V3_ChatBack", ArtPanel(780, 450, {{34, 114, 180, 202}, {228, 114, 522, 258}}), "V3_ChatBackMask");
+    ArtAddWithMask(s, "V3_ChatBack", ArtPanel(780, 450, {{34, 114, 180, 202}, {228, 114, 522, 258}}),
+                   "V3_ChatBackMask");
     for (const auto& [w, prefix] : {std::pair{72, "V3_Btn72x24_"}, {130, "V3_Btn130x24_"}, {92, "V3_Btn92x24_D"}}) {
         if (w == 92) {
             ArtAdd(s, prefix, ArtButton(92, 24, true));
@@ -887,7 +914,8 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     // (The mana potion blue, the life potion gold.)
     const auto picture = [](int size, pictograms::Symbol symbol, uint8_t colour) {
         ArtCanvas icon(size, size);
-        icon.px = pictograms::Icon(size, symbol, colour, pictograms::Symbol::kNone, bright::Gold(0.8), bright::Blue(0.18));
+        icon.px =
+            pictograms::Icon(size, symbol, colour, pictograms::Symbol::kNone, bright::Gold(0.8), bright::Blue(0.18));
         return icon;
     };
     ArtAdd(s, "64kInvPotion 1", picture(26, pictograms::Symbol::kBottle, bright::Teal(0.8)));

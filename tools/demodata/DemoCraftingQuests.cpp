@@ -17,13 +17,13 @@ using spritewriter::SpriteSpec;
 
 constexpr uint8_t kCraftingGold = 105, kCraftingTeal = 141;
 
-using sheets::Framed;
 using sheets::Block;
+using sheets::Framed;
 using sheets::Rect;
 
 // A 608 x 455 panel with its mask: gold rim, title strip, darker insets (l, t, r, b).
 void CraftingAddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask,
-              std::initializer_list<std::array<int, 4>> insets) {
+                      std::initializer_list<std::array<int, 4>> insets) {
     const int w = 608, h = 455;
     // The title strip has the outer rim's gold.
     sheets::AddPicture(out, name, mask, sheets::Panel(w, h, insets, kCraftingGold));
@@ -34,7 +34,7 @@ void CraftingAddPanel(std::vector<SpriteSpec>& out, const std::string& name, con
 std::vector<SpriteSpec> CraftingQuestSprites() {
     std::vector<SpriteSpec> s;
     CraftingAddPanel(s, "V3_ProfessionBack2", "V3_ProfessionBack2Mask",
-             {{36, 118, 176, 234}, {177, 94, 320, 235}, {329, 118, 568, 240}, {35, 243, 568, 392}});
+                     {{36, 118, 176, 234}, {177, 94, 320, 235}, {329, 118, 568, 240}, {35, 243, 568, 392}});
     s.push_back(Block("V3_ProfessionIcon", 24, 24, kCraftingGold, kCraftingTeal));
     s.push_back(Block("V3_ProfessionSelect", 137, 18, kCraftingTeal, 135));
     s.push_back(Block("V3_ProfessionIngredientSelect2", 508, 20, kCraftingTeal, 135));
@@ -49,12 +49,31 @@ std::vector<SpriteSpec> CraftingQuestSprites() {
 
 void AddCraftingQuestTexts(std::map<int, std::string>& t) {
     const std::map<int, std::string> texts = {
-        {601, "Craft"}, {603, "Professions"}, {606, "Ingredients"}, {261, "Your professions and recipes"},
-        {1072, "Smithing"}, {1073, "Tailoring"}, {1074, "Alchemy"}, {1075, "Cooking"}, {1076, "Carpentry"},
-        {1077, "Jewelling"}, {1081, "Weapons and armour of metal"}, {1082, "Clothes and bags"},
-        {1083, "Potions"}, {1084, "Food"}, {1085, "Wooden goods"}, {1086, "Rings and amulets"},
-        {755, "Your quests"}, {797, "Quests"}, {798, "quests"}, {799, "Quest book"}, {800, "List"},
-        {801, "Details"}, {802, "Others"}, {805, "quests"}, {806, "entries"},
+        {601, "Craft"},
+        {603, "Professions"},
+        {606, "Ingredients"},
+        {261, "Your professions and recipes"},
+        {1072, "Smithing"},
+        {1073, "Tailoring"},
+        {1074, "Alchemy"},
+        {1075, "Cooking"},
+        {1076, "Carpentry"},
+        {1077, "Jewelling"},
+        {1081, "Weapons and armour of metal"},
+        {1082, "Clothes and bags"},
+        {1083, "Potions"},
+        {1084, "Food"},
+        {1085, "Wooden goods"},
+        {1086, "Rings and amulets"},
+        {755, "Your quests"},
+        {797, "Quests"},
+        {798, "quests"},
+        {799, "Quest book"},
+        {800, "List"},
+        {801, "Details"},
+        {802, "Others"},
+        {805, "quests"},
+        {806, "entries"},
     };
     for (const auto& [id, text] : texts) t.emplace(id, text);
 }

@@ -116,7 +116,8 @@ WrittenList ReadWrittenList(const std::string& folder) {
         const std::string line = text->substr(at, end - at);
         at = end + 1;
         if (line.size() < 18 || line[16] != ' ') continue;
-        if (!std::all_of(line.begin(), line.begin() + 16, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(line.begin(), line.begin() + 16,
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
             continue;
         const std::string name = line.substr(17);
         if (name == kGeneratorEntry) {
@@ -184,11 +185,11 @@ std::vector<uint8_t> LightImage(int width, int height) {
 // Writes each set whose files are all missing, and brings up to date each set that an earlier run
 // of another generator wrote and nobody changed since (see the header); the rest are kept.
 static void PlaceFileSets(const std::string& folder, const std::string& staging, const std::vector<FileSet>& sets,
-                   std::optional<uint64_t> generator, Result& result) {
+                          std::optional<uint64_t> generator, Result& result) {
     const std::set<std::string> present = NamesIn(folder);
     WrittenList list = ReadWrittenList(folder);
     bool listChanged = false;
-        const bool sameGenerator = generator && list.count(kGeneratorEntry) && list[kGeneratorEntry] == *generator;
+    const bool sameGenerator = generator && list.count(kGeneratorEntry) && list[kGeneratorEntry] == *generator;
     for (const FileSet& u : sets) {
         bool any = false;
         for (const std::string& n : u.names) any = any || present.count(Lower(n));
@@ -275,9 +276,11 @@ Result WriteDemoData(const std::string& installFolder) {
         {{"translations.json"},
          [&] {
              const std::string json = TranslationsJson();
-             return spritewriter::WriteFile(staging + "/translations.json", std::vector<uint8_t>(json.begin(), json.end()));
+             return spritewriter::WriteFile(staging + "/translations.json",
+                                            std::vector<uint8_t>(json.begin(), json.end()));
          }},
-        {{"V2DataI.did", "V2Data00.dda"}, [&] { return spritewriter::WriteSpriteSet(staging, 0, SpriteSet(0), settings); }},
+        {{"V2DataI.did", "V2Data00.dda"},
+         [&] { return spritewriter::WriteSpriteSet(staging, 0, SpriteSet(0), settings); }},
         {{"V2KWSDataI.did", "V2KWSData00.dda"},
          [&] { return spritewriter::WriteSpriteSet(staging, 1, SpriteSet(1), settings); }},
         {{"V2ColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 0, Palettes(0), settings); }},
@@ -288,14 +291,18 @@ Result WriteDemoData(const std::string& installFolder) {
         const std::string name = VisualObjectList::LightFile(i);
         int w = 0, h = 0;
         VisualObjectList::LightSize(i, w, h);
-        lights.push_back({{name}, [&staging, name, w, h] { return spritewriter::WriteFile(staging + "/" + name, LightImage(w, h)); }});
+        lights.push_back({{name}, [&staging, name, w, h] {
+                              return spritewriter::WriteFile(staging + "/" + name, LightImage(w, h));
+                          }});
     }
     units.insert(units.end(), lights.begin(), lights.end());
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
-    units.push_back({{"CliItmPD.bin"}, [&staging] { return spritewriter::WriteFile(staging + "/CliItmPD.bin", LocalObjectsFile()); }});
+    units.push_back({{"CliItmPD.bin"},
+                     [&staging] { return spritewriter::WriteFile(staging + "/CliItmPD.bin", LocalObjectsFile()); }});
     for (const char* picture : {"TMI_Map.dat", "RT_Map.dat"})
         units.push_back({{picture}, [&staging, picture] {
-                             return spritewriter::WriteFile(staging + "/" + picture, WorldPictureFile(picture[0] == 'T'));
+                             return spritewriter::WriteFile(staging + "/" + picture,
+                                                            WorldPictureFile(picture[0] == 'T'));
                          }});
     units.push_back({GameMasterFiles(), [&staging] { return WriteGameMasterFiles(staging); }});
     units.push_back({ItemPictureFiles(), [&staging] { return WriteItemPictureFiles(staging); }});

@@ -162,9 +162,9 @@ uint64_t ContentHash(const std::string& bytes);
 
 struct Result {
     bool ok = true;
-    std::vector<std::string> written;  // file names written
-    std::vector<std::string> kept;     // file names that existed and were left alone
-    std::vector<std::string> replaced; // file names an earlier run wrote, now written anew
+    std::vector<std::string> written;   // file names written
+    std::vector<std::string> kept;      // file names that existed and were left alone
+    std::vector<std::string> replaced;  // file names an earlier run wrote, now written anew
     std::vector<std::string> errors;
 };
 

@@ -29,18 +29,19 @@ double Grain(int x, int y, uint32_t seed) {
     return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
 
-
 // A wall slab one cell wide: rough blocks in courses, with a lighter top edge.
-SpriteSpec DungeonWallSprite(const std::string& name, int h, int16_t offsetY, int courseHeight, uint8_t (*colour)(double),
-                double base, uint32_t seed) {
+SpriteSpec DungeonWallSprite(const std::string& name, int h, int16_t offsetY, int courseHeight,
+                             uint8_t (*colour)(double), double base, uint32_t seed) {
     constexpr int w = 32;
     std::vector<uint8_t> image(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int course = y / courseHeight;
             const bool joint = y % courseHeight == 0 || (x + course * 11 + int(seed)) % 16 == 0;
-            const double t = y < 3 ? base + 0.35 : joint ? base - 0.2 : base + 0.15 * Grain(x / 3, y / 3, seed) +
-                                                                          0.1 * Grain(course, (x + course * 11) / 16, seed);
+            const double t =
+                y < 3   ? base + 0.35
+                : joint ? base - 0.2
+                        : base + 0.15 * Grain(x / 3, y / 3, seed) + 0.1 * Grain(course, (x + course * 11) / 16, seed);
             image[size_t(y) * w + size_t(x)] = colour(t);
         }
     return KeyedPicture(name, w, h, offsetY, image);
@@ -68,7 +69,8 @@ std::vector<SpriteSpec> DungeonDemoSprites() {
                     const double crack = std::fabs(std::sin(gx / 23.0 + std::sin(gy / 17.0) * 2.0)) < 0.04 ? -0.3 : 0.0;
                     image[size_t(y) * 32 + size_t(x)] = bright::Blue(0.72 + 0.12 * Grain(gx / 4, gy / 2, 5) + crack);
                 }
-            out.push_back(KeyedPicture("CavernG (" + std::to_string(c) + ", " + std::to_string(r) + ")", 32, 16, 0, image));
+            out.push_back(
+                KeyedPicture("CavernG (" + std::to_string(c) + ", " + std::to_string(r) + ")", 32, 16, 0, image));
         }
     // Two icy stalagmites rising from their cell.
     for (int k = 1; k <= 2; ++k) {
@@ -77,19 +79,24 @@ std::vector<SpriteSpec> DungeonDemoSprites() {
         for (int y = 0; y < h; ++y) {
             const double half = (w / 2.0 - 1) * y / (h - 1.0) * (k == 1 ? 1.0 : 0.8);
             for (int x = 0; x < w; ++x)
-                if (std::fabs(x + 0.5 - w / 2.0) <= half) image[size_t(y) * w + size_t(x)] = bright::Blue(0.6 + 0.35 * (x < w / 2));
+                if (std::fabs(x + 0.5 - w / 2.0) <= half)
+                    image[size_t(y) * w + size_t(x)] = bright::Blue(0.6 + 0.35 * (x < w / 2));
         }
         out.push_back(KeyedPicture("GStal" + std::to_string(k), w, h, int16_t(-h + 12), image));
     }
     // The rock walls, numbered 1 to 5 along the run; a pale and a dark rock.
     for (int k = 1; k <= 5; ++k) {
-        out.push_back(DungeonWallSprite("64kDungeonRockWall " + std::to_string(k), 128, 0, 14 + k % 3, bright::Grey, 0.45, uint32_t(k)));
-        out.push_back(DungeonWallSprite("64kDungeonDarkRockWall " + std::to_string(k), 128, 0, 12 + k % 3, bright::Grey, 0.2, uint32_t(10 + k)));
+        out.push_back(DungeonWallSprite("64kDungeonRockWall " + std::to_string(k), 128, 0, 14 + k % 3, bright::Grey,
+                                        0.45, uint32_t(k)));
+        out.push_back(DungeonWallSprite("64kDungeonDarkRockWall " + std::to_string(k), 128, 0, 12 + k % 3, bright::Grey,
+                                        0.2, uint32_t(10 + k)));
     }
     // The crypt's 128 pieces (purple-grey ashlar) and the Dungeon01 ones (brown brick).
     for (int k = 0; k < 4; ++k) {
-        out.push_back(DungeonWallSprite("crypt_128_left" + std::to_string(k), 96, -80, 12, bright::Grey, 0.62, uint32_t(20 + k)));
-        out.push_back(DungeonWallSprite(std::string("Dungeon01_128_L") + char('a' + k), 96, -80, 8, bright::Gold, 0.25, uint32_t(30 + k)));
+        out.push_back(
+            DungeonWallSprite("crypt_128_left" + std::to_string(k), 96, -80, 12, bright::Grey, 0.62, uint32_t(20 + k)));
+        out.push_back(DungeonWallSprite(std::string("Dungeon01_128_L") + char('a' + k), 96, -80, 8, bright::Gold, 0.25,
+                                        uint32_t(30 + k)));
     }
     return out;
 }

@@ -126,11 +126,9 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
         case Robe:
             p.Box(10 + narrow, 32, 30 - narrow, 64, woman ? colours::Teal(0.75) : colours::Teal(0.5));
             if (woman) p.Box(8 + narrow, 56, 32 - narrow, 70, colours::Teal(0.65));  // a skirt's hem
-            p.Box(18, 32, 22, 35, d <= 1 ? skin : colours::Teal(0.4));                // the neck line in front
+            p.Box(18, 32, 22, 35, d <= 1 ? skin : colours::Teal(0.4));               // the neck line in front
             break;
-        case LeftArm:
-            p.Box(5 + narrow, 33, 9 + narrow, 58, colours::Teal(0.45));
-            break;
+        case LeftArm: p.Box(5 + narrow, 33, 9 + narrow, 58, colours::Teal(0.45)); break;
         case RightArm:
             if (!side) p.Box(31, 33, 35, 58, colours::Teal(0.45));
             break;
@@ -144,7 +142,8 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
                 p.Disc(20, 19, 10, 11, colours::Gold(woman ? 0.35 : 0.2));  // the back of the head
             else
                 p.Box(11, 9, 29, 14, colours::Gold(woman ? 0.35 : 0.2));
-            if (woman) p.Box(d >= 3 ? 11 : (d == 2 ? 27 : 10), 14, d >= 3 ? 29 : (d == 2 ? 30 : 13), 34, colours::Gold(0.35));
+            if (woman)
+                p.Box(d >= 3 ? 11 : (d == 2 ? 27 : 10), 14, d >= 3 ? 29 : (d == 2 ? 30 : 13), 34, colours::Gold(0.35));
             break;
         default:
             p.Put(kFigureW / 2, kFigureH - 1, 0);  // not drawn: an empty frame

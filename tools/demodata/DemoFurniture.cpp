@@ -48,7 +48,8 @@ struct FurniturePicture {
 };
 
 // The picture standing on its cell: its foot on the cell's lower half, its top rising above.
-SpriteSpec FurnitureSpec(const std::string& name, const FurniturePicture& p, uint16_t type = kFurnitureKeyed, uint8_t transparent = 0) {
+SpriteSpec FurnitureSpec(const std::string& name, const FurniturePicture& p, uint16_t type = kFurnitureKeyed,
+                         uint8_t transparent = 0) {
     SpriteSpec s = KeyedPicture(name, p.w, p.h, int16_t(kFurnitureCellH - p.h), p.px);
     s.offsetX = s.mirroredOffsetX = int16_t((kFurnitureCellW - p.w) / 2);
     s.mirroredOffsetY = s.offsetY;
@@ -59,7 +60,8 @@ SpriteSpec FurnitureSpec(const std::string& name, const FurniturePicture& p, uin
 
 // Inside the cell's diamond (of a w x h picture whose lowest 16 rows hold the cell), shrunk by `inset`.
 bool FurnitureInDiamond(int x, int y, int w, int h, double inset) {
-    const double dx = std::fabs(x + 0.5 - w / 2.0) / (w / 2.0), dy = std::fabs(y + 0.5 - (h - kFurnitureCellH / 2.0)) / (kFurnitureCellH / 2.0);
+    const double dx = std::fabs(x + 0.5 - w / 2.0) / (w / 2.0),
+                 dy = std::fabs(y + 0.5 - (h - kFurnitureCellH / 2.0)) / (kFurnitureCellH / 2.0);
     return dx + dy <= 1.0 - inset;
 }
 
@@ -107,7 +109,8 @@ FurniturePicture Sign() {
     }
     for (int x = 6; x < 28; ++x) p.Set(x, 4, bright::Grey(0.4));
     for (int y = 8; y < 22; ++y)
-        for (int x = 12; x < 28; ++x) p.Set(x, y, (y == 8 || y == 21 || x == 12 || x == 27) ? bright::Gold(0.9) : bright::Blue(0.35));
+        for (int x = 12; x < 28; ++x)
+            p.Set(x, y, (y == 8 || y == 21 || x == 12 || x == 27) ? bright::Gold(0.9) : bright::Blue(0.35));
     for (int x = 15; x < 25; x += 2) p.Set(x, 14, bright::Gold(0.95));  // the lettering
     return p;
 }
@@ -117,7 +120,8 @@ FurniturePicture Stairs() {
     FurniturePicture p(kFurnitureCellW, 28);
     for (int step = 0; step < 5; ++step)
         for (int y = 8 + step * 3; y < 11 + step * 3; ++y)
-            for (int x = 4 + step; x < 28 - step; ++x) p.Set(x, y, y == 8 + step * 3 ? bright::Grey(0.85 - 0.12 * step) : bright::Grey(0.5 - 0.08 * step));
+            for (int x = 4 + step; x < 28 - step; ++x)
+                p.Set(x, y, y == 8 + step * 3 ? bright::Grey(0.85 - 0.12 * step) : bright::Grey(0.5 - 0.08 * step));
     return p;
 }
 
@@ -132,7 +136,10 @@ FurniturePicture Lantern(bool iron) {
             if (d < 14) p.Set(x, y, bright::Gold(0.95 - 0.03 * d));  // the halo
         }
     for (int y = kLampY - 6; y < kLampY + 6; ++y)
-        for (int x = 12; x < 20; ++x) p.Set(x, y, (x == 12 || x == 19 || y == kLampY - 6) ? (iron ? bright::Grey(0.2) : bright::Teal(0.4)) : bright::Gold(1.0));
+        for (int x = 12; x < 20; ++x)
+            p.Set(x, y,
+                  (x == 12 || x == 19 || y == kLampY - 6) ? (iron ? bright::Grey(0.2) : bright::Teal(0.4))
+                                                          : bright::Gold(1.0));
     for (int y = kLampY + 6; y < kLanternH - 4; ++y)
         for (int x = 15; x < 17; ++x) p.Set(x, y, iron ? bright::Grey(0.25) : bright::Teal(0.35));
     return p;
@@ -144,8 +151,12 @@ FurniturePicture LanternMask(bool iron) {
     for (int y = 0; y < kLanternH; ++y)
         for (int x = 0; x < kLanternW; ++x) {
             const double d = std::hypot(x + 0.5 - kLanternW / 2.0, y + 0.5 - kLampY);
-            const bool solid = (x >= 12 && x < 20 && y >= kLampY - 6 && y < kLampY + 6) || (x >= 15 && x < 17 && y >= kLampY);
-            m.Set(x, y, lantern.Get(x, y) == 0 ? 255 : solid ? 0 : uint8_t(std::lround(110 + 145 * std::min(1.0, d / 14))));
+            const bool solid =
+                (x >= 12 && x < 20 && y >= kLampY - 6 && y < kLampY + 6) || (x >= 15 && x < 17 && y >= kLampY);
+            m.Set(x, y,
+                  lantern.Get(x, y) == 0 ? 255
+                  : solid                ? 0
+                                         : uint8_t(std::lround(110 + 145 * std::min(1.0, d / 14))));
         }
     return m;
 }
@@ -166,7 +177,10 @@ SpriteSpec FurnitureDraw(const std::string& name) {
         return FurnitureSpec(name, Lantern(iron));
     }
     if (FurnitureHas(name, "Tapis")) return FurnitureSpec(name, Carpet());
-    if (FurnitureHas(name, "Table")) return FurnitureSpec(name, FurnitureTable(FurnitureHas(name, "Grande") ? 0 : FurnitureHas(name, "Long") ? 2 : 1));
+    if (FurnitureHas(name, "Table"))
+        return FurnitureSpec(name, FurnitureTable(FurnitureHas(name, "Grande") ? 0
+                                                  : FurnitureHas(name, "Long") ? 2
+                                                                               : 1));
     if (FurnitureHas(name, "Sign")) return FurnitureSpec(name, Sign());
     return FurnitureSpec(name, Stairs());
 }

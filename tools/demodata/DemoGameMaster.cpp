@@ -25,8 +25,8 @@ double GameMasterNoise(double x, double y, int seed) {
     const int xi = int(std::floor(x)), yi = int(std::floor(y));
     const double fx = x - xi, fy = y - yi;
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const double a = GameMasterHash(xi, yi, seed), b = GameMasterHash(xi + 1, yi, seed), c = GameMasterHash(xi, yi + 1, seed),
-                 d = GameMasterHash(xi + 1, yi + 1, seed);
+    const double a = GameMasterHash(xi, yi, seed), b = GameMasterHash(xi + 1, yi, seed),
+                 c = GameMasterHash(xi, yi + 1, seed), d = GameMasterHash(xi + 1, yi + 1, seed);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
 
@@ -54,7 +54,8 @@ std::vector<uint8_t> WorldPixels(int world) {
         for (int x = 0; x < kMapWidth; ++x) {
             const double nx = double(x) / kMapWidth - 0.5, ny = double(y) / kMapHeight - 0.5;
             const double fall = 1.0 - 2.2 * std::sqrt(nx * nx + ny * ny);
-            double h = 0.55 * GameMasterNoise(x / 60.0, y / 60.0, world) + 0.3 * GameMasterNoise(x / 22.0, y / 22.0, world + 11) +
+            double h = 0.55 * GameMasterNoise(x / 60.0, y / 60.0, world) +
+                       0.3 * GameMasterNoise(x / 22.0, y / 22.0, world + 11) +
                        0.15 * GameMasterNoise(x / 8.0, y / 8.0, world + 23);
             h = h * 0.8 + fall * 0.6 - 0.35;
             uint8_t v;
@@ -101,15 +102,19 @@ bool WriteGameMasterFiles(const std::string& folder) {
     }
     // The player stands at cell (row 25, column 17) of the grid.
     const std::vector<GmDrawPattern> patterns = {
-        Pattern("Ring", [](int r, int c) {
-            const double d = std::hypot((r - 25) / 2.0, c - 17);
-            return d > 5.5 && d < 7.0;
-        }),
-        Pattern("Cross", [](int r, int c) { return (r == 25 && std::abs(c - 17) <= 6) || (c == 17 && std::abs(r - 25) <= 12); }),
+        Pattern("Ring",
+                [](int r, int c) {
+                    const double d = std::hypot((r - 25) / 2.0, c - 17);
+                    return d > 5.5 && d < 7.0;
+                }),
+        Pattern("Cross",
+                [](int r, int c) { return (r == 25 && std::abs(c - 17) <= 6) || (c == 17 && std::abs(r - 25) <= 12); }),
         Pattern("Line north", [](int r, int c) { return c == 17 && r < 20; }),
-        Pattern("Square guard", [](int r, int c) {
-            return (std::abs(r - 25) == 8 && std::abs(c - 17) <= 4) || (std::abs(c - 17) == 4 && std::abs(r - 25) <= 8);
-        }),
+        Pattern("Square guard",
+                [](int r, int c) {
+                    return (std::abs(r - 25) == 8 && std::abs(c - 17) <= 4) ||
+                           (std::abs(c - 17) == 4 && std::abs(r - 25) <= 8);
+                }),
     };
     return spritewriter::WriteFile(folder + "/UseMapBDI.dat", BuildMapIndex(slots, int32_t(slots.size()))) &&
            spritewriter::WriteFile(folder + "/UseMapBDD.dat", images) &&

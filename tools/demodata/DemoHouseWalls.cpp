@@ -51,9 +51,9 @@ bool HouseWallHas(const std::string& name, const char* part) {
 // A wall block: the family's tone, a shade by the last character, windows, patches, posts.
 SpriteSpec WallSprite(const std::string& name, int family) {
     const char last = name.back();
-    const int variant = std::isdigit(static_cast<unsigned char>(last)) ? (last - '0') % 4
+    const int variant = std::isdigit(static_cast<unsigned char>(last))   ? (last - '0') % 4
                         : std::islower(static_cast<unsigned char>(last)) ? (last - 'a') % 4
-                                                                        : 0;
+                                                                         : 0;
     // Palette ramps: 1 night blue, 65 gold, 129 teal, 193 grey.
     const int ramps[] = {65, 193, 129, 65, 193, 129, 1};
     const int ramp = ramps[family % 7];
@@ -71,7 +71,8 @@ SpriteSpec WallSprite(const std::string& name, int family) {
             if (y < top + 3) t = tone + 0.3;  // the lit top edge
             if (window) {
                 const int w0 = big ? 6 : 10, w1 = big ? 26 : 22, h0 = top + 10, h1 = top + (big ? 30 : 24);
-                if (x >= w0 && x < w1 && y >= h0 && y < h1) t = (x == (w0 + w1) / 2 || y == (h0 + h1) / 2) ? tone : 0.08;
+                if (x >= w0 && x < w1 && y >= h0 && y < h1)
+                    t = (x == (w0 + w1) / 2 || y == (h0 + h1) / 2) ? tone : 0.08;
             }
             if (HouseWallHas(name, "patch") && (x - y + 64) % 10 < 2) t = tone - 0.3;
             image[size_t(y) * kHouseWallW + size_t(x)] = bright::Ramp(ramp, ramp == 193 ? 62 : 64, t);
@@ -91,7 +92,8 @@ std::vector<SpriteSpec> HouseWallSprites() {
     for (uint16_t id : kFamilyIds)
         for (size_t k = 0; k < list.count; ++k) {
             if (list.loaders[k].servedId != id) continue;
-            for (const std::string& name : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount)) out.push_back(WallSprite(name, int(k)));
+            for (const std::string& name : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount))
+                out.push_back(WallSprite(name, int(k)));
         }
     return out;
 }

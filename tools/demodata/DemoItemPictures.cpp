@@ -28,7 +28,8 @@ uint8_t ItemPictureGold(int step) { return uint8_t(65 + step); }   // 0..63
 uint8_t ItemPictureTeal(int step) { return uint8_t(129 + step); }  // 0..63
 uint8_t ItemPictureGrey(int step) { return uint8_t(193 + step); }  // 0..61
 
-SpriteSpec ItemPictureSprite(const std::string& name, int w, int h, std::vector<uint8_t> px, uint16_t type, uint8_t transparent) {
+SpriteSpec ItemPictureSprite(const std::string& name, int w, int h, std::vector<uint8_t> px, uint16_t type,
+                             uint8_t transparent) {
     SpriteSpec s;
     s.name = name;
     s.kind = kItemPictureDeflated;
@@ -74,7 +75,9 @@ std::vector<uint8_t> PortraitIcon(int size) {
         for (int x = 4; x < size - 4; ++x) {
             const bool rim = y < 5 || y >= size - 5 || x < 7 || x >= size - 7;
             const double fx = (x + 0.5 - size / 2.0) / (size * 0.16), fy = (y + 0.5 - size * 0.45) / (size * 0.22);
-            px[size_t(y) * size + x] = rim ? ItemPictureGold(55) : fx * fx + fy * fy <= 1 ? ItemPictureGold(20) : ItemPictureTeal(12);
+            px[size_t(y) * size + x] = rim                      ? ItemPictureGold(55)
+                                       : fx * fx + fy * fy <= 1 ? ItemPictureGold(20)
+                                                                : ItemPictureTeal(12);
         }
     return px;
 }
@@ -91,9 +94,11 @@ std::vector<uint8_t> PortraitPixels() {
             uint8_t v = uint8_t(std::max(0.0, 60 - 110 * std::sqrt(lx * lx + ly * ly)));  // 0..60: the ground
             const double fx = (x - w / 2.0) / 80.0, fy = (y - h * 0.42) / 105.0;
             const double sx = (x - w / 2.0) / 190.0, sy = (y - h * 1.02) / 200.0;
-            if (fx * fx + fy * fy <= 1) v = uint8_t(120 + 40 * (1 - fx * fx - fy * fy));  // 120..160: the face
-            else if (sx * sx + sy * sy <= 1) v = uint8_t(70 + 20 * (1 - sy * sy));          // 70..90: the shoulders
-            if (frame) v = uint8_t(200 + ((x + y) % 9 < 4 ? 20 : 0));                      // 200..220: the frame
+            if (fx * fx + fy * fy <= 1)
+                v = uint8_t(120 + 40 * (1 - fx * fx - fy * fy));  // 120..160: the face
+            else if (sx * sx + sy * sy <= 1)
+                v = uint8_t(70 + 20 * (1 - sy * sy));                  // 70..90: the shoulders
+            if (frame) v = uint8_t(200 + ((x + y) % 9 < 4 ? 20 : 0));  // 200..220: the frame
             px[size_t(y) * w + x] = v;
         }
     return px;
@@ -126,7 +131,8 @@ std::vector<SpriteSpec> ItemPictureSprites() {
         out.push_back(ItemPictureSprite(mask, kHand, kHand, ItemPictureMaskOf(px), kItemPictureMask, 255));
         out.push_back(ItemPictureSprite(name, kHand, kHand, std::move(px), kItemPictureColourKeyed, kItemPictureClear));
     }
-    out.push_back(ItemPictureSprite(kPortraitIcon, 32, 32, PortraitIcon(32), kItemPictureColourKeyed, kItemPictureClear));
+    out.push_back(
+        ItemPictureSprite(kPortraitIcon, 32, 32, PortraitIcon(32), kItemPictureColourKeyed, kItemPictureClear));
     return out;
 }
 

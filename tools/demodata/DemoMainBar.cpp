@@ -23,7 +23,8 @@ uint8_t MainBarGrey(int step) { return uint8_t(193 + step); }  // 0..61
 struct MainBarPicture {
     int w, h;
     std::vector<uint8_t> px;
-    MainBarPicture(int width, int height, uint8_t fill = kMainBarClear) : w(width), h(height), px(size_t(width) * height, fill) {}
+    MainBarPicture(int width, int height, uint8_t fill = kMainBarClear)
+        : w(width), h(height), px(size_t(width) * height, fill) {}
     void Rect(int left, int top, int right, int bottom, uint8_t c) {
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
@@ -49,7 +50,8 @@ void MainBarAdd(std::vector<SpriteSpec>& out, const std::string& name, const Mai
 }
 
 // The picture and its mask (0 where it shows, 255 where what lies below shows).
-void AddMasked(std::vector<SpriteSpec>& out, const std::string& name, const MainBarPicture& p, const std::string& maskName) {
+void AddMasked(std::vector<SpriteSpec>& out, const std::string& name, const MainBarPicture& p,
+               const std::string& maskName) {
     MainBarAdd(out, name, p);
     MainBarPicture m(p.w, p.h, 0);
     for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = p.px[i] == kMainBarClear ? 255 : 0;
@@ -109,20 +111,23 @@ std::vector<SpriteSpec> MainBarFamilySprites() {
     MainBarAdd(s, "V3_MainXPBar", MainBarPicture(543, 7, MainBarTeal(45)));
     for (bool hover : {false, true}) {
         const char* suffix = hover ? "_H" : "_D";
-        MainBarAdd(s, std::string("V3_MainBtnHome") + suffix, IconButton(28, 28, MainBarBlue(20), MainBarGold(63), hover));
-        MainBarAdd(s, std::string("V3_MainBtnExit") + suffix, IconButton(28, 28, MainBarBlue(20), MainBarGrey(60), hover));
+        MainBarAdd(s, std::string("V3_MainBtnHome") + suffix,
+                   IconButton(28, 28, MainBarBlue(20), MainBarGold(63), hover));
+        MainBarAdd(s, std::string("V3_MainBtnExit") + suffix,
+                   IconButton(28, 28, MainBarBlue(20), MainBarGrey(60), hover));
     }
     struct Icon {
         const char* stem;
         int w, h;
         uint8_t mark;
-    } icons[] = {{"V3_MainBtnIconCC", 19, 19, MainBarTeal(60)},  {"V3_MainBtnIconD", 19, 19, MainBarGold(63)},
-                 {"V3_MainBtnIconW", 19, 19, MainBarGrey(60)},   {"V3_MainBtnIconCB", 16, 20, MainBarTeal(40)},
-                 {"V3_MainBtnIconQB", 20, 20, MainBarGold(50)},  {"V3_MainBtnIconSmile2", 20, 20, MainBarGold(63)},
+    } icons[] = {{"V3_MainBtnIconCC", 19, 19, MainBarTeal(60)}, {"V3_MainBtnIconD", 19, 19, MainBarGold(63)},
+                 {"V3_MainBtnIconW", 19, 19, MainBarGrey(60)},  {"V3_MainBtnIconCB", 16, 20, MainBarTeal(40)},
+                 {"V3_MainBtnIconQB", 20, 20, MainBarGold(50)}, {"V3_MainBtnIconSmile2", 20, 20, MainBarGold(63)},
                  {"V3_MainBtnIconPVP", 20, 20, MainBarGrey(50)}};
     for (const Icon& i : icons)
         for (const char* suffix : {"_N", "_D", "_H"})
-            MainBarAdd(s, std::string(i.stem) + suffix, IconButton(i.w, i.h, MainBarBlue(16), i.mark, suffix[1] == 'H'));
+            MainBarAdd(s, std::string(i.stem) + suffix,
+                       IconButton(i.w, i.h, MainBarBlue(16), i.mark, suffix[1] == 'H'));
     MainBarAdd(s, "V3_MainInputPatch", MainBarPicture(2, 20, MainBarGold(30)));
     MainBarAdd(s, "V3_SpinUP_N", MainBarArrow(true, false));
     MainBarAdd(s, "V3_SpinUP_H", MainBarArrow(true, true));

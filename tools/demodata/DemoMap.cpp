@@ -49,7 +49,9 @@ double MapNoise(double x, double y, int cell, int periodX, int periodY, uint32_t
     const double fx = x / cell, fy = y / cell;
     const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
     const double tx = fx - ix, ty = fy - iy;
-    const auto at = [&](int a, int b) { return Unit(((a % periodX) + periodX) % periodX, ((b % periodY) + periodY) % periodY, seed); };
+    const auto at = [&](int a, int b) {
+        return Unit(((a % periodX) + periodX) % periodX, ((b % periodY) + periodY) % periodY, seed);
+    };
     const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
     const double top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
     const double bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
@@ -57,7 +59,8 @@ double MapNoise(double x, double y, int cell, int periodX, int periodY, uint32_t
 }
 // Two octaves of seamless noise over the whole texture.
 double TextureNoise(int x, int y, uint32_t seed) {
-    return 0.65 * MapNoise(x, y, 32, kTexW / 32, kTexH / 32, seed) + 0.35 * MapNoise(x, y, 8, kTexW / 8, kTexH / 8, seed + 1);
+    return 0.65 * MapNoise(x, y, 32, kTexW / 32, kTexH / 32, seed) +
+           0.35 * MapNoise(x, y, 8, kTexW / 8, kTexH / 8, seed + 1);
 }
 
 uint8_t TexturePixel(uint16_t ground, int x, int y) {
@@ -68,7 +71,8 @@ uint8_t TexturePixel(uint16_t ground, int x, int y) {
         case kEarth: return bright::Gold(0.10 + 0.22 * n + 0.06 * grain);
         case kBeach: return bright::Gold(0.62 + 0.25 * n + 0.05 * grain);
         case kRiver: {
-            const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * std::numbers::pi / 64.0 + y * 2 * std::numbers::pi / 32.0);
+            const double wave =
+                0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * std::numbers::pi / 64.0 + y * 2 * std::numbers::pi / 32.0);
             return bright::Blue(0.30 + 0.25 * n + 0.15 * wave);
         }
         case kHighGrassSummer: return bright::Teal(0.15 + 0.35 * n + 0.15 * grain);
@@ -230,7 +234,8 @@ std::vector<SpriteSpec> TerrainSprites() {
         fence.offsetY = -48;
         out.push_back(std::move(fence));
     }
-    out.push_back(MapSprite("Black Tile", kTileW, kTileH, kMapPlain, std::vector<uint8_t>(kTileW * kTileH, bright::Grey(0.0))));
+    out.push_back(
+        MapSprite("Black Tile", kTileW, kTileH, kMapPlain, std::vector<uint8_t>(kTileW * kTileH, bright::Grey(0.0))));
     const auto piece = [](uint16_t ground, int c, int r) {
         std::vector<uint8_t> image(size_t(kTileW) * kTileH);
         for (int y = 0; y < kTileH; ++y)
@@ -239,14 +244,16 @@ std::vector<SpriteSpec> TerrainSprites() {
         return image;
     };
     const std::tuple<uint16_t, const char*, int> families[] = {
-        {kGrass, "KWRPF_Grass2Low", kGrid},         {kEarth, "KWRPF_Earth2", kGrid}, {kBeach, "KWRPF_Beach2", kGrid},
-        {kRiver, "KWRPF_River2", kGrid},            {kRoad, "KWRPF_RockTown0", kGrid},
-        {kHighGrassSummer, "KWRPF_Grass2High", kGrid}, {kSnow, "KWRPF_Snow2", kGrid}, {kTownRoad, "TownRoadDale", 4}};
+        {kGrass, "KWRPF_Grass2Low", kGrid}, {kEarth, "KWRPF_Earth2", kGrid},
+        {kBeach, "KWRPF_Beach2", kGrid},    {kRiver, "KWRPF_River2", kGrid},
+        {kRoad, "KWRPF_RockTown0", kGrid},  {kHighGrassSummer, "KWRPF_Grass2High", kGrid},
+        {kSnow, "KWRPF_Snow2", kGrid},      {kTownRoad, "TownRoadDale", 4}};
     for (const auto& [ground, base, size] : families)
         for (int r = 0; r < size; ++r)
             for (int c = 0; c < size; ++c)
-                out.push_back(MapSprite(std::string(base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")",
-                                     kTileW, kTileH, kMapPlain, piece(ground, c, r)));
+                out.push_back(
+                    MapSprite(std::string(base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")",
+                              kTileW, kTileH, kMapPlain, piece(ground, c, r)));
     // The torch-lit floor: plain tiles "Dtm<row> <column>", and torch tiles on and below the
     // diagonal lit from the lower left.
     for (int r = 1; r <= 5; ++r)
@@ -262,8 +269,8 @@ std::vector<SpriteSpec> TerrainSprites() {
             if (c <= r) out.push_back(MapSprite("DungeonFloorTorch" + n, kTileW, kTileH, kMapPlain, lit));
         }
     for (int k = 1; k <= 6; ++k)
-        out.push_back(MapSprite(k <= 5 ? "Floor: Wooden " + std::to_string(k) : "Floor: Wooden Separation", kTileW, kTileH,
-                             kMapPlain, piece(kWoodenFloor, k, k == 6 ? 1 : 0)));
+        out.push_back(MapSprite(k <= 5 ? "Floor: Wooden " + std::to_string(k) : "Floor: Wooden Separation", kTileW,
+                                kTileH, kMapPlain, piece(kWoodenFloor, k, k == 6 ? 1 : 0)));
 
     for (SpriteSpec& s : DungeonDemoSprites()) out.push_back(std::move(s));
     for (SpriteSpec& s : FurnitureSprites()) out.push_back(std::move(s));
@@ -283,7 +290,8 @@ std::vector<SpriteSpec> TerrainSprites() {
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 160; ++x) {
             const double dx = (x - 80) / 80.0, dy = (y - 40) / 40.0;
-            if (dx * dx + dy * dy < 1.0) fog[size_t(y) * 160 + size_t(x)] = bright::Grey(0.75 + 0.2 * MapNoise(x, y, 16, 10, 5, 3));
+            if (dx * dx + dy * dy < 1.0)
+                fog[size_t(y) * 160 + size_t(x)] = bright::Grey(0.75 + 0.2 * MapNoise(x, y, 16, 10, 5, 3));
         }
     out.push_back(MapSprite("Weather_Fog", 160, 80, kMapKeyed, fog));
     for (int bolt = 1; bolt <= 2; ++bolt) {
@@ -321,19 +329,29 @@ std::vector<std::string> DemoMapFiles() {
 bool WriteDemoMap(const std::string& folder) {
     const std::string base = folder + "/v2_WorldMap.Map";
     const auto layer = [&](char suffix, uint16_t threshold, const std::function<uint16_t(int, int)>& cell) {
-        return mapwriter::WriteBytes(base + suffix, mapwriter::BuildLayerFile(kWorldBlocks, kWorldBlocks, threshold, cell));
+        return mapwriter::WriteBytes(base + suffix,
+                                     mapwriter::BuildLayerFile(kWorldBlocks, kWorldBlocks, threshold, cell));
     };
     bool ok = layer('1', 0x4000, Ground);
     // The palisade stands over whatever floor lies under it.
-    ok = layer('2', 0x4000, [](int x, int y) { const uint16_t o = Objects(x, y); return o ? o : Floor(x, y); }) && ok;
+    ok = layer('2', 0x4000,
+               [](int x, int y) {
+                   const uint16_t o = Objects(x, y);
+                   return o ? o : Floor(x, y);
+               }) &&
+         ok;
     ok = layer('A', 0xC000, Smooth) && ok;
     // Music code 1 (the open land) everywhere.
     ok = layer('M', 0x8000, [](int, int) { return uint16_t(1); }) && ok;
     ok = layer('L', 0x8000, [](int, int) { return uint16_t(0x7FFF); }) && ok;
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
-    ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kMapHighGrass})) && ok;
-    ok = mapwriter::WriteBytes(folder + "/Map.ID2",
-                               mapwriter::BuildMapIdList(WithHouseWalls({kGrass, kTownRoad, kTorchFloor, kWoodenFloor}))) && ok;
+    ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach,
+                                                                               kRiver, kMapHighGrass})) &&
+         ok;
+    ok = mapwriter::WriteBytes(
+             folder + "/Map.ID2",
+             mapwriter::BuildMapIdList(WithHouseWalls({kGrass, kTownRoad, kTorchFloor, kWoodenFloor}))) &&
+         ok;
     ok = WriteSmoothTilesFile(folder + "/SmoothTiles.bin", SmoothTiles()) == 0 && ok;
     return ok;
 }
@@ -351,11 +369,13 @@ std::vector<uint8_t> LocalObjectsFile() {
         uint16_t type, x, y;
     };
     std::vector<Record> records;
-    for (int i = 0; i < 4; ++i) records.push_back({uint16_t(214 + i % 2), uint16_t(118 + 8 * (i % 2)), uint16_t(337 + 8 * (i / 2))});
+    for (int i = 0; i < 4; ++i)
+        records.push_back({uint16_t(214 + i % 2), uint16_t(118 + 8 * (i % 2)), uint16_t(337 + 8 * (i / 2))});
     for (int x = 104; x <= 140; x += 4) records.push_back({215, uint16_t(x), 334});  // behind the fence
     for (int i = 0; i < 24; ++i) {
         const uint32_t h = uint32_t(i) * 2654435761u;
-        records.push_back({uint16_t(214 + (h >> 7) % 2), uint16_t(60 + (h >> 9) % 130), uint16_t(290 + (h >> 17) % 110)});
+        records.push_back(
+            {uint16_t(214 + (h >> 7) % 2), uint16_t(60 + (h >> 9) % 130), uint16_t(290 + (h >> 17) % 110)});
     }
     std::vector<uint8_t> bytes;
     const auto put16 = [&](uint32_t v) { bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8)}); };
@@ -365,7 +385,7 @@ std::vector<uint8_t> LocalObjectsFile() {
         put16(r.type);
         put16(r.x);
         put16(r.y);
-        put16(0);          // world
+        put16(0);              // world
         bytes.push_back(100);  // light
     }
     return bytes;

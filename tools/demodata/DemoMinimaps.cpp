@@ -23,7 +23,8 @@ constexpr uint8_t kMinimapKey = 0;
 struct MinimapCanvas {
     int w, h;
     std::vector<uint8_t> px;
-    MinimapCanvas(int width, int height, uint8_t fill = kMinimapKey) : w(width), h(height), px(size_t(width) * height, fill) {}
+    MinimapCanvas(int width, int height, uint8_t fill = kMinimapKey)
+        : w(width), h(height), px(size_t(width) * height, fill) {}
     void Set(int x, int y, uint8_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
     }
@@ -66,10 +67,15 @@ void MinimapLetter(MinimapCanvas& cv, char c, int left, int top, uint8_t colour)
             if (g[r * 5 + k] == 'X') cv.Set(left + k, top + r, colour);
 }
 
-SpriteSpec MinimapSpec(const std::string& name, const MinimapCanvas& cv) { return PackedSprite(name, cv.w, cv.h, cv.px); }
-SpriteSpec MinimapMaskOf(const std::string& name, const MinimapCanvas& cv) { return PackedMask(name, cv.w, cv.h, cv.px); }
+SpriteSpec MinimapSpec(const std::string& name, const MinimapCanvas& cv) {
+    return PackedSprite(name, cv.w, cv.h, cv.px);
+}
+SpriteSpec MinimapMaskOf(const std::string& name, const MinimapCanvas& cv) {
+    return PackedMask(name, cv.w, cv.h, cv.px);
+}
 
-void MinimapAddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const MinimapCanvas& cv, const std::string& mask) {
+void MinimapAddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const MinimapCanvas& cv,
+                        const std::string& mask) {
     out.push_back(MinimapSpec(name, cv));
     out.push_back(MinimapMaskOf(mask, cv));
 }
@@ -114,7 +120,8 @@ void AddRadarSprites(std::vector<SpriteSpec>& s) {
         MinimapAddWithMask(s, "Radar_" + n + "_Bg", MinimapFrame(z.w, z.h), "Radar_" + n + "_Mask");
         MinimapAddWithMask(s, "Radar_" + n + "_Map", MapCanvas(z.w, z.h), "Radar_" + n + "_Map_Mask");
     }
-    for (char c : std::string("NSWE")) MinimapAddWithMask(s, std::string("Radar_") + c, LetterPlate(c), std::string("Radar_") + c + "_Mask");
+    for (char c : std::string("NSWE"))
+        MinimapAddWithMask(s, std::string("Radar_") + c, LetterPlate(c), std::string("Radar_") + c + "_Mask");
     MinimapCanvas plate(100, 16);
     plate.Round(0, 0, 100, 16, 5, 14);
     MinimapAddWithMask(s, "Radar_Pos", plate, "Radar_Pos_Mask");
@@ -131,9 +138,9 @@ void AddRadarSprites(std::vector<SpriteSpec>& s) {
         char letter;
         bool twoStates;
     };
-    for (const Button& b : {Button{"Pin", 'P', true}, Button{"Trans", 'A', true}, Button{"Fog", 'F', true},
-                            Button{"Obj", 'O', true}, Button{"Npc", 'N', true}, Button{"Mob", 'M', true},
-                            Button{"Pc", 'C', true}, Button{"A_Range", 'R', true}}) {
+    for (const Button& b :
+         {Button{"Pin", 'P', true}, Button{"Trans", 'A', true}, Button{"Fog", 'F', true}, Button{"Obj", 'O', true},
+          Button{"Npc", 'N', true}, Button{"Mob", 'M', true}, Button{"Pc", 'C', true}, Button{"A_Range", 'R', true}}) {
         const std::string n = std::string("Radar_Bnt_") + b.name;
         s.push_back(MinimapSpec(n + "_Off", ButtonFace(b.letter, false, false)));
         s.push_back(MinimapSpec(n + "_Off_H", ButtonFace(b.letter, false, true)));
@@ -181,7 +188,8 @@ void AddOldMapSprites(std::vector<SpriteSpec>& s) {
         const char* name;
         char letter;
     };
-    for (const Button& b : {Button{"Npc", 'N'}, Button{"Obj", 'O'}, Button{"Pc", 'C'}, Button{"Mob", 'M'}, Button{"Range", 'R'}}) {
+    for (const Button& b :
+         {Button{"Npc", 'N'}, Button{"Obj", 'O'}, Button{"Pc", 'C'}, Button{"Mob", 'M'}, Button{"Range", 'R'}}) {
         const std::string n = b.name;
         s.push_back(MinimapSpec("V3_TMI_Btn_Off_" + n, SmallButton(b.letter, 0)));
         s.push_back(MinimapSpec("V3_TMI_Btn_D_" + n, SmallButton(b.letter, 1)));
@@ -192,8 +200,8 @@ void AddOldMapSprites(std::vector<SpriteSpec>& s) {
 
 // The picture's colours: 1 grass, 2 high grass, 3 earth, 4 beach, 5 river, 6 road, 7 the land
 // beyond the generated part (darker), 8 its water.
-const uint8_t kColours[][3] = {{0, 0, 0},       {70, 140, 60},  {50, 110, 45}, {130, 100, 60}, {210, 190, 130},
-                               {50, 100, 190},  {150, 150, 140}, {40, 80, 40},  {30, 60, 120}};
+const uint8_t kColours[][3] = {{0, 0, 0},      {70, 140, 60},   {50, 110, 45}, {130, 100, 60}, {210, 190, 130},
+                               {50, 100, 190}, {150, 150, 140}, {40, 80, 40},  {30, 60, 120}};
 
 std::vector<uint8_t> Palette() {
     std::vector<uint8_t> p(768, 0);

@@ -107,7 +107,7 @@ constexpr int kFootX = 16, kFootY = 12;
 SpriteSpec TorchPost(const std::string& name, int frame, int frames) {
     ObjectCanvas c(24, 72);
     const int foot = 70, cx = 12;
-    c.Limb(cx, foot, cx, 26, 2.2, bright::Gold, 0.18);          // the post
+    c.Limb(cx, foot, cx, 26, 2.2, bright::Gold, 0.18);           // the post
     c.Limb(cx - 4, foot, cx + 4, foot, 1.5, bright::Gold, 0.1);  // its foot
     c.Limb(cx, 30, cx - 5, 24, 1.2, bright::Grey, 0.35);         // the bracket
     c.Limb(cx - 5, 24, cx - 5, 17, 1.6, bright::Gold, 0.12);     // the torch
@@ -116,8 +116,8 @@ SpriteSpec TorchPost(const std::string& name, int frame, int frames) {
     const double lean = 1.2 * std::sin(2 * phase + 0.5);
     for (int k = 0; k < 3; ++k) {  // outer glow to white-hot core
         const double s = 1.0 - 0.3 * k;
-        c.Blob(cx - 5 + lean * (0.5 + 0.3 * k), 16 - tall * s * 0.45, 4.2 * s, tall * s * 0.55, k == 2 ? bright::Grey : bright::Gold,
-               k == 2 ? 0.95 : 0.7 + 0.15 * k);
+        c.Blob(cx - 5 + lean * (0.5 + 0.3 * k), 16 - tall * s * 0.45, 4.2 * s, tall * s * 0.55,
+               k == 2 ? bright::Grey : bright::Gold, k == 2 ? 0.95 : 0.7 + 0.15 * k);
     }
     return Cut(name, c, cx, foot, kFootX, kFootY, kObjectPacked);
 }
@@ -125,10 +125,10 @@ SpriteSpec TorchPost(const std::string& name, int frame, int frames) {
 // A short sword lying on the ground.
 SpriteSpec ShortSword(const std::string& name) {
     ObjectCanvas c(36, 20);
-    c.Limb(12, 13, 31, 4, 1.4, bright::Grey, 0.8);   // the blade
-    c.Limb(9, 9, 14, 17, 1.3, bright::Gold, 0.55);   // the guard
-    c.Limb(5, 16, 10, 14, 1.3, bright::Gold, 0.2);   // the grip
-    c.Blob(4, 17, 1.8, 1.8, bright::Gold, 0.6);      // the pommel
+    c.Limb(12, 13, 31, 4, 1.4, bright::Grey, 0.8);  // the blade
+    c.Limb(9, 9, 14, 17, 1.3, bright::Gold, 0.55);  // the guard
+    c.Limb(5, 16, 10, 14, 1.3, bright::Gold, 0.2);  // the grip
+    c.Blob(4, 17, 1.8, 1.8, bright::Gold, 0.6);     // the pommel
     return Cut(name, c, 18, 10, 16, 8, kObjectPacked);
 }
 
@@ -175,15 +175,27 @@ struct Pose {
 
 // The parts a figure is made of.
 enum Part : unsigned {
-    kFeet = 1, kLegs = 2, kBody = 4, kLeftArm = 8, kRightArm = 16, kLeftHand = 32, kRightHand = 64, kHead = 128,
-    kHair = 256, kWings = 512, kTail = 1024, kEars = 2048, kBands = 4096, kAll = 0xFFFF
+    kFeet = 1,
+    kLegs = 2,
+    kBody = 4,
+    kLeftArm = 8,
+    kRightArm = 16,
+    kLeftHand = 32,
+    kRightHand = 64,
+    kHead = 128,
+    kHair = 256,
+    kWings = 512,
+    kTail = 1024,
+    kEars = 2048,
+    kBands = 4096,
+    kAll = 0xFFFF
 };
 
 struct Look {
     ObjectColour skin, cloth, hair;
-    double size = 1.0;    // 1: a man's height
+    double size = 1.0;  // 1: a man's height
     unsigned parts = kAll & ~(kWings | kTail | kEars | kBands);
-    double hover = 0;     // flying figures keep off the ground
+    double hover = 0;  // flying figures keep off the ground
 };
 
 // Paints a figure on a 64 x 96 canvas with its feet at (32, 90); the parts further from the
@@ -242,7 +254,8 @@ void PaintFigure(ObjectCanvas& c, const Look& look, const Pose& p) {
                 c.Blob(cx, foot - 30 * s, 7.5 * s, 10 * s, look.cloth, 0.5);
                 if (want(kBands))
                     for (int k = 0; k < 4; ++k)
-                        c.Limb(cx - 7 * s, foot - (24 + 5 * k) * s, cx + 7 * s, foot - (26 + 5 * k) * s, 0.6, bright::Grey, 0.85);
+                        c.Limb(cx - 7 * s, foot - (24 + 5 * k) * s, cx + 7 * s, foot - (26 + 5 * k) * s, 0.6,
+                               bright::Grey, 0.85);
             }
             if (want(arm)) c.Limb(sx, sy, ex, ey, 2.1 * s, look.skin, 0.55);
             if (want(hand)) c.Blob(ex, ey, 2.4 * s, 2.4 * s, look.skin, 0.65);
@@ -251,7 +264,8 @@ void PaintFigure(ObjectCanvas& c, const Look& look, const Pose& p) {
     if (want(kHead)) {
         c.Blob(cx, headY, 6 * s, 6.5 * s, look.skin, 0.7);
         if (want(kEars))
-            for (double sign : {-1.0, 1.0}) c.Limb(cx + sign * 5 * s, headY - 1, cx + sign * 10 * s, headY - 6 * s, 1.2, look.skin, 0.6);
+            for (double sign : {-1.0, 1.0})
+                c.Limb(cx + sign * 5 * s, headY - 1, cx + sign * 10 * s, headY - 6 * s, 1.2, look.skin, 0.6);
         if (front)  // the eyes, turned with the face
             for (double sign : {-1.0, 1.0}) {
                 const double e = std::fabs(p.fx) > 0.9 ? 0 : sign * 2.5 * s;
@@ -296,9 +310,7 @@ Pose PoseOf(Family family, int d, int i, int n) {
             p.strike = n > 1 ? double(i) / (n - 1) : 0.5;
             p.stride = family == Family::Attack2 ? 0.6 : 0.3;
             break;
-        case Family::StandMove:
-            p.bob = 1.0 + std::sin(phase);
-            break;
+        case Family::StandMove: p.bob = 1.0 + std::sin(phase); break;
     }
     return p;
 }
@@ -317,7 +329,8 @@ struct FigureMaker {
     // "<base><infix><direction>-<letter>" for every stored direction.
     void Directed(const std::string& base, const char* infix, Family family, int count) {
         for (int i = 0; i < count; ++i)
-            for (int d = 0; d < 5; ++d) Frame(base + infix + kDirections[d] + "-" + ObjectLetter(i), PoseOf(family, d, i, count));
+            for (int d = 0; d < 5; ++d)
+                Frame(base + infix + kDirections[d] + "-" + ObjectLetter(i), PoseOf(family, d, i, count));
     }
     // "<base>C-<letter>": the fall, then lying still.
     void Corpse(const std::string& base, int count) {
@@ -370,7 +383,8 @@ void AddSkin(std::vector<SpriteSpec>& out, std::set<std::string>& names, const s
             make.Corpse(base, e.corpse);
             make.Directed(base, "", Family::Walk, e.walk);
             make.Directed(base, e.mode == 3 ? "" : "A", Family::Attack, e.attack);
-            if (e.loader == SkinLoader::TwoAttackSet) make.Directed(base, e.mode == 3 ? "" : "B", Family::Attack2, e.attack2);
+            if (e.loader == SkinLoader::TwoAttackSet)
+                make.Directed(base, e.mode == 3 ? "" : "B", Family::Attack2, e.attack2);
             if (e.standAttackSwitch == -1) make.Directed(base, "StAtt", Family::StandAttack, e.standAttack);
             if (e.standMoveSwitch == -1) make.Directed(base, "StMov", Family::StandMove, e.standMove);
             break;

@@ -109,10 +109,12 @@ SpriteSpec Tuft(const std::string& name, int height, bool flowers) {
     const uint32_t seed = NameSeed(name);
     OpenLandPicture p(24, height);
     for (int blade = 0; blade < 9; ++blade) {
-        const int x0 = 3 + int(Mix(seed, blade) % 18), len = height / 2 + int(Mix(seed, blade + 20) % uint32_t(height / 2));
+        const int x0 = 3 + int(Mix(seed, blade) % 18),
+                  len = height / 2 + int(Mix(seed, blade + 20) % uint32_t(height / 2));
         const int lean = int(Mix(seed, blade + 40) % 3) - 1;
         for (int k = 0; k < len; ++k) p.Put(x0 + lean * k / 4, height - 1 - k, bright::Teal(0.35 + 0.3 * k / len));
-        if (flowers && blade % 2 == 0) p.Blob(x0 + lean * len / 4, height - len, 2, 2, bright::Gold, 0.8, seed + uint32_t(blade));
+        if (flowers && blade % 2 == 0)
+            p.Blob(x0 + lean * len / 4, height - len, 2, 2, bright::Gold, 0.8, seed + uint32_t(blade));
     }
     return p.Spec(name);
 }
@@ -168,9 +170,9 @@ uint16_t OpenLandObject(int x, int y) {
     if (x == 138 && y == 345) return kBridge;
     if (x < 100 || x > 160 || y < 318 || y > 366) return 0;
     const double river = 128.0 + 8.0 * std::sin(y / 17.0) + 4.0 * std::sin(y / 41.0);
-    if (std::fabs(x + 0.5 - river) < 6.0) return 0;  // the river and its beaches
-    if (y >= 343 && y <= 352) return 0;              // the road, which tall plants below it would hide
-    if (x >= 102 && x < 122 && y >= 328 && y < 355) return 0;                 // the floors
+    if (std::fabs(x + 0.5 - river) < 6.0) return 0;            // the river and its beaches
+    if (y >= 343 && y <= 352) return 0;                        // the road, which tall plants below it would hide
+    if (x >= 102 && x < 122 && y >= 328 && y < 355) return 0;  // the floors
     const uint32_t h = Mix(uint32_t(x), uint32_t(y) * 7919u) % 100;
     if (h < 3) return uint16_t(kForestTree + Mix(uint32_t(x), uint32_t(y)) % 48);
     if (h < 5) return uint16_t(kTreeLarge + Mix(uint32_t(y), uint32_t(x)) % 20);
@@ -208,7 +210,8 @@ std::vector<SpriteSpec> OpenLandSprites() {
         out.push_back(Tree("DeadTreeNoF" + Two(n), true, 0.6));
     }
     out.push_back(Deck("KWSPont01", 128, 48));
-    for (const char* pillar : {"KWSPont01PiedUp", "KWSPont01PiedDown", "KWSPont01PiedM"}) out.push_back(Deck(pillar, 24, 32));
+    for (const char* pillar : {"KWSPont01PiedUp", "KWSPont01PiedDown", "KWSPont01PiedM"})
+        out.push_back(Deck(pillar, 24, 32));
     return out;
 }
 

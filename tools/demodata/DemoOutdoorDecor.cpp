@@ -36,11 +36,19 @@ constexpr PlacedPiece kDecorPlaced[] = {
     {132, 352, 5230},
     {132, 354, 10018},  // a pond
     // A boat on the river: tile (c, r) at 10000 + 3 r + c.
-    {136, 356, 10000}, {137, 356, 10001}, {138, 356, 10002},
-    {136, 357, 10003}, {137, 357, 10004}, {138, 357, 10005},
-    {136, 358, 10006}, {137, 358, 10007}, {138, 358, 10008},
+    {136, 356, 10000},
+    {137, 356, 10001},
+    {138, 356, 10002},
+    {136, 357, 10003},
+    {137, 357, 10004},
+    {138, 357, 10005},
+    {136, 358, 10006},
+    {137, 358, 10007},
+    {138, 358, 10008},
     // The pieces of a long bridge.
-    {136, 362, 5082}, {137, 362, 5083}, {138, 362, 5084},
+    {136, 362, 5082},
+    {137, 362, 5083},
+    {138, 362, 5084},
     // In front of the spot behind them (kBehindSpot): a decorated fir (an animated decoration while
     // animated decors are on) and an oak; the castle wall beside them is a town wall.
     {kBehindSpotX, kBehindSpotY + 2, 3826},
@@ -88,7 +96,9 @@ SpriteSpec Pond(const std::string& name) {
     DecorPicture p(kDecorCellW, kDecorCellH);
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x)
-            if (DecorInDiamond(p, x, y, 0.0)) p.Set(x, y, DecorInDiamond(p, x, y, 0.2) ? bright::Blue(0.55 + 0.1 * ((x + y) % 3 == 0)) : bright::Teal(0.6));
+            if (DecorInDiamond(p, x, y, 0.0))
+                p.Set(x, y,
+                      DecorInDiamond(p, x, y, 0.2) ? bright::Blue(0.55 + 0.1 * ((x + y) % 3 == 0)) : bright::Teal(0.6));
     return p.Spec(name);
 }
 
@@ -127,7 +137,8 @@ bool InFir(int x, int y) {
     // Three tiers, each a triangle wider than the one above it.
     const struct { int top, bottom, half; } tiers[] = {{6, 34, 12}, {24, 54, 18}, {42, 72, 23}};
     for (const auto& t : tiers)
-        if (y >= t.top && y < t.bottom && std::abs(x - kFirW / 2) * (t.bottom - t.top) <= t.half * (y - t.top)) return true;
+        if (y >= t.top && y < t.bottom && std::abs(x - kFirW / 2) * (t.bottom - t.top) <= t.half * (y - t.top))
+            return true;
     return false;
 }
 

@@ -64,7 +64,10 @@ PromptPicture PromptButton(int w, int h, double light) {
     PromptPicture p(w, h, kPromptKey);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (InRound(x, y, w, h, 4)) p.Set(x, y, x == 0 || y == 0 || x == w - 1 || y == h - 1 ? bright::Gold(light) : bright::Blue(0.45 + light * 0.3 - 0.15 * y / h));
+            if (InRound(x, y, w, h, 4))
+                p.Set(x, y,
+                      x == 0 || y == 0 || x == w - 1 || y == h - 1 ? bright::Gold(light)
+                                                                   : bright::Blue(0.45 + light * 0.3 - 0.15 * y / h));
     return p;
 }
 
@@ -109,8 +112,10 @@ PromptPicture WorldMap(int page) {
             for (const Island& i : islands) best = std::min(best, std::hypot(x - i.x, (y - i.y) * 1.3) - i.r);
             const double wave = 4 * std::sin(x * 0.07 + page) * std::cos(y * 0.05);
             uint8_t c = bright::Blue(0.55 + 0.1 * std::sin((x + y) * 0.02));
-            if (best + wave < 0) c = bright::Teal(0.45 - std::max(-40.0, best) / 120.0);
-            else if (best + wave < 6) c = bright::Gold(0.8);
+            if (best + wave < 0)
+                c = bright::Teal(0.45 - std::max(-40.0, best) / 120.0);
+            else if (best + wave < 6)
+                c = bright::Gold(0.8);
             if ((x - 20) % 71 == 0 || (y - 64) % 56 == 0) c = bright::Grey(0.55);
             p.Set(x, y, c);
         }
@@ -138,8 +143,10 @@ PromptPicture Labyrinth() {
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= cols; ++c) {
             rnd = rnd * 1664525u + 1013904223u;
-            if (r < rows && (c == 0 || c == cols || (rnd >> 28) % 3 == 0)) p.Box(left + c * cell, top + r * cell, 3, cell + 3, bright::Blue(0.1));
-            if (c < cols && (r == 0 || r == rows || (rnd >> 24) % 3 == 0)) p.Box(left + c * cell, top + r * cell, cell + 3, 3, bright::Blue(0.1));
+            if (r < rows && (c == 0 || c == cols || (rnd >> 28) % 3 == 0))
+                p.Box(left + c * cell, top + r * cell, 3, cell + 3, bright::Blue(0.1));
+            if (c < cols && (r == 0 || r == rows || (rnd >> 24) % 3 == 0))
+                p.Box(left + c * cell, top + r * cell, cell + 3, 3, bright::Blue(0.1));
         }
     return p;
 }
@@ -241,7 +248,8 @@ PromptPicture HelpPage(int page) {
         p.Frame(430, 100, 170, 170, 6);
         for (int y = 0; y < 168; ++y)
             for (int x = 0; x < 168; ++x)
-                if (std::hypot(x - 84, y - 84) < 20 + (page * 7) % 60) p.Set(431 + x, 101 + y, uint8_t(2 + (x + y) % 2 * 4));
+                if (std::hypot(x - 84, y - 84) < 20 + (page * 7) % 60)
+                    p.Set(431 + x, 101 + y, uint8_t(2 + (x + y) % 2 * 4));
     }
     return p;
 }
@@ -281,7 +289,9 @@ std::vector<uint8_t> Bmp(const PromptPicture& p, const std::vector<uint8_t>& rgb
 
 std::vector<SpriteSpec> PromptSprites() {
     std::vector<SpriteSpec> s;
-    auto add = [&](const std::string& name, const PromptPicture& p) { s.push_back(KeyedPicture(name, p.w, p.h, 0, p.px)); };
+    auto add = [&](const std::string& name, const PromptPicture& p) {
+        s.push_back(KeyedPicture(name, p.w, p.h, 0, p.px));
+    };
     auto addWithMask = [&](const std::string& name, const PromptPicture& p, const std::string& mask) {
         add(name, p);
         s.push_back(PromptMaskOf(mask, p));

@@ -63,13 +63,11 @@ std::vector<SpriteSpec> SkillSpellSprites() {
         const char* hover;
         uint8_t tint;
     };
-    const Signet signets[] = {{"V3_SignetFire_N", "V3_SignetFire_H", Gold(50)},
-                              {"V3_SignetWater_N", "V3_SignetWater_H", Teal(50)},
-                              {"V3_SignetAir_N", "V3_SignetAir_H", Grey(50)},
-                              {"V3_SignetTerre_N", "V3_SignetTerre_H", Gold(20)},
-                              {"V3_SignetLight_N", "V3_SignetLight_H", Grey(60)},
-                              {"V3_SignetNeutre_N", "V3_SignetNeutre_H", Blue(40)},
-                              {"V3_SignetDark_N", "V3_SignetDark_H", Blue(20)}};
+    const Signet signets[] = {
+        {"V3_SignetFire_N", "V3_SignetFire_H", Gold(50)},   {"V3_SignetWater_N", "V3_SignetWater_H", Teal(50)},
+        {"V3_SignetAir_N", "V3_SignetAir_H", Grey(50)},     {"V3_SignetTerre_N", "V3_SignetTerre_H", Gold(20)},
+        {"V3_SignetLight_N", "V3_SignetLight_H", Grey(60)}, {"V3_SignetNeutre_N", "V3_SignetNeutre_H", Blue(40)},
+        {"V3_SignetDark_N", "V3_SignetDark_H", Blue(20)}};
     for (const Signet& g : signets) {
         s.push_back(SpriteOf(g.normal, Framed(32, 40, g.tint, Blue(10)), kColourKeyed));
         s.push_back(SpriteOf(g.hover, Framed(32, 40, g.tint, g.tint), kColourKeyed));
@@ -89,20 +87,39 @@ void AddSkillSpellTexts(std::map<int, std::string>& t) {
     const std::map<int, std::string> texts = {
         // The skill list.
         {296, "Your skills: click an icon to choose, double-click it to use"},
-        {1150, "Macro"}, {447, "Make a macro of the chosen skill"},
-        {439, "You use %s."}, {440, "This skill cannot be used that way."},
+        {1150, "Macro"},
+        {447, "Make a macro of the chosen skill"},
+        {439, "You use %s."},
+        {440, "This skill cannot be used that way."},
         {441, "Click the target of %s."},
-        {351, "Choose a skill first."}, {352, "This skill cannot become a macro."},
+        {351, "Choose a skill first."},
+        {352, "This skill cannot become a macro."},
         {353, "You no longer have this skill."},
         // The spell book.
-        {871, "Spell book"}, {349, "Click to choose, double-click to cast"},
-        {345, "Make a macro of this spell"}, {346, "Previous page"}, {347, "Next page"},
-        {1169, "Flag"}, {1170, "Time"}, {1171, "Cost"}, {1172, "Order"},
-        {514, "Yes"}, {515, "No"},
-        {364, "%u min "}, {365, "%u s"}, {366, "Instant"}, {367, "%u ms"},
-        {507, "Fire"}, {508, "Water"}, {509, "Earth"}, {510, "Air"}, {511, "Light"}, {512, "Neutral"},
+        {871, "Spell book"},
+        {349, "Click to choose, double-click to cast"},
+        {345, "Make a macro of this spell"},
+        {346, "Previous page"},
+        {347, "Next page"},
+        {1169, "Flag"},
+        {1170, "Time"},
+        {1171, "Cost"},
+        {1172, "Order"},
+        {514, "Yes"},
+        {515, "No"},
+        {364, "%u min "},
+        {365, "%u s"},
+        {366, "Instant"},
+        {367, "%u ms"},
+        {507, "Fire"},
+        {508, "Water"},
+        {509, "Earth"},
+        {510, "Air"},
+        {511, "Light"},
+        {512, "Neutral"},
         {513, "Dark"},
-        {375, "There is no spell on this line."}, {376, "You no longer know this spell."},
+        {375, "There is no spell on this line."},
+        {376, "You no longer know this spell."},
     };
     for (const auto& [id, text] : texts) t.emplace(id, text);
 }

@@ -57,8 +57,9 @@ std::string SoundFolder(const std::string& installFolder, const char* sub, std::
 
 std::vector<std::string> DemoSoundNames() {
     std::vector<std::string> names = {
-        kPressSoundName, kReleaseSoundName, kBoxSoundName, GameSounds::kDefaultSound, FxBank::kErrorSoundName,
-        "General NA sound", "Quantity Buttons", "Equip", "Open Wooden Door", "Close Wooden Door", "Ice Cloud",
+        kPressSoundName,         kReleaseSoundName,   kBoxSoundName,      GameSounds::kDefaultSound,
+        FxBank::kErrorSoundName, "General NA sound",  "Quantity Buttons", "Equip",
+        "Open Wooden Door",      "Close Wooden Door", "Ice Cloud",
     };
     for (const auto& row : catalogue_tables::ItemSounds()) names.push_back(row.soundName);
     for (size_t i = 0; i < skins::data::kSoundNameCount; ++i) names.push_back(skins::data::kSoundNames[i].name);
@@ -97,8 +98,7 @@ std::vector<DemoTuneFile> DemoTuneFiles() {
 }
 
 std::vector<uint8_t> DemoTune(soundgen::Tune tune) {
-    return soundgen::EncodeLayerOne(soundgen::TuneSamples(tune, kDemoMusicRate, 26.0), kDemoMusicRate,
-                                    kDemoMusicKbps);
+    return soundgen::EncodeLayerOne(soundgen::TuneSamples(tune, kDemoMusicRate, 26.0), kDemoMusicRate, kDemoMusicKbps);
 }
 
 Result WriteDemoSounds(const std::string& installFolder) {

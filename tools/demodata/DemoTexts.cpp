@@ -190,8 +190,7 @@ std::map<int, std::string> MakeTexts() {
          {"Head on.", "With a plan.", "From a distance.", "With friends beside me.", "By avoiding it."}},
         {"What do others say of you?",
          {"That I am strong.", "That I am wise.", "That I am quick.", "That I am kind.", "That I am lucky."}},
-        {"What do you want most from this life?",
-         {"Glory.", "Knowledge.", "Riches.", "Friends.", "Adventure."}},
+        {"What do you want most from this life?", {"Glory.", "Knowledge.", "Riches.", "Friends.", "Adventure."}},
         {"How do you spend a free evening?",
          {"Training.", "Studying.", "At the tavern.", "Walking in the woods.", "Playing at dice."}},
     };

@@ -42,7 +42,6 @@ const std::vector<MapObjectRow>& TownWallRows() {
 
 bool TownWallHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
-
 // How far above the cell's position the draw cases put a piece of this name.
 int DrawnAbove(const std::string& name) {
     if (name.rfind("Brick", 0) == 0) return 95;
@@ -62,7 +61,8 @@ SpriteSpec Fence(const std::string& name) {
             const bool bar = x % 4 == 0 && y >= top;
             const bool rail = y == 6 || y == h - 10;
             if (!bar && !rail) continue;
-            image[size_t(y) * kTownWallW + size_t(x)] = gate ? bright::Ramp(65, 64, 0.7 - 0.01 * y) : bright::Ramp(193, 62, 0.55 + 0.2 * rail);
+            image[size_t(y) * kTownWallW + size_t(x)] =
+                gate ? bright::Ramp(65, 64, 0.7 - 0.01 * y) : bright::Ramp(193, 62, 0.55 + 0.2 * rail);
         }
     return KeyedPicture(name, kTownWallW, h, int16_t(-rise + DrawnAbove(name)), image);
 }
@@ -84,10 +84,13 @@ SpriteSpec TownWallSprite(const std::string& name) {
             double t = joint ? tone - 0.2 : tone + 0.06 * std::sin(x * 0.9 + y * 0.4);
             if (stucco) t = tone + 0.05 * std::sin(x * 0.5) * std::cos(y * 0.7);
             if (y < 3) t = tone + 0.3;  // the lit top edge
-            if (TownWallHas(name, "Window") && x >= 9 && x < 23 && y >= 10 && y < 28) t = (x == 16 || y == 19) ? tone : 0.06;
-            if (TownWallHas(name, "Door") && x >= 8 && x < 24 && y >= 14 && std::hypot(x - 15.5, std::max(0, 22 - y)) < 8.5)
+            if (TownWallHas(name, "Window") && x >= 9 && x < 23 && y >= 10 && y < 28)
+                t = (x == 16 || y == 19) ? tone : 0.06;
+            if (TownWallHas(name, "Door") && x >= 8 && x < 24 && y >= 14 &&
+                std::hypot(x - 15.5, std::max(0, 22 - y)) < 8.5)
                 t = 0.1;
-            if ((TownWallHas(name, "Corner") || TownWallHas(name, "Coin")) && (x < 2 || x >= kTownWallW - 2)) t = tone - 0.3;
+            if ((TownWallHas(name, "Corner") || TownWallHas(name, "Coin")) && (x < 2 || x >= kTownWallW - 2))
+                t = tone - 0.3;
             if (TownWallHas(name, "Poutre") && y >= 8 && y < 14) t = 0.2;
             image[size_t(y) * kTownWallW + size_t(x)] = bright::Ramp(ramp, ramp == 193 ? 62 : 64, t);
         }
@@ -111,9 +114,11 @@ std::vector<SpriteSpec> TownWallSprites() {
     const LoaderRowsList list = TownWallLoaderRows();
     for (size_t k = 0; k < list.count; ++k)
         if (loaders.count(BoundLoaderIndex(list.loaders[k].servedId)))
-            for (std::string& n : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount)) names.insert(std::move(n));
+            for (std::string& n : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount))
+                names.insert(std::move(n));
     std::vector<SpriteSpec> out;
-    for (const std::string& n : names) out.push_back(n == "Gate" || n.rfind("Cemetery", 0) == 0 ? Fence(n) : TownWallSprite(n));
+    for (const std::string& n : names)
+        out.push_back(n == "Gate" || n.rfind("Cemetery", 0) == 0 ? Fence(n) : TownWallSprite(n));
     return out;
 }
 

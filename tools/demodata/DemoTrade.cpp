@@ -37,12 +37,21 @@ std::vector<SpriteSpec> TradeFamilySprites() {
     std::vector<SpriteSpec> s;
     // The trade window: own offer, partner offer and the borrowed inventory grid with its buttons.
     AddWindow(s, "V3_TradeBack",
-              Panel(608, 455, {{{32, 87, 177, 108}}, {{36, 119, 292, 234}}, {{32, 243, 177, 264}},
-                               {{36, 275, 292, 390}}, {{309, 127, 567, 358}}, {{448, 367, 548, 387}}}));
+              Panel(608, 455,
+                    {{{32, 87, 177, 108}},
+                     {{36, 119, 292, 234}},
+                     {{32, 243, 177, 264}},
+                     {{36, 275, 292, 390}},
+                     {{309, 127, 567, 358}},
+                     {{448, 367, 548, 387}}}));
     // The merchant window: the list and the column headers on the left, funds and totals right.
     AddWindow(s, "V3_BuyBack",
-              Panel(608, 455, {{{40, 92, 444, 395}}, {{78, 68, 396, 85}}, {{461, 155, 565, 172}},
-                               {{461, 205, 565, 222}}, {{461, 255, 565, 272}}}));
+              Panel(608, 455,
+                    {{{40, 92, 444, 395}},
+                     {{78, 68, 396, 85}},
+                     {{461, 155, 565, 172}},
+                     {{461, 205, 565, 222}},
+                     {{461, 255, 565, 272}}}));
     // The steal window: the grid and the name strip.
     AddWindow(s, "V3_VolBack", Panel(608, 251, {{{46, 72, 566, 186}}, {{57, 199, 449, 223}}}));
 
@@ -83,22 +92,51 @@ std::vector<SpriteSpec> TradeFamilySprites() {
 
 void AddTradeTexts(std::map<int, std::string>& t) {
     const std::map<int, std::string> texts = {
-        {868, "Trade"}, {683, "Your offer"}, {959, "Invite"},
-        {562, "Ready (again to withdraw)"}, {563, "Confirm the trade"}, {564, "Take back everything you offer"},
-        {565, "Cancel the trade"}, {566, "Invite a player: click on the player next"},
-        {567, "Your partner is ready"}, {568, "Your partner confirmed"},
-        {569, "Drop items from your inventory here to offer them"}, {570, "Your partner's offer"},
+        {868, "Trade"},
+        {683, "Your offer"},
+        {959, "Invite"},
+        {562, "Ready (again to withdraw)"},
+        {563, "Confirm the trade"},
+        {564, "Take back everything you offer"},
+        {565, "Cancel the trade"},
+        {566, "Invite a player: click on the player next"},
+        {567, "Your partner is ready"},
+        {568, "Your partner confirmed"},
+        {569, "Drop items from your inventory here to offer them"},
+        {570, "Your partner's offer"},
         {573, "%s wants to trade with you. Accept?"},
-        {913, "Buy"}, {920, "Sell"}, {1232, "Exchange"}, {1360, "The shop of {%s}"},
-        {867, "Merchant"}, {1233, "Exchange"}, {964, "Shop"},
-        {914, "Item"}, {915, "Price"}, {916, "Quantity"}, {917, "Gold"}, {918, "Total"}, {919, "Left"},
-        {956, "Earned"}, {333, "What the deal costs"}, {334, "Your gold"}, {335, "What you keep"},
-        {336, "Close the deal"}, {810, "Close the exchange"}, {337, "More"}, {338, "Less"},
-        {536, "You do not have enough gold."}, {541, "You cannot sell more of this."},
-        {809, "You cannot pay for more."}, {834, "You cannot pay for more."}, {835, "You cannot pay for more."},
+        {913, "Buy"},
+        {920, "Sell"},
+        {1232, "Exchange"},
+        {1360, "The shop of {%s}"},
+        {867, "Merchant"},
+        {1233, "Exchange"},
+        {964, "Shop"},
+        {914, "Item"},
+        {915, "Price"},
+        {916, "Quantity"},
+        {917, "Gold"},
+        {918, "Total"},
+        {919, "Left"},
+        {956, "Earned"},
+        {333, "What the deal costs"},
+        {334, "Your gold"},
+        {335, "What you keep"},
+        {336, "Close the deal"},
+        {810, "Close the exchange"},
+        {337, "More"},
+        {338, "Less"},
+        {536, "You do not have enough gold."},
+        {541, "You cannot sell more of this."},
+        {809, "You cannot pay for more."},
+        {834, "You cannot pay for more."},
+        {835, "You cannot pay for more."},
         {966, "%s asks for more than you have."},
-        {1184, "Steal"}, {925, "Steal"}, {516, "Pick up the item you want first."},
-        {518, "Take the item you picked up"}, {522, "What your target carries"},
+        {1184, "Steal"},
+        {925, "Steal"},
+        {516, "Pick up the item you want first."},
+        {518, "Take the item you picked up"},
+        {522, "What your target carries"},
     };
     t.insert(texts.begin(), texts.end());
 }

@@ -87,7 +87,8 @@ MarkPicture Tag(int k) {
         for (int x = 0; x < p.w; ++x) {
             const double dx = x - 6.5, dy = y - 6.5, r = std::sqrt(dx * dx + dy * dy);
             if (r > 6.8) continue;
-            p.Put(x, y, r > 5.6 ? bright::Grey(0.2) : (k % 2 ? bright::Gold(0.5 + 0.05 * k) : bright::Teal(0.4 + 0.05 * k)));
+            p.Put(x, y,
+                  r > 5.6 ? bright::Grey(0.2) : (k % 2 ? bright::Gold(0.5 + 0.05 * k) : bright::Teal(0.4 + 0.05 * k)));
         }
     for (int i = 0; i <= k; ++i) p.Put(3 + i, 7, kMarkWhite), p.Put(3 + i, 6, kMarkWhite);
     return p;
@@ -103,12 +104,14 @@ MarkPicture Smiley(int n) {
             const double dx = x - 7.5, dy = y - 7.5, r = std::sqrt(dx * dx + dy * dy);
             if (r <= 7.6) p.Put(x, y, r > 6.6 ? bright::Grey(0.1) : c(0.75 - 0.03 * dy));
         }
-    p.Put(5, 5, bright::Grey(0.05)), p.Put(10, 5, bright::Grey(0.05)), p.Put(5, 6, bright::Grey(0.05)), p.Put(10, 6, bright::Grey(0.05));
+    p.Put(5, 5, bright::Grey(0.05)), p.Put(10, 5, bright::Grey(0.05)), p.Put(5, 6, bright::Grey(0.05)),
+        p.Put(10, 6, bright::Grey(0.05));
     const int mouth = (n / 4) % 3;  // smile, straight, frown
     for (int x = 4; x <= 11; ++x) {
         const double t = (x - 7.5) / 3.5;
-        const int y = mouth == 1 ? 11 : mouth == 0 ? int(std::lround(11 - 1.5 * (1 - t * t))) + 1
-                                                   : int(std::lround(10 + 1.5 * (1 - t * t))) - 1;
+        const int y = mouth == 1   ? 11
+                      : mouth == 0 ? int(std::lround(11 - 1.5 * (1 - t * t))) + 1
+                                   : int(std::lround(10 + 1.5 * (1 - t * t))) - 1;
         p.Put(x, y, bright::Grey(0.05));
     }
     return p;

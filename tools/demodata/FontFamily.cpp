@@ -179,8 +179,8 @@ std::optional<std::vector<uint8_t>> WithFamilyName(const std::vector<uint8_t>& f
     std::erase_if(records, [](const NameRecord& r) { return IsReplacedName(r.nameId); });
     std::string postScript;
     for (char c : family)
-        if (c != ' ' && c != '(' && c != ')' && c != '[' && c != ']' && c != '{' && c != '}' && c != '<' &&
-            c != '>' && c != '/' && c != '%')
+        if (c != ' ' && c != '(' && c != ')' && c != '[' && c != ']' && c != '{' && c != '}' && c != '<' && c != '>' &&
+            c != '/' && c != '%')
             postScript += c;
     const std::pair<uint16_t, std::string> names[] = {
         {1, family}, {2, "Regular"}, {3, family + " Regular"}, {4, family}, {6, postScript}};

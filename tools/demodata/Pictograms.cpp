@@ -13,7 +13,9 @@ namespace {
 constexpr uint8_t kPictogramClear = 0;
 
 // Shapes on the unit square, y downwards.
-bool Disc(double u, double v, double cx, double cy, double r) { return (u - cx) * (u - cx) + (v - cy) * (v - cy) <= r * r; }
+bool Disc(double u, double v, double cx, double cy, double r) {
+    return (u - cx) * (u - cx) + (v - cy) * (v - cy) <= r * r;
+}
 bool Box(double u, double v, double l, double t, double r, double b) { return u >= l && u <= r && v >= t && v <= b; }
 bool Ring(double u, double v, double cx, double cy, double r, double w) {
     return std::fabs(std::hypot(u - cx, v - cy) - r) <= w;
@@ -49,14 +51,16 @@ bool SwordAt(double u, double v) {
 }
 bool FlameAt(double u, double v) {
     return Disc(u, v, 0.5, 0.66, 0.25) || Inside(u, v, {{0.26, 0.62}, {0.74, 0.62}, {0.56, 0.06}}) ||
-           Inside(u, v, {{0.6, 0.6}, {0.82, 0.56}, {0.74, 0.28}}) || Inside(u, v, {{0.24, 0.58}, {0.4, 0.6}, {0.28, 0.34}});
+           Inside(u, v, {{0.6, 0.6}, {0.82, 0.56}, {0.74, 0.28}}) ||
+           Inside(u, v, {{0.24, 0.58}, {0.4, 0.6}, {0.28, 0.34}});
 }
 
 bool Covers(Symbol s, double u, double v) {
     switch (s) {
         case Symbol::kNone: return false;
         case Symbol::kFlame: return FlameAt(u, v);
-        case Symbol::kDrop: return Disc(u, v, 0.5, 0.64, 0.26) || Inside(u, v, {{0.26, 0.57}, {0.74, 0.57}, {0.5, 0.08}});
+        case Symbol::kDrop:
+            return Disc(u, v, 0.5, 0.64, 0.26) || Inside(u, v, {{0.26, 0.57}, {0.74, 0.57}, {0.5, 0.08}});
         case Symbol::kWind:
             return Segment(u, v, 0.1, 0.3, 0.66, 0.3, 0.055) || (Ring(u, v, 0.66, 0.2, 0.1, 0.05) && u > 0.66) ||
                    Segment(u, v, 0.16, 0.52, 0.84, 0.52, 0.055) || Segment(u, v, 0.1, 0.74, 0.56, 0.74, 0.055) ||
@@ -96,12 +100,14 @@ bool Covers(Symbol s, double u, double v) {
             return Ring(u, v, 0.28, 0.5, 0.15, 0.065) || Box(u, v, 0.42, 0.45, 0.9, 0.55) ||
                    Box(u, v, 0.7, 0.55, 0.77, 0.7) || Box(u, v, 0.82, 0.55, 0.9, 0.66);
         case Symbol::kBow:
-            return (Ring(u, v, 0.16, 0.5, 0.42, 0.05) && u > 0.34) || (std::fabs(u - 0.36) < 0.02 && v > 0.12 && v < 0.88) ||
-                   Segment(u, v, 0.24, 0.5, 0.9, 0.5, 0.025) || Inside(u, v, {{0.82, 0.42}, {0.96, 0.5}, {0.82, 0.58}});
+            return (Ring(u, v, 0.16, 0.5, 0.42, 0.05) && u > 0.34) ||
+                   (std::fabs(u - 0.36) < 0.02 && v > 0.12 && v < 0.88) || Segment(u, v, 0.24, 0.5, 0.9, 0.5, 0.025) ||
+                   Inside(u, v, {{0.82, 0.42}, {0.96, 0.5}, {0.82, 0.58}});
         case Symbol::kBottle:
             return Disc(u, v, 0.5, 0.64, 0.27) || Box(u, v, 0.41, 0.16, 0.59, 0.44) || Box(u, v, 0.36, 0.1, 0.64, 0.18);
         case Symbol::kRing:
-            return Ring(u, v, 0.5, 0.6, 0.26, 0.07) || Inside(u, v, {{0.5, 0.08}, {0.64, 0.22}, {0.5, 0.36}, {0.36, 0.22}});
+            return Ring(u, v, 0.5, 0.6, 0.26, 0.07) ||
+                   Inside(u, v, {{0.5, 0.08}, {0.64, 0.22}, {0.5, 0.36}, {0.36, 0.22}});
         case Symbol::kBoot:
             return Box(u, v, 0.28, 0.1, 0.56, 0.7) || Box(u, v, 0.28, 0.6, 0.78, 0.86) || Disc(u, v, 0.76, 0.76, 0.1);
         case Symbol::kHeart:
@@ -137,7 +143,8 @@ bool PictogramHas(const std::string& s, const char* part) { return s.find(part) 
 
 }  // namespace
 
-void Draw(std::vector<uint8_t>& px, int width, int left, int top, int size, Symbol symbol, uint8_t colour, uint8_t rim) {
+void Draw(std::vector<uint8_t>& px, int width, int left, int top, int size, Symbol symbol, uint8_t colour,
+          uint8_t rim) {
     if (width <= 0 || size <= 0 || symbol == Symbol::kNone) return;
     const int height = int(px.size() / size_t(width));
     // The rim: the symbol drawn a pixel larger around, then the symbol itself.
@@ -147,7 +154,9 @@ void Draw(std::vector<uint8_t>& px, int width, int left, int top, int size, Symb
         for (int x = -1; x <= size; ++x) {
             const int X = left + x, Y = top + y;
             if (X < 0 || Y < 0 || X >= width || Y >= height) continue;
-            auto at = [&](int sx, int sy) { return sx >= 0 && sy >= 0 && sx < size && sy < size && shape[size_t(sy) * size_t(size) + size_t(sx)]; };
+            auto at = [&](int sx, int sy) {
+                return sx >= 0 && sy >= 0 && sx < size && sy < size && shape[size_t(sy) * size_t(size) + size_t(sx)];
+            };
             uint8_t& p = px[size_t(Y) * size_t(width) + size_t(X)];
             if (at(x, y)) {
                 p = colour;
@@ -196,9 +205,9 @@ bool LookOf(const std::string& name, Look& look) {
             const char* element;
             Symbol symbol;
             uint8_t colour;
-        } elements[] = {{"Air", Symbol::kWind, bright::Grey(0.9)},     {"Dark", Symbol::kMoon, bright::Blue(0.75)},
+        } elements[] = {{"Air", Symbol::kWind, bright::Grey(0.9)},        {"Dark", Symbol::kMoon, bright::Blue(0.75)},
                         {"Earth", Symbol::kMountain, bright::Gold(0.45)}, {"Fire", Symbol::kFlame, bright::Gold(0.9)},
-                        {"Light", Symbol::kSun, bright::Gold(1.0)},    {"None", Symbol::kStar, bright::Grey(0.7)},
+                        {"Light", Symbol::kSun, bright::Gold(1.0)},       {"None", Symbol::kStar, bright::Grey(0.7)},
                         {"Water", Symbol::kDrop, bright::Teal(0.85)}};
         for (const auto& e : elements)
             if (StartsWith(rest, e.element)) {
@@ -212,7 +221,7 @@ bool LookOf(const std::string& name, Look& look) {
                      : PictogramHas(rest, "Defense") ? Symbol::kShield
                      : PictogramHas(rest, "Drain")   ? Symbol::kArrowDown
                      : PictogramHas(rest, "Heal")    ? Symbol::kCross
-                                            : Symbol::kNone;
+                                                     : Symbol::kNone;
         if (PictogramHas(rest, "HealArea")) look.badge = Symbol::kCross;
         if (PictogramHas(rest, "DrainArea")) look.badge = Symbol::kArrowDown;
         return true;

@@ -59,8 +59,7 @@ inline SpriteSpec SpriteOf(const std::string& name, const Sheet& p, uint16_t typ
 }
 
 // The picture, colour-keyed, and its mask covering what it draws (none for an empty mask name).
-inline void AddPicture(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask,
-                       const Sheet& p) {
+inline void AddPicture(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask, const Sheet& p) {
     out.push_back(SpriteOf(name, p, kColourKeyed));
     if (mask.empty()) return;
     Sheet m(p.w, p.h, 0);

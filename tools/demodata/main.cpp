@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
-        if (argc == 2 && argv[1][0] == '-') std::fprintf(stderr, "morvane_make_demo_data: unknown option \"%s\"\n", argv[1]);
+        if (argc == 2 && argv[1][0] == '-')
+            std::fprintf(stderr, "morvane_make_demo_data: unknown option \"%s\"\n", argv[1]);
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -127,8 +127,8 @@ struct DemoScene::State {
     std::string fontPath;
     bool helpPages = false;
     bool helpOpened = false;
-    bool firstConnection = true;  // qyx.ini's, put back when the scene goes
-    int language = 0;             // the same
+    bool firstConnection = true;          // qyx.ini's, put back when the scene goes
+    int language = 0;                     // the same
     std::optional<std::string> fontName;  // the same, once the scene has set its own
     Tileset::PathSource mapPaths;
     std::string layoutFile;
@@ -170,7 +170,8 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
         return;
     }
     // The help book reads the scene's pages in English.
-    V3_DisplayHelpDlg::SetPagePath([install](int page) { return install + FormatString("/help/help_%02d_en.bmp", page); });
+    V3_DisplayHelpDlg::SetPagePath(
+        [install](int page) { return install + FormatString("/help/help_%02d_en.bmp", page); });
     if (face.ok) {
         s.fontPath = install + "/Fonts/" + demodata::kTypefaceFile;
         if (qyx::platform::PortableAddFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
@@ -194,8 +195,10 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     paths.serverName = [] { return std::string(); };
     s.mapPaths = paths;
     LightMap::SetFileSource([files](const std::string& name) { return files + "/" + name; });
-    WorldMapCache::GetInstance().SetPathResolver([files](const std::string& name) { return std::vector<std::string>{files + "/" + name}; });
-    V3_TMIOldDlg::SetPathResolver([files](const std::string&) { return std::vector<std::string>{files + "/TMI_Map.dat"}; });
+    WorldMapCache::GetInstance().SetPathResolver(
+        [files](const std::string& name) { return std::vector<std::string>{files + "/" + name}; });
+    V3_TMIOldDlg::SetPathResolver(
+        [files](const std::string&) { return std::vector<std::string>{files + "/TMI_Map.dat"}; });
     LocalizedTextTable::Instance().LoadFromText(demodata::TranslationsJson(), 0);
 
     // The settings a frame depends on at their defaults, whatever the user folder holds: the

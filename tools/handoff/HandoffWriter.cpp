@@ -28,11 +28,11 @@ std::string Encrypt(const std::string& plain, const std::string& key, const std:
     aes.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size(),
                      reinterpret_cast<const CryptoPP::byte*>(iv.data()), iv.size());
     std::string out;
-    CryptoPP::StringSource(plain, true,
-                           new CryptoPP::StreamTransformationFilter(
-                               aes, new CryptoPP::StringSink(out),
-                               pad ? CryptoPP::StreamTransformationFilter::PKCS_PADDING
-                                   : CryptoPP::StreamTransformationFilter::NO_PADDING));
+    CryptoPP::StringSource(
+        plain, true,
+        new CryptoPP::StreamTransformationFilter(aes, new CryptoPP::StringSink(out),
+                                                 pad ? CryptoPP::StreamTransformationFilter::PKCS_PADDING
+                                                     : CryptoPP::StreamTransformationFilter::NO_PADDING));
     return out;
 }
 

@@ -45,10 +45,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::string* field = nullptr;
-        if (arg == "--host") field = &host;
-        else if (arg == "--port") field = &port;
-        else if (arg == "--account") field = &account;
-        else if (arg == "--server-name") field = &serverName;
+        if (arg == "--host")
+            field = &host;
+        else if (arg == "--port")
+            field = &port;
+        else if (arg == "--account")
+            field = &account;
+        else if (arg == "--server-name")
+            field = &serverName;
         if (!field) {
             std::fprintf(stderr, "morvane_handoff: unknown argument \"%s\"\n", arg.c_str());
             return Usage();
@@ -62,8 +66,9 @@ int main(int argc, char** argv) {
     if (host.empty() || port.empty() || account.empty()) return Usage();
     const char* envPassword = std::getenv("MORVANE_HANDOFF_PASSWORD");
     if (!envPassword || !*envPassword) {
-        std::fprintf(stderr, "morvane_handoff: set the password in the environment variable "
-                             "MORVANE_HANDOFF_PASSWORD\n");
+        std::fprintf(stderr,
+                     "morvane_handoff: set the password in the environment variable "
+                     "MORVANE_HANDOFF_PASSWORD\n");
         return 2;
     }
     std::string password = envPassword;

@@ -25,7 +25,6 @@ namespace {
 constexpr size_t kMaxRequestBytes = 16384;
 constexpr size_t kFilePiece = 256 * 1024;
 
-
 const char* Reason(int status) {
     switch (status) {
         case 200: return "OK";
@@ -272,8 +271,10 @@ bool Server::Answer(Channel& channel, const std::string& request) {
     if (!file.empty()) {
         fileFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st;
-        if (fileFd < 0 || ::fstat(fileFd, &st) != 0) ok = false;
-        else length = static_cast<uint64_t>(st.st_size);
+        if (fileFd < 0 || ::fstat(fileFd, &st) != 0)
+            ok = false;
+        else
+            length = static_cast<uint64_t>(st.st_size);
     }
     if (ok) {
         char header[512];
@@ -291,8 +292,10 @@ bool Server::Answer(Channel& channel, const std::string& request) {
         uint64_t sent = 0;
         while (ok && sent < length) {
             const ssize_t n = ::read(fileFd, piece.data(), piece.size());
-            if (n <= 0) ok = false;
-            else ok = channel.SendAll(piece.data(), static_cast<size_t>(n));
+            if (n <= 0)
+                ok = false;
+            else
+                ok = channel.SendAll(piece.data(), static_cast<size_t>(n));
             if (n > 0) sent += static_cast<uint64_t>(n);
         }
     } else if (ok) {

@@ -10,7 +10,7 @@ namespace {
 constexpr int kBands = 32;
 constexpr int kBandSamples = 12;
 constexpr int kWindow = 512;
-constexpr int kMaxBits = 15;            // bits per sample of an allocation of 14
+constexpr int kMaxBits = 15;  // bits per sample of an allocation of 14
 constexpr int kHeaderBits = 32;
 constexpr int kAllocationBits = 4 * kBands;
 constexpr int kScaleBits = 6;
@@ -167,8 +167,9 @@ std::vector<uint8_t> EncodeLayerOne(const std::vector<float>& samples, int rate,
                 if (peak[size_t(k)] < kSilent || bits[size_t(k)] >= kMaxBits) continue;
                 const int cost = bits[size_t(k)] == 0 ? kScaleBits + 2 * kBandSamples : kBandSamples;
                 if (cost > budget) continue;
-                const double noise = bits[size_t(k)] == 0 ? peak[size_t(k)]
-                                                          : ScaleFactor(scale[size_t(k)]) / std::ldexp(1.0, bits[size_t(k)]);
+                const double noise = bits[size_t(k)] == 0
+                                         ? peak[size_t(k)]
+                                         : ScaleFactor(scale[size_t(k)]) / std::ldexp(1.0, bits[size_t(k)]);
                 if (noise > bestNoise) {
                     bestNoise = noise;
                     best = k;

@@ -105,8 +105,10 @@ inline std::vector<uint8_t> Tone(int rate, int bits, int channels, double hz, do
     for (int i = 0; i < frames; ++i) {
         const double v = amplitude * std::sin(2.0 * M_PI * hz * i / rate);
         for (int c = 0; c < channels; ++c) {
-            if (bits == 16) PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
-            else PutU8(out, static_cast<uint32_t>(std::lround(128.0 + v * 127.0)));
+            if (bits == 16)
+                PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+            else
+                PutU8(out, static_cast<uint32_t>(std::lround(128.0 + v * 127.0)));
         }
     }
     return out;

@@ -106,120 +106,172 @@ std::vector<float> EffectSamples(const std::string& name, int rate) {
     const double r = rate;
     switch (EffectKindOf(name)) {
         case EffectKind::kClick:
-            return Render(rate, 0.05, [=](double t, Noise& n) {
-                return 0.5 * Pluck(t, 0.008) * (std::sin(2 * M_PI * 1800 * vary * t) + 0.3 * n.Next());
-            }, hash);
+            return Render(
+                rate, 0.05,
+                [=](double t, Noise& n) {
+                    return 0.5 * Pluck(t, 0.008) * (std::sin(2 * M_PI * 1800 * vary * t) + 0.3 * n.Next());
+                },
+                hash);
         case EffectKind::kBlip:
-            return Render(rate, 0.16, [=](double t, Noise&) {
-                const double f = (t < 0.07 ? 660.0 : 990.0) * vary;
-                return 0.4 * Pluck(t < 0.07 ? t : t - 0.07, 0.04) * std::sin(2 * M_PI * f * t);
-            }, hash);
+            return Render(
+                rate, 0.16,
+                [=](double t, Noise&) {
+                    const double f = (t < 0.07 ? 660.0 : 990.0) * vary;
+                    return 0.4 * Pluck(t < 0.07 ? t : t - 0.07, 0.04) * std::sin(2 * M_PI * f * t);
+                },
+                hash);
         case EffectKind::kRefusal:
-            return Render(rate, 0.28, [=](double t, Noise&) {
-                const double f = t < 0.13 ? 180.0 : 140.0;
-                const double p = 2 * M_PI * f * t;
-                return 0.35 * Fade(t, 0.28, 0.01) * (std::sin(p) + 0.33 * std::sin(3 * p) + 0.2 * std::sin(5 * p));
-            }, hash);
+            return Render(
+                rate, 0.28,
+                [=](double t, Noise&) {
+                    const double f = t < 0.13 ? 180.0 : 140.0;
+                    const double p = 2 * M_PI * f * t;
+                    return 0.35 * Fade(t, 0.28, 0.01) * (std::sin(p) + 0.33 * std::sin(3 * p) + 0.2 * std::sin(5 * p));
+                },
+                hash);
         case EffectKind::kClank:
-            return Render(rate, 0.4, [=](double t, Noise& n) {
-                static constexpr std::array<double, 4> kPartials = {1.0, 2.76, 5.4, 8.93};
-                double v = 0.0;
-                for (size_t k = 0; k < kPartials.size(); ++k)
-                    v += std::sin(2 * M_PI * 900 * vary * kPartials[k] * t) * Pluck(t, 0.12 / double(k + 1)) / double(k + 1);
-                return 0.4 * v + 0.3 * n.Next() * Pluck(t, 0.004);
-            }, hash);
+            return Render(
+                rate, 0.4,
+                [=](double t, Noise& n) {
+                    static constexpr std::array<double, 4> kPartials = {1.0, 2.76, 5.4, 8.93};
+                    double v = 0.0;
+                    for (size_t k = 0; k < kPartials.size(); ++k)
+                        v += std::sin(2 * M_PI * 900 * vary * kPartials[k] * t) * Pluck(t, 0.12 / double(k + 1)) /
+                             double(k + 1);
+                    return 0.4 * v + 0.3 * n.Next() * Pluck(t, 0.004);
+                },
+                hash);
         case EffectKind::kKnock:
-            return Render(rate, 0.2, [=](double t, Noise& n) {
-                const double f = 180 * vary * (1.0 + 0.5 * std::exp(-t / 0.01));
-                return 0.6 * Pluck(t, 0.03) * std::sin(2 * M_PI * f * t) + 0.3 * n.Next() * Pluck(t, 0.006);
-            }, hash);
+            return Render(
+                rate, 0.2,
+                [=](double t, Noise& n) {
+                    const double f = 180 * vary * (1.0 + 0.5 * std::exp(-t / 0.01));
+                    return 0.6 * Pluck(t, 0.03) * std::sin(2 * M_PI * f * t) + 0.3 * n.Next() * Pluck(t, 0.006);
+                },
+                hash);
         case EffectKind::kCreak: {
             double phase = 0.0, low = 0.0;
-            return Render(rate, 0.55, [=](double t, Noise&) mutable {
-                const double f = (95 + 35 * std::sin(2 * M_PI * 2.3 * t) + 20 * std::sin(2 * M_PI * 7.1 * t)) * vary;
-                phase += f / r;
-                low += 0.25 * (Saw(phase) - low);
-                return 0.45 * Fade(t, 0.55, 0.05) * low;
-            }, hash);
+            return Render(
+                rate, 0.55,
+                [=](double t, Noise&) mutable {
+                    const double f =
+                        (95 + 35 * std::sin(2 * M_PI * 2.3 * t) + 20 * std::sin(2 * M_PI * 7.1 * t)) * vary;
+                    phase += f / r;
+                    low += 0.25 * (Saw(phase) - low);
+                    return 0.45 * Fade(t, 0.55, 0.05) * low;
+                },
+                hash);
         }
         case EffectKind::kRustle: {
             double low = 0.0, lower = 0.0;
-            return Render(rate, 0.25, [=](double t, Noise& n) mutable {
-                const double x = n.Next();
-                low += 0.35 * (x - low);
-                lower += 0.04 * (x - lower);
-                return 0.5 * std::sin(M_PI * t / 0.25) * (low - lower);
-            }, hash);
+            return Render(
+                rate, 0.25,
+                [=](double t, Noise& n) mutable {
+                    const double x = n.Next();
+                    low += 0.35 * (x - low);
+                    lower += 0.04 * (x - lower);
+                    return 0.5 * std::sin(M_PI * t / 0.25) * (low - lower);
+                },
+                hash);
         }
         case EffectKind::kGlass:
-            return Render(rate, 0.35, [=](double t, Noise&) {
-                const double f = 2200 * vary;
-                return 0.3 * (std::sin(2 * M_PI * f * t) * Pluck(t, 0.09) + 0.6 * std::sin(2 * M_PI * f * 2.32 * t) * Pluck(t, 0.05) +
-                              0.4 * std::sin(2 * M_PI * f * 1.5 * t) * Pluck(t - 0.06, 0.07));
-            }, hash);
+            return Render(
+                rate, 0.35,
+                [=](double t, Noise&) {
+                    const double f = 2200 * vary;
+                    return 0.3 * (std::sin(2 * M_PI * f * t) * Pluck(t, 0.09) +
+                                  0.6 * std::sin(2 * M_PI * f * 2.32 * t) * Pluck(t, 0.05) +
+                                  0.4 * std::sin(2 * M_PI * f * 1.5 * t) * Pluck(t - 0.06, 0.07));
+                },
+                hash);
         case EffectKind::kWhoosh: {
             double low = 0.0;
-            return Render(rate, 0.3, [=](double t, Noise& n) mutable {
-                const double shape = std::sin(M_PI * t / 0.3);
-                low += (0.02 + 0.3 * shape * vary / 1.5) * (n.Next() - low);
-                return 1.6 * shape * low;
-            }, hash);
+            return Render(
+                rate, 0.3,
+                [=](double t, Noise& n) mutable {
+                    const double shape = std::sin(M_PI * t / 0.3);
+                    low += (0.02 + 0.3 * shape * vary / 1.5) * (n.Next() - low);
+                    return 1.6 * shape * low;
+                },
+                hash);
         }
         case EffectKind::kHit:
-            return Render(rate, 0.2, [=](double t, Noise& n) {
-                return 0.5 * n.Next() * Pluck(t, 0.025) + 0.6 * std::sin(2 * M_PI * 110 * vary * t) * Pluck(t, 0.06);
-            }, hash);
+            return Render(
+                rate, 0.2,
+                [=](double t, Noise& n) {
+                    return 0.5 * n.Next() * Pluck(t, 0.025) +
+                           0.6 * std::sin(2 * M_PI * 110 * vary * t) * Pluck(t, 0.06);
+                },
+                hash);
         case EffectKind::kGrowl: {
             double phase = 0.0, low = 0.0;
-            return Render(rate, 0.45, [=](double t, Noise& n) mutable {
-                const double f = 80 * vary * (1.0 + 0.08 * std::sin(2 * M_PI * 6 * t));
-                phase += f / r;
-                low += 0.15 * (Saw(phase) + 0.3 * n.Next() - low);
-                return 0.7 * Fade(t, 0.45, 0.03) * std::exp(-t / 0.3) * low;
-            }, hash);
+            return Render(
+                rate, 0.45,
+                [=](double t, Noise& n) mutable {
+                    const double f = 80 * vary * (1.0 + 0.08 * std::sin(2 * M_PI * 6 * t));
+                    phase += f / r;
+                    low += 0.15 * (Saw(phase) + 0.3 * n.Next() - low);
+                    return 0.7 * Fade(t, 0.45, 0.03) * std::exp(-t / 0.3) * low;
+                },
+                hash);
         }
         case EffectKind::kDeath: {
             double phase = 0.0;
-            return Render(rate, 0.8, [=](double t, Noise&) mutable {
-                const double f = (400 * vary) * std::pow(0.25, t / 0.8) * (1.0 + 0.03 * std::sin(2 * M_PI * 7 * t));
-                phase += f / r;
-                return 0.4 * Fade(t, 0.8, 0.01) * std::exp(-t / 0.5) * (std::sin(2 * M_PI * phase) + 0.3 * Saw(phase));
-            }, hash);
+            return Render(
+                rate, 0.8,
+                [=](double t, Noise&) mutable {
+                    const double f = (400 * vary) * std::pow(0.25, t / 0.8) * (1.0 + 0.03 * std::sin(2 * M_PI * 7 * t));
+                    phase += f / r;
+                    return 0.4 * Fade(t, 0.8, 0.01) * std::exp(-t / 0.5) *
+                           (std::sin(2 * M_PI * phase) + 0.3 * Saw(phase));
+                },
+                hash);
         }
         case EffectKind::kBlast: {
             double low = 0.0;
-            return Render(rate, 0.7, [=](double t, Noise& n) mutable {
-                low += 0.08 * (n.Next() - low);
-                return Pluck(t, 0.25) * (2.5 * low + 0.4 * std::sin(2 * M_PI * 60 * vary * t));
-            }, hash);
+            return Render(
+                rate, 0.7,
+                [=](double t, Noise& n) mutable {
+                    low += 0.08 * (n.Next() - low);
+                    return Pluck(t, 0.25) * (2.5 * low + 0.4 * std::sin(2 * M_PI * 60 * vary * t));
+                },
+                hash);
         }
         case EffectKind::kCrackle: {
             double last = 0.0;
-            return Render(rate, 0.4, [=](double t, Noise& n) mutable {
-                const double x = n.Next();
-                const double spark = std::fabs(x) > 0.97 ? x : 0.0;
-                const double high = spark - last;
-                last = spark;
-                return Fade(t, 0.4, 0.01) * (0.8 * high + 0.15 * Saw(3000 * vary * t) * std::exp(-t / 0.15));
-            }, hash);
+            return Render(
+                rate, 0.4,
+                [=](double t, Noise& n) mutable {
+                    const double x = n.Next();
+                    const double spark = std::fabs(x) > 0.97 ? x : 0.0;
+                    const double high = spark - last;
+                    last = spark;
+                    return Fade(t, 0.4, 0.01) * (0.8 * high + 0.15 * Saw(3000 * vary * t) * std::exp(-t / 0.15));
+                },
+                hash);
         }
         case EffectKind::kChime:
-            return Render(rate, 0.75, [=](double t, Noise&) {
-                static constexpr std::array<double, 4> kSteps = {0, 4, 7, 12};
-                double v = 0.0;
-                for (size_t k = 0; k < kSteps.size(); ++k) {
-                    const double f = Midi(76 + kSteps[k]) * vary;
-                    v += std::sin(2 * M_PI * f * t) * Pluck(t - 0.08 * double(k), 0.3);
-                }
-                return 0.25 * v;
-            }, hash);
-        case EffectKind::kTone:
-            break;
+            return Render(
+                rate, 0.75,
+                [=](double t, Noise&) {
+                    static constexpr std::array<double, 4> kSteps = {0, 4, 7, 12};
+                    double v = 0.0;
+                    for (size_t k = 0; k < kSteps.size(); ++k) {
+                        const double f = Midi(76 + kSteps[k]) * vary;
+                        v += std::sin(2 * M_PI * f * t) * Pluck(t - 0.08 * double(k), 0.3);
+                    }
+                    return 0.25 * v;
+                },
+                hash);
+        case EffectKind::kTone: break;
     }
-    return Render(rate, 0.2, [=](double t, Noise&) {
-        const double f = 400 * vary;
-        return 0.4 * Pluck(t, 0.06) * (std::sin(2 * M_PI * f * t) + 0.3 * std::sin(4 * M_PI * f * t));
-    }, hash);
+    return Render(
+        rate, 0.2,
+        [=](double t, Noise&) {
+            const double f = 400 * vary;
+            return 0.4 * Pluck(t, 0.06) * (std::sin(2 * M_PI * f * t) + 0.3 * std::sin(4 * M_PI * f * t));
+        },
+        hash);
 }
 
 namespace {
@@ -271,21 +323,24 @@ std::vector<float> TuneSamples(Tune tune, int rate, double seconds) {
             for (int tone : chord) {  // the pad: slow swell and fall of the chord
                 const double f = Midi(tone);
                 add(start, chordLength + 0.6, [=](double t) {
-                    const double swell = std::min(1.0, t / 0.5) * std::min(1.0, std::max(0.0, (chordLength + 0.6 - t) / 0.6));
+                    const double swell =
+                        std::min(1.0, t / 0.5) * std::min(1.0, std::max(0.0, (chordLength + 0.6 - t) / 0.6));
                     return d.padLevel * swell * (std::sin(2 * M_PI * f * t) + 0.25 * std::sin(4 * M_PI * f * t));
                 });
             }
             const double bass = Midi(chord[0] - 24);
             for (int half = 0; half < 2; ++half)
                 add(start + half * chordLength / 2, chordLength / 2 + 0.2, [=](double t) {
-                    return d.bassLevel * Pluck(t, 0.9) * (std::sin(2 * M_PI * bass * t) + 0.4 * std::sin(4 * M_PI * bass * t));
+                    return d.bassLevel * Pluck(t, 0.9) *
+                           (std::sin(2 * M_PI * bass * t) + 0.4 * std::sin(4 * M_PI * bass * t));
                 });
             const int plucks = d.beatsPerChord * d.pluckEvery;
             for (int p = 0; p < plucks; ++p) {
                 const int step = kWalk[size_t(p) % kWalk.size()];
                 const double f = Midi(chord[size_t(step % 3)] + 12 * (1 + step / 3));
                 add(start + p * beat / d.pluckEvery, d.pluckDecay * 5, [=](double t) {
-                    return d.pluckLevel * Pluck(t, d.pluckDecay) * (std::sin(2 * M_PI * f * t) + 0.2 * std::sin(6 * M_PI * f * t));
+                    return d.pluckLevel * Pluck(t, d.pluckDecay) *
+                           (std::sin(2 * M_PI * f * t) + 0.2 * std::sin(6 * M_PI * f * t));
                 });
             }
         }

@@ -16,9 +16,8 @@ struct Player {
     int16_t kills, deaths, flags, points;
 };
 const Player kPlayers[] = {
-    {0x00010001, "Ann", 1, 4, 1, 1, 120},  {0x00010002, "Mira", 1, 2, 2, 0, 80},
-    {0x00010003, "Bolt", 1, 1, 3, 0, 40},  {0x00020001, "Grim", 2, 3, 2, 1, 110},
-    {0x00020002, "Sable", 2, 2, 1, 0, 70}, {0x00020003, "Rook", 2, 0, 4, 0, 10},
+    {0x00010001, "Ann", 1, 4, 1, 1, 120},  {0x00010002, "Mira", 1, 2, 2, 0, 80},  {0x00010003, "Bolt", 1, 1, 3, 0, 40},
+    {0x00020001, "Grim", 2, 3, 2, 1, 110}, {0x00020002, "Sable", 2, 2, 1, 0, 70}, {0x00020003, "Rook", 2, 0, 4, 0, 10},
 };
 }  // namespace
 
@@ -48,9 +47,9 @@ VRKPacket ArenaDesk::List() {
 VRKPacket ArenaDesk::States() {
     VRKPacket p;
     p.Put16(kStates).Put16(3);
-    p.Put8(1).Put8(1).Put16(10).Put16(30).Put8(20).Put8(4);   // open: 4 min. 20 sec. to the start
-    p.Put8(1).Put8(2).Put16(20).Put16(50).Put8(5).Put8(12);   // running: 12 min. 5 sec. left
-    p.Put8(0).Put8(0).Put16(0).Put16(0).Put8(0).Put8(0);      // closed
+    p.Put8(1).Put8(1).Put16(10).Put16(30).Put8(20).Put8(4);  // open: 4 min. 20 sec. to the start
+    p.Put8(1).Put8(2).Put16(20).Put16(50).Put8(5).Put8(12);  // running: 12 min. 5 sec. left
+    p.Put8(0).Put8(0).Put16(0).Put16(0).Put8(0).Put8(0);     // closed
     return p;
 }
 

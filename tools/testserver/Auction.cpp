@@ -79,8 +79,7 @@ bool AuctionHouse::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket
             auctions_.erase(it);
             break;
         }
-        default:
-            return true;  // 144: noted only
+        default: return true;  // 144: noted only
     }
     replies.push_back(List(false));
     return true;

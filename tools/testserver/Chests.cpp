@@ -32,10 +32,24 @@ ChestKeeper::Stack NewStack(uint32_t item, int64_t quantity) {
 
 ChestKeeper::ChestKeeper() : weight_(kWeight) {
     chests_ = {
-        {106, 107, 108, 109, 110, 1, 84,
-         {{241, 7001, 40623, 5, "Healing Potion"}, {120, 7002, 40001, 1, "Spiked Mace"}, {130, 7003, 40100, 2, "Rope"}}},
+        {106,
+         107,
+         108,
+         109,
+         110,
+         1,
+         84,
+         {{241, 7001, 40623, 5, "Healing Potion"},
+          {120, 7002, 40001, 1, "Spiked Mace"},
+          {130, 7003, 40100, 2, "Rope"}}},
         {303, 304, 305, 306, 307, 6, 84, {{240, 7101, 40004, 8, "Mana Potion"}}},
-        {136, 137, 138, 134, 135, 4, 168,
+        {136,
+         137,
+         138,
+         134,
+         135,
+         4,
+         168,
          {{120, 7201, 40001, 1, "Guild Mace"}, {241, 7202, 40623, 20, "Healing Potion"}}},
     };
 }
@@ -82,8 +96,8 @@ bool ChestKeeper::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>
         for (const Chest& chest : chests_) {
             if (chest.nameKind != kind) continue;
             received_.push_back(id);
-            auto found = std::find_if(chest.stacks.begin(), chest.stacks.end(),
-                                      [&](const Stack& s) { return s.id == item; });
+            auto found =
+                std::find_if(chest.stacks.begin(), chest.stacks.end(), [&](const Stack& s) { return s.id == item; });
             replies.push_back(Name(kind, item, found != chest.stacks.end() ? found->name : "Stored Item"));
             return true;
         }
@@ -96,7 +110,8 @@ bool ChestKeeper::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>
         const uint32_t item = request.Get32();
         const auto quantity = static_cast<int64_t>(request.Get64());
         if (quantity <= 0) return true;
-        auto found = std::find_if(chest.stacks.begin(), chest.stacks.end(), [&](const Stack& s) { return s.id == item; });
+        auto found =
+            std::find_if(chest.stacks.begin(), chest.stacks.end(), [&](const Stack& s) { return s.id == item; });
         int64_t moved = quantity;
         if (id == chest.put) {
             if (found != chest.stacks.end())

@@ -31,9 +31,19 @@ struct Quest {
 };
 const std::vector<Quest>& Quests() {
     static const std::vector<Quest> quests = {
-        {1, 0, 9, 2, "The miller's rats", "Clear the cellar of the mill at the river bend.",
+        {1,
+         0,
+         9,
+         2,
+         "The miller's rats",
+         "Clear the cellar of the mill at the river bend.",
          {"Talk to the miller.", "Clear the cellar.", "Bring back the rat tails.", "Collect the reward."}},
-        {2, 0, 14, 1, "A letter to the keep", "Carry the sealed letter to the captain of the keep.",
+        {2,
+         0,
+         14,
+         1,
+         "A letter to the keep",
+         "Carry the sealed letter to the captain of the keep.",
          {"Take the letter.", "Reach the keep."}},
         {3, 0x00FFFF, 3, 1, "Herbs for the healer", "Gather five sprigs of silverleaf.", {"Gather the herbs."}},
         {4, 0, 40, 1, "The {12 old tower", "Something stirs in the old tower.", {"Find the tower."}},
@@ -69,9 +79,7 @@ VRKPacket CraftingData(uint16_t id, uint32_t crafts) {
 
 bool Answer(uint16_t id, const VRKPacket& request, std::vector<VRKPacket>& replies) {
     switch (id) {
-        case 203:
-            replies.push_back(CraftingData(203, g_crafts));
-            return true;
+        case 203: replies.push_back(CraftingData(203, g_crafts)); return true;
         case 205:
             if (request.Size() >= 4 && g_crafts < 3) ++g_crafts;
             replies.push_back(CraftingData(205, g_crafts));
@@ -123,8 +131,7 @@ bool Answer(uint16_t id, const VRKPacket& request, std::vector<VRKPacket>& repli
             replies.push_back(std::move(p));
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -13,11 +13,10 @@ void PutText(VRKPacket& p, const std::string& text) {
 
 // The switch lines of the panel, by the option row they belong to.
 const char* const kSwitchNames[] = {
-    "SWITCH PVP DROPS", "SWITCH PVM DROPS", "UDPFILTERSYSTEM", "UDPLOGSYSTEM",   "RELOADSYSTEM",
-    "GUILDSYSTEM",      "AHSYSTEM",         "PROFESSION",      "DAMAGEHEALSYSTEM", "RPSYSTEM",
-    "PVPSYSTEM",        "DUELSYSTEM",       "GMMSGSYSTEM",     "JAILSYSTEM",      "PSEUDONAMESYSTEM",
-    "CCSHORTCUTSYSTEM", "XPSTATSYSTEM",     "BANKMANAGEMENT",  "SCROLLXPMANAGEMENT", "ANTIPLUGSYSTEM",
-    "PVPHARDCORE",      "RESKINSYSTEM"};
+    "SWITCH PVP DROPS",   "SWITCH PVM DROPS", "UDPFILTERSYSTEM",  "UDPLOGSYSTEM",     "RELOADSYSTEM", "GUILDSYSTEM",
+    "AHSYSTEM",           "PROFESSION",       "DAMAGEHEALSYSTEM", "RPSYSTEM",         "PVPSYSTEM",    "DUELSYSTEM",
+    "GMMSGSYSTEM",        "JAILSYSTEM",       "PSEUDONAMESYSTEM", "CCSHORTCUTSYSTEM", "XPSTATSYSTEM", "BANKMANAGEMENT",
+    "SCROLLXPMANAGEMENT", "ANTIPLUGSYSTEM",   "PVPHARDCORE",      "RESKINSYSTEM"};
 
 // The text of a speech request (27: u8 0, u32 object, u32 login value, u32 colour, text), or
 // nothing when its bytes are not exactly those fields.
@@ -35,9 +34,8 @@ std::optional<std::string> SpokenText(const VRKPacket& request) {
 const struct {
     const char* words;
     uint16_t request;
-} kSayings[] = {{"gm", 187},          {"gm requests", 187}, {"gm flags", 197},  {"gm skins", 196},
-                {"gm items", 195},    {"gm monsters", 194}, {"gm spells", 193}, {"gm npcs", 192},
-                {"gm options", 191},  {"gm events", 233}};
+} kSayings[] = {{"gm", 187},          {"gm requests", 187}, {"gm flags", 197}, {"gm skins", 196},   {"gm items", 195},
+                {"gm monsters", 194}, {"gm spells", 193},   {"gm npcs", 192},  {"gm options", 191}, {"gm events", 233}};
 
 }  // namespace
 
@@ -45,9 +43,10 @@ GameMasterDesk::GameMasterDesk() {
     int i = 0;
     for (const char* name : kSwitchNames) options_.push_back({std::string(name), (i++ % 3) != 1});
     events_ = {{"Harvest festival", 42, 0, 1}, {"Winter night", 43, 0, 0}, {"Market day", 44, 2, -1}};
-    requests_ = {{101, "From Mira", "at 1010,980,0", "I am stuck behind the palisade north of the start, can you help?"},
-                 {102, "From Olin", "at 1000,1000,0", "The door east of the road does not open for me."},
-                 {103, "From Tess", "at 995,1012,0", "Is there an event tonight?"}};
+    requests_ = {
+        {101, "From Mira", "at 1010,980,0", "I am stuck behind the palisade north of the start, can you help?"},
+        {102, "From Olin", "at 1000,1000,0", "The door east of the road does not open for me."},
+        {103, "From Tess", "at 995,1012,0", "Is there an event tonight?"}};
 }
 
 std::vector<VRKPacket> GameMasterDesk::Enter() const {
@@ -83,15 +82,15 @@ std::vector<std::pair<uint16_t, std::string>> GameMasterDesk::NamesFor(uint16_t 
         case 192:
             names = {{12, "Guide"}, {10001, "Banker (script)"}, {9999, "Smith"}, {10000, "Quest giver (script)"}};
             break;
-        default:
-            break;
+        default: break;
     }
     return names;
 }
 
 std::vector<VRKPacket> GameMasterDesk::NameReply(uint16_t id) const {
     const auto names = NamesFor(id);
-    const uint32_t parts = names.empty() ? 1 : uint32_t((names.size() + gmdesk::kNamesPerPart - 1) / gmdesk::kNamesPerPart);
+    const uint32_t parts =
+        names.empty() ? 1 : uint32_t((names.size() + gmdesk::kNamesPerPart - 1) / gmdesk::kNamesPerPart);
     std::vector<VRKPacket> out;
     for (uint32_t part = 0; part < parts; ++part) {
         const size_t first = size_t(part) * gmdesk::kNamesPerPart;
@@ -155,7 +154,8 @@ std::optional<std::vector<VRKPacket>> GameMasterDesk::Handle(const VRKPacket& re
             const struct {
                 const char* name;
                 uint16_t x, y, world;
-            } players[] = {{"Mira", 990, 1000, 0}, {"Olin", 1500, 700, 0}, {"Tess", 2400, 2600, 0}, {"Bob", 300, 300, 1}};
+            } players[] = {
+                {"Mira", 990, 1000, 0}, {"Olin", 1500, 700, 0}, {"Tess", 2400, 2600, 0}, {"Bob", 300, 300, 1}};
             VRKPacket p;
             p.Put16(190).Put16(uint32_t(std::size(players)));
             for (const auto& pl : players) {
@@ -176,7 +176,12 @@ std::optional<std::vector<VRKPacket>> GameMasterDesk::Handle(const VRKPacket& re
             out.push_back(std::move(p));
             return out;
         }
-        case 192: case 193: case 194: case 195: case 196: case 197:
+        case 192:
+        case 193:
+        case 194:
+        case 195:
+        case 196:
+        case 197:
             if (payload != 0) return out;
             return NameReply(id);
         case 233: {
@@ -195,8 +200,7 @@ std::optional<std::vector<VRKPacket>> GameMasterDesk::Handle(const VRKPacket& re
             if (!text || !Speech(*text)) return std::nullopt;
             return out;
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 

@@ -21,8 +21,8 @@ struct State {
     std::string description = "Farmers and foresters of the river valley.";
     std::array<uint8_t, 4> flags{1, 0, 0, 1};
     std::vector<Member> members = {
-        {"Alice", 2, 9001, 0x1FE, true},  {"Brother Ansel", 1, 9002, 511, true}, {"Corwin", 3, 9003, 0x046, false},
-        {"Dara", 4, 9004, 0x002, true},   {"Edda", 5, 9005, 0x000, false},       {"Fenn", 5, 9006, 0x100, true},
+        {"Alice", 2, 9001, 0x1FE, true}, {"Brother Ansel", 1, 9002, 511, true}, {"Corwin", 3, 9003, 0x046, false},
+        {"Dara", 4, 9004, 0x002, true},  {"Edda", 5, 9005, 0x000, false},       {"Fenn", 5, 9006, 0x100, true},
     };
 };
 

@@ -13,7 +13,7 @@ constexpr int kWeaponSlot = 0;
 
 // Type 120 has its own picture in the stand-in data; the others show the default one.
 InventoryDesk::Item MakeItem(uint16_t type, uint32_t id, uint16_t key, int64_t quantity, int32_t charges,
-                            uint8_t useKind, const char* name, uint32_t colour, int equipSlot = -1) {
+                             uint8_t useKind, const char* name, uint32_t colour, int equipSlot = -1) {
     return {type, id, key, quantity, charges, useKind, name, colour, equipSlot};
 }
 
@@ -153,20 +153,24 @@ void InventoryDesk::AppendEntry(std::vector<VRKPacket>& replies, int64_t experie
 
 bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience) {
     switch (id) {
-        case 12: case 21: case 22: case 23: case 43: case 59: case 85: case 122: case 154: case 155: case 156:
-            break;
-        default:
-            return false;
+        case 12:
+        case 21:
+        case 22:
+        case 23:
+        case 43:
+        case 59:
+        case 85:
+        case 122:
+        case 154:
+        case 155:
+        case 156: break;
+        default: return false;
     }
     received_.push_back({id, Payload(request)});
     switch (id) {
         case 154:
-        case 156:
-            replies.push_back(ItemList());
-            break;
-        case 43:
-            replies.push_back(StatusMessage(experience));
-            break;
+        case 156: replies.push_back(ItemList()); break;
+        case 43: replies.push_back(StatusMessage(experience)); break;
         case 59: {  // kind, id: the name and its colour
             const uint8_t kind = request.Get8();
             const uint32_t itemId = request.Get32();
@@ -179,9 +183,7 @@ bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacke
             }
             break;
         }
-        case 122:
-            replies.push_back(Information(request.Get32()));
-            break;
+        case 122: replies.push_back(Information(request.Get32())); break;
         case 12: {  // item id, quantity, the place it falls
             const uint32_t itemId = request.Get32();
             Take(itemId, static_cast<int64_t>(request.Get64()));
@@ -233,8 +235,7 @@ bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacke
             replies.push_back(ItemList());
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return true;
 }

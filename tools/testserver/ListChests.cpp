@@ -22,17 +22,36 @@ using testserver::Message;
 
 ListChestKeeper::ListChestKeeper() {
     chests_ = {
-        {220, 221, 107, 108, 222, 120,
+        {220,
+         221,
+         107,
+         108,
+         222,
+         120,
          {{"Healing Potion", 241, 8001, 5, kPotions},
           {"Spiked Mace", 120, 8002, 1, kWeapons},
-          {"\xC9p\xE9" "e longue", 121, 8003, 1, kWeapons},
+          {"\xC9p\xE9"
+           "e longue",
+           121, 8003, 1, kWeapons},
           {"Ring of Fire", 130, 8004, 1, kJewellery},
           {"Earring", 131, 8005, 2, kUntabbed},
           {"Gold", kGoldType, 8006, 1234567, kOther},
           {"Rope", 130, 8007, 3, kMisc}}},
-        {308, 309, 304, 305, 310, 120, {{"Mana Potion", 240, 8101, 8, kPotions}, {"Gold", kGoldType, 8102, 5000, kOther}}},
-        {225, 223, 137, 138, 224, 240,
-         {{"Guild Banner", 130, 8201, 1, kMisc}, {"Healing Potion", 241, 8202, 20, kPotions},
+        {308,
+         309,
+         304,
+         305,
+         310,
+         120,
+         {{"Mana Potion", 240, 8101, 8, kPotions}, {"Gold", kGoldType, 8102, 5000, kOther}}},
+        {225,
+         223,
+         137,
+         138,
+         224,
+         240,
+         {{"Guild Banner", 130, 8201, 1, kMisc},
+          {"Healing Potion", 241, 8202, 20, kPotions},
           {"Guild Mace", 120, 8203, 1, kWeapons}}},
     };
 }
@@ -71,8 +90,7 @@ bool ListChestKeeper::OpenBySaying(const std::string& line, std::vector<VRKPacke
     else if (line == "close chests") {
         for (const Chest& chest : chests_) replies.push_back(Message(chest.hide));
         Close();
-    }
-    else
+    } else
         return false;
     return true;
 }

@@ -50,9 +50,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 replies.push_back(std::move(r));
                 break;
             }
-            case 14:
-                replies = Login(request);
-                break;
+            case 14: replies = Login(request); break;
             case 99: {  // version check: 1 accepts, 2 refuses
                 const uint32_t version = request.Get32();
                 VRKPacket r = Reply(99);
@@ -60,9 +58,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 replies.push_back(std::move(r));
                 break;
             }
-            case 20:
-                clientLeft_ = true;
-                break;
+            case 20: clientLeft_ = true; break;
             case 26:  // the character list and the characters' appearance
                 replies = CharacterList();
                 break;
@@ -135,13 +131,28 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             case 46:  // the acknowledgement of a world update: the world is entered again
                 if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(46));
                 break;
-            case 211: case 212: case 213: case 214: case 215: case 216: case 217: case 218:
+            case 211:
+            case 212:
+            case 213:
+            case 214:
+            case 215:
+            case 216:
+            case 217:
+            case 218:
                 Step(id - 210, replies);  // a step of the keyboard walk
                 break;
-            case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 8:
                 Step(id, replies);  // a step of a world mouse action
                 break;
-            case 30: case 50: {  // talk to, or say a text to, a character: it answers
+            case 30:
+            case 50: {  // talk to, or say a text to, a character: it answers
                 request.Get16();
                 request.Get16();
                 const uint32_t npc = request.Get32();
@@ -153,9 +164,9 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 std::string said(length, '\0');
                 for (char& c : said) c = static_cast<char>(request.Get8());
                 if (entered_.empty() || !options_.enterWorld) break;
-                replies.push_back(NpcLine(npc, id == 30 ? options_.npcGreeting
-                                                        : said == "Bye Adieu" ? options_.npcFarewell
-                                                                              : "You asked about " + said + "."));
+                replies.push_back(NpcLine(npc, id == 30              ? options_.npcGreeting
+                                               : said == "Bye Adieu" ? options_.npcFarewell
+                                                                     : "You asked about " + said + "."));
                 break;
             }
             case 152: {  // an object's name: id, x, y, mode
@@ -166,9 +177,10 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 if (!entered_.empty()) replies.push_back(ObjectName(object));
                 break;
             }
-            case 48: case 86: case 89: case 51:
-                ChatWindow(id, request, replies);
-                break;
+            case 48:
+            case 86:
+            case 89:
+            case 51: ChatWindow(id, request, replies); break;
             case worldlife::kDeathRestore:  // back from the death state, once the countdown offers it
                 if (!entered_.empty()) replies = life_.Restore();
                 break;
@@ -315,7 +327,8 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
     auction_.OpenBySaying(text, replies);
     // The character arrives as a seraph where it stands: the client takes the first message 98
     // about its own character of an entry.
-    if (text == "seraph") replies.push_back(testserver::CharacterAt(kOwnId, position_.first, position_.second, 10011, 1));
+    if (text == "seraph")
+        replies.push_back(testserver::CharacterAt(kOwnId, position_.first, position_.second, 10011, 1));
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

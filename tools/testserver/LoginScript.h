@@ -152,7 +152,7 @@ private:
     uint32_t rolls_ = 0;
     uint64_t messagesSeen_ = 0;
     std::string said_;
-    std::pair<int16_t, int16_t> position_{0, 0};  // the character's cell in the world
+    std::pair<int16_t, int16_t> position_{0, 0};        // the character's cell in the world
     std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
     LifeCycle life_;
     testchests::ChestKeeper chests_;

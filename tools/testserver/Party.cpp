@@ -2,7 +2,8 @@
 
 namespace {
 
-void PutMember(VRKPacket& p, const partyplay::Member& m, uint16_t number, std::pair<uint8_t, uint8_t> bars, bool leader) {
+void PutMember(VRKPacket& p, const partyplay::Member& m, uint16_t number, std::pair<uint8_t, uint8_t> bars,
+               bool leader) {
     p.Put32(m.id).Put16(number).Put8(bars.first).Put8(bars.second).Put8(leader ? 1 : 0);
     p.Put16(uint32_t(m.name.size())).PutBytes(m.name);
 }

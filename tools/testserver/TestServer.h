@@ -75,8 +75,8 @@ TestServerOptions WaitingWorld(TestServerOptions options);
 class TestServer {
 public:
     enum class StopReason { ClientLeft, ClientLost, ClientGone, Idle, TimeLimit, Stopped };
-    using SendFn = std::function<void(uint16_t id, const uint8_t* payload, size_t length,
-                                      const KWDeliveryClass& delivery)>;
+    using SendFn =
+        std::function<void(uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& delivery)>;
 
     TestServer(TestServerOptions options, SendFn send, IClock& clock = SystemClock());
 

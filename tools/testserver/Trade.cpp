@@ -206,8 +206,7 @@ std::optional<std::vector<VRKPacket>> TradeDesk::Handle(const VRKPacket& message
                 request.Get32();
                 replies.push_back(Message(94));
                 break;
-            default:
-                return std::nullopt;
+            default: return std::nullopt;
         }
         received_.push_back(id);
     } catch (const VRKPacketException&) {

@@ -73,9 +73,8 @@ VRKPacket TrainerDesk::PointList() {
         uint32_t cost;
         const char* name;
     };
-    const Row rows[] = {{true, 1, 12, 40, 150, "Swordsmanship"},
-                        {true, 4, 3, 10, 90, "Parry"},
-                        {false, 7, 0, 5, 500, "Meditation"}};
+    const Row rows[] = {
+        {true, 1, 12, 40, 150, "Swordsmanship"}, {true, 4, 3, 10, 90, "Parry"}, {false, 7, 0, 5, 500, "Meditation"}};
     VRKPacket p = Message(40);
     p.Put16(20).Put16(static_cast<uint16_t>(std::size(rows)));
     for (const Row& r : rows) {

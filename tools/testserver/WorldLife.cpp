@@ -6,8 +6,8 @@ namespace {
 
 using namespace worldlife;
 
-VRKPacket WorldLifeObjectAt(uint16_t x, uint16_t y, uint16_t type, uint32_t id, uint8_t relationCode,
-                            int8_t light = 0, uint8_t status = 4) {
+VRKPacket WorldLifeObjectAt(uint16_t x, uint16_t y, uint16_t type, uint32_t id, uint8_t relationCode, int8_t light = 0,
+                            uint8_t status = 4) {
     VRKPacket p;
     p.Put16(10004).Put16(x).Put16(y).Put16(type).Put32(id);
     p.Put8(status).Put8(static_cast<uint8_t>(light)).Put8(relationCode).Put8(100).Put8(255).Put8(255);
@@ -53,7 +53,10 @@ constexpr int8_t kWalk[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, 
 VRKPacket LevelUp(uint16_t level) {
     VRKPacket p;
     p.Put16(37).Put16(level).Put32(0).Put32(1000u * level * level);
-    p.Put32(100u + 20u * level).Put32(100u + 20u * level).Put16(uint16_t(50 + 10 * level)).Put16(uint16_t(50 + 10 * level));
+    p.Put32(100u + 20u * level)
+        .Put32(100u + 20u * level)
+        .Put16(uint16_t(50 + 10 * level))
+        .Put16(uint16_t(50 + 10 * level));
     return p;
 }
 
@@ -159,7 +162,8 @@ std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
         }
         return out;
     }
-    const bool due = firstDeathBeat_ != 0 && beat >= firstDeathBeat_ && (beat - firstDeathBeat_) % kDeathEveryBeats == 0;
+    const bool due =
+        firstDeathBeat_ != 0 && beat >= firstDeathBeat_ && (beat - firstDeathBeat_) % kDeathEveryBeats == 0;
     if (std::exchange(deathAsked_, false) || due) {
         dead_ = true;
         progress_ = 0;

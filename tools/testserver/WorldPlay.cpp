@@ -22,8 +22,7 @@ VRKPacket ChatLine(uint32_t speaker, const std::string& name, const std::string&
     return chat;
 }
 
-VRKPacket WorldPlayObjectAt(int16_t x, int16_t y, uint16_t type, uint32_t id, uint8_t relationCode,
-                            uint8_t status) {
+VRKPacket WorldPlayObjectAt(int16_t x, int16_t y, uint16_t type, uint32_t id, uint8_t relationCode, uint8_t status) {
     VRKPacket p;
     p.Put16(10004).Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(type).Put32(id);
     p.Put8(status).Put8(0).Put8(relationCode).Put8(100).Put8(255).Put8(255);
@@ -48,8 +47,8 @@ VRKPacket Worn(uint32_t id, const std::array<uint16_t, 9>& outfit) {
 }
 
 // The passer-by's round: along the road west of the arrival and back, one tile per beat.
-constexpr std::array<std::array<int8_t, 2>, 12> kRound = {{{-6, 1}, {-5, 1}, {-4, 1}, {-3, 1}, {-2, 1}, {-1, 1},
-                                                           {0, 1}, {-1, 1}, {-2, 1}, {-3, 1}, {-4, 1}, {-5, 1}}};
+constexpr std::array<std::array<int8_t, 2>, 12> kRound = {
+    {{-6, 1}, {-5, 1}, {-4, 1}, {-3, 1}, {-2, 1}, {-1, 1}, {0, 1}, {-1, 1}, {-2, 1}, {-3, 1}, {-4, 1}, {-5, 1}}};
 // The last one holds what the client would read as colour tags, quotes and braces: a player's line
 // shows exactly as typed.
 const std::array<std::string, 5> kLines = {"Lovely evening for a walk!", "Have you seen the bridge over the river?",
@@ -70,7 +69,8 @@ WorldPlay::WorldPlay(WorldPlayOptions options) : options_(std::move(options)) {}
 
 std::pair<int16_t, int16_t> WorldPlay::PasserbyAt(uint32_t beat) const {
     const auto& step = kRound[(beat + Mix(options_.seed)) % kRound.size()];
-    return {static_cast<int16_t>(options_.life.centreX + step[0]), static_cast<int16_t>(options_.life.centreY + step[1])};
+    return {static_cast<int16_t>(options_.life.centreX + step[0]),
+            static_cast<int16_t>(options_.life.centreY + step[1])};
 }
 
 const std::string& WorldPlay::PasserbyLine(uint32_t n) const {
@@ -189,8 +189,8 @@ std::vector<VRKPacket> WorldPlay::Attack(uint32_t object) {
     hit.Put16(10004).Put16(c.x).Put16(c.y).Put16(c.type).Put32(object);
     hit.Put8(4).Put8(0).Put8(3).Put8(c.life).Put8(255).Put8(255);
     replies.push_back(std::move(hit));
-    replies.push_back(ChatLine(0, "", "You strike the creature: " + std::to_string(c.life) + "% of its life is left.",
-                               0xFF8C00));
+    replies.push_back(
+        ChatLine(0, "", "You strike the creature: " + std::to_string(c.life) + "% of its life is left.", 0xFF8C00));
     // The blow confirmed (96): the attacker (the player), the target and its life left.
     VRKPacket blow;
     blow.Put16(96).Put32(LoginScript::kOwnId).Put32(object).Put8(c.life);
@@ -205,7 +205,8 @@ void WorldPlay::ShapeWorldLife(std::vector<VRKPacket>& messages) {
     for (VRKPacket& m : messages) {
         const std::vector<uint8_t>& bytes = m.Bytes();
         if (bytes.size() > kHealthByte && (bytes[0] << 8 | bytes[1]) == 10004) {
-            const uint32_t object = uint32_t(bytes[8]) << 24 | uint32_t(bytes[9]) << 16 | uint32_t(bytes[10]) << 8 | bytes[11];
+            const uint32_t object =
+                uint32_t(bytes[8]) << 24 | uint32_t(bytes[9]) << 16 | uint32_t(bytes[10]) << 8 | bytes[11];
             if (object >= first && object < first + worldlife::kMonsters) {
                 Creature& c = creatures_[object - first];
                 if (c.backAt != 0) {

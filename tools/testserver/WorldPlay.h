@@ -26,8 +26,8 @@
 #include "tools/testserver/WorldLife.h"
 
 namespace worldplay {
-constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152, kAppearance = 68,
-                   kHostility = 198, kEmote = 159;
+constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152, kAppearance = 68, kHostility = 198,
+                   kEmote = 159;
 // The life a blow takes (of 100), and the beats a felled creature stays away.
 constexpr uint8_t kBlow = 25;
 constexpr uint32_t kFelledBeats = 20;
@@ -90,8 +90,8 @@ private:
     bool doorOpen_ = false;
     struct Creature {
         uint8_t life = 100;
-        uint32_t backAt = 0;     // while felled: the beat it comes back
-        bool seen = false;       // placed at least once: x and y hold its cell
+        uint32_t backAt = 0;  // while felled: the beat it comes back
+        bool seen = false;    // placed at least once: x and y hold its cell
         uint16_t x = 0, y = 0, type = 0;
     };
     std::array<Creature, worldlife::kMonsters> creatures_{};

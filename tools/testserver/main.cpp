@@ -73,17 +73,18 @@
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
-                 "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]\n"
-                 "                  [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1]\n"
-                 "                  [--open-auction 0|1] [--trade-beat N] [--reskin-beat N] [--social-beat N]\n"
-                 "                  [--open-arena 0|1]\n"
-                 "                  [--switch-result N] [--winter 0|1] [--tour 0|1]\n"
-                 "                  [--site] [--hostile] [--hostile-rate N]\n"
-                 "  --hostile         from the world entry on, also send well-framed messages with random\n"
-                 "                    field values, going round every message id the client handles\n"
-                 "  --hostile-rate N  hostile messages a second (default 20; 1 to 1000); --seed fixes them\n");
+    std::fprintf(
+        to,
+        "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
+        "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]\n"
+        "                  [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1]\n"
+        "                  [--open-auction 0|1] [--trade-beat N] [--reskin-beat N] [--social-beat N]\n"
+        "                  [--open-arena 0|1]\n"
+        "                  [--switch-result N] [--winter 0|1] [--tour 0|1]\n"
+        "                  [--site] [--hostile] [--hostile-rate N]\n"
+        "  --hostile         from the world entry on, also send well-framed messages with random\n"
+        "                    field values, going round every message id the client handles\n"
+        "  --hostile-rate N  hostile messages a second (default 20; 1 to 1000); --seed fixes them\n");
 }
 
 std::optional<unsigned long> Number(const char* text, unsigned long max) {
@@ -183,16 +184,15 @@ int main(int argc, char** argv) {
     std::mutex clientMutex;
     std::optional<KWPeerAddress> client;  // the first peer that speaks is the one client served
 
-    TestServer server(
-        options,
-        [&](uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& delivery) {
-            std::optional<KWPeerAddress> to;
-            {
-                std::lock_guard<std::mutex> lock(clientMutex);
-                to = client;
-            }
-            if (to) transport.SendTo(*to, id, payload, length, delivery);
-        });
+    TestServer server(options,
+                      [&](uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& delivery) {
+                          std::optional<KWPeerAddress> to;
+                          {
+                              std::lock_guard<std::mutex> lock(clientMutex);
+                              to = client;
+                          }
+                          if (to) transport.SendTo(*to, id, payload, length, delivery);
+                      });
 
     KWServingOptions serving;
     serving.address = "127.0.0.1";
@@ -225,8 +225,9 @@ int main(int argc, char** argv) {
         siteServer.Route("/launcher/server-list.php", {200, "Local test server|127.0.0.1|" + gamePort + "#"});
         siteServer.Route("/launcher/online-player.php", {200, "Local test server|1#"});
         siteServer.Route("/launcher/changelog.php",
-                         {200, "2026-12-14|https://www.morvane.invalid/news|The local test server is up.#"
-                               "2026-12-13|https://www.morvane.invalid/news|Any account name and password log in.#"});
+                         {200,
+                          "2026-12-14|https://www.morvane.invalid/news|The local test server is up.#"
+                          "2026-12-13|https://www.morvane.invalid/news|Any account name and password log in.#"});
         if (!siteServer.Start()) {
             std::fprintf(stderr, "testserver: cannot serve the site on 127.0.0.1\n");
             transport.Shutdown();

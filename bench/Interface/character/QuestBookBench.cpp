@@ -21,7 +21,12 @@ std::vector<uint8_t> QuestBookListBytes(int count) {
     p.Put32(uint32_t(count));
     for (int i = 0; i < count; ++i) {
         const std::string name = "Quest of the " + std::to_string((i * 7919) % 10007) + " stones";
-        p.Put16(uint32_t(i + 1)).Put32(0).Put16(uint32_t((i * 31) % 90)).Put8(0).Put16(uint32_t(name.size())).PutBytes(name);
+        p.Put16(uint32_t(i + 1))
+            .Put32(0)
+            .Put16(uint32_t((i * 31) % 90))
+            .Put8(0)
+            .Put16(uint32_t(name.size()))
+            .PutBytes(name);
     }
     std::vector<uint8_t> bytes(p.GetRemaining());
     p.GetBytes(bytes.data(), bytes.size());
@@ -53,7 +58,13 @@ void BM_QuestDetailSteadyFrame(benchmark::State& state) {
     p.Put32(40);
     for (int i = 0; i < 40; ++i) {
         const std::string name = "Quest " + std::to_string(i);
-        p.Put16(uint32_t(i + 1)).Put32(0).Put16(uint32_t(i)).Put8(2).Put16(uint32_t(name.size())).PutBytes(name).Put8(4);
+        p.Put16(uint32_t(i + 1))
+            .Put32(0)
+            .Put16(uint32_t(i))
+            .Put8(2)
+            .Put16(uint32_t(name.size()))
+            .PutBytes(name)
+            .Put8(4);
         for (int s = 0; s < 4; ++s) {
             const std::string step = "Step " + std::to_string(s) + " of the quest, with a few words to wrap";
             p.Put16(uint32_t(step.size())).PutBytes(step);

@@ -79,8 +79,8 @@ void BM_NpcLayoutOfQuotes(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::vector<DialogKeywordLink> links;
-        const auto lines = LayoutDialogLines(text, nullptr, dialogbox::kMaxLineWidth, dialogbox::kNpcBaseColour, true,
-                                             1, {}, links);
+        const auto lines =
+            LayoutDialogLines(text, nullptr, dialogbox::kMaxLineWidth, dialogbox::kNpcBaseColour, true, 1, {}, links);
         benchmark::DoNotOptimize(lines.size());
         benchmark::DoNotOptimize(links.size());
     }

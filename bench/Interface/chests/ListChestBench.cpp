@@ -17,8 +17,8 @@ namespace {
 
 std::vector<ChestListEntry> Names(size_t count, uint32_t seed) {
     std::mt19937 random(seed);
-    const std::string letters = std::string("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ") +
-                                "\xE9\xE8\xEA\xE0\xC9\xF4\xFB\xE7";
+    const std::string letters =
+        std::string("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ") + "\xE9\xE8\xEA\xE0\xC9\xF4\xFB\xE7";
     std::vector<ChestListEntry> out(count);
     uint32_t id = 1;
     for (ChestListEntry& e : out) {
@@ -64,7 +64,8 @@ void BM_SortNamesWithFoldedKeys(benchmark::State& state) {
         };
         std::vector<Keyed> keyed;
         keyed.reserve(v.size());
-        for (size_t i = 0; i < v.size(); ++i) keyed.push_back({FoldChestName(v[i].name, ChestNameFolding::kPersonal), i});
+        for (size_t i = 0; i < v.size(); ++i)
+            keyed.push_back({FoldChestName(v[i].name, ChestNameFolding::kPersonal), i});
         std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
         std::vector<ChestListEntry> sorted;
         sorted.reserve(v.size());

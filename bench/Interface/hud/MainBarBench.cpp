@@ -101,9 +101,11 @@ void BM_MainBarAndPartySteadyFrame(benchmark::State& state) {
         items.push_back(std::make_unique<MacroItemUI>(&icons[size_t(i)], "Macro " + std::to_string(i), &handler));
     }
     for (int i = 0; i < 12; ++i) V3_MacroDlg::GetInstance().SetSlot(0, i, items[size_t(i)].get());
-    V3_GroupeDlg::GetInstance().SetMembers(
-        {{1, 1, 100, 100, true, "Me"}, {2, 2, 80, 60, false, "Ann"}, {3, 3, 50, 20, false, "Bo"}, {4, 4, 10, 90, false, "Cy"}},
-        false, false);
+    V3_GroupeDlg::GetInstance().SetMembers({{1, 1, 100, 100, true, "Me"},
+                                            {2, 2, 80, 60, false, "Ann"},
+                                            {3, 3, 50, 20, false, "Bo"},
+                                            {4, 4, 10, 90, false, "Cy"}},
+                                           false, false);
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
     V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
     bar.Open();

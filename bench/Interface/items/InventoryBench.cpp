@@ -110,7 +110,8 @@ struct PictureFile {
     std::string path;
     uint32_t offset = 32u << 20;
     PictureFile() {
-        path = (std::filesystem::temp_directory_path() / ("useitem-bench-" + std::to_string(::getpid()) + ".dat")).string();
+        path = (std::filesystem::temp_directory_path() / ("useitem-bench-" + std::to_string(::getpid()) + ".dat"))
+                   .string();
         std::vector<uint8_t> block(useitem::kPictureBlock);
         for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t((i * 7) ^ (i >> 9));
         uLongf size = compressBound(uLong(block.size()));
@@ -118,7 +119,8 @@ struct PictureFile {
         compress(packed.data(), &size, block.data(), uLong(block.size()));
         std::vector<char> filler(1 << 20, 0x5A);
         std::ofstream out(path, std::ios::binary);
-        for (uint32_t at = 0; at < offset; at += uint32_t(filler.size())) out.write(filler.data(), std::streamsize(filler.size()));
+        for (uint32_t at = 0; at < offset; at += uint32_t(filler.size()))
+            out.write(filler.data(), std::streamsize(filler.size()));
         for (int k = 0; k < 4; ++k) out.put(char(size >> (8 * k)));
         out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(size));
         const std::streamoff rest = std::streamoff(64u << 20) - out.tellp();

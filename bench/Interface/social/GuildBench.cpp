@@ -54,8 +54,10 @@ void BM_GuildData500(benchmark::State& state) {
         VRKPacket packet(bytes.data(), bytes.size());
         HandleGuildInfoMessage(packet);
     }
-    state.SetLabel(state.range(0) == 0 ? "member up" : state.range(0) == 1 ? "member down"
-                                                     : state.range(0) == 2 ? "rank up" : "rank down");
+    state.SetLabel(state.range(0) == 0   ? "member up"
+                   : state.range(0) == 1 ? "member down"
+                   : state.range(0) == 2 ? "rank up"
+                                         : "rank down");
     w.ResetForNewSession();
 }
 BENCHMARK(BM_GuildData500)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -17,8 +17,8 @@ std::vector<uint8_t> Data() {
     p.Put32(60).Put32(17).Put32(0).Put16(40);
     for (uint32_t i = 0; i < 40; ++i) {
         const std::string name = "Group " + std::to_string(i);
-        const std::string phrase = "A phrase long enough to wrap beyond its first line in the column, number " +
-                                   std::to_string(i);
+        const std::string phrase =
+            "A phrase long enough to wrap beyond its first line in the column, number " + std::to_string(i);
         p.Put32(1000 + i).Put16(uint32_t(name.size())).PutBytes(name).Put16(uint32_t(phrase.size())).PutBytes(phrase);
     }
     const std::string text = "The group's own text, shown above the lists.";

@@ -74,7 +74,8 @@ std::string WritePage(const std::filesystem::path& dir) {
 
 void BM_HelpPageReadBuiltAndDrawn(benchmark::State& state) {
     MakeSprites();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("help-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("help-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string page = WritePage(dir);
     V3_DisplayHelpDlg::SetPagePath([page](int) { return page; });

@@ -30,16 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CraftingQuestSetup setup;
     if (size == 0) return 0;
     VRKPacket packet(data + 1, size - 1);
-    void (*handlers[])(VRKPacket&) = {&HandleCraftingDataMessage, &HandleCraftedMessage, &HandleQuestListMessage,
-                                      &HandleQuestTextMessage,    &HandleQuestDetailsMessage, &HandleQuestThirdPageMessage};
+    void (*handlers[])(VRKPacket&) = {&HandleCraftingDataMessage, &HandleCraftedMessage,
+                                      &HandleQuestListMessage,    &HandleQuestTextMessage,
+                                      &HandleQuestDetailsMessage, &HandleQuestThirdPageMessage};
     try {
         handlers[data[0] % 6](packet);
     } catch (const VRKPacketException&) {
     }
     if (VRKPlayer::Instance().LockObject().IsLocked()) std::abort();
-    for (CriticalSectionWrapper* lock : {&V3_QuestBookP1::GetInstance().Data().Lock(),
-                                         &V3_QuestBookP2::GetInstance().Data().Lock(),
-                                         &V3_QuestBookP3::GetInstance().Data().Lock()})
+    for (CriticalSectionWrapper* lock :
+         {&V3_QuestBookP1::GetInstance().Data().Lock(), &V3_QuestBookP2::GetInstance().Data().Lock(),
+          &V3_QuestBookP3::GetInstance().Data().Lock()})
         if (lock->IsLocked()) std::abort();
     V3_ProfessionDlg& w = V3_ProfessionDlg::GetInstance();
     if (!w.IsVisible()) w.Toggle();

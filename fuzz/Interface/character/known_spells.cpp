@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         (void)spellbook::SignetX(e, pages.OpenElement());
     }
-    (void)spellbook::TimeText(size >= 4 ? uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | data[2] << 8 | data[3] : 0);
+    (void)spellbook::TimeText(size >= 4 ? uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | data[2] << 8 | data[3]
+                                        : 0);
     return 0;
 }

@@ -32,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     V3_TrainDlg& trainer = V3_TrainDlg::GetInstance();
     V3_TrainProfDlg& professions = V3_TrainProfDlg::GetInstance();
     switch (data[0] % 5) {
-        case 0:
-            HandleReskinOpenMessage(packet);
-            break;
+        case 0: HandleReskinOpenMessage(packet); break;
         case 1:
             if (!reskin.IsVisible()) reskin.Toggle("fuzz", false);
             HandleReskinSkinsMessage(packet);

@@ -15,8 +15,7 @@
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static BenchScreen screen(640, 480);
@@ -41,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (row->name.size() > kChestRowNameBytes) std::abort();
         if (row->entryIndex < 0 || size_t(row->entryIndex) >= chest.Entries().size()) std::abort();
     }
-    chest.SelectEntry(chest.List().RowCount() > 0 ? static_cast<ListChestDlg::ListDlgUI*>(chest.List().GetCell(0, 0))->entryIndex : -1);
+    chest.SelectEntry(chest.List().RowCount() > 0
+                          ? static_cast<ListChestDlg::ListDlgUI*>(chest.List().GetCell(0, 0))->entryIndex
+                          : -1);
     chest.SelectEntry(int32_t(size));
     chest.ClearItems();
     return 0;

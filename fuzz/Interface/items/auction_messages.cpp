@@ -13,8 +13,7 @@
 #include "ui/BoxUi.h"
 #include "ui/UiState.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static BenchScreen screen;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t offset : {uint32_t(0), file.size() >= 4 ? uint32_t(file[1]) << 8 | file[0] : 0u}) {
         pixels[0] = 0xA5;
         palette[767] = 0x5A;
-        if (!ParseUseItemImage(file, offset, pixels.data(), palette.data()) && (pixels[0] != 0xA5 || palette[767] != 0x5A))
+        if (!ParseUseItemImage(file, offset, pixels.data(), palette.data()) &&
+            (pixels[0] != 0xA5 || palette[767] != 0x5A))
             __builtin_trap();
     }
     return 0;

@@ -38,24 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     V3_Arene1WaitDlg& queue = V3_Arene1WaitDlg::GetInstance();
     V3_ArenePointsDlg& bar = V3_ArenePointsDlg::GetInstance();
     switch (data[0] % 6) {
-        case 0:
-            HandleArenaListMessage(packet);
-            break;
-        case 1:
-            HandleArenaStatesMessage(packet);
-            break;
-        case 2:
-            HandleArenaMatchMessage(packet);
-            break;
-        case 3:
-            HandleArenaQueueMessage(packet);
-            break;
-        case 4:
-            HandleArenaTimeMessage(packet);
-            break;
-        default:
-            HandleArenaFlagMessage(packet);
-            break;
+        case 0: HandleArenaListMessage(packet); break;
+        case 1: HandleArenaStatesMessage(packet); break;
+        case 2: HandleArenaMatchMessage(packet); break;
+        case 3: HandleArenaQueueMessage(packet); break;
+        case 4: HandleArenaTimeMessage(packet); break;
+        default: HandleArenaFlagMessage(packet); break;
     }
     if (list.ListLock().IsLocked() || match.ListLock().IsLocked() || queue.ListLock().IsLocked()) std::abort();
     if (!list.IsVisible()) list.Toggle();

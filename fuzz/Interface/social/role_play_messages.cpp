@@ -17,9 +17,7 @@
 namespace {
 struct RolePlaySetup {
     BenchScreen screen{640, 480};
-    RolePlaySetup() {
-        V3_InteractionRPDlg::GetInstance().Toggle();
-    }
+    RolePlaySetup() { V3_InteractionRPDlg::GetInstance().Toggle(); }
 };
 }  // namespace
 

@@ -155,12 +155,11 @@ TEST_F(MacroKeysTest, TheRepeatGuardIsSharedAndLongerForTheSameItem) {
         MacroDataUI* runs;  // null: held back
     };
     const Press presses[] = {
-        {0, Key(116), spell},    {40, Key(116), nullptr},  // within 50 ms
-        {20, Key(116), spell},                             // 60 ms after the run
-        {30, Key(117), nullptr},                           // the guard is shared by kinds
-        {50, Key(117), skill},   {60, Key(118), potion},
-        {80, Key(118), nullptr},                           // the same item: 100 ms
-        {60, Key(119), remedy},                            // another item: 50 ms
+        {0, Key(116), spell},    {40, Key(116), nullptr},                           // within 50 ms
+        {20, Key(116), spell},                                                      // 60 ms after the run
+        {30, Key(117), nullptr},                                                    // the guard is shared by kinds
+        {50, Key(117), skill},   {60, Key(118), potion},  {80, Key(118), nullptr},  // the same item: 100 ms
+        {60, Key(119), remedy},                                                     // another item: 50 ms
         {60, Key(116), spell},   {60, Key(119), nullptr},  // a spell between leaves the last item
         {41, Key(119), remedy},
     };

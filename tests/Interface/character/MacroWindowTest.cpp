@@ -145,7 +145,8 @@ TEST_F(MacroWindowTest, ASameNamedMacroOfTheSameKindIsRefusedUnlessAllowed) {
             if (!announce)
                 EXPECT_TRUE(lines.empty());
             else
-                EXPECT_EQ(lines, std::vector<std::string>{(c.added ? "added " : "already ") + std::string(c.secondName)});
+                EXPECT_EQ(lines,
+                          std::vector<std::string>{(c.added ? "added " : "already ") + std::string(c.secondName)});
         }
     }
 }
@@ -172,8 +173,10 @@ TEST_F(MacroWindowTest, RightClickOnASlotTakesOutOrPlaces) {
     };
     // Slot 2 holds A; B selected: the first click empties it, the second places B; with nothing
     // selected a click on an empty slot places nothing.
-    const Step steps[] = {{"B selected on A", 1, nullptr}, {"B selected on empty", 1, b},
-                          {"nothing selected on B", -1, nullptr}, {"nothing selected on empty", -1, nullptr}};
+    const Step steps[] = {{"B selected on A", 1, nullptr},
+                          {"B selected on empty", 1, b},
+                          {"nothing selected on B", -1, nullptr},
+                          {"nothing selected on empty", -1, nullptr}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         if (s.select >= 0)

@@ -136,8 +136,8 @@ TEST(QuestColours, LevelRuleAndColourField) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {10, 6, 0, 0xC0C0C0},  {10, 7, 0, 0x00FF00},  {10, 11, 0, 0x00FF00}, {10, 12, 0, 0x00DCFF},
-        {10, 13, 0, 0x00DCFF}, {10, 14, 0, 0x0000FF}, {0, 0, 0, 0x00FF00},   {0, 1, 0, 0x00DCFF},
+        {10, 6, 0, 0xC0C0C0},  {10, 7, 0, 0x00FF00},        {10, 11, 0, 0x00FF00},        {10, 12, 0, 0x00DCFF},
+        {10, 13, 0, 0x00DCFF}, {10, 14, 0, 0x0000FF},       {0, 0, 0, 0x00FF00},          {0, 1, 0, 0x00DCFF},
         {0, 2, 0, 0x0000FF},   {10, 6, 0x123456, 0x123456}, {10, 14, 0x000001, 0x000001},
     };
     for (const Case& c : cases)
@@ -152,16 +152,16 @@ TEST(QuestColours, StepColoursAroundTheCurrentStep) {
     };
     const uint32_t now = V3_QuestBookP2::kCurrentStepColour, later = V3_QuestBookP2::kLaterStepColour,
                    before = V3_QuestBookP2::kEarlierStepColour;
-    const Case cases[] = {{0, {later, later, later, later}},
-                          {2, {before, now, later, later}},
-                          {5, {before, before, before, before}}};
+    const Case cases[] = {
+        {0, {later, later, later, later}}, {2, {before, now, later, later}}, {5, {before, before, before, before}}};
     for (const Case& c : cases)
-        for (size_t s = 0; s < 4; ++s) EXPECT_EQ(V3_QuestBookP2::StepColor(s, c.current), c.expected[s]) << int(c.current) << " " << s;
+        for (size_t s = 0; s < 4; ++s)
+            EXPECT_EQ(V3_QuestBookP2::StepColor(s, c.current), c.expected[s]) << int(c.current) << " " << s;
 }
 
 TEST(QuestSort, LevelThenNameInByteOrder) {
-    std::vector<QuestListRecord> q = {{1, 0, 5, 0, "b", ""},  {2, 0, 5, 0, "Ab", ""}, {3, 0, 5, 0, "A", ""},
-                                      {4, 0, 2, 0, "z", ""},  {5, 0, 5, 0, "ab", ""}, {6, 0, 65535, 0, "a", ""}};
+    std::vector<QuestListRecord> q = {{1, 0, 5, 0, "b", ""}, {2, 0, 5, 0, "Ab", ""}, {3, 0, 5, 0, "A", ""},
+                                      {4, 0, 2, 0, "z", ""}, {5, 0, 5, 0, "ab", ""}, {6, 0, 65535, 0, "a", ""}};
     std::sort(q.begin(), q.end(), CompareQuests<QuestListRecord>);
     std::vector<uint16_t> ids;
     for (const auto& r : q) ids.push_back(r.id);
@@ -267,8 +267,8 @@ TEST_F(QuestBookTest, NewListForgetsTextsAndTheClick) {
 }
 
 TEST_F(QuestBookTest, DetailStepsShowAfterAClickInStepColours) {
-    Deliver(&HandleQuestDetailsMessage,
-            DetailMessage({{0, 0, 1, "hidden", 1, {"x"}}, {5, 0, 9, "Hunt", 2, {"one", "two", "three", "four", "five"}}}));
+    Deliver(&HandleQuestDetailsMessage, DetailMessage({{0, 0, 1, "hidden", 1, {"x"}},
+                                                       {5, 0, 9, "Hunt", 2, {"one", "two", "three", "four", "five"}}}));
     EXPECT_TRUE(P2().IsVisible());
     P2().Draw(nullptr);
     EXPECT_EQ(P2().QuestList().RowCount(), 1) << "the id-0 quest is skipped";
@@ -297,8 +297,8 @@ TEST_F(QuestBookTest, DetailStepsShowAfterAClickInStepColours) {
 TEST_F(QuestBookTest, ThirdPageSortsAndDrawsOneColour) {
     Deliver(&HandleQuestThirdPageMessage, ThirdMessage({{1, 0, 3, "b"}, {2, 0, 3, "a"}, {3, 0, 50, "c"}}));
     P3().Draw(nullptr);
-    EXPECT_EQ(DrawnNames(P3()), (std::vector<std::pair<std::string, uint32_t>>{
-                                    {"a", 0x7BA5CF}, {"b", 0x7BA5CF}, {"c", 0x7BA5CF}}));
+    EXPECT_EQ(DrawnNames(P3()),
+              (std::vector<std::pair<std::string, uint32_t>>{{"a", 0x7BA5CF}, {"b", 0x7BA5CF}, {"c", 0x7BA5CF}}));
     EXPECT_EQ(P3().CountLabel().GetLabel()->GetText(), "3 entries");
 }
 

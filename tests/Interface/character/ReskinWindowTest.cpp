@@ -76,9 +76,7 @@ protected:
         W().SetSkins(uniform);
     }
     static SkinPrice Price(int32_t cost, std::vector<SkinEntry> entries = {}) { return {cost, std::move(entries)}; }
-    void ClickRow(int row) {
-        W().ChooseRow(0, W().Skins().GetCell(0, row));
-    }
+    void ClickRow(int row) { W().ChooseRow(0, W().Skins().GetCell(0, row)); }
 
     RecordingFigure figure;
 };
@@ -135,7 +133,9 @@ TEST_F(ReskinWindowTest, SameGraphicInBothHandsAsksForBothHandsTogether) {
             const uint16_t expected = c.twoHanded ? 10 : uint16_t(8 + i);
             EXPECT_EQ(p.Get16(), expected);
         }
-        if (c.twoHanded && c.requests) { EXPECT_EQ(ShownText(W().StatusLine()), ReskinText(1124)); }
+        if (c.twoHanded && c.requests) {
+            EXPECT_EQ(ShownText(W().StatusLine()), ReskinText(1124));
+        }
         W().Hide();
     }
 }

@@ -18,7 +18,6 @@
 #include "tests/Interface/character/FakePickWorld.h"
 #include "world/VRKPlayer.h"
 
-
 namespace {
 
 skills::SkillInfo Skill(uint16_t id, uint8_t kind, uint16_t value = 5, uint16_t base = 5) {
@@ -86,7 +85,9 @@ protected:
         HandleSkillListMessage(p);
     }
     static ListUI& Rows() { return Skills().SkillRows(); }
-    static StaticTextUI* TextCell(int column, int row) { return dynamic_cast<StaticTextUI*>(Rows().GetCell(column, row)); }
+    static StaticTextUI* TextCell(int column, int row) {
+        return dynamic_cast<StaticTextUI*>(Rows().GetCell(column, row));
+    }
     static std::string Text(StaticTextUI* t) { return t && t->GetLabel() ? t->GetLabel()->GetText() : "?"; }
     static uint32_t Colour(StaticTextUI* t) { return t && t->GetLabel() ? t->GetLabel()->GetColors().Top() : 0xDEAD; }
     static std::string Tooltip(GameUi* e) { return e && e->GetTooltipLabel() ? e->GetTooltipLabel()->GetText() : "?"; }

@@ -51,7 +51,7 @@ TEST_F(SpellBookServerTest, TheServersListFillsTheBookAndANoTargetCastReachesIt)
     ASSERT_NE(noTarget, nullptr);
     book.CastSpell(*noTarget, false, false);
     Exchange();
-    const std::vector<uint8_t> expected{0, 32, uint8_t(noTarget->id >> 8), uint8_t(noTarget->id), 0, 0, 0, 0,
-                                        0, 0, 0, 0};
+    const std::vector<uint8_t> expected{0, 32, uint8_t(noTarget->id >> 8), uint8_t(noTarget->id), 0, 0, 0, 0, 0, 0,
+                                        0, 0};
     EXPECT_EQ(testspells::TakeCasts(), std::vector<std::vector<uint8_t>>{expected});
 }

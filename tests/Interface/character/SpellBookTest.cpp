@@ -4,7 +4,6 @@
 
 #include "core/LocalizedTextTable.h"
 
-
 namespace {
 
 struct SpellBookEntry {
@@ -51,8 +50,8 @@ std::vector<uint8_t> SpellBookBytes(VRKPacket p) {
 }  // namespace
 
 TEST(KnownSpellsMessage, IdZeroEntriesTakeTwoBytesAndDoNotShiftTheOthers) {
-    VRKPacket p = KnownSpellsMessage(40, 90,
-                                     {{0}, {7, 6, 3, 4, 1, "Frost", "Cold"}, {0}, {0}, {9, 16, 1, 0, 2, "Night"}});
+    VRKPacket p =
+        KnownSpellsMessage(40, 90, {{0}, {7, 6, 3, 4, 1, "Frost", "Cold"}, {0}, {0}, {9, 16, 1, 0, 2, "Night"}});
     const spellbook::KnownSpells k = spellbook::DecodeKnownSpells(p);
     EXPECT_EQ(p.GetRemaining(), 0u);
     EXPECT_EQ(k.mana, 40);
@@ -203,7 +202,7 @@ TEST(SpellTimeText, MinutesSecondsAndMilliseconds) {
         uint32_t ms;
         const char* text;
     } cases[] = {{90000, "1 min 30 s"}, {120000, "2 min "}, {60000, "60 s"}, {60999, "1 min "},
-                 {1001, "1 s"},         {1000, "1000 ms"},  {1, "1 ms"},    {0, "instant"}};
+                 {1001, "1 s"},         {1000, "1000 ms"},  {1, "1 ms"},     {0, "instant"}};
     for (const auto& c : cases) EXPECT_EQ(spellbook::TimeText(c.ms), c.text) << c.ms;
     // A translated text that is no number format is never used as one.
     ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(R"({"en": {"365": "%s %n"}})", 0));
@@ -217,16 +216,26 @@ TEST(CastRules, KindsAndTheOnSelfRule) {
         spellbook::CastPlan plan;
         int32_t mode;
     } cases[] = {
-        {5, false, spellbook::CastPlan::kWithoutTarget, 0},   {15, false, spellbook::CastPlan::kWithoutTarget, 0},
-        {18, false, spellbook::CastPlan::kWithoutTarget, 0},  {0, false, spellbook::CastPlan::kPickUnit, 1},
-        {9, false, spellbook::CastPlan::kPickUnit, 1},        {3, false, spellbook::CastPlan::kPickUnit, 2},
-        {14, false, spellbook::CastPlan::kPickUnit, 2},       {1, false, spellbook::CastPlan::kPickUnit, 0},
-        {17, false, spellbook::CastPlan::kPickUnit, 0},       {6, false, spellbook::CastPlan::kPickUnitOrGround, 0},
-        {16, false, spellbook::CastPlan::kPickUnitOrGround, 0}, {19, false, spellbook::CastPlan::kPickUnitOrGround, 0},
-        {20, false, spellbook::CastPlan::kNothing, 0},        {255, false, spellbook::CastPlan::kNothing, 0},
-        {0, true, spellbook::CastPlan::kOnSelf, 0},           {18, true, spellbook::CastPlan::kOnSelf, 0},
-        {200, true, spellbook::CastPlan::kOnSelf, 0},         {5, true, spellbook::CastPlan::kWithoutTarget, 0},
-        {15, true, spellbook::CastPlan::kWithoutTarget, 0},   {16, true, spellbook::CastPlan::kPickUnitOrGround, 0},
+        {5, false, spellbook::CastPlan::kWithoutTarget, 0},
+        {15, false, spellbook::CastPlan::kWithoutTarget, 0},
+        {18, false, spellbook::CastPlan::kWithoutTarget, 0},
+        {0, false, spellbook::CastPlan::kPickUnit, 1},
+        {9, false, spellbook::CastPlan::kPickUnit, 1},
+        {3, false, spellbook::CastPlan::kPickUnit, 2},
+        {14, false, spellbook::CastPlan::kPickUnit, 2},
+        {1, false, spellbook::CastPlan::kPickUnit, 0},
+        {17, false, spellbook::CastPlan::kPickUnit, 0},
+        {6, false, spellbook::CastPlan::kPickUnitOrGround, 0},
+        {16, false, spellbook::CastPlan::kPickUnitOrGround, 0},
+        {19, false, spellbook::CastPlan::kPickUnitOrGround, 0},
+        {20, false, spellbook::CastPlan::kNothing, 0},
+        {255, false, spellbook::CastPlan::kNothing, 0},
+        {0, true, spellbook::CastPlan::kOnSelf, 0},
+        {18, true, spellbook::CastPlan::kOnSelf, 0},
+        {200, true, spellbook::CastPlan::kOnSelf, 0},
+        {5, true, spellbook::CastPlan::kWithoutTarget, 0},
+        {15, true, spellbook::CastPlan::kWithoutTarget, 0},
+        {16, true, spellbook::CastPlan::kPickUnitOrGround, 0},
     };
     for (const auto& c : cases) {
         const spellbook::CastRule r = spellbook::RuleFor(c.kind, c.onSelf);

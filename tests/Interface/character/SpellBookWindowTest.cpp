@@ -8,7 +8,6 @@
 #include "core/LocalizedTextTable.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 
-
 namespace {
 
 spellbook::SpellInfo BookWindowSpell(uint16_t id, int32_t element, uint16_t order) {
@@ -27,8 +26,8 @@ class SpellBookWindowTest : public CharacterWindowTest {
 protected:
     void SetUp() override {
         CharacterWindowTest::SetUp();
-        ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
-            R"({"en": {"366": "now", "514": "yes", "515": "no"}})", 0));
+        ASSERT_TRUE(
+            LocalizedTextTable::Instance().LoadFromText(R"({"en": {"366": "now", "514": "yes", "515": "no"}})", 0));
         Book().Hide();
         Book().SetSpells({});
         while (Book().Pages().PageStart() != 0) Book().PreviousPage();
@@ -51,12 +50,13 @@ TEST_F(SpellBookWindowTest, SignetsStandAroundTheOpenElement) {
     const int32_t emptyRight[] = {327, 367, 407, 447, 487, 527};
     for (int32_t e = spellbook::kWater; e <= spellbook::kDark; ++e) EXPECT_EQ(SignetLeft(e), emptyRight[e - 2]) << e;
 
-    Book().SetSpells({BookWindowSpell(1, spellbook::kFire, 1), BookWindowSpell(2, spellbook::kAir, 1), BookWindowSpell(3, spellbook::kDark, 1)});
+    Book().SetSpells({BookWindowSpell(1, spellbook::kFire, 1), BookWindowSpell(2, spellbook::kAir, 1),
+                      BookWindowSpell(3, spellbook::kDark, 1)});
     Book().OpenElement(spellbook::kAir);
     EXPECT_FALSE(Book().Signet(spellbook::kAir).IsVisible());
     const struct {
         int32_t element, x;
-    } air[] = {{spellbook::kFire, 250}, {spellbook::kWater, 210}, {spellbook::kEarth, 407},
+    } air[] = {{spellbook::kFire, 250},  {spellbook::kWater, 210},   {spellbook::kEarth, 407},
                {spellbook::kLight, 447}, {spellbook::kNeutral, 487}, {spellbook::kDark, 527}};
     for (const auto& c : air) {
         EXPECT_EQ(SignetLeft(c.element), c.x) << c.element;

@@ -13,7 +13,6 @@
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "tests/Interface/character/FakePickWorld.h"
 
-
 namespace {
 
 std::vector<uint8_t> Cast(uint16_t spell, uint16_t x, uint16_t y, uint32_t target) {
@@ -89,8 +88,8 @@ TEST_F(SpellCastingTest, EachKindSendsItsFormAtOnceOrAfterThePick) {
         Book().Show(false, false);
         Book().CastSpell(CastingSpell(7, c.kind), c.onSelf, false);
         world.Click();
-        SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " self " << c.onSelf << " pointer "
-                                          << c.pointer);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << int(c.kind) << " self " << c.onSelf << " pointer " << c.pointer);
         if (c.request)
             EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{*c.request});
         else

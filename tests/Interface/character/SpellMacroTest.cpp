@@ -16,7 +16,6 @@
 #include "tests/Interface/character/FakePickWorld.h"
 #include "ui/RootBoxUI.h"
 
-
 namespace {
 
 spellbook::SpellInfo MacroSpell(uint16_t id, uint8_t kind, uint32_t icon) {

@@ -59,7 +59,8 @@ protected:
         for (const nettest::Sent& s : Sent()) {
             if (s.id != 58) continue;
             std::vector<uint16_t> out;
-            for (size_t i = 0; i + 1 < s.payload.size(); i += 2) out.push_back(uint16_t(s.payload[i] << 8 | s.payload[i + 1]));
+            for (size_t i = 0; i + 1 < s.payload.size(); i += 2)
+                out.push_back(uint16_t(s.payload[i] << 8 | s.payload[i + 1]));
             return out;
         }
         return {};
@@ -140,8 +141,10 @@ TEST_F(StatsWindowTest, SpendingButtonsNeedPointsAndTheStatPage) {
         int32_t page;
         bool shown;
     };
-    const Case cases[] = {{0, V3_StatsDlg::kStatPage, false}, {3, V3_StatsDlg::kStatPage, true},
-                          {3, V3_StatsDlg::kPowerPage, false}, {3, V3_StatsDlg::kStatPage, true}};
+    const Case cases[] = {{0, V3_StatsDlg::kStatPage, false},
+                          {3, V3_StatsDlg::kStatPage, true},
+                          {3, V3_StatsDlg::kPowerPage, false},
+                          {3, V3_StatsDlg::kStatPage, true}};
     for (const Case& c : cases) {
         p.m_freeStatPoints = c.points;
         window().ShowPage(c.page);
@@ -230,9 +233,7 @@ TEST_F(StatsWindowTest, TheCommitCarriesEachRowInItsAttributeField) {
         std::vector<uint16_t> fields;
         size_t attribute;
     };
-    const Case cases[] = {{1, {3, 0, 0, 0, 0, 0, 0}, 1},
-                          {4, {0, 0, 0, 0, 3, 0, 0}, 5},
-                          {5, {0, 0, 0, 0, 0, 3, 0}, 6}};
+    const Case cases[] = {{1, {3, 0, 0, 0, 0, 0, 0}, 1}, {4, {0, 0, 0, 0, 3, 0, 0}, 5}, {5, {0, 0, 0, 0, 0, 3, 0}, 6}};
     VRKPlayer& p = VRKPlayer::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

@@ -33,19 +33,38 @@ TEST(TrainPointSpinner, SingleClicksFollowTheRowTheGoldAndThePoints) {
         std::vector<Click> clicks;
     };
     const Case cases[] = {
-        {"up to the maximum", PointRow(5, 7), 10, 1000, 1,
+        {"up to the maximum",
+         PointRow(5, 7),
+         10,
+         1000,
+         1,
          {{true, 0, kAccepted, 6}, {true, 0, kAccepted, 7}, {true, 0, Says(540), 7}}},
         {"no points left", PointRow(5, 9), 0, 1000, 1, {{true, 0, Says(538), 5}}},
-        {"row not enabled", PointRow(5, 9, 1, false), 5, 1000, 1,
-         {{true, 0, Says(539), 5}, {false, 0, kRefused, 5}}},
-        {"lower stops at base", PointRow(5, 9), 5, 1000, 1,
+        {"row not enabled", PointRow(5, 9, 1, false), 5, 1000, 1, {{true, 0, Says(539), 5}, {false, 0, kRefused, 5}}},
+        {"lower stops at base",
+         PointRow(5, 9),
+         5,
+         1000,
+         1,
          {{false, 0, kRefused, 5}, {true, 0, kAccepted, 6}, {false, 0, kAccepted, 5}, {false, 0, kRefused, 5}}},
-        {"step 4 over the gold, one unit within: silent", PointRow(0, 50, 30), 50, 100, 4,
+        {"step 4 over the gold, one unit within: silent",
+         PointRow(0, 50, 30),
+         50,
+         100,
+         4,
          {{true, 11, train::Outcome{}, 0}}},
-        {"one unit over the gold: text 536 without sound", PointRow(0, 50, 30), 50, 20, 4,
+        {"one unit over the gold: text 536 without sound",
+         PointRow(0, 50, 30),
+         50,
+         20,
+         4,
          {{true, 11, Says(536, train::Sound::None), 0}}},
-        {"gold above 2^32 still pays", PointRow(0, 9, 0xFFFFFFFFu), 9, (int64_t(1) << 32) + 5,
-         1, {{true, 0, kAccepted, 1}, {true, 0, Says(536, train::Sound::None), 1}}},
+        {"gold above 2^32 still pays",
+         PointRow(0, 9, 0xFFFFFFFFu),
+         9,
+         (int64_t(1) << 32) + 5,
+         1,
+         {{true, 0, kAccepted, 1}, {true, 0, Says(536, train::Sound::None), 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,8 +75,8 @@ TEST(TrainPointSpinner, SingleClicksFollowTheRowTheGoldAndThePoints) {
         for (size_t i = 0; i < c.clicks.size(); ++i) {
             SCOPED_TRACE(i);
             const Click& k = c.clicks[i];
-            const train::Outcome o = k.up ? train::RaisePoints(row, totals, c.gold, spin, k.repeat)
-                                   : train::LowerPoints(row, totals);
+            const train::Outcome o =
+                k.up ? train::RaisePoints(row, totals, c.gold, spin, k.repeat) : train::LowerPoints(row, totals);
             EXPECT_EQ(o, k.expected);
             EXPECT_EQ(row.current, k.current);
         }

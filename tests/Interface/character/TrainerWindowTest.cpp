@@ -283,7 +283,8 @@ TEST(TrainerMessages, RowsAreDecodedFromEachLayout) {
 }
 
 TEST(TrainerMessages, CountsBeyondTheBytesAndCutRowsAreRefused) {
-    const std::vector<std::vector<uint8_t>> points{{0, 1, 0xFF, 0xFF, 1, 0, 5}, {0, 1, 0, 1, 1, 0, 5, 0, 3, 0, 9, 0, 0, 0, 20, 0, 9, 'a'}, {0}};
+    const std::vector<std::vector<uint8_t>> points{
+        {0, 1, 0xFF, 0xFF, 1, 0, 5}, {0, 1, 0, 1, 1, 0, 5, 0, 3, 0, 9, 0, 0, 0, 20, 0, 9, 'a'}, {0}};
     for (const auto& b : points) {
         VRKPacket p = PacketOf(b);
         EXPECT_FALSE(trainmsg::DecodePoints(p));

@@ -60,14 +60,38 @@ protected:
 struct Switch {
     DisplaySwitchesView v{};
     Switch() { v.customRed = v.customGreen = v.customBlue = 31; }
-    Switch& Winter() { v.winterMode = true; return *this; }
-    Switch& Decors() { v.hideDecors = true; return *this; }
-    Switch& Custom() { v.customLightColour = true; return *this; }
-    Switch& Lights() { v.hideAllLights = true; return *this; }
-    Switch& Day() { v.alwaysDay = true; return *this; }
-    Switch& Night() { v.alwaysNight = true; return *this; }
-    Switch& Gui() { v.hideInterface = true; return *this; }
-    Switch& Red(int r) { v.customRed = r; return *this; }
+    Switch& Winter() {
+        v.winterMode = true;
+        return *this;
+    }
+    Switch& Decors() {
+        v.hideDecors = true;
+        return *this;
+    }
+    Switch& Custom() {
+        v.customLightColour = true;
+        return *this;
+    }
+    Switch& Lights() {
+        v.hideAllLights = true;
+        return *this;
+    }
+    Switch& Day() {
+        v.alwaysDay = true;
+        return *this;
+    }
+    Switch& Night() {
+        v.alwaysNight = true;
+        return *this;
+    }
+    Switch& Gui() {
+        v.hideInterface = true;
+        return *this;
+    }
+    Switch& Red(int r) {
+        v.customRed = r;
+        return *this;
+    }
 };
 
 // Each row runs its lines in order from fresh switches and checks where they end.
@@ -85,30 +109,49 @@ TEST_F(ChatCommandTest, CommandTable) {
         {{"$mp"}, false, Switch(), {}, {}},
         {{"!"}, true, Switch(), {}, {}},
         {{"!light"}, true, Switch().Lights(), {{"Hide All Light.", kCommandOrange}}, {}},
-        {{"!LIGHT", "!light"}, true, Switch(),
-         {{"Hide All Light.", kCommandOrange}, {"Show All Light.", kCommandOrange}}, {}},
-        {{"!lightcolor"}, true, Switch().Custom(),
-         {{"Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31).", kCommandOrange}}, {}},
+        {{"!LIGHT", "!light"},
+         true,
+         Switch(),
+         {{"Hide All Light.", kCommandOrange}, {"Show All Light.", kCommandOrange}},
+         {}},
+        {{"!lightcolor"},
+         true,
+         Switch().Custom(),
+         {{"Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31).", kCommandOrange}},
+         {}},
         {{"!lcr 5"}, true, Switch().Red(5), {}, {}},
-        {{"!lcr 0", "!lcr 32", "!lcr x", "!lcr"}, true, Switch(),
-         {{range31, kCommandOrange}, {range31, kCommandOrange}, {range31, kCommandOrange}}, {}},
+        {{"!lcr 0", "!lcr 32", "!lcr x", "!lcr"},
+         true,
+         Switch(),
+         {{range31, kCommandOrange}, {range31, kCommandOrange}, {range31, kCommandOrange}},
+         {}},
         {{"!day", "!day"}, true, Switch(), {{"Day Always!", kCommandOrange}, {"Use server time.", kCommandOrange}}, {}},
-        {{"!day", "!night"}, true, Switch().Night(),
-         {{"Day Always!", kCommandOrange}, {"Night Always!", kCommandOrange}}, {}},
+        {{"!day", "!night"},
+         true,
+         Switch().Night(),
+         {{"Day Always!", kCommandOrange}, {"Night Always!", kCommandOrange}},
+         {}},
         {{"!gui"}, true, Switch().Gui(), {{"User Interface hidded.", kCommandOrange}}, {}},
         {{"!decors"}, true, Switch().Decors(), {{"Hide all decors. Done!", kCommandOrange}}, {}},
-        {{"!winterize", "!winterize"}, true, Switch(),
+        {{"!winterize", "!winterize"},
+         true,
+         Switch(),
          {{"LH in Winter mode. teleport to refrest effect.", kCommandOrange},
           {"LH in Summer mode. teleport to refrest effect.", kCommandOrange}},
          {}},
         {{"!smile 136"}, true, Switch(), {}, {Bytes().U16(159).U16(136).b}},
-        {{"!smile 137", "!smile 0", "!smile 65537"}, true, Switch(),
+        {{"!smile 137", "!smile 0", "!smile 65537"},
+         true,
+         Switch(),
          {{"The value must be between 1 and 136.", kCommandOrange},
           {"The value must be between 1 and 136.", kCommandOrange},
           {"The value must be between 1 and 136.", kCommandOrange}},
          {}},
-        {{"!weather", "!weather"}, true, Switch(),
-         {{"Weather Override ON", kCommandOrange}, {"Weather Override OFF", kCommandOrange}}, {}},
+        {{"!weather", "!weather"},
+         true,
+         Switch(),
+         {{"Weather Override ON", kCommandOrange}, {"Weather Override OFF", kCommandOrange}},
+         {}},
         {{"!storm"}, true, Switch(), {{"Storm Weather Enabled", kCommandOrange}}, {}},
         {{"!cleararealink"}, true, Switch(), {{"Area links cleared!", kCommandOrange}}, {}},
         {{"!fps 1"}, true, Switch(), {}, {}},
@@ -117,13 +160,22 @@ TEST_F(ChatCommandTest, CommandTable) {
         {{"!run"}, true, Switch(), {}, {}},
         {{"!sleep 10"}, true, Switch(), {{"Script execution asleep for 10 milliseconds.", kCommandOrange}}, {}},
         {{"$info"}, true, Switch(), {{"Information: none.", kCommandOrange}}, {}},
-        {{"!afk"}, false, Switch(),
-         {{"T619", kCommandGold}, {"T620", kCommandGold}, {"T621", kCommandGold}, {"T622", kCommandGold},
-          {"T623", kCommandGold}, {"T624", kCommandGold}},
+        {{"!afk"},
+         false,
+         Switch(),
+         {{"T619", kCommandGold},
+          {"T620", kCommandGold},
+          {"T621", kCommandGold},
+          {"T622", kCommandGold},
+          {"T623", kCommandGold},
+          {"T624", kCommandGold}},
          {}},
         {{"!afk ON", "!afk view"}, false, Switch(), {{"T625", kCommandGold}, {"T628 on ", kCommandGold}}, {}},
-        {{"!afk Back at Six", "!afk on my way", "!afk view"}, false, Switch(),
-         {{"T627 Back at Six", kCommandGold}, {"T625", kCommandGold}, {"T628 on Back at Six", kCommandGold}}, {}},
+        {{"!afk Back at Six", "!afk on my way", "!afk view"},
+         false,
+         Switch(),
+         {{"T627 Back at Six", kCommandGold}, {"T625", kCommandGold}, {"T628 on Back at Six", kCommandGold}},
+         {}},
         {{"!afk  on"}, false, Switch(), {{"T627  on", kCommandGold}}, {}},
         {{"!afk %s%n%s"}, false, Switch(), {{"T627 %s%n%s", kCommandGold}}, {}},
     };

@@ -72,17 +72,14 @@ TEST_F(ChatInputTest, LinesBecomeRequests) {
         {"an emote alone sends only the emote", ":)", false, {Emote(52)}, {}},
         {"':' alone is spoken", ":", false, {Speech(":")}, {}},
         {"'::' is spoken", "::", false, {Speech("::")}, {}},
-        {":k is a colon message", ":k", false,
-         {Bytes().U16(28).Text("Hero").U32(kChatInputGold).Text("k").b}, {}},
-        {":hi is a colon message", ":hi", false,
-         {Bytes().U16(28).Text("Hero").U32(kChatInputGold).Text("hi").b}, {}},
+        {":k is a colon message", ":k", false, {Bytes().U16(28).Text("Hero").U32(kChatInputGold).Text("k").b}, {}},
+        {":hi is a colon message", ":hi", false, {Bytes().U16(28).Text("Hero").U32(kChatInputGold).Text("hi").b}, {}},
         {";) is an emote", ";)", false, {Emote(64)}, {}},
         {";hello without a channel", ";hello", false, {}, {{"T487", 0x00E38D}}},
         {".rhello is spoken", ".rhello", false, {Speech(".rhello")}, {}},
         {".r without a reply target", ".r", false, {}, {{"No one to reply to.", kChatInputGold}}},
         {"/ alone", "/", false, {}, {{"You must enter a message.", kChatInputGold}}},
-        {"a quoted name", "/\"Grey Wolf\" hi there", false, {Bytes().U16(29).Text("Grey Wolf").Text("hi there").b},
-         {}},
+        {"a quoted name", "/\"Grey Wolf\" hi there", false, {Bytes().U16(29).Text("Grey Wolf").Text("hi there").b}, {}},
         {"a plain name", "/Wolf hi there", false, {Bytes().U16(29).Text("Wolf").Text("hi there").b}, {}},
         {"an unclosed quote", "/\"Grey Wolf hi", false, {}, {{"You must enter a message.", kChatInputGold}}},
         {"an empty name pages the empty name", "/ hello", false, {Bytes().U16(29).Text("").Text("hello").b}, {}},
@@ -152,10 +149,11 @@ TEST_F(ChatInputTest, WordsToThePartner) {
     AddPartner(105, 200, 3);
     ProcessChatInput("");
     ProcessChatInput("hello");
-    EXPECT_EQ(caught_->Take(),
-              (std::vector<std::vector<uint8_t>>{
-                  Bytes().U16(34).U32(kPartnerId).U16(3).b,
-                  Bytes().U16(30).U16(105).U16(200).U32(kPartnerId).U8(6).U32(kChatInputGold).U32(kLogin).Text("hello").b}));
+    EXPECT_EQ(
+        caught_->Take(),
+        (std::vector<std::vector<uint8_t>>{
+            Bytes().U16(34).U32(kPartnerId).U16(3).b,
+            Bytes().U16(30).U16(105).U16(200).U32(kPartnerId).U8(6).U32(kChatInputGold).U32(kLogin).Text("hello").b}));
     EXPECT_EQ(ConversationPartner::Get().lineCount, 0) << "cleared before request 30";
     EXPECT_EQ(TalkDirection.load(), 6);
 
@@ -175,8 +173,20 @@ TEST(TalkDirection, KeypadDirections) {
         uint8_t expected;
     };
     const Case cases[] = {
-        {-1, 0, 2}, {5, 0, 6}, {-5, -5, 7}, {-1, -1, 7}, {0, 5, 2}, {0, -5, 8}, {-5, 0, 4},
-        {5, 5, 3},  {3, -5, 9}, {5, -5, 6}, {-5, 5, 1}, {2, 2, 3},  {INT32_MAX, INT32_MIN, 9}, {INT32_MIN, 0, 4},
+        {-1, 0, 2},
+        {5, 0, 6},
+        {-5, -5, 7},
+        {-1, -1, 7},
+        {0, 5, 2},
+        {0, -5, 8},
+        {-5, 0, 4},
+        {5, 5, 3},
+        {3, -5, 9},
+        {5, -5, 6},
+        {-5, 5, 1},
+        {2, 2, 3},
+        {INT32_MAX, INT32_MIN, 9},
+        {INT32_MIN, 0, 4},
     };
     for (const Case& c : cases) EXPECT_EQ(TalkDirectionToward(c.dx, c.dy), c.expected) << c.dx << ", " << c.dy;
 }

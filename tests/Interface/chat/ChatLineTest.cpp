@@ -107,10 +107,10 @@ TEST_F(ChatLineTest, ControlsSitAtTheirPlacesAndShiftWithTheHost) {
             GameUi* control;
             UIRect rect;
         } cases[] = {
-            {&line->SpeechModeButton(), at(82, 17, 101, 36)},  {&line->ChannelModeButton(), at(82, 17, 101, 36)},
-            {&line->PageModeButton(), at(82, 17, 101, 36)},    {&line->ChannelListButton(), at(214, 16, 230, 36)},
-            {&line->InputPatch(), at(228, 16, 230, 36)},       {&line->Edit(), at(110, 19, 510, 36)},
-            {&line->RecipientField(), at(110, 19, 226, 36)},   {&line->ChannelName(), at(110, 19, 213, 36)},
+            {&line->SpeechModeButton(), at(82, 17, 101, 36)}, {&line->ChannelModeButton(), at(82, 17, 101, 36)},
+            {&line->PageModeButton(), at(82, 17, 101, 36)},   {&line->ChannelListButton(), at(214, 16, 230, 36)},
+            {&line->InputPatch(), at(228, 16, 230, 36)},      {&line->Edit(), at(110, 19, 510, 36)},
+            {&line->RecipientField(), at(110, 19, 226, 36)},  {&line->ChannelName(), at(110, 19, 213, 36)},
         };
         for (const Case& c : cases) EXPECT_EQ(c.control->GetRect(), c.rect);
     }
@@ -120,9 +120,8 @@ TEST_F(ChatLineTest, ControlsSitAtTheirPlacesAndShiftWithTheHost) {
         children.assign(host.Children().begin(), host.Children().end());
     }
     EXPECT_EQ(children, (std::vector<GameUi*>{&line->ChannelName(), &line->RecipientField(), &line->Edit(),
-                                              &line->InputPatch(), &line->ChannelListButton(),
-                                              &line->PageModeButton(), &line->SpeechModeButton(),
-                                              &line->ChannelModeButton()}))
+                                              &line->InputPatch(), &line->ChannelListButton(), &line->PageModeButton(),
+                                              &line->SpeechModeButton(), &line->ChannelModeButton()}))
         << "the host's own children, front first";
 }
 
@@ -169,12 +168,9 @@ TEST_F(ChatLineTest, RepeatedLinesWithinASecondAreNotSentAgain) {
         size_t sent;
         size_t errorSounds;
     } cases[] = {
-        {ChatLine::kChannelMode, false, {1000, 1000}, 1, 1},
-        {ChatLine::kChannelMode, false, {1000, 1001}, 1, 1},
-        {ChatLine::kChannelMode, false, {1000, 1002}, 2, 0},
-        {ChatLine::kChannelMode, true, {1000, 1000}, 2, 0},
-        {ChatLine::kPageMode, false, {1000, 1001}, 1, 0},
-        {ChatLine::kPageMode, false, {1000, 1002, 1003}, 2, 0},
+        {ChatLine::kChannelMode, false, {1000, 1000}, 1, 1}, {ChatLine::kChannelMode, false, {1000, 1001}, 1, 1},
+        {ChatLine::kChannelMode, false, {1000, 1002}, 2, 0}, {ChatLine::kChannelMode, true, {1000, 1000}, 2, 0},
+        {ChatLine::kPageMode, false, {1000, 1001}, 1, 0},    {ChatLine::kPageMode, false, {1000, 1002, 1003}, 2, 0},
     };
     line->OnComboResult(0, "Trade");
     line->SetRecipient("Ann");

@@ -139,7 +139,8 @@ TEST_F(ChatLogTest, ScreenCopiesDrawPlayersTextAsWrittenAndTheGamesWithItsMarkup
          FillLiteral("[:yellow:]Reply[/] %s<>to %s", {"[:red:]Ann", "{Bob}"}),
          {{0x00FFFF, "Reply"}, {kLine, " [:red:]Ann"}, {kLine, "to {Bob}"}},
          2},
-        {"the game's own notice is tagged text", MixedText{{"[:yellow:]Saved[/] <>ok", false}},
+        {"the game's own notice is tagged text",
+         MixedText{{"[:yellow:]Saved[/] <>ok", false}},
          {{0x00FFFF, "Saved"}, {kLine, "ok"}},
          2},
     };
@@ -163,8 +164,10 @@ TEST_F(ChatLogTest, ScreenCopiesDrawPlayersTextAsWrittenAndTheGamesWithItsMarkup
         int32_t lastY = -1;
         for (const DrawnPiece& p : device.drawn) {
             if (p.color == 0) continue;
-            if (!drawn.empty() && drawn.back().first == p.color && p.y == lastY) drawn.back().second += p.text;
-            else drawn.emplace_back(p.color, p.text);
+            if (!drawn.empty() && drawn.back().first == p.color && p.y == lastY)
+                drawn.back().second += p.text;
+            else
+                drawn.emplace_back(p.color, p.text);
             lastY = p.y;
         }
         // Blanks between differently coloured runs belong to either side: compare without them.
@@ -181,11 +184,11 @@ TEST_F(ChatLogTest, AddMessageTable) {
         const char* what;
         std::string sender, text;
         bool onScreen, windowVisible, logOn;
-        std::string fileName;        // LOG/FILENAME ("" = none)
-        int copiesBefore;            // copies queued before the message
-        size_t pageEntries;          // page messages afterwards
+        std::string fileName;  // LOG/FILENAME ("" = none)
+        int copiesBefore;      // copies queued before the message
+        size_t pageEntries;    // page messages afterwards
         int copiesAfter;
-        bool logLine;                // a line was appended to the test's log file
+        bool logLine;  // a line was appended to the test's log file
     };
     ChatIgnoreList::Add("Pest");
     const Case cases[] = {
@@ -237,14 +240,22 @@ TEST_F(ChatLogTest, LogLineIsStampedAndCannotBeForged) {
     log.AddMessage("", "{Ann}\":\" hi [:red:]there", 0x123456, false, false);
     log.AddMessage("", "", 0, false, false);
     log.AddMessage("", "fake\r\n12/13/2026 09:05:04-- admin: hello\x7F", 0, false, false);
-    log.AddMessage("", std::string("a\x01" "b\tc\x1B[0m\x00" "d\x0B\x0C\x1F\x7F\xE9", 16), 0, false, false);
+    log.AddMessage("",
+                   std::string("a\x01"
+                               "b\tc\x1B[0m\x00"
+                               "d\x0B\x0C\x1F\x7F\xE9",
+                               16),
+                   0, false, false);
     // The text is written as it stands; only the two bytes that end a line (CR and LF) become
     // blanks, so that no text can start a log line of its own.
     EXPECT_EQ(ReadFile(logPath_),
               "12/13/2026 09:05:03-- {Ann}\":\" hi [:red:]there\r\n"
               "12/13/2026 09:05:03-- \r\n"
               "12/13/2026 09:05:03-- fake  12/13/2026 09:05:04-- admin: hello\x7F\r\n" +
-                  std::string("12/13/2026 09:05:03-- a\x01" "b\tc\x1B[0m\x00" "d\x0B\x0C\x1F\x7F\xE9\r\n", 40));
+                  std::string("12/13/2026 09:05:03-- a\x01"
+                              "b\tc\x1B[0m\x00"
+                              "d\x0B\x0C\x1F\x7F\xE9\r\n",
+                              40));
 }
 
 TEST_F(ChatLogTest, TwoThreadsAppendWholeLines) {
@@ -513,14 +524,14 @@ TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
     const int32_t dock = kBarY + 14, left = kBarX + 108, right = kBarX + 592, barTop = kBarY + 13;
     struct Case {
         const char* what;
-        int32_t startY;        // the stored y before the move (x is 100)
+        int32_t startY;  // the stored y before the move (x is 100)
         int32_t dx, dy;
         UIRect expected;
     };
     const int32_t k = 10 * l_;
     const Case cases[] = {
-        {"bottom 10 above the dock line inside the span lands on it, then on the bar's top", dock - 10 - 120 - k,
-         100, k, R(200, barTop - 120, 300, 120)},
+        {"bottom 10 above the dock line inside the span lands on it, then on the bar's top", dock - 10 - 120 - k, 100,
+         k, R(200, barTop - 120, 300, 120)},
         {"left edge 14 from the span's left end snaps", dock - 10 - 120 - k, left + 14 - 100, k,
          R(left, barTop - 120, 300, 120)},
         {"left edge 15 away does not", dock - 10 - 120 - k, left + 15 - 100, k, R(left + 15, barTop - 120, 300, 120)},
@@ -529,7 +540,8 @@ TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
         {"right edge 15 away does not", dock - 10 - 120 - k, right - 15 - 300 - 100, k,
          R(right - 15 - 300, barTop - 120, 300, 120)},
         {"off the left and bottom edges: clamped", 300, -400, 40 * l_, R(0, 608 - 120, 300, 120)},
-        {"bottom within 13 of the bar's top snaps onto it", barTop - 13 - 120 - k, 0, k, R(100, barTop - 120, 300, 120)},
+        {"bottom within 13 of the bar's top snaps onto it", barTop - 13 - 120 - k, 0, k,
+         R(100, barTop - 120, 300, 120)},
         {"less than a line vertically leaves y", 100, 7, l_ - 1, R(107, 100, 300, 120)},
     };
     for (const Case& c : cases) {
@@ -537,8 +549,9 @@ TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
         Start(100, c.startY);
         EXPECT_EQ(Move(c.dx, c.dy), c.expected);
         const auto reread = Reread();
-        EXPECT_EQ(R(reread->GetChatLogX(), reread->GetChatLogY(), reread->GetChatLogWidth(), reread->GetChatLogHeight()),
-                  c.expected)
+        EXPECT_EQ(
+            R(reread->GetChatLogX(), reread->GetChatLogY(), reread->GetChatLogWidth(), reread->GetChatLogHeight()),
+            c.expected)
             << "gui.ini holds the result";
         EXPECT_FALSE(WindowLayout::IsWindowMoving());
         EXPECT_EQ(RootBoxUI::GetInstance().GetMouseCapture(), nullptr);
@@ -574,15 +587,31 @@ TEST_F(ChatLogGeometryTest, SizeChanges) {
     };
     // Stored (100, 200, 300, 120): right edge 400, top 200.
     const Case cases[] = {
-        {"width released 14 short of the span's end keeps it", {395, 300}, right - 14 - 400, 0,
-         R(100, 200, right - 100, 120), R(100, 200, right - 14 - 100, 120)},
-        {"width 13 short snaps", {395, 300}, right - 13 - 400, 0, R(100, 200, right - 100, 120),
+        {"width released 14 short of the span's end keeps it",
+         {395, 300},
+         right - 14 - 400,
+         0,
+         R(100, 200, right - 100, 120),
+         R(100, 200, right - 14 - 100, 120)},
+        {"width 13 short snaps",
+         {395, 300},
+         right - 13 - 400,
+         0,
+         R(100, 200, right - 100, 120),
          R(100, 200, right - 100, 120)},
         {"width stops at 200", {395, 300}, -250, 0, R(100, 200, 200, 120), R(100, 200, 200, 120)},
         {"width stops at the view's edge", {395, 300}, 600, 0, R(100, 200, 700, 120), R(100, 200, 700, 120)},
-        {"height below 120 keeps 120 and the bottom", {200, 205}, 0, 3 * l_, R(100, 200, 300, 120),
+        {"height below 120 keeps 120 and the bottom",
+         {200, 205},
+         0,
+         3 * l_,
+         R(100, 200, 300, 120),
          R(100, 200, 300, 120)},
-        {"height grows upward in whole lines", {200, 205}, 0, -3 * l_, R(100, 200 - 3 * l_, 300, 120 + 3 * l_),
+        {"height grows upward in whole lines",
+         {200, 205},
+         0,
+         -3 * l_,
+         R(100, 200 - 3 * l_, 300, 120 + 3 * l_),
          R(100, 200 - 3 * l_, 300, 120 + 3 * l_)},
     };
     for (const Case& c : cases) {

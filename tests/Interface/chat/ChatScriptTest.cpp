@@ -44,7 +44,8 @@ protected:
         std::ofstream(folder_ / name, std::ios::binary) << bytes;
     }
     static void WaitUntilIdle() {
-        for (int i = 0; i < 1000 && ChatScripts::IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && ChatScripts::IsRunning(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_FALSE(ChatScripts::IsRunning());
     }
     std::filesystem::path base_, folder_;
@@ -60,9 +61,11 @@ TEST_F(ChatScriptTest, PlaysLinesWithPausesAndLineEnds) {
     WaitUntilIdle();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(1000 + 3 * 100));
-    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("hello"), ScriptSpeech(""), ScriptSpeech("bye")}));
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: tour.txt.", kChatScriptOrange},
-                                                    {"Script execution asleep for 1000 milliseconds.", kChatScriptOrange}}));
+    EXPECT_EQ(caught_->Take(),
+              (std::vector<std::vector<uint8_t>>{ScriptSpeech("hello"), ScriptSpeech(""), ScriptSpeech("bye")}));
+    EXPECT_EQ(TakeLogLines(),
+              (std::vector<LogLine>{{"Running the script: tour.txt.", kChatScriptOrange},
+                                    {"Script execution asleep for 1000 milliseconds.", kChatScriptOrange}}));
 }
 
 // The script's thread is named, and it sleeps through a pause and its wait for the start rather
@@ -105,8 +108,9 @@ TEST_F(ChatScriptTest, RefusedAndMissingScripts) {
         SCOPED_TRACE(name);
         RunChatCommand("!run " + name, &ProcessChatInput);
         WaitUntilIdle();
-        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: " + name + ".", kChatScriptOrange},
-                                                        {"Error: File " + name + " cannot be opened.", kChatScriptRed}}));
+        EXPECT_EQ(TakeLogLines(),
+                  (std::vector<LogLine>{{"Running the script: " + name + ".", kChatScriptOrange},
+                                        {"Error: File " + name + " cannot be opened.", kChatScriptRed}}));
     }
     Write("../x", "secret\n");
     RunChatCommand("!run ../x", &ProcessChatInput);

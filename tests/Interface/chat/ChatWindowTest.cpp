@@ -200,7 +200,7 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     EXPECT_EQ(std::search(file.begin(), file.end(), std::begin("hunter2"), std::end("hunter2") - 1), file.end())
         << "the password is not in the file in clear";
     EXPECT_EQ(std::strlen(save.ChatChannels().at(0).name), 255u) << "a long name is cut to 255 bytes";
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / UserSealing::kKeyFileName).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -354,7 +354,7 @@ TEST_F(ChatWindowTest, UserColoursFollowTheRulesInOrder) {
         bool ignored, bright;
         int8_t rank, highlight;
         uint32_t colour;
-    } cases[] = {{false, true, 0, 0, 0x7BA5CF}, {true, true, 0, 0, 0x0000FF},  {true, false, 0, 0, 0x1E1E8C},
+    } cases[] = {{false, true, 0, 0, 0x7BA5CF},  {true, true, 0, 0, 0x0000FF},   {true, false, 0, 0, 0x1E1E8C},
                  {false, false, 0, 0, 0x5D83AA}, {false, false, 0, 2, 0x00DCFF}, {true, true, 1, 1, 0xFDB477},
                  {false, true, 2, 0, 0x00FF00},  {false, true, 3, 0, 0x0000FF},  {false, true, 4, -1, 0x7BA5CF}};
     for (const Case& c : cases) {
@@ -466,7 +466,8 @@ TEST_F(ChatWindowTest, UserListMessageIsBoundedByItsBytes) {
         std::vector<uint8_t> body;
         size_t users;
     } cases[] = {
-        {Bytes().Text("Main").U16(2).Text("A").Text("G").Text("T").U32(0x01000000).Text("B").Text("").Text("").U32(0).b, 2},
+        {Bytes().Text("Main").U16(2).Text("A").Text("G").Text("T").U32(0x01000000).Text("B").Text("").Text("").U32(0).b,
+         2},
         {Bytes().Text("Main").U16(20001).Text("A").Text("").Text("").U32(0).b, 1},
         {Bytes().Text("Main").U16(0x8000).b, 0},
         {Bytes().Text("Main").U16(30000).Text("A").Text("").Text("").U32(0).b, 1},
@@ -586,7 +587,8 @@ TEST_F(ChatWindowTest, PromptsAnswerTheWindow) {
     prompt.Answer(true);
     EXPECT_FALSE(prompt.IsVisible());
     EXPECT_FALSE(GameUi::HasModalBox());
-    EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Join(std::string(20, 'c'), std::string(16, 'p'), 0, 1)});
+    EXPECT_EQ(requests.Take(),
+              std::vector<std::vector<uint8_t>>{Join(std::string(20, 'c'), std::string(16, 'p'), 0, 1)});
 
     w.RequestButtonEvent().LeftClicked();
     EXPECT_EQ(prompt.GetMaxLength(), 180u);
@@ -623,9 +625,19 @@ TEST_F(ChatWindowTest, ChannelLinesTakeTheColourOfTheirChannel) {
         int bosses, deaths;
         std::vector<LogLine> log;
     } cases[] = {
-        {"a player on a channel", "trade", "Mira", "selling {rope}", 1, 1,
+        {"a player on a channel",
+         "trade",
+         "Mira",
+         "selling {rope}",
+         1,
+         1,
          {{"[trade] {Mira}\":\" selling {rope}", 0x00FF00}}},
-        {"a channel without a row", "Elsewhere", "Mira", "hi", 1, 1,
+        {"a channel without a row",
+         "Elsewhere",
+         "Mira",
+         "hi",
+         1,
+         1,
          {{"[Elsewhere] {Mira}\":\" hi", V3_ChatDlg::kDefaultChannelColour}}},
         {"a boss announcement", "RAIDS", "", "The Lich wakes.", 1, 0, {{"[RAIDS] The Lich wakes.", 0x0000FF}}},
         {"a boss announcement not wanted", "Raids", "", "The Lich wakes.", 0, 1, {}},

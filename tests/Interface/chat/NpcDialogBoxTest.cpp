@@ -29,9 +29,14 @@ TEST_F(NpcBoxTest, QuotedPhrases) {
         const char* text;
         size_t n;
         const char* phrase;
-    } cases[] = {{"\"a\" \"b\"", 0, "a b"},   {"\"a\" b", 0, "a "},          {" <> <>\"> Bye.\"", 0, "> Bye."},
-                 {"\"open", 0, ""},          {"\"a\" x \"b\"", 1, "b"},      {"\"a\" x \"b\"", 2, ""},
-                 {"", 0, ""},                {"say \"hi\"!", 0, "hi"}};
+    } cases[] = {{"\"a\" \"b\"", 0, "a b"},
+                 {"\"a\" b", 0, "a "},
+                 {" <> <>\"> Bye.\"", 0, "> Bye."},
+                 {"\"open", 0, ""},
+                 {"\"a\" x \"b\"", 1, "b"},
+                 {"\"a\" x \"b\"", 2, ""},
+                 {"", 0, ""},
+                 {"say \"hi\"!", 0, "hi"}};
     for (const Case& c : cases) EXPECT_EQ(GetQuotedPhrase(c.text, c.n), c.phrase) << c.text << " #" << c.n;
 }
 
@@ -88,9 +93,9 @@ TEST_F(NpcBoxTest, LayoutColoursLinksAndWraps) {
     EXPECT_EQ(links[1].sendText, "c[/]");
     EXPECT_EQ(links[2].displayPhrase, "");
     EXPECT_EQ(links[2].speakerId, 9u);
-    const std::vector<std::pair<uint32_t, int32_t>> looks = {
-        {dialogbox::kSpeechColour, 0}, {0x111111, -1}, {dialogbox::kSpeechColour, 1},
-        {0x111111, -1},                {dialogbox::kBraceColour, -1}, {0x0000FF, 2}};
+    const std::vector<std::pair<uint32_t, int32_t>> looks = {{dialogbox::kSpeechColour, 0}, {0x111111, -1},
+                                                             {dialogbox::kSpeechColour, 1}, {0x111111, -1},
+                                                             {dialogbox::kBraceColour, -1}, {0x0000FF, 2}};
     for (size_t i = 0; i < looks.size(); ++i) {
         EXPECT_EQ(lines[0][i].colour, looks[i].first) << i;
         EXPECT_EQ(lines[0][i].link, looks[i].second) << i;
@@ -144,7 +149,8 @@ TEST_F(NpcBoxTest, LayoutsAndTheirLinksPhrases) {
         for (const DialogKeywordLink& l : links) phrases.push_back(l.displayPhrase);
         EXPECT_EQ(shown, c.lines) << c.text;
         EXPECT_EQ(phrases, c.phrases) << c.text;
-        for (size_t n = 0; n < links.size(); ++n) EXPECT_EQ(links[n].displayPhrase, GetQuotedPhrase(c.text, n)) << c.text;
+        for (size_t n = 0; n < links.size(); ++n)
+            EXPECT_EQ(links[n].displayPhrase, GetQuotedPhrase(c.text, n)) << c.text;
     }
     // A long text of quotes: every link still shows its own phrase.
     std::string many;
@@ -189,7 +195,8 @@ TEST_F(NpcBoxTest, TwentyFiveLinesAndEdgeHits) {
     struct Hit {
         int32_t x, y;
         bool hit;
-    } hits[] = {{r.right, r.bottom, true}, {r.left, r.top, true}, {r.right + 1, r.top, false}, {r.left, r.bottom + 1, false}};
+    } hits[] = {
+        {r.right, r.bottom, true}, {r.left, r.top, true}, {r.right + 1, r.top, false}, {r.left, r.bottom + 1, false}};
     for (const Hit& h : hits) {
         std::string send = "stale";
         int32_t speaker = -1;

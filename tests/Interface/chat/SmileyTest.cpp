@@ -161,9 +161,9 @@ int KeywordPassByLists(std::string text) {
 
 TEST(Smileys, KeywordPassAgreesWithTheVariantLists) {
     // Pieces that make near-misses likely: colons, keyword halves, emoticon parts, letters.
-    const std::vector<std::string> pieces = {":",     "::",   "cake", "kuss", ":)",  ")",   "-",  "x",  "d",  " ",
-                                             "ok",    ":o",   "k:",   "CAKE", ";",   "sm",  "5",  "[", "]",  "\xE9",
-                                             "pouce", "wein", "lol",  "ane",  "or",  "des", "go", "a", "!",  ":-"};
+    const std::vector<std::string> pieces = {":",     "::",   "cake", "kuss", ":)", ")",   "-",  "x", "d", " ",
+                                             "ok",    ":o",   "k:",   "CAKE", ";",  "sm",  "5",  "[", "]", "\xE9",
+                                             "pouce", "wein", "lol",  "ane",  "or", "des", "go", "a", "!", ":-"};
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u; };
     for (int round = 0; round < 20000; ++round) {

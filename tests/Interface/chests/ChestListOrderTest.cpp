@@ -34,20 +34,22 @@ TEST(ChestListOrder, PairsInBothTables) {
     };
     const std::string epee = kCapEAcute + "p" + kEAcute + "e";
     const Case cases[] = {
-        {epee, "Epee", 0, 1},                          // the personal table folds É, the guild one does not
-        {"Banana", "apple", -1, -1},                   // capitals before small letters
-        {"Zebra", "Z" + kEGrave + "bre", -1, -1},      // Zèbre reads Zebre
-        {"Z" + kEGrave + "bre", "arbre", -1, -1},      // Z is below a
-        {kCapAGrave + "bc", "zzz", 1, 1},              // À is never folded
-        {kCapEAcute + "clair", "Eb", 1, 1},            // Éclair reads Eclair; in the guild it follows ASCII
+        {epee, "Epee", 0, 1},                      // the personal table folds É, the guild one does not
+        {"Banana", "apple", -1, -1},               // capitals before small letters
+        {"Zebra", "Z" + kEGrave + "bre", -1, -1},  // Zèbre reads Zebre
+        {"Z" + kEGrave + "bre", "arbre", -1, -1},  // Z is below a
+        {kCapAGrave + "bc", "zzz", 1, 1},          // À is never folded
+        {kCapEAcute + "clair", "Eb", 1, 1},        // Éclair reads Eclair; in the guild it follows ASCII
         {kCapEAcute + "clair", "Ed", -1, 1},
         {kCapEAcute + "clair", "zzz", -1, 1},
-        {"b" + kACirc + "ton", "baton", 0, 0},         // small accented letters fold in both
+        {"b" + kACirc + "ton", "baton", 0, 0},  // small accented letters fold in both
         {kEAcute + "p" + kEAcute + "e", "epee", 0, 0},
-        {"Sword", "Sword of Light", -1, -1},           // a prefix first
+        {"Sword", "Sword of Light", -1, -1},  // a prefix first
         {"arc", "arcs", -1, -1},
-        {"\xE7" "a", "za", 1, 1},                       // ç keeps its byte
-        {"9 lives", "A", -1, -1},                      // digits before letters
+        {"\xE7"
+         "a",
+         "za", 1, 1},              // ç keeps its byte
+        {"9 lives", "A", -1, -1},  // digits before letters
         {"same", "same", 0, 0},
         {"", "a", -1, -1},
     };
@@ -85,7 +87,14 @@ TEST(ChestListOrder, EveryFoldedByteReadsAsItsLetter) {
 
 TEST(ChestListOrder, SortedListsInBothTables) {
     std::vector<ChestListEntry> entries;
-    for (const char* n : {"apple", "Zebra", "\xC9" "cu", "Banana", "\xC0" "rc", "Eau", "Ex"}) entries.push_back(Named(n));
+    for (const char* n : {"apple", "Zebra",
+                          "\xC9"
+                          "cu",
+                          "Banana",
+                          "\xC0"
+                          "rc",
+                          "Eau", "Ex"})
+        entries.push_back(Named(n));
     auto names = [](const std::vector<ChestListEntry>& v) {
         std::vector<std::string> out;
         for (const ChestListEntry& e : v) out.push_back(e.name);
@@ -94,8 +103,17 @@ TEST(ChestListOrder, SortedListsInBothTables) {
     std::vector<ChestListEntry> personal = entries, guild = entries;
     SortChestEntries(personal, ChestNameFolding::kPersonal);
     SortChestEntries(guild, ChestNameFolding::kGuild);
-    EXPECT_EQ(names(personal), (std::vector<std::string>{"Banana", "Eau", "\xC9" "cu", "Ex", "Zebra", "apple", "\xC0" "rc"}));
-    EXPECT_EQ(names(guild), (std::vector<std::string>{"Banana", "Eau", "Ex", "Zebra", "apple", "\xC0" "rc", "\xC9" "cu"}));
+    EXPECT_EQ(names(personal), (std::vector<std::string>{"Banana", "Eau",
+                                                         "\xC9"
+                                                         "cu",
+                                                         "Ex", "Zebra", "apple",
+                                                         "\xC0"
+                                                         "rc"}));
+    EXPECT_EQ(names(guild), (std::vector<std::string>{"Banana", "Eau", "Ex", "Zebra", "apple",
+                                                      "\xC0"
+                                                      "rc",
+                                                      "\xC9"
+                                                      "cu"}));
 
     std::vector<ChestListEntry> none, one = {Named("only")};
     SortChestEntries(none, ChestNameFolding::kPersonal);
@@ -108,7 +126,8 @@ TEST(ChestListOrder, SortedListsInBothTables) {
 // leaves a list the comparator finds sorted, holding the same names.
 TEST(ChestListOrder, PrecomputedKeysOrderAsTheComparator) {
     std::mt19937 random(20261215);
-    const std::string alphabet = std::string("aAeEzZ 9") + "\xC9\xC8\xCA\xE9\xE8\xE0\xC0\xE7\xFF\x80" + std::string(1, '\0');
+    const std::string alphabet =
+        std::string("aAeEzZ 9") + "\xC9\xC8\xCA\xE9\xE8\xE0\xC0\xE7\xFF\x80" + std::string(1, '\0');
     auto name = [&] {
         std::string s(random() % 6, ' ');
         for (char& c : s) c = alphabet[random() % alphabet.size()];
@@ -151,9 +170,13 @@ TEST(ChestListOrder, NameSearch) {
         {"", "", true},
         {"", "a", false},
         {"ab", "abc", false},
-        {std::string("ab\0cd", 5), "cd", false},       // the name ends at its NUL
-        {"ring", std::string("ri\0zz", 5), true},       // so does the search text
-        {"\xC0" "B", "\xC0" "b", true},
+        {std::string("ab\0cd", 5), "cd", false},   // the name ends at its NUL
+        {"ring", std::string("ri\0zz", 5), true},  // so does the search text
+        {"\xC0"
+         "B",
+         "\xC0"
+         "b",
+         true},
     };
     for (const Case& c : cases) EXPECT_EQ(ChestNameMatches(c.name, c.search), c.found) << c.name << " / " << c.search;
 }

@@ -81,10 +81,11 @@ TEST_F(GridChestMessagesTest, EachIdReachesItsChest) {
     };
     // In turn: each chest opened and closed by its toggle, closed by its close, filled by its
     // contents (one item, id 5).
-    const Case cases[] = {{109, "shown;hidden;hidden;"}, {109, "hidden;hidden;hidden;"}, {109, "shown;hidden;hidden;"},
-                          {110, "hidden;hidden;hidden;"}, {306, "hidden;shown;hidden;"}, {307, "hidden;hidden;hidden;"},
-                          {134, "hidden;hidden;shown;"},  {135, "hidden;hidden;hidden;"}, {106, "hidden 5;hidden;hidden;"},
-                          {303, "hidden 5;hidden 5;hidden;"}, {136, "hidden 5;hidden 5;hidden 5;"}};
+    const Case cases[] = {
+        {109, "shown;hidden;hidden;"},      {109, "hidden;hidden;hidden;"},      {109, "shown;hidden;hidden;"},
+        {110, "hidden;hidden;hidden;"},     {306, "hidden;shown;hidden;"},       {307, "hidden;hidden;hidden;"},
+        {134, "hidden;hidden;shown;"},      {135, "hidden;hidden;hidden;"},      {106, "hidden 5;hidden;hidden;"},
+        {303, "hidden 5;hidden 5;hidden;"}, {136, "hidden 5;hidden 5;hidden 5;"}};
     for (const Case& c : cases) {
         VRKPacket body = GridChestBody(0, 0, 0, 0, 1);
         PutGridChestItem(body, 1, 5, 1, 1, 0);

@@ -50,12 +50,12 @@ struct GridChestMember {
     std::optional<GridLayoutRecord> (SaveGame::*get)(size_t) const;
 };
 const GridChestMember kMembers[] = {
-    {"personal", [] () -> GridChestDlg& { return V3_ChestDlg::GetInstance(); }, 107, 108, 1, false,
+    {"personal", []() -> GridChestDlg& { return V3_ChestDlg::GetInstance(); }, 107, 108, 1, false,
      &SaveGame::AddChestGridRecord, &SaveGame::ChestGridRecordCount, &SaveGame::GetChestGridRecord},
-    {"account", [] () -> GridChestDlg& { return V3_AccountChestDlg::GetInstance(); }, 304, 305, 6, false,
+    {"account", []() -> GridChestDlg& { return V3_AccountChestDlg::GetInstance(); }, 304, 305, 6, false,
      &SaveGame::AddAccountChestGridRecord, &SaveGame::AccountChestGridRecordCount,
      &SaveGame::GetAccountChestGridRecord},
-    {"guild", [] () -> GridChestDlg& { return V3_GuildChestDlg::GetInstance(); }, 137, 138, 4, true,
+    {"guild", []() -> GridChestDlg& { return V3_GuildChestDlg::GetInstance(); }, 137, 138, 4, true,
      &SaveGame::AddGuildChestGridRecord, &SaveGame::GuildChestGridRecordCount, &SaveGame::GetGuildChestGridRecord},
 };
 
@@ -266,13 +266,13 @@ TEST_P(GridChestTest, TheLayoutIsStoredAndRestoredWithDuplicatesCollisionsAndFar
     SaveGame& save = SaveGame::GetInstance();
     const GridChestMember& m = GetParam();
     (save.*m.add)({30, 100, 3, 1});
-    (save.*m.add)({30, 100, 6, 6});                          // the key again: dropped
-    (save.*m.add)({31, 100, 3, 1});                          // the same cell: dropped
-    (save.*m.add)({32, 200, 10, 4});                         // two by two at the right edge
-    (save.*m.add)({33, 100, 11, 0});                         // the last column
-    (save.*m.add)({34, 100, 12, 0});                         // past the last column: dropped
+    (save.*m.add)({30, 100, 6, 6});                         // the key again: dropped
+    (save.*m.add)({31, 100, 3, 1});                         // the same cell: dropped
+    (save.*m.add)({32, 200, 10, 4});                        // two by two at the right edge
+    (save.*m.add)({33, 100, 11, 0});                        // the last column
+    (save.*m.add)({34, 100, 12, 0});                        // past the last column: dropped
     (save.*m.add)({35, 100, 0, gridlayout::kMaxSavedRow});  // past the rows kept: dropped
-    (save.*m.add)({36, 100, -1, 2});                         // a negative column: dropped
+    (save.*m.add)({36, 100, -1, 2});                        // a negative column: dropped
     chest.RestoreGridLayout();
     EXPECT_EQ(chest.Items().size(), 3u);
 

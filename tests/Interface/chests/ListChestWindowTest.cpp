@@ -33,7 +33,7 @@
 namespace {
 
 ChestListEntry ListChestEntry(const std::string& name, uint32_t category, uint32_t id, int64_t quantity = 1,
-                     uint32_t type = 500) {
+                              uint32_t type = 500) {
     ChestListEntry e;
     e.name = name;
     e.category = category;
@@ -151,16 +151,30 @@ TEST_P(ListChestWindowTest, TabsAndSearch) {
     const Step steps[] = {
         {"new contents on tab 0", [](ListChestDlg&) {}, {"Axe", "Bow"}, 0},
         {"tab 1 lists category 4", [](ListChestDlg& c) { c.ClickTab(1); }, {"Ring of Fire", "Shield"}, 1},
-        {"search ring", [](ListChestDlg& c) { c.OnAskValueResult(true, 0, "ring", "", {}); }, {"Earring", "Ring of Fire"}, 15},
-        {"new contents keep the search", [&](ListChestDlg& c) { c.SetItems(contents, 5, 50); }, {"Earring", "Ring of Fire"}, 15},
-        {"a cancelled search changes nothing", [](ListChestDlg& c) { c.OnAskValueResult(false, 0, "axe", "", {}); },
-         {"Earring", "Ring of Fire"}, 15},
-        {"another mode changes nothing", [](ListChestDlg& c) { c.OnAskValueResult(true, 1, "axe", "", {}); },
-         {"Earring", "Ring of Fire"}, 15},
-        {"an empty search lists all", [](ListChestDlg& c) { c.OnAskValueResult(true, 0, "", "", {}); },
-         {"Axe", "Bow", "Earring", "Ring of Fire", "Shield"}, 15},
+        {"search ring",
+         [](ListChestDlg& c) { c.OnAskValueResult(true, 0, "ring", "", {}); },
+         {"Earring", "Ring of Fire"},
+         15},
+        {"new contents keep the search",
+         [&](ListChestDlg& c) { c.SetItems(contents, 5, 50); },
+         {"Earring", "Ring of Fire"},
+         15},
+        {"a cancelled search changes nothing",
+         [](ListChestDlg& c) { c.OnAskValueResult(false, 0, "axe", "", {}); },
+         {"Earring", "Ring of Fire"},
+         15},
+        {"another mode changes nothing",
+         [](ListChestDlg& c) { c.OnAskValueResult(true, 1, "axe", "", {}); },
+         {"Earring", "Ring of Fire"},
+         15},
+        {"an empty search lists all",
+         [](ListChestDlg& c) { c.OnAskValueResult(true, 0, "", "", {}); },
+         {"Axe", "Bow", "Earring", "Ring of Fire", "Shield"},
+         15},
         {"empty search: new contents list category 43690",
-         [&](ListChestDlg& c) { c.SetItems(contents, 5, 50); }, {}, 15},
+         [&](ListChestDlg& c) { c.SetItems(contents, 5, 50); },
+         {},
+         15},
         {"tab 3 lists nothing", [](ListChestDlg& c) { c.ClickTab(3); }, {}, 3},
         {"no tab lists category 11", [](ListChestDlg& c) { c.ClickTab(14); }, {}, 14},
         {"tab 0 again", [](ListChestDlg& c) { c.ClickTab(0); }, {"Axe", "Bow"}, 0},
@@ -230,9 +244,13 @@ TEST_P(ListChestWindowTest, GoldTextAndGoldButton) {
         {"no gold", {ListChestEntry("Axe", 0, 1)}, "x 0", 0},
         {"one gold", {ListChestEntry("Gold", 0, 2, 1234567, 161)}, account ? "x 1234567" : "1 234 567", 1234567},
         {"two gold: text of the last in the message, button on the first by name",
-         {ListChestEntry("Agold", 0, 3, 5, 161), ListChestEntry("Zgold", 0, 4, 7, 161)}, account ? "x 7" : "7", 5},
+         {ListChestEntry("Agold", 0, 3, 5, 161), ListChestEntry("Zgold", 0, 4, 7, 161)},
+         account ? "x 7" : "7",
+         5},
         {"two gold, message order reversed",
-         {ListChestEntry("Zgold", 0, 4, 7, 161), ListChestEntry("Agold", 0, 3, 5, 161)}, account ? "x 5" : "5", 5},
+         {ListChestEntry("Zgold", 0, 4, 7, 161), ListChestEntry("Agold", 0, 3, 5, 161)},
+         account ? "x 5" : "5",
+         5},
     };
     for (const Case& c : cases) {
         w().SetItems(c.contents, 1, 2);
@@ -623,7 +641,8 @@ TEST_P(ListChestWindowTest, EscapeThroughTheRootClosesItUnlessATextPromptIsModal
     } cases[] = {
         {"nothing selected", [] {}},
         {"an entry in the preview", [this] { w().SelectEntry(0); }},
-        {"after the search was cancelled", [this] {
+        {"after the search was cancelled",
+         [this] {
              w().ClickTab(15);
              V3_AskValueDlg::GetInstance().Hide();
          }},
@@ -664,8 +683,11 @@ TEST(ListChestWeight, FirstVisibleListChestOnly) {
         bool visible[3];
         int updated;  // -1: none
     };
-    const Case cases[] = {{{false, false, false}, -1}, {{true, true, true}, 0}, {{false, true, true}, 1},
-                          {{false, false, true}, 2},   {{true, false, true}, 0}};
+    const Case cases[] = {{{false, false, false}, -1},
+                          {{true, true, true}, 0},
+                          {{false, true, true}, 1},
+                          {{false, false, true}, 2},
+                          {{true, false, true}, 0}};
     VRKPlayer& p = VRKPlayer::Instance();
     int weight = 10;
     for (const Case& c : cases) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 std::vector<uint8_t> Packed(const std::vector<uint8_t>& raw) {
     uLongf n = compressBound(uLong(raw.size()));
     std::vector<uint8_t> out(n);

@@ -28,8 +28,16 @@ protected:
 
 TEST_F(GmPanelMessagesTest, EachReplyIsReadFieldByField) {
     Bytes requests;
-    requests.U16(187).U32(2).U32(0xFFFFFFFE).Text("From Mira").Text("at 10,20").Text("stuck in a wall")
-        .U32(7).Text("").Text("").Text("");
+    requests.U16(187)
+        .U32(2)
+        .U32(0xFFFFFFFE)
+        .Text("From Mira")
+        .Text("at 10,20")
+        .Text("stuck in a wall")
+        .U32(7)
+        .Text("")
+        .Text("")
+        .Text("");
     VRKPacket r = Received(requests);
     auto decodedRequests = gmmsg::DecodeRequests(r);
     ASSERT_TRUE(decodedRequests);
@@ -73,7 +81,8 @@ TEST_F(GmPanelMessagesTest, EachReplyIsReadFieldByField) {
 }
 
 TEST_F(GmPanelMessagesTest, NameRepliesMapToTheirPages) {
-    const std::pair<uint16_t, int> pages[] = {{192, 6}, {193, 5}, {194, 4}, {195, 3}, {196, 2}, {197, 1}, {191, 0}, {198, 0}};
+    const std::pair<uint16_t, int> pages[] = {{192, 6}, {193, 5}, {194, 4}, {195, 3},
+                                              {196, 2}, {197, 1}, {191, 0}, {198, 0}};
     for (auto [id, page] : pages) EXPECT_EQ(gmmsg::PageOfNameReply(id), page) << id;
 }
 
@@ -114,7 +123,9 @@ TEST_F(GmPanelMessagesTest, ShortMessagesAndCountsPastTheBytesDecodeToNothing) {
         VRKPacket p = Received(c.bytes);
         auto decoded = gmmsg::DecodeOptions(p);
         EXPECT_EQ(bool(decoded), c.decoded) << c.what;
-        if (decoded) { EXPECT_EQ(decoded->size(), c.entries) << c.what; }
+        if (decoded) {
+            EXPECT_EQ(decoded->size(), c.entries) << c.what;
+        }
     }
     Bytes names;
     names.U16(195).U32(0).U32(1).U32(3);  // entries per part missing

@@ -88,7 +88,8 @@ protected:
     void SetUp() override {
         ResetChatWorld();
         static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() / ("morvane-gm-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        dir_ =
+            fs::temp_directory_path() / ("morvane-gm-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         fs::create_directories(dir_ / "server");
         fs::create_directories(dir_ / "game");
         V3_GMDlg::SetFileLocator([d = dir_](const std::string& file) {
@@ -193,8 +194,11 @@ TEST_F(GmPanelTest, MapAndGridGeometry) {
         int32_t dx, dy;
         bool onGrid;
         int32_t column, row;
-    } grid[] = {{46, 63, true, 0, 0}, {621, 430, true, 35, 45}, {622, 431, true, 36, 46},
-                {45, 100, false, 0, 0}, {100, 432, false, 0, 0}};
+    } grid[] = {{46, 63, true, 0, 0},
+                {621, 430, true, 35, 45},
+                {622, 431, true, 36, 46},
+                {45, 100, false, 0, 0},
+                {100, 432, false, 0, 0}};
     for (const Cell& c : grid) {
         int32_t cx = x + c.dx, cy = y + c.dy;
         EXPECT_EQ(panel().ScreenToGridCell(cx, cy), c.onGrid) << c.dx << "," << c.dy;
@@ -454,9 +458,9 @@ TEST_F(GmPanelTest, AMapClickTeleportsToThePointOfTheSelectedWorld) {
 
 TEST_F(GmPanelTest, TabsSendTheirRequests) {
     panel().ShowPage(true, 0, 0);
-    const std::pair<const char*, int> tabs[] = {{"Flags", 197}, {"Skins", 196},   {"Items", 195},   {"Monsters", 194},
-                                                {"Spells", 193}, {"Npcs", 192},   {"Options", 191}, {"Events", 233},
-                                                {"GM Request", 187}};
+    const std::pair<const char*, int> tabs[] = {{"Flags", 197},    {"Skins", 196},  {"Items", 195},
+                                                {"Monsters", 194}, {"Spells", 193}, {"Npcs", 192},
+                                                {"Options", 191},  {"Events", 233}, {"GM Request", 187}};
     for (auto [caption, id] : tabs) {
         panel().Button(caption)->GetEvent()->LeftClicked();
         EXPECT_EQ(Described(caught_.Take()), std::vector<std::string>{"#" + std::to_string(id)}) << caption;

@@ -197,14 +197,14 @@ TEST_F(EffectStatusTest, TimeBarRowsAndBlinking) {
         int rows;
         bool icon;
     } cases[] = {
-        {60000, 60000, 0, 0, true},           // full time: no row covered
-        {60000, 60000, 30000, 20, true},      // 39 - 30000 x 39 / 60000
-        {60000, 60000, 44500, 29, true},      // 15.5 s left: shown in the first 700 ms of a second
-        {60000, 60000, 44800, 30, false},     // 15.2 s left: hidden for 300 ms
-        {60000, 60000, 43900, 29, true},      // 16.1 s left: no blinking yet
-        {40000, 40000, 39000, 39, false},     // one second left: all rows
-        {60000, 0, 0, 0, true},               // a maximum of 0 is raised to the duration
-        {30000, 0xFFFFFFFF, 0, 39, true},     // an open maximum covers every row
+        {60000, 60000, 0, 0, true},        // full time: no row covered
+        {60000, 60000, 30000, 20, true},   // 39 - 30000 x 39 / 60000
+        {60000, 60000, 44500, 29, true},   // 15.5 s left: shown in the first 700 ms of a second
+        {60000, 60000, 44800, 30, false},  // 15.2 s left: hidden for 300 ms
+        {60000, 60000, 43900, 29, true},   // 16.1 s left: no blinking yet
+        {40000, 40000, 39000, 39, false},  // one second left: all rows
+        {60000, 0, 0, 0, true},            // a maximum of 0 is raised to the duration
+        {30000, 0xFFFFFFFF, 0, 39, true},  // an open maximum covers every row
         {V3_EffectStatusDlg::kPermanentDuration, 5000, 0, 0, true},
     };
     for (const Case& c : cases) {
@@ -221,8 +221,8 @@ TEST_F(EffectStatusTest, TooltipTimes) {
     struct Case {
         uint64_t seconds;
         const char* text;
-    } cases[] = {{3725, "01:02:05"}, {125, "02:05"},     {5, "05"},  {90061, "1 D, 01:01:01"},
-                 {86400, "1 D, "},   {3600, "01:00:00"}, {0, ""},    {60, "01:00"}};
+    } cases[] = {{3725, "01:02:05"}, {125, "02:05"},     {5, "05"}, {90061, "1 D, 01:01:01"},
+                 {86400, "1 D, "},   {3600, "01:00:00"}, {0, ""},   {60, "01:00"}};
     for (const Case& c : cases) EXPECT_EQ(V3_EffectStatusDlg::RemainingTimeText(c.seconds, "D"), c.text) << c.seconds;
 
     Add(1, 3725'500, 0, "Haste");
@@ -233,7 +233,8 @@ TEST_F(EffectStatusTest, TooltipTimes) {
     clock.Advance(60'000);
     w().UpdateTimers();
     EXPECT_EQ(w().Slot(0).GetTooltipLabel()->GetText(), "Haste - 01:02:05") << "rewritten only while shown";
-    for (int slot : {0, 1}) EXPECT_TRUE(DrawsTextAsItComes(w().Slot(slot).GetTooltipLabel())) << "names draw as they come";
+    for (int slot : {0, 1})
+        EXPECT_TRUE(DrawsTextAsItComes(w().Slot(slot).GetTooltipLabel())) << "names draw as they come";
 }
 
 TEST_F(EffectStatusTest, ARightClickShowsTheTooltipWhichThenFollowsTheTime) {
@@ -334,7 +335,8 @@ TEST_F(EffectStatusTest, TheProgramsWorldActionsFindTheSizeHandleForTheResizeCur
     EXPECT_FALSE(at(w().Slot(0), false)) << "a slot";
     EXPECT_FALSE(at(w().MoveButton(), false)) << "the move button";
 
-    struct Modal final : BoxUi {} modal;
+    struct Modal final : BoxUi {
+    } modal;
     modal.Show(true, true);
     modal.SetModalBox(&modal);
     EXPECT_FALSE(at(w().VerticalSizeHandle(), false)) << "under a modal box";

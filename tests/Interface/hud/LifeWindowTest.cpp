@@ -109,7 +109,8 @@ protected:
         if (w.IsMoving()) w.EndMove();
         if (w.IsPinned()) w.TogglePin();
         w.SetDeathMode(0, true);
-        for (GameUi* bar : {&w.LifeBar(), &w.ManaBar(), &w.DeathBar()}) static_cast<GraphUI*>(bar)->SetExternalSprite(nullptr);
+        for (GameUi* bar : {&w.LifeBar(), &w.ManaBar(), &w.DeathBar()})
+            static_cast<GraphUI*>(bar)->SetExternalSprite(nullptr);
         V3_LifeDlg::SetSources({});
         TickTimer::Instance().SetRate(16);
         WindowLayout::Instance().UseFile(nullptr);
@@ -170,8 +171,8 @@ TEST_F(LifeWindowTest, NameColoursByStatusAndArmourColoursByComparison) {
     const struct {
         int8_t status;
         uint32_t colour;
-    } names[] = {{5, 0x00FF00}, {100, 0x0000FF}, {50, 0x0080FF}, {6, 0x0080FF}, {99, 0x0080FF},
-                 {0, 0xFF9B00}, {4, 0xFF9B00}, {101, 0xFF9B00}, {int8_t(200), 0xFF9B00}};
+    } names[] = {{5, 0x00FF00}, {100, 0x0000FF}, {50, 0x0080FF},  {6, 0x0080FF},          {99, 0x0080FF},
+                 {0, 0xFF9B00}, {4, 0xFF9B00},   {101, 0xFF9B00}, {int8_t(200), 0xFF9B00}};
     for (const auto& n : names) EXPECT_EQ(V3_LifeDlg::NameColor(n.status), n.colour) << int(n.status);
     EXPECT_EQ(V3_LifeDlg::GetCompareColor(30, 30), 0x7BA5CFu) << "equal";
     EXPECT_EQ(V3_LifeDlg::GetCompareColor(30, 31), 0x00FF00u) << "above the base";
@@ -231,9 +232,7 @@ TEST_F(LifeWindowTest, TheArmourShiftMovesTheControlsButNotTheWindowOrTheIndicat
 }
 
 TEST_F(LifeWindowTest, PortraitsAreChosenByTheOwnSkin) {
-    const struct {
-        int32_t skin, drawn;
-    } cases[] = {{0, 0}, {299, 299}, {300, -1}, {-1, -1}, {71, 71}};
+    const struct { int32_t skin, drawn; } cases[] = {{0, 0}, {299, 299}, {300, -1}, {-1, -1}, {71, 71}};
     for (const auto& c : cases) {
         g_rec.skin = c.skin;
         Window().Draw(nullptr);
@@ -461,8 +460,8 @@ TEST_F(LifeWindowTest, Message201BeforeAnyMessage200SwitchesAtTheNextDrawAndEmpt
         int lit;
         bool restore;
     } cases[] = {{{0, 30, 0, 100, 0}, 30, false},
-                 {{0, 20, 0, 0, 1}, 0, true},          // total 0: empty
-                 {{0, 120, 0, 100, 1}, 100, true},     // progress above the total: full
+                 {{0, 20, 0, 0, 1}, 0, true},       // total 0: empty
+                 {{0, 120, 0, 100, 1}, 100, true},  // progress above the total: full
                  {{0xFF, 0xFF, 0xFF, 0xFF, 2}, 100, true}};
     for (const auto& c : cases) {
         VRKPacket m(c.bytes, 5);

@@ -76,11 +76,11 @@ TEST_F(MainBarMacroTest, ClickRuleFollowsOneClickMacros) {
         std::vector<int> gapsMs;  // between successive presses; each press is followed by its release
         size_t runs;
     } cases[] = {
-        {true, {0}, 1},         // one click, run on the release
-        {true, {0, 100}, 2},    // every release runs it
-        {false, {0}, 0},        // a single click does nothing
-        {false, {0, 100}, 1},   // a double click runs it once, on the second press
-        {false, {0, 400}, 0},   // too slow for a double click
+        {true, {0}, 1},        // one click, run on the release
+        {true, {0, 100}, 2},   // every release runs it
+        {false, {0}, 0},       // a single click does nothing
+        {false, {0, 100}, 1},  // a double click runs it once, on the second press
+        {false, {0, 400}, 0},  // too slow for a double click
     };
     for (const Case& c : cases) {
         CharacterOptions::Instance().SetOneClickMacros(c.oneClick ? 1 : 0);
@@ -118,8 +118,8 @@ TEST_F(MainBarMacroTest, QuantityIsCappedAndHiddenAtZeroOrBelow) {
         int64_t quantity;
         const char* text;
         bool shown;
-    } cases[] = {{12345, "9999", true}, {9999, "9999", true}, {7, "7", true}, {0, "", false}, {-3, "", false},
-                 {10000, "9999", true}};
+    } cases[] = {{12345, "9999", true}, {9999, "9999", true}, {7, "7", true},
+                 {0, "", false},        {-3, "", false},      {10000, "9999", true}};
     StaticTextUI& label = button().QuantityLabel();
     for (const Case& c : cases) {
         handler.quantity = c.quantity;

@@ -81,7 +81,9 @@ protected:
         };
         hooks.receivingRecently = [this] { return serverTalking; };
         hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
-        hooks.runLater = [this](uint32_t ms, std::function<void()> action) { later.push_back({ms, std::move(action)}); };
+        hooks.runLater = [this](uint32_t ms, std::function<void()> action) {
+            later.push_back({ms, std::move(action)});
+        };
         V3_MainBarDlg::SetHooks(hooks);
         ChatLineHooks lineHooks;
         lineHooks.comboVisible = [] { return false; };
@@ -100,7 +102,8 @@ protected:
         {
             CriticalSectionLock hold(root.GetElementLock());
             for (GameUi* child : root.Children())
-                if (child->IsVisible() && (child->GetHudRole() == HudRole::kNone || child->GetHudRole() == HudRole::kDiscovery))
+                if (child->IsVisible() &&
+                    (child->GetHudRole() == HudRole::kNone || child->GetHudRole() == HudRole::kDiscovery))
                     open.push_back(child);
         }
         for (GameUi* w : open) w->Hide();
@@ -172,7 +175,9 @@ TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
         bar().ApplySettings();
         bar().MoveTo(100, 600);
         const int32_t x = 100, y = 600, w = shift ? 556 : 700;
-        auto at = [&](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l - shift, y + t, x + r - shift, y + b); };
+        auto at = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+            return UIRect(x + l - shift, y + t, x + r - shift, y + b);
+        };
         EXPECT_EQ(bar().GetRect(), UIRect(x, y + 13, x + w, y + 85));
         EXPECT_EQ(bar().FullBackground().GetRect(), UIRect(x, y, x + w, y + 85)) << "backgrounds do not shift";
         EXPECT_EQ(bar().FullBackground().IsVisible(), shift == 0);
@@ -183,17 +188,24 @@ TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
             GameUi* control;
             UIRect rect;
         } cases[] = {
-            {&bar().HomeButton(), at(82, 44, 110, 72)},        {&bar().ExitButton(), at(590, 44, 618, 72)},
-            {&bar().ChatWindowButton(), at(598, 17, 617, 36)}, {&line().SpeechModeButton(), at(82, 17, 101, 36)},
-            {&line().ChannelListButton(), at(214, 16, 230, 36)}, {&line().InputPatch(), at(228, 16, 230, 36)},
-            {&line().Edit(), at(110, 19, 510, 36)},             {&line().RecipientField(), at(110, 19, 226, 36)},
+            {&bar().HomeButton(), at(82, 44, 110, 72)},
+            {&bar().ExitButton(), at(590, 44, 618, 72)},
+            {&bar().ChatWindowButton(), at(598, 17, 617, 36)},
+            {&line().SpeechModeButton(), at(82, 17, 101, 36)},
+            {&line().ChannelListButton(), at(214, 16, 230, 36)},
+            {&line().InputPatch(), at(228, 16, 230, 36)},
+            {&line().Edit(), at(110, 19, 510, 36)},
+            {&line().RecipientField(), at(110, 19, 226, 36)},
             {&line().ChannelName(), at(110, 19, 213, 36)},
             {&bar().MacroRow().PageNumber(), at(571, 51, 582, 62)},
             {&bar().MacroRow().PageUpButton(), at(566, 39, 581, 49)},
             {&bar().MacroRow().PageDownButton(), at(566, 64, 581, 74)},
-            {&bar().ChatLogButton(), at(576, 16, 592, 36)},     {&bar().QuestBookButton(), at(556, 16, 576, 36)},
-            {&bar().EmoteButton(), at(536, 16, 556, 36)},       {&bar().ArenaButton(), at(516, 16, 536, 36)},
-            {&bar().Experience().Bar(), at(79, 75, 622, 82)},   {&bar().Experience().Figure(), at(315, 75, 384, 82)},
+            {&bar().ChatLogButton(), at(576, 16, 592, 36)},
+            {&bar().QuestBookButton(), at(556, 16, 576, 36)},
+            {&bar().EmoteButton(), at(536, 16, 556, 36)},
+            {&bar().ArenaButton(), at(516, 16, 536, 36)},
+            {&bar().Experience().Bar(), at(79, 75, 622, 82)},
+            {&bar().Experience().Figure(), at(315, 75, 384, 82)},
             {&bar().MacroRow().Button(3, 11), at(530, 40, 564, 72)},
         };
         for (const Case& c : cases) EXPECT_EQ(c.control->GetRect(), c.rect);
@@ -470,7 +482,7 @@ TEST_F(MainBarTest, ButtonsSendTheirRequests) {
     V3_ArenePointsDlg::GetInstance().SetScores(0x01020304, 0xA0B0C0D0, 0, 0, 0, 0);
     bar().ArenaButton().GetEvent()->LeftClicked();
     EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(159).U16(42).b, Bytes().U16(184).b,
-                                       Bytes().U16(231).U32(0x01020304).U32(0xA0B0C0D0).b}));
+                                              Bytes().U16(231).U32(0x01020304).U32(0xA0B0C0D0).b}));
 }
 
 TEST_F(MainBarTest, HomeOpensTheLastTabbedWindowAndTheChatLogButtonFlipsTheLog) {
@@ -815,9 +827,7 @@ TEST_F(TypingKeysTest, BackspaceEscapeTabAndEnterReachEveryField) {
     const TypingKeysField fields[] = {
         {"the server's text prompt", true, [] { bar().Prompts().Open(157); },
          [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
-         [](const TypingKeysRequests& sent) {
-             return sent == TypingKeysRequests{Bytes().U16(157).U8(2).Raw("ab").b};
-         }},
+         [](const TypingKeysRequests& sent) { return sent == TypingKeysRequests{Bytes().U16(157).U8(2).Raw("ab").b}; }},
         {"the chest's search prompt", true, [&] { chest.ClickTab(15); },
          [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
          [&](const TypingKeysRequests& sent) { return sent.empty() && chest.SearchText() == "ab"; }},
@@ -977,7 +987,9 @@ TEST_F(TypingKeysTest, CtrlEnterTogglesTheWalkingKeysAndIsNoChatEnter) {
     const VRKSocketHooks saved = socket.Hooks();
     std::vector<std::string> lines;
     VRKSocketHooks hooks = saved;
-    hooks.chatLine = [&](const std::string& text, uint32_t colour) { lines.push_back(text + "|" + std::to_string(colour)); };
+    hooks.chatLine = [&](const std::string& text, uint32_t colour) {
+        lines.push_back(text + "|" + std::to_string(colour));
+    };
     hooks.text = [](int id) { return "T" + std::to_string(id); };
     socket.SetHooks(hooks);
     CharacterOptions& o = CharacterOptions::Instance();

@@ -83,7 +83,8 @@ GeneratedWorld& World() {
 
 // A sprite from an 8-bit image: index 255 is the colour key (magenta), every other index white.
 struct KeyedSprite {
-    KeyedSprite(int w, int h, const std::function<bool(int c, int r)>& shown) : image(size_t(w) * h), palette(768, 255) {
+    KeyedSprite(int w, int h, const std::function<bool(int c, int r)>& shown)
+        : image(size_t(w) * h), palette(768, 255) {
         palette[255 * 3 + 1] = 0;
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c) image[size_t(r) * w + c] = shown(c, r) ? 1 : 255;
@@ -112,8 +113,9 @@ protected:
         std::string json = "{\"en\": {";
         for (int id : {853, 854, 968, 969, 1267, 1268, 1269, 1270, 1277, 1278, 1323, 1326, 1378})
             json += "\"" + std::to_string(id) + "\": \"T" + std::to_string(id) + "\", ";
-        json += "\"1376\": \"New %d %d %u?\", \"1377\": \"Remove%s %d %d %u?\", \"1379\": \"Added%s %d %d %u\", "
-                "\"1380\": \"Removed %s %d %d\"}}";
+        json +=
+            "\"1376\": \"New %d %d %u?\", \"1377\": \"Remove%s %d %d %u?\", \"1379\": \"Added%s %d %d %u\", "
+            "\"1380\": \"Removed %s %d %d\"}}";
         LocalizedTextTable::Instance().LoadFromText(json, 0);
         V3_ChatLogDlg::GetInstance().Hide();
         V3_ChatLogDlg::GetInstance().Clear();
@@ -149,8 +151,8 @@ TEST_F(MinimapTest, ThePictureIsCentredOnThePlayerAndBlackBeyondTheWorld) {
     struct Case {
         int w, h, px, py;
     };
-    const Case cases[] = {{192, 225, 1536, 1536}, {192, 225, 0, 1536},  {192, 225, 3071, 1536}, {192, 225, 1536, 0},
-                          {192, 225, 1536, 3071}, {640, 480, 0, 0},     {640, 480, 3071, 3071}, {356, 225, 40, 3060}};
+    const Case cases[] = {{192, 225, 1536, 1536}, {192, 225, 0, 1536}, {192, 225, 3071, 1536}, {192, 225, 1536, 0},
+                          {192, 225, 1536, 3071}, {640, 480, 0, 0},    {640, 480, 3071, 3071}, {356, 225, 40, 3060}};
     for (const Case& c : cases) {
         minimap::MapView view;
         view.SetSize(c.w, c.h);
@@ -176,7 +178,8 @@ TEST_F(MinimapTest, ThePictureIsCentredOnThePlayerAndBlackBeyondTheWorld) {
 TEST_F(MinimapTest, FogAndBookmarksStayAlignedWithThePictureAtTheWorldEdges) {
     KeyedSprite stamp(48, 32, [](int, int) { return true; });
     ASSERT_TRUE(stamp.ok);
-    for (const std::pair<int, int>& at : {std::pair{0, 0}, std::pair{3071, 3071}, std::pair{5, 3000}, std::pair{3070, 3}}) {
+    for (const std::pair<int, int>& at :
+         {std::pair{0, 0}, std::pair{3071, 3071}, std::pair{5, 3000}, std::pair{3070, 3}}) {
         SCOPED_TRACE(std::to_string(at.first) + "," + std::to_string(at.second));
         ClearBookmarks();
         World().explored = {{at.first / 16, at.second / 16}};
@@ -247,7 +250,8 @@ TEST_F(MinimapTest, GridAndMaskSizesFollowTheMapSize) {
     struct Case {
         int w, h, columns, rows, maskW, maskH;
     };
-    for (const Case& c : {Case{192, 225, 7, 15, 240, 256}, Case{356, 225, 12, 15, 400, 256}, Case{640, 480, 21, 31, 688, 512}}) {
+    for (const Case& c :
+         {Case{192, 225, 7, 15, 240, 256}, Case{356, 225, 12, 15, 400, 256}, Case{640, 480, 21, 31, 688, 512}}) {
         minimap::MapView view;
         view.SetSize(c.w, c.h);
         EXPECT_EQ(view.Grid().Width(), c.columns);
@@ -296,7 +300,8 @@ TEST_F(MinimapTest, SquaresTakeTheStyleColourWithAHalfBrightRing) {
         uint32_t style;
         uint16_t inside, ring;
     };
-    for (const Case& c : {Case{0xFF9B00, 0x04DF, 0x026F}, Case{0x32CD32, 0x3666, 0x1B23}, Case{0x4BA5FF, 0xFD29, 0x7A84}}) {
+    for (const Case& c :
+         {Case{0xFF9B00, 0x04DF, 0x026F}, Case{0x32CD32, 0x3666, 0x1B23}, Case{0x4BA5FF, 0xFD29, 0x7A84}}) {
         EXPECT_EQ(minimap::Rgb565(c.style), c.inside);
         EXPECT_EQ(minimap::DarkenRgb565(c.inside, 1), c.ring);
     }
@@ -304,8 +309,8 @@ TEST_F(MinimapTest, SquaresTakeTheStyleColourWithAHalfBrightRing) {
     // 0 < row < H - 8; a later one overwrites an earlier one.
     const int px = 1000, py = 1000, ox = 2 * px - 96, oy = py - 112;
     auto tileFor = [&](int col, int row) { return minimap::ObjectSquare{(col + ox) / 2, row + oy, 0x04DF}; };
-    std::vector<minimap::ObjectSquare> squares = {tileFor(10, 20),  tileFor(0, 40),   tileFor(184, 60), tileFor(50, 0),
-                                         tileFor(50, 217), tileFor(182, 216), tileFor(12, 20)};
+    std::vector<minimap::ObjectSquare> squares = {tileFor(10, 20),  tileFor(0, 40),    tileFor(184, 60), tileFor(50, 0),
+                                                  tileFor(50, 217), tileFor(182, 216), tileFor(12, 20)};
     squares.back().colour = 0xFD29;
     minimap::MapView view;
     view.SetSize(192, 225);
@@ -388,14 +393,13 @@ TEST_F(MinimapTest, LabelPlacement) {
         pt::RECT rect;
     };
     const Case cases[] = {
-        {96, 100, 40, 192, 225, true, {72, 82, 120, 96}},     // centred above the mark
-        {96, 100, 4, 192, 225, true, {84, 82, 108, 96}},      // at least 24 wide
-        {96, 5, 40, 192, 225, true, {72, 0, 120, 14}},        // not above the top
-        {3, 100, 40, 192, 225, true, {2, 82, 50, 96}},        // 2 pixels inside the left side
-        {190, 100, 40, 192, 225, true, {142, 82, 190, 96}},   // and the right side
-        {96, 100, 500, 192, 225, true, {2, 82, 190, 96}},     // at most W - 4 wide
-        {320, 470, 100, 640, 480, true, {266, 452, 374, 466}},
-        {2, 10, 40, 4, 10, false, {}},                        // nothing left of it
+        {96, 100, 40, 192, 225, true, {72, 82, 120, 96}},    // centred above the mark
+        {96, 100, 4, 192, 225, true, {84, 82, 108, 96}},     // at least 24 wide
+        {96, 5, 40, 192, 225, true, {72, 0, 120, 14}},       // not above the top
+        {3, 100, 40, 192, 225, true, {2, 82, 50, 96}},       // 2 pixels inside the left side
+        {190, 100, 40, 192, 225, true, {142, 82, 190, 96}},  // and the right side
+        {96, 100, 500, 192, 225, true, {2, 82, 190, 96}},    // at most W - 4 wide
+        {320, 470, 100, 640, 480, true, {266, 452, 374, 466}}, {2, 10, 40, 4, 10, false, {}},  // nothing left of it
     };
     for (const Case& c : cases) {
         pt::RECT r{};
@@ -425,7 +429,8 @@ TEST_F(MinimapTest, LabelsAreDrawnWithAShadowOnlyForNamedBookmarksOfTheWorldInVi
     const pt::RECT r = device.drawn[1].rect;
     EXPECT_EQ(device.drawn[0].text, "Home");
     EXPECT_EQ(device.drawn[0].colour, 0x000000u);
-    EXPECT_EQ(std::vector<int>({device.drawn[0].rect.left, device.drawn[0].rect.top}), std::vector<int>({r.left + 1, r.top + 1}));
+    EXPECT_EQ(std::vector<int>({device.drawn[0].rect.left, device.drawn[0].rect.top}),
+              std::vector<int>({r.left + 1, r.top + 1}));
     EXPECT_EQ(device.drawn[1].colour, 0xDCFFu);
     EXPECT_EQ(device.drawn[0].flags, 0x8825u);
     EXPECT_EQ(device.drawn[1].flags, 0x8825u);
@@ -518,8 +523,8 @@ TEST_F(MinimapTest, TheEditorOffersTheNearestBookmarkWithinSevenPixels) {
         for (const Mark& m : c.marks) ASSERT_TRUE(Bookmarks::GetInstance().Add(m.world, m.x, m.y, m.label));
         EditorOwner owner;
         ASSERT_TRUE(owner.editor.Pick(c.dx, c.dy, 192, 225, 1000, 1000, 0));
-        EXPECT_EQ(owner.editor.GetState(), c.offersRemoval ? minimap::BookmarkEditor::kConfirmRemove
-                                                           : minimap::BookmarkEditor::kConfirmNew);
+        EXPECT_EQ(owner.editor.GetState(),
+                  c.offersRemoval ? minimap::BookmarkEditor::kConfirmRemove : minimap::BookmarkEditor::kConfirmNew);
         EXPECT_EQ(owner.editor.X(), c.x);
         EXPECT_EQ(owner.editor.Y(), c.y);
         EXPECT_TRUE(confirm.IsVisible());
@@ -537,10 +542,11 @@ TEST_F(MinimapTest, TheEditorDeclinesClicksOffTheMapOrOffTheWorld) {
     struct Case {
         int dx, dy, px, py;
     };
-    for (const Case& c : {Case{-1, 10, 1000, 1000}, Case{10, -1, 1000, 1000}, Case{192, 10, 1000, 1000},
-                          Case{10, 225, 1000, 1000}, Case{10, 10, 10, 1000}, Case{10, 10, 1000, 20},
-                          Case{190, 100, 3071, 1000}, Case{100, 220, 1000, 3071}})
-        EXPECT_FALSE(owner.editor.Pick(c.dx, c.dy, 192, 225, c.px, c.py, 0)) << c.dx << "," << c.dy << " at " << c.px << "," << c.py;
+    for (const Case& c :
+         {Case{-1, 10, 1000, 1000}, Case{10, -1, 1000, 1000}, Case{192, 10, 1000, 1000}, Case{10, 225, 1000, 1000},
+          Case{10, 10, 10, 1000}, Case{10, 10, 1000, 20}, Case{190, 100, 3071, 1000}, Case{100, 220, 1000, 3071}})
+        EXPECT_FALSE(owner.editor.Pick(c.dx, c.dy, 192, 225, c.px, c.py, 0))
+            << c.dx << "," << c.dy << " at " << c.px << "," << c.py;
     EXPECT_EQ(owner.editor.GetState(), minimap::BookmarkEditor::kNone);
 }
 
@@ -676,7 +682,8 @@ TEST_F(RadarTest, ControlsArePlacedForEachSize) {
         EXPECT_TRUE(radar.MapControl().IsVisible());
         EXPECT_EQ(Relative(radar.NorthLabel(), radar), (std::array<int, 4>{hw - 8, 8, hw + 8, 24}));
         EXPECT_EQ(Relative(radar.SouthLabel(), radar), (std::array<int, 4>{hw - 8, c.h - 40, hw + 8, c.h - 24}));
-        EXPECT_EQ(Relative(radar.WestLabel(), radar), (std::array<int, 4>{c.westLeft, hh - 8, c.westLeft + 16, hh + 8}));
+        EXPECT_EQ(Relative(radar.WestLabel(), radar),
+                  (std::array<int, 4>{c.westLeft, hh - 8, c.westLeft + 16, hh + 8}));
         EXPECT_EQ(Relative(radar.EastLabel(), radar), (std::array<int, 4>{c.w - 24, hh - 8, c.w - 8, hh + 8}));
         EXPECT_EQ(Relative(radar.PositionPlate(), radar), (std::array<int, 4>{hw - 50, c.h - 24, hw + 50, c.h - 8}));
         EXPECT_EQ(Relative(radar.PositionText(), radar), (std::array<int, 4>{hw - 50, c.h - 24, hw + 50, c.h - 8}));
@@ -710,8 +717,9 @@ TEST_F(RadarTest, ButtonAndPositionOptionsShowHideAndPlaceTheirControls) {
     EXPECT_TRUE(radar.PositionText().IsVisible());
     EXPECT_TRUE(radar.ButtonAt(V3_Radar::kRefresh).IsVisible());
     EXPECT_EQ(Relative(radar.SouthLabel(), radar)[1], 225 - 40);
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T1323 : off", 0xDCFF}, {"T1326 : off", 0xDCFF},
-                                                    {"T1326 : on", 0xDCFF}, {"T1323 : on", 0xDCFF}}));
+    EXPECT_EQ(TakeLogLines(),
+              (std::vector<LogLine>{
+                  {"T1323 : off", 0xDCFF}, {"T1326 : off", 0xDCFF}, {"T1326 : on", 0xDCFF}, {"T1323 : on", 0xDCFF}}));
 }
 
 // The fog and alpha buttons store their option and rebuild the map's buffers; alpha switches the
@@ -757,7 +765,8 @@ TEST_F(RadarTest, AMoveFollowsThePointerInsideTheViewAndIsStoredAtTheRelease) {
         int toX, toY;
         UIPoint at;
     };
-    for (const Case& c : {Case{5000, 5000, {1024 - 192, 768 - 225}}, Case{-5000, -5000, {0, 0}}, Case{150, 130, {50, 30}}}) {
+    for (const Case& c :
+         {Case{5000, 5000, {1024 - 192, 768 - 225}}, Case{-5000, -5000, {0, 0}}, Case{150, 130, {50, 30}}}) {
         const UIPoint from = radar.StoredPosition();
         Mouse::SetPosition(100, 100);
         radar.BeginMove({100, 100});
@@ -814,7 +823,8 @@ TEST_F(RadarTest, FiltersAreHideSwitchesAndSayTheirState) {
     radar.ToggleNpcs(false);
     EXPECT_EQ(options.RebuildCount(), rebuilds + 1);
     radar.TogglePlayers(true);
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T1269 : on", 0xDCFF}, {"T1269 : off", 0xDCFF}, {"T1267 : on", 0xDCFF}}));
+    EXPECT_EQ(TakeLogLines(),
+              (std::vector<LogLine>{{"T1269 : on", 0xDCFF}, {"T1269 : off", 0xDCFF}, {"T1267 : on", 0xDCFF}}));
     radar.TogglePlayers(true);
     TakeLogLines();
 }
@@ -878,7 +888,8 @@ TEST_F(RadarTest, TheRadarComposesEveryDrawWithItsSquares) {
     ASSERT_TRUE(first.Ok());
     first.Row(50)[50] = 0x1234;
     radar.RefreshMap();
-    EXPECT_EQ(first.Row(50)[50], World().Colour(2 * 1000 - 96 + 50, 1000 - 112 + 50)) << "composed again while standing";
+    EXPECT_EQ(first.Row(50)[50], World().Colour(2 * 1000 - 96 + 50, 1000 - 112 + 50))
+        << "composed again while standing";
     ASSERT_NE(radar.PositionText().GetLabel(), nullptr);
     EXPECT_EQ(radar.PositionText().GetLabel()->GetText(), "1000,1000,0");
     radar.MapControl().SetExternalSprite(nullptr);

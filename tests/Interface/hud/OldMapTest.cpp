@@ -35,7 +35,6 @@
 
 namespace {
 
-
 // A world picture whose every tile has its own colour pattern, as the file holds it.
 std::vector<uint8_t> WorldContent(uint8_t seed, size_t size = tmimap::kNeededBytes) {
     std::vector<uint8_t> c(size, 0);
@@ -94,8 +93,8 @@ TEST(OldMapCompose, TheCellsShowTheTilesAroundThePlayerAndBlackBeyondTheWorld) {
     struct Case {
         int px, py, firstColumn, firstRow, lastColumn;
     };
-    for (const Case& c : {Case{1500, 1500, 0, 0, 95}, Case{10, 20, 38, 28, 95}, Case{3071, 700, 0, 0, 48},
-                          Case{0, 3071, 48, 0, 95}}) {
+    for (const Case& c :
+         {Case{1500, 1500, 0, 0, 95}, Case{10, 20, 38, 28, 95}, Case{3071, 700, 0, 0, 48}, Case{0, 3071, 48, 0, 95}}) {
         std::fill(cells.begin(), cells.end(), uint16_t{0x5555});
         tmimap::Compose(cells.data(), Picture(), c.px, c.py, {});
         ExpectWindow(cells.data(), c.px, c.py);
@@ -226,7 +225,8 @@ protected:
             return std::vector<std::string>{(dir_ / "server.dat").string(), (dir_ / "game.dat").string()};
         });
         std::string json = "{\"en\": {";
-        for (int id : {1267, 1268, 1269, 1270, 1277}) json += "\"" + std::to_string(id) + "\": \"T" + std::to_string(id) + "\", ";
+        for (int id : {1267, 1268, 1269, 1270, 1277})
+            json += "\"" + std::to_string(id) + "\": \"T" + std::to_string(id) + "\", ";
         json += "\"1278\": \"T1278\"}}";
         LocalizedTextTable::Instance().LoadFromText(json, 0);
         CharacterOptions& o = CharacterOptions::Instance();
@@ -245,7 +245,8 @@ protected:
         UiTest::TearDown();
     }
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
     HeadlessView view_{1024, 768};
@@ -277,7 +278,8 @@ TEST_F(OldMapWindowTest, APictureIsReadOncePerChangeOfWorldAndAFailureIsNotRetri
     Write("server.dat", std::vector<uint8_t>(40, 1));
     w.LoadWorldImage(1);
     EXPECT_EQ(w.FileOpens(), opens + 4);
-    EXPECT_TRUE(std::all_of(w.Picture().indexes.begin(), w.Picture().indexes.begin() + 10000, [](uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(w.Picture().indexes.begin(), w.Picture().indexes.begin() + 10000,
+                            [](uint8_t v) { return v == 0; }));
     w.LoadWorldImage(1);
     EXPECT_EQ(w.FileOpens(), opens + 4);
 }
@@ -388,8 +390,8 @@ TEST_F(OldMapWindowTest, RadarAndRadarOldChooseTheMapWindowShown) {
         bool radar, radarOld, oldShown, radarShown;
     };
     CharacterOptions& o = CharacterOptions::Instance();
-    for (const Case& c : {Case{false, true, false, false}, Case{false, false, false, false}, Case{true, true, true, false},
-                          Case{true, false, false, true}}) {
+    for (const Case& c : {Case{false, true, false, false}, Case{false, false, false, false},
+                          Case{true, true, true, false}, Case{true, false, false, true}}) {
         o.SetRadar(c.radar);
         o.SetRadarOld(c.radarOld);
         options::ApplyRadarChoice();

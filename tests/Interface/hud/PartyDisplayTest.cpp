@@ -139,7 +139,9 @@ TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRow
 }
 
 TEST_F(PartyDisplayTest, ColoursFollowLeaderAndView) {
-    party().SetMembers({Member(1, "Lead", 100, true), Member(2, "Away", 100, true), Member(3, "Near"), Member(4, "Far")}, false, false);
+    party().SetMembers(
+        {Member(1, "Lead", 100, true), Member(2, "Away", 100, true), Member(3, "Near"), Member(4, "Far")}, false,
+        false);
     inView = {1, 3};
     Rebuild();
     const uint32_t expected[] = {0xFFFF00, 0x7F7F00, 0xFFFFFF, 0x808080};

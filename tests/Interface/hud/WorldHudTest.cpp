@@ -296,7 +296,8 @@ TEST(WheelZoom, StepsOf10Between100And500AndReportsNotHandledAtTheLimits) {
     CharacterOptions::Instance().SetWorldZoom(1);
     RootBoxUI& root = RootBoxUI::GetInstance();
     const UIPoint nowhere{-5000, -5000};
-    while (root.WheelDown(nowhere)) {}
+    while (root.WheelDown(nowhere)) {
+    }
     EXPECT_EQ(Zoom::Instance().Get(), 100);
     EXPECT_FALSE(root.WheelDown(nowhere));
     int steps = 0;
@@ -304,7 +305,8 @@ TEST(WheelZoom, StepsOf10Between100And500AndReportsNotHandledAtTheLimits) {
     EXPECT_EQ(steps, 40);
     EXPECT_EQ(Zoom::Instance().Get(), 500);
     EXPECT_FALSE(root.WheelUp(nowhere));
-    while (root.WheelDown(nowhere)) {}
+    while (root.WheelDown(nowhere)) {
+    }
     CharacterOptions::Instance().SetWorldZoom(0);
     EXPECT_FALSE(root.WheelUp(nowhere)) << "without WORLD_ZOOM the wheel does not zoom";
 }
@@ -415,9 +417,9 @@ TEST_F(TargetFrameTest, WhichObjectsQualifyAndWhichPictureTheyShow) {
         bool qualifies;
         int32_t picture;
     } cases[] = {
-        {12000, 12, true, 12},     {12000, 0, true, 0},       {12000, 329, true, 329}, {12000, 330, true, -1},
-        {12000, -1, false, -1},    {23000, -1, true, -1},    {23500, -1, true, -1},  {23501, -1, false, -1},
-        {22999, -1, false, -1},   {10011, -1, true, -1},    {10012, 71, true, 71},  {10013, -1, false, -1},
+        {12000, 12, true, 12},  {12000, 0, true, 0},   {12000, 329, true, 329}, {12000, 330, true, -1},
+        {12000, -1, false, -1}, {23000, -1, true, -1}, {23500, -1, true, -1},   {23501, -1, false, -1},
+        {22999, -1, false, -1}, {10011, -1, true, -1}, {10012, 71, true, 71},   {10013, -1, false, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " skin " + std::to_string(c.skin));
@@ -466,9 +468,7 @@ TEST_F(TargetFrameTest, TheLifeBarIsCutOnItsNinetyNinePixels) {
     Frame().LifeBar().SetExternalSprite(&white.sprite);
     const UIRect bar = Frame().LifeBar().GetRect();
     EXPECT_EQ(bar, UIRect(176, 139, 275, 152));
-    const struct {
-        int32_t life, lit;
-    } cases[] = {{0, 0}, {1, 1}, {57, 57}, {100, 99}, {120, 99}};
+    const struct { int32_t life, lit; } cases[] = {{0, 0}, {1, 1}, {57, 57}, {100, 99}, {120, 99}};
     for (const auto& c : cases) {
         ClearBackBuffer();
         Frame().SetTarget("Bat", c.life);

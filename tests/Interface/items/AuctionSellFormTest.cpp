@@ -204,8 +204,8 @@ TEST_F(AuctionSellFormTest, OkSendsTheSaleAndHides) {
     form.FieldAt(F::kStartingPrice).SetText("1000");
     form.FieldAt(F::kDuration).SetText("7");
     form.OkButton().GetEvent()->LeftClicked();
-    EXPECT_EQ(Sales(), (std::vector<nettest::Sent>{
-                        {141, SellFormBe({{41, 4}, {3, 8}, {5000, 8}, {0, 8}, {1000, 8}, {7, 4}})}}));
+    EXPECT_EQ(Sales(),
+              (std::vector<nettest::Sent>{{141, SellFormBe({{41, 4}, {3, 8}, {5000, 8}, {0, 8}, {1000, 8}, {7, 4}})}}));
     EXPECT_FALSE(form.IsVisible());
 }
 

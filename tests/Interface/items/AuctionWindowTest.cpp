@@ -127,7 +127,9 @@ protected:
         bool buyNow, bid, cancel;
         bool operator==(const Buttons&) const = default;
     };
-    Buttons Visible() { return {w.BuyNowButton().IsVisible(), w.BidButton().IsVisible(), w.CancelButton().IsVisible()}; }
+    Buttons Visible() {
+        return {w.BuyNowButton().IsVisible(), w.BidButton().IsVisible(), w.CancelButton().IsVisible()};
+    }
 
     PromptWorld world;
     RecordingComm comm;
@@ -243,20 +245,17 @@ TEST(AuctionSearchFirstTime, AnEmptyFirstSearchListsAllAndTheNextListNothing) {
 }
 
 TEST_F(AuctionWindowTest, SortOrdersWithNameTies) {
-    const auto entries = Entries({{"b", 0, 1, 5, 300}, {"a", 0, 1, 5, 100}, {"c", 0, 1, 2, 300}, {"ab", 0, 1, 9, 200},
-                                  {"B", 0, 1, 2, 100}});
+    const auto entries = Entries(
+        {{"b", 0, 1, 5, 300}, {"a", 0, 1, 5, 100}, {"c", 0, 1, 2, 300}, {"ab", 0, 1, 9, 200}, {"B", 0, 1, 2, 100}});
     struct Case {
         V3_AHDlg::Sort sort;
         std::vector<std::string> names;
     };
     using S = V3_AHDlg::Sort;
     const Case cases[] = {
-        {S::kNameUp, {"B", "a", "ab", "b", "c"}},
-        {S::kNameDown, {"c", "b", "ab", "a", "B"}},
-        {S::kQuantityUp, {"B", "c", "a", "b", "ab"}},
-        {S::kQuantityDown, {"ab", "a", "b", "B", "c"}},
-        {S::kPriceUp, {"B", "a", "ab", "b", "c"}},
-        {S::kPriceDown, {"b", "c", "ab", "B", "a"}},
+        {S::kNameUp, {"B", "a", "ab", "b", "c"}},     {S::kNameDown, {"c", "b", "ab", "a", "B"}},
+        {S::kQuantityUp, {"B", "c", "a", "b", "ab"}}, {S::kQuantityDown, {"ab", "a", "b", "B", "c"}},
+        {S::kPriceUp, {"B", "a", "ab", "b", "c"}},    {S::kPriceDown, {"b", "c", "ab", "B", "a"}},
     };
     for (const Case& c : cases) {
         std::vector<AuctionEntry> sorted = entries;
@@ -330,15 +329,20 @@ TEST_F(AuctionWindowTest, UnitPriceTooltipNeedsAPriceAndAQuantity) {
 }
 
 TEST_F(AuctionWindowTest, ActionButtonsFollowTheSelection) {
-    w.SetEntries(kAuctionOwn, Entries({{"a own", 0, kAuctionOwn, 1, 100, 50}, {"b both", 0, 100, 1, 100, 50},
-                                {"c bid only", 0, 100, 1, 0, 50}, {"d none", 0, 100, 1, 0, 0},
-                                {"e buy only", 0, 100, 1, 100, 0}}));
+    w.SetEntries(kAuctionOwn, Entries({{"a own", 0, kAuctionOwn, 1, 100, 50},
+                                       {"b both", 0, 100, 1, 100, 50},
+                                       {"c bid only", 0, 100, 1, 0, 50},
+                                       {"d none", 0, 100, 1, 0, 0},
+                                       {"e buy only", 0, 100, 1, 100, 0}}));
     struct Case {
         int row;
         Buttons shown;
     };
-    const Case cases[] = {{0, {false, false, true}}, {1, {true, true, false}}, {2, {false, true, false}},
-                          {3, {false, false, false}}, {4, {true, false, false}}};
+    const Case cases[] = {{0, {false, false, true}},
+                          {1, {true, true, false}},
+                          {2, {false, true, false}},
+                          {3, {false, false, false}},
+                          {4, {true, false, false}}};
     for (const Case& c : cases) {
         LeftClick(c.row);
         EXPECT_EQ(Visible(), c.shown) << "row " << c.row;
@@ -403,9 +407,9 @@ TEST_F(AuctionWindowTest, TheMinimumBidStopsAtTheTopOfTheRange) {
     struct Case {
         int64_t start, highest, minimum;
     };
-    for (const Case c : {Case{0, INT64_MAX, INT64_MAX}, Case{INT64_MAX, INT64_MAX, INT64_MAX},
-                         Case{INT64_MAX, 0, INT64_MAX}, Case{0, INT64_MAX - 1, INT64_MAX},
-                         Case{INT64_MIN, INT64_MIN, INT64_MIN + 1}}) {
+    for (const Case c :
+         {Case{0, INT64_MAX, INT64_MAX}, Case{INT64_MAX, INT64_MAX, INT64_MAX}, Case{INT64_MAX, 0, INT64_MAX},
+          Case{0, INT64_MAX - 1, INT64_MAX}, Case{INT64_MIN, INT64_MIN, INT64_MIN + 1}}) {
         w.SetEntries(kAuctionOwn, Entries({{"x", 0, 100, 1, 0, c.start, c.highest}}));
         EXPECT_EQ(V3_AHDlg::MinimumBid(w.Entries()[0]), c.minimum) << c.start << " " << c.highest;
     }
@@ -440,8 +444,8 @@ TEST_F(AuctionWindowTest, TheBidAnswerSendsWhatWasEnteredForTheAuctionOfTheClick
         uint64_t value;
         bool sends;
     };
-    for (const Case c : {Case{true, 0, 0, false}, Case{false, 0, 900, false}, Case{true, 1, 900, false},
-                         Case{true, 0, 200, true}}) {
+    for (const Case c :
+         {Case{true, 0, 0, false}, Case{false, 0, 900, false}, Case{true, 1, 900, false}, Case{true, 0, 200, true}}) {
         sent.clear();
         w.OnAskValueSldResult(c.ok, c.mode, "", c.value);
         if (c.sends) {
@@ -536,8 +540,15 @@ TEST_F(AuctionWindowTest, AMoveStopsAtTheEdgesOfTheViewAndIsStored) {
 std::vector<uint8_t> EntryBytes(int32_t seller, const std::string& name, int32_t id, int32_t category) {
     std::vector<uint8_t> out = BigEndian({{uint32_t(seller), 4}, {name.size(), 2}});
     out.insert(out.end(), name.begin(), name.end());
-    const auto rest = BigEndian({{uint32_t(id), 4}, {5, 8}, {90061, 4}, {600, 8}, {100, 8}, {150, 8}, {kAuctionOwn, 4},
-                          {uint32_t(category), 4}, {uint32_t(id + 50), 4}});
+    const auto rest = BigEndian({{uint32_t(id), 4},
+                                 {5, 8},
+                                 {90061, 4},
+                                 {600, 8},
+                                 {100, 8},
+                                 {150, 8},
+                                 {kAuctionOwn, 4},
+                                 {uint32_t(category), 4},
+                                 {uint32_t(id + 50), 4}});
     out.insert(out.end(), rest.begin(), rest.end());
     return out;
 }

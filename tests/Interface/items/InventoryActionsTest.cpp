@@ -38,7 +38,9 @@ protected:
         hooks.askQuantity = [this](BoxUi*, const std::string&, int64_t max, int32_t, int32_t, int mode) {
             asked.push_back({mode, max});
         };
-        hooks.confirm = [this](BoxUi*, const std::string&, int32_t, int32_t, int mode) { asked.push_back({10 + mode, 0}); };
+        hooks.confirm = [this](BoxUi*, const std::string&, int32_t, int32_t, int mode) {
+            asked.push_back({10 + mode, 0});
+        };
         hooks.showLetter = [this](int page, const std::string& name) -> BoxUi* {
             letters.push_back({page, name});
             viewer.Unhide(false);
@@ -172,7 +174,8 @@ TEST_F(PickTest, OnAUnitItsPlaceAndItBecomesTheTarget) {
     HoveredObjectId = 4242;
     InventoryActions::UseOnPickedTarget(77);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], (nettest::Sent{155, InventoryActionsBe({{103, 2}, {98, 2}, {77, 4}, {4242, 4}, {4, 1}, {9, 1}})}));
+    EXPECT_EQ(sent[0],
+              (nettest::Sent{155, InventoryActionsBe({{103, 2}, {98, 2}, {77, 4}, {4242, 4}, {4, 1}, {9, 1}})}));
     EXPECT_EQ(CurrentTargetId.load(), 4242);
 }
 
@@ -196,8 +199,8 @@ TEST_F(InventoryActionsTest, DropAnswers) {
         int64_t sentQuantity;  // 0: nothing sent
     };
     const Case cases[] = {
-        {"two", true, 2, false, 2},          {"too many", true, 9, false, 5}, {"zero", true, 0, false, 0},
-        {"cancel", false, 2, false, 0},      {"gone", true, 2, true, 0},      {"negative", true, uint64_t(-3), false, 0},
+        {"two", true, 2, false, 2},     {"too many", true, 9, false, 5}, {"zero", true, 0, false, 0},
+        {"cancel", false, 2, false, 0}, {"gone", true, 2, true, 0},      {"negative", true, uint64_t(-3), false, 0},
     };
     for (const Case& c : cases) {
         sent.clear();
@@ -218,7 +221,9 @@ TEST_F(InventoryActionsTest, DropAnswers) {
             EXPECT_TRUE(sent.empty()) << c.name;
         } else {
             ASSERT_EQ(sent.size(), 1u) << c.name;
-            EXPECT_EQ(sent[0], (nettest::Sent{12, InventoryActionsBe({{77, 4}, {uint64_t(c.sentQuantity), 8}, {100, 2}, {100, 2}})}))
+            EXPECT_EQ(
+                sent[0],
+                (nettest::Sent{12, InventoryActionsBe({{77, 4}, {uint64_t(c.sentQuantity), 8}, {100, 2}, {100, 2}})}))
                 << c.name;
         }
     }
@@ -233,9 +238,12 @@ TEST_F(InventoryActionsTest, JunkAnswers) {
         int64_t sentQuantity;  // 0: nothing sent
     };
     const Case cases[] = {
-        {"two", true, 2, true, false, 2},          {"too many", true, 9, true, false, 5},
-        {"zero", true, 0, true, false, 0},         {"prompt cancelled", false, 2, true, false, 0},
-        {"confirmation cancelled", true, 2, false, false, 0}, {"gone before the confirmation", true, 2, true, true, 0},
+        {"two", true, 2, true, false, 2},
+        {"too many", true, 9, true, false, 5},
+        {"zero", true, 0, true, false, 0},
+        {"prompt cancelled", false, 2, true, false, 0},
+        {"confirmation cancelled", true, 2, false, false, 0},
+        {"gone before the confirmation", true, 2, true, true, 0},
     };
     for (const Case& c : cases) {
         sent.clear();
@@ -261,7 +269,8 @@ TEST_F(InventoryActionsTest, JunkAnswers) {
             EXPECT_TRUE(sent.empty()) << c.name;
         } else {
             ASSERT_EQ(sent.size(), 1u) << c.name;
-            EXPECT_EQ(sent[0], (nettest::Sent{85, InventoryActionsBe({{77, 4}, {uint64_t(c.sentQuantity), 8}})})) << c.name;
+            EXPECT_EQ(sent[0], (nettest::Sent{85, InventoryActionsBe({{77, 4}, {uint64_t(c.sentQuantity), 8}})}))
+                << c.name;
         }
     }
 }

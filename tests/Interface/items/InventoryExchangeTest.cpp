@@ -45,7 +45,8 @@ class InventoryExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
-        ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(R"({"en": {"560": "not to the trash", "561": "not to the ground"}})", 0));
+        ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
+            R"({"en": {"560": "not to the trash", "561": "not to the ground"}})", 0));
         inventory.SetIconSource([this](uint16_t) -> CV2Sprite* { return &cell; });
         trade.SetIconSource([this](uint16_t) -> CV2Sprite* { return &cell; });
         Reset();
@@ -206,7 +207,8 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
         V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
         if (c.quantity == 1) {
             EXPECT_FALSE(prompt.IsVisible());
-            EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, InventoryExchangeBe({{70, 4}, {1, 8}})}})) << c.chest;
+            EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, InventoryExchangeBe({{70, 4}, {1, 8}})}}))
+                << c.chest;
             continue;
         }
         ASSERT_TRUE(prompt.IsVisible()) << c.chest;
@@ -219,7 +221,8 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
         EXPECT_EQ(GetModalBox(), &prompt);
         PromptWorld::Reset();
         window->OnAskValueSldResult(true, 0, "3", 3);
-        EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, InventoryExchangeBe({{70, 4}, {3, 8}})}})) << c.chest;
+        EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, InventoryExchangeBe({{70, 4}, {3, 8}})}}))
+            << c.chest;
     }
 }
 

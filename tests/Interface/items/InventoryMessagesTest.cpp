@@ -85,7 +85,7 @@ protected:
 };
 
 void PutCarriedItem(VRKPacket& p, uint16_t type, uint32_t id, uint16_t key, int64_t quantity, int32_t charges,
-             std::array<uint8_t, 3> use) {
+                    std::array<uint8_t, 3> use) {
     p.Put16(type).Put32(id).Put16(key).Put64(static_cast<uint64_t>(quantity)).Put32(static_cast<uint32_t>(charges));
     for (uint8_t b : use) p.Put8(b);
 }

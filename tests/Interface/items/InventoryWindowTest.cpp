@@ -185,7 +185,8 @@ TEST_F(InventoryWindowTest, DraggingAnItemOutPlaysTheSoundOfItsType) {
     ASSERT_NE(item->control, nullptr);
     std::list<GridPlacement> placed;
     window.Grid().CopyItemsTo(placed);
-    const auto at = std::find_if(placed.begin(), placed.end(), [&](const GridPlacement& g) { return g.item == item->control; });
+    const auto at =
+        std::find_if(placed.begin(), placed.end(), [&](const GridPlacement& g) { return g.item == item->control; });
     ASSERT_NE(at, placed.end());
     const UIRect grid = window.Grid().GetRect();
     const int32_t pitch = 29;  // cells of 26 pixels with a gap of 3
@@ -350,7 +351,8 @@ TEST_F(EquipmentTest, NewEquipmentOrAReloadWhileAnEquippedItemIsLiftedEndsItsDra
         std::function<void(V3_InvDlg&)> change;
     };
     const Case cases[] = {
-        {"equipment message", [](V3_InvDlg& w) {
+        {"equipment message",
+         [](V3_InvDlg& w) {
              w.ApplyEquipment([](ItemSlots& slots) {
                  slots[3] = std::make_unique<ItemEntry>();
                  slots[3]->objectId = 72;

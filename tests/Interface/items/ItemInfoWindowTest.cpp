@@ -56,7 +56,11 @@ TEST(ItemInfoLayoutTest, EachFigureButThePlainRequirementSecondValueAndFlagCount
         {"damage minimum", [](ItemInfoData& d) { d.damageMin = -1; }, true},
         {"damage maximum", [](ItemInfoData& d) { d.damageMax = 1; }, true},
         {"attack delay", [](ItemInfoData& d) { d.attackDelay = 1; }, true},
-        {"a bonus of kind 0", [](ItemInfoData& d) { d.InsertBonus({0, 0, 0}); }, true},
+        {"a bonus of kind 0",
+         [](ItemInfoData& d) {
+             d.InsertBonus({0, 0, 0});
+         },
+         true},
         {"plain requirement", [](ItemInfoData& d) { d.plainRequirement = 1; }, false},
         {"second value", [](ItemInfoData& d) { d.secondValue = 1; }, false},
         {"flag byte", [](ItemInfoData& d) { d.flagByte = 1; }, false},
@@ -71,9 +75,9 @@ TEST(ItemInfoLayoutTest, EachFigureButThePlainRequirementSecondValueAndFlagCount
 TEST(ItemInfoLayoutTest, RequirementsAreRedOnlyAboveThePlayersValue) {
     ItemInfoData d = Record();
     d.plainRequirement = 3;
-    d.requirement1 = 10;   // equal
-    d.requirement2 = 11;   // greater
-    d.requirement3 = -1;   // negative: above any value as an unsigned number
+    d.requirement1 = 10;  // equal
+    d.requirement2 = 11;  // greater
+    d.requirement3 = -1;  // negative: above any value as an unsigned number
     d.skillRequirement = 5;
     ItemInfoPlayerValues p;
     p.attributes[0] = 10;
@@ -107,8 +111,8 @@ TEST(ItemInfoLayoutTest, DamageRateAndDamagePerSecond) {
         {5, 0, 0, ":  ( 5 - 0 )", ":  inf", ":  inf", kItemColour, kItemColour},
         {0, 0, 500, ":  ( 0 - 0 )", ":  2.00", ":  0.00", kItemColour, kItemInfoRed},
         // The sum passes 32 bits.
-        {1073741824, 1073741824, 1, ":  ( 1073741824 - 1073741824 )", ":  1000.00", ":  1073741824000.00",
-         kItemColour, kItemColour},
+        {1073741824, 1073741824, 1, ":  ( 1073741824 - 1073741824 )", ":  1000.00", ":  1073741824000.00", kItemColour,
+         kItemColour},
     };
     for (const Case& c : cases) {
         ItemInfoData d = Record();
@@ -129,10 +133,10 @@ TEST(ItemInfoLayoutTest, BonusTotalsAndEntries) {
     d.bonusBaseA = 5;
     d.InsertBonus({20, 0, -5});  // total of kind 20: 0, not drawn
     d.InsertBonus({9, 0, 2});
-    d.bonusBaseB = 2;             // total of kind 9: 0, not drawn
-    d.InsertBonus({0, 0, 7});     // never drawn
-    d.InsertBonus({12, 0, 0});    // drawn red with a plus sign
-    d.InsertBonus({60, 0, 3});    // no label
+    d.bonusBaseB = 2;           // total of kind 9: 0, not drawn
+    d.InsertBonus({0, 0, 7});   // never drawn
+    d.InsertBonus({12, 0, 0});  // drawn red with a plus sign
+    d.InsertBonus({60, 0, 3});  // no label
     const std::vector<ItemInfoLine> lines = Lines(d);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2], (ItemInfoLine{95, 96, kItemColour, "+3"})) << "no gap without a total";
@@ -151,7 +155,7 @@ TEST(ItemInfoLayoutTest, BonusTotalsAndEntries) {
 }
 
 TEST(ItemInfoLayoutTest, BonusLabels) {
-    const std::pair<int, int> cases[] = {{0, 1018}, {4, 1022}, {5, 1188}, {6, 1023}, {7, 1058}, {8, 1024},
+    const std::pair<int, int> cases[] = {{0, 1018},  {4, 1022},  {5, 1188},  {6, 1023},  {7, 1058},  {8, 1024},
                                          {42, 1058}, {43, 1059}, {44, 1061}, {47, 1200}, {48, 1199}, {49, 1201}};
     for (auto [kind, text] : cases) EXPECT_EQ(V3_ItemInfoDlg::BonusText(kind), LocalizedTextTable::Get(text)) << kind;
     EXPECT_EQ(V3_ItemInfoDlg::BonusText(50), "");

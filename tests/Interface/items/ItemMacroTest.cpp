@@ -28,7 +28,8 @@ class ItemMacroTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
-        inventory.MacroSource().SetSmallIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &icon; });
+        inventory.MacroSource().SetSmallIconSource(
+            [this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &icon; });
         // The defaults are named by texts: distinct names, or the macro window takes only one.
         ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
             R"({"en": {"434": "Healing potion", "435": "Remedy", "436": "Mana potion"}})", 0));
@@ -48,8 +49,7 @@ protected:
     }
     std::vector<ItemMacroUI*> ItemMacros() {
         std::vector<ItemMacroUI*> out;
-        for (MacroDataUI* m : macros.MacrosOf(&inventory.MacroSource()))
-            out.push_back(dynamic_cast<ItemMacroUI*>(m));
+        for (MacroDataUI* m : macros.MacrosOf(&inventory.MacroSource())) out.push_back(dynamic_cast<ItemMacroUI*>(m));
         return out;
     }
     ItemEntry* Carry(uint32_t id, uint16_t key, int64_t count, uint8_t kind) {
@@ -122,7 +122,7 @@ TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
 TEST_F(ItemMacroTest, RunningUsesTheFirstStackOfItsLayoutKey) {
     inventory.MacroSource().Load();
     ItemMacroUI* potion = ItemMacros()[0];  // layout key 40623
-    Carry(0, 40623, 0, 5);  // a saved grid cell that no carried item has claimed yet
+    Carry(0, 40623, 0, 5);                  // a saved grid cell that no carried item has claimed yet
     Carry(10, 40623, 4, 5);
     Carry(11, 40623, 9, 5);
     inventory.MacroSource().Run(potion);
@@ -204,7 +204,8 @@ TEST_F(ItemMacroTest, TheMacroButtonMakesAMacroOfTheDraggedItemWhenItHasASmallIc
         ItemUI control;
         control.SetItem(item);
         const UIRect grid = inventory.Grid().GetRect();
-        if (c.dragged) UiDrag::Begin(&control, inventory.Grid().GetEvent(), &inventory.Grid(), {grid.left + 13, grid.top + 13});
+        if (c.dragged)
+            UiDrag::Begin(&control, inventory.Grid().GetEvent(), &inventory.Grid(), {grid.left + 13, grid.top + 13});
         V3_ChatLogDlg::GetInstance().Clear();
         inventory.MacroSource().MakeMacroOfDragged();
         EXPECT_EQ(UiDrag::GetItem(), nullptr) << "the item went back";

@@ -108,9 +108,12 @@ TEST_F(MerchantWindowTest, EachListShowsItsModeAndASecondListClosesTheWindow) {
         bool buy, sell, shop;
     };
     const Case cases[] = {
-        {0, "Merchant", "Total", "Buy", true, false, false},     {1, "Merchant", "Gain", "Sell", false, true, false},
-        {2, "Barter", "Total", "Trade", false, false, true},     {3, "Barter", "Total", "Trade", false, false, true},
-        {4, "Barter", "Total", "Trade", false, false, true},     {5, "Named shop", "Quantity", "Shop of {Ilsa}", false, false, true},
+        {0, "Merchant", "Total", "Buy", true, false, false},
+        {1, "Merchant", "Gain", "Sell", false, true, false},
+        {2, "Barter", "Total", "Trade", false, false, true},
+        {3, "Barter", "Total", "Trade", false, false, true},
+        {4, "Barter", "Total", "Trade", false, false, true},
+        {5, "Named shop", "Quantity", "Shop of {Ilsa}", false, false, true},
     };
     const std::vector<MerchantItem> list = {Entry(1, 10, 3), Entry(2, 20, 3), Entry(3, 30, 3)};
     for (const Case& c : cases) {
@@ -292,8 +295,9 @@ TEST_F(MerchantWindowTest, TheActionButtonSendsTheChosenRowsOfEachMode) {
     const std::vector<uint8_t> shortPairs = MerchantBe({{1, 2}, {0x0005, 2}, {3, 2}});
     const std::vector<uint8_t> tagged = MerchantBe({{77, 2}, {1, 2}, {0x0005, 2}, {3, 2}});
     const Case cases[] = {
-        {0, 41, shortPairs}, {1, 56, MerchantBe({{1, 2}, {0x10005, 4}, {3, 4}})}, {2, 209, shortPairs},
-        {3, 265, shortPairs}, {4, 266, shortPairs}, {5, 272, tagged},
+        {0, 41, shortPairs},  {1, 56, MerchantBe({{1, 2}, {0x10005, 4}, {3, 4}})},
+        {2, 209, shortPairs}, {3, 265, shortPairs},
+        {4, 266, shortPairs}, {5, 272, tagged},
     };
     for (const Case& c : cases) {
         Close();
@@ -324,7 +328,8 @@ TEST_F(MerchantWindowTest, ADoubleClickBuysOneUnitEvenWithoutTheFunds) {
     window.List().SelectRow(1);
     sent.clear();
     window.ListDoubleClicked();
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{41, MerchantBe({{0x0105, 2}, {0x0206, 2}, {0x01020304, 4}, {1, 2}, {2, 2}, {1, 2}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{
+                        {41, MerchantBe({{0x0105, 2}, {0x0206, 2}, {0x01020304, 4}, {1, 2}, {2, 2}, {1, 2}})}}));
     EXPECT_FALSE(window.IsVisible());
 }
 

@@ -60,7 +60,8 @@ protected:
     }
     void Pick(GameUi* item) {
         window.Grid().RemoveItem(item);
-        UiDrag::Begin(item, window.Grid().GetEvent(), &window.Grid(), {window.Grid().GetRect().left, window.Grid().GetRect().top});
+        UiDrag::Begin(item, window.Grid().GetEvent(), &window.Grid(),
+                      {window.Grid().GetRect().left, window.Grid().GetRect().top});
     }
     size_t ChatLines() { return V3_ChatLogDlg::GetInstance().Page().GetLines().size(); }
 

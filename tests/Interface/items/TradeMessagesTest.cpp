@@ -96,11 +96,21 @@ TEST(TradeMessages, ACountBeyondTheBytesIsRefusedBeforeAnythingIsKept) {
         std::function<void(VRKPacket&)> decode;
     };
     const Case cases[] = {
-        {"buy", [](VRKPacket& p) { p.Put16(60000); PutBuyEntry(p, 1, "A"); }, [](VRKPacket& p) { DecodeBuyList(p); }},
+        {"buy",
+         [](VRKPacket& p) {
+             p.Put16(60000);
+             PutBuyEntry(p, 1, "A");
+         },
+         [](VRKPacket& p) { DecodeBuyList(p); }},
         {"sell", [](VRKPacket& p) { p.Put16(2).Put32(1).Put16(1).Put32(1).Put32(1).Put16(0).Put32(0); },
          [](VRKPacket& p) { DecodeSellList(p); }},
         {"steal", [](VRKPacket& p) { p.Put8(1).Put32(0).Put16(0).Put16(9); }, [](VRKPacket& p) { DecodeStealList(p); }},
-        {"shop amount", [](VRKPacket& p) { p.Put16(1); PutBuyEntry(p, 1, "A"); p.Put16(1); },
+        {"shop amount",
+         [](VRKPacket& p) {
+             p.Put16(1);
+             PutBuyEntry(p, 1, "A");
+             p.Put16(1);
+         },
          [](VRKPacket& p) { DecodeShopList(p, false); }},
     };
     for (const Case& c : cases) {
@@ -132,7 +142,10 @@ TEST_F(TradeMessageSetters, MessagesCutShortCallNoSetter) {
     trade.Begin("Mira");
     EXPECT_THROW(HandleTradeMessage(trademsg::kStates, states), VRKPacketException);
     EXPECT_EQ(trade.OwnState(), 0);
-    VRKPacket shop = Body([](VRKPacket& p) { p.Put16(1); PutBuyEntry(p, 1, "A"); });
+    VRKPacket shop = Body([](VRKPacket& p) {
+        p.Put16(1);
+        PutBuyEntry(p, 1, "A");
+    });
     EXPECT_THROW(HandleTradeMessage(trademsg::kShopList, shop), VRKPacketException);
     EXPECT_FALSE(merchant.IsVisible());
 }

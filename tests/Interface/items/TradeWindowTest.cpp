@@ -280,7 +280,8 @@ TEST_F(TradeWindowTest, ThePickInvitesTheObjectInTheCellOrNothingAndReopens) {
 
 TEST_F(TradeWindowTest, InviteWhileAPickWaitsKeepsTheWindowOpen) {
     window.Open();
-    ASSERT_TRUE(Mouse::SetButtonCallback(2, nullptr, [](void*, int) {}, Mouse::kLeft));
+    ASSERT_TRUE(Mouse::SetButtonCallback(
+        2, nullptr, [](void*, int) {}, Mouse::kLeft));
     window.PressInvite();
     EXPECT_TRUE(window.IsVisible());
 }
@@ -293,7 +294,8 @@ TEST_F(TradeWindowTest, AnInvitationIsAskedUnlessAModalBoxIsUpOrTheNameIgnored) 
         bool asks;
     };
     ChatIgnoreList::Add("Pest");
-    const Case cases[] = {{"Mira", false, true}, {"Mira", true, false}, {"Pest", false, false}, {"50%s%n", false, true}};
+    const Case cases[] = {
+        {"Mira", false, true}, {"Mira", true, false}, {"Pest", false, false}, {"50%s%n", false, true}};
     for (const Case& c : cases) {
         Reset();
         V3_AskValueSldDlg& other = V3_AskValueSldDlg::GetInstance();

@@ -72,7 +72,8 @@ TEST(UseItemIndexTest, CountsNamesAndRefusals) {
 
 std::vector<uint8_t> PictureFile(uint32_t lead, size_t blockSize) {
     std::vector<uint8_t> block(blockSize, 0);
-    for (int32_t k = 0; k < useitem::kHeight && size_t(k + 1) * 608 <= blockSize; ++k) block[size_t(k) * 608] = uint8_t(k);
+    for (int32_t k = 0; k < useitem::kHeight && size_t(k + 1) * 608 <= blockSize; ++k)
+        block[size_t(k) * 608] = uint8_t(k);
     if (blockSize >= useitem::kPictureBlock) block[useitem::kPixelBytes] = 0xAB;
     const std::vector<uint8_t> packed = Pack(block);
     std::vector<uint8_t> file(lead, 0xEE);
@@ -118,7 +119,8 @@ TEST(UseItemFilesTest, TheGameFolderStandsInForAMissingServerFile) {
     std::filesystem::create_directories(dir);
     const std::filesystem::path game = dir / "UseItemBDI.dat";
     std::ofstream(game, std::ios::binary) << "game";
-    const std::vector<uint8_t> bytes = ReadFirstUseItemFile({(dir / "missing" / "UseItemBDI.dat").string(), "", game.string()});
+    const std::vector<uint8_t> bytes =
+        ReadFirstUseItemFile({(dir / "missing" / "UseItemBDI.dat").string(), "", game.string()});
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "game");
     EXPECT_TRUE(ReadFirstUseItemFile({(dir / "none").string()}).empty());
     std::filesystem::remove_all(dir);

@@ -155,14 +155,22 @@ const SpecRow kRows[] = {
 
 // The keys the window does not show, with their load, Reset and Low CPU values.
 const SpecRow kHiddenKeys[] = {
-    {-1, 0, "GENERAL/PAGE_ENABLE", 1, 1, -1},         {-1, 0, "GENERAL/COMBAT_MODE_ENABLED", 0, 0, -1},
-    {-1, 0, "GENERAL/WASD_MODE_ENABLED", 0, 0, -1},   {-1, 0, "SOUND/MUSIC_VOLUME", 18, 18, -1},
-    {-1, 0, "SOUND/SOUND_VOLUME", 18, 18, -1},        {-1, 0, "SOUND/AMBIANT_FX_VOLUME", 18, 18, -1},
-    {-1, 0, "SOUND/MUTED", 0, 0, -1},                 {-1, 0, "GRAPHIC/BRIGHTNESS", 5, 5, -1},
-    {-1, 0, "GRAPHIC/CHAT_BAR", 1, 1, 1},             {-1, 0, "GRAPHIC/NEW_SHADOW", 0, 0, 0},
-    {-1, 0, "GRAPHIC/XP_BAR", 0, 0, 0},               {-1, 0, "GRAPHIC/DISPLAY_HEADGEAR", 1, 1, 1},
-    {-1, 0, "GRAPHIC/RADAR_ALPHA", 0, 0, 0},          {-1, 0, "GRAPHIC/RADAR_DISCOVERED", 0, 1, 1},
-    {-1, 0, "GRAPHIC/RADAR_SIZE", 0, 0, 0},           {-1, 0, "GRAPHIC/DISCOVERY_ALPHA", 0, 0, 0},
+    {-1, 0, "GENERAL/PAGE_ENABLE", 1, 1, -1},
+    {-1, 0, "GENERAL/COMBAT_MODE_ENABLED", 0, 0, -1},
+    {-1, 0, "GENERAL/WASD_MODE_ENABLED", 0, 0, -1},
+    {-1, 0, "SOUND/MUSIC_VOLUME", 18, 18, -1},
+    {-1, 0, "SOUND/SOUND_VOLUME", 18, 18, -1},
+    {-1, 0, "SOUND/AMBIANT_FX_VOLUME", 18, 18, -1},
+    {-1, 0, "SOUND/MUTED", 0, 0, -1},
+    {-1, 0, "GRAPHIC/BRIGHTNESS", 5, 5, -1},
+    {-1, 0, "GRAPHIC/CHAT_BAR", 1, 1, 1},
+    {-1, 0, "GRAPHIC/NEW_SHADOW", 0, 0, 0},
+    {-1, 0, "GRAPHIC/XP_BAR", 0, 0, 0},
+    {-1, 0, "GRAPHIC/DISPLAY_HEADGEAR", 1, 1, 1},
+    {-1, 0, "GRAPHIC/RADAR_ALPHA", 0, 0, 0},
+    {-1, 0, "GRAPHIC/RADAR_DISCOVERED", 0, 1, 1},
+    {-1, 0, "GRAPHIC/RADAR_SIZE", 0, 0, 0},
+    {-1, 0, "GRAPHIC/DISCOVERY_ALPHA", 0, 0, 0},
     {-1, 0, "GRAPHIC/DISCOVERY_DISCOVERED", 0, 0, 0},
 };
 
@@ -221,7 +229,8 @@ protected:
         fs::create_directories(dir_);
         WindowLayout::Instance().UseFile([this] { return (dir_ / "gui.ini").string(); });
         std::string json = "{\"en\": {";
-        for (const SpecRow& r : kRows) json += "\"" + std::to_string(r.label) + "\": \"T" + std::to_string(r.label) + "\", ";
+        for (const SpecRow& r : kRows)
+            json += "\"" + std::to_string(r.label) + "\": \"T" + std::to_string(r.label) + "\", ";
         for (int c = 0; c < 9; ++c) json += "\"" + std::to_string(1297 + c) + "\": \"H" + std::to_string(c) + "\", ";
         json += "\"1278\": \"T1278\"}}";
         LocalizedTextTable::Instance().LoadFromText(json, 0);
@@ -333,7 +342,8 @@ TEST_F(OptionsWindowTest, TheCatalogueMatchesTheRowsTheirKeysAndTheirLoadResetAn
         EXPECT_EQ(r.category, s.category);
         EXPECT_EQ(r.label, s.label);
         if (r.shows == options::Shows::Windowed || r.shows == options::Shows::WindowedFs) {
-            EXPECT_EQ(std::string(r.shows == options::Shows::Windowed ? "SETTINGS/GAME_WINDOWED" : "SETTINGS/GAME_WINDOWED_FS"),
+            EXPECT_EQ(std::string(r.shows == options::Shows::Windowed ? "SETTINGS/GAME_WINDOWED"
+                                                                      : "SETTINGS/GAME_WINDOWED_FS"),
                       s.key);
             continue;
         }
@@ -366,7 +376,9 @@ TEST_F(OptionsWindowTest, ResetAndLowCpuRebuildTheListButLeaveTheWindowModeRows)
     window().ShowCategory(options::kVideo);
     CharacterOptions::Instance().Set32Fps(0);
     window().ResetOptions();
-    EXPECT_EQ(Boxes(), ".x--x" "x");
+    EXPECT_EQ(Boxes(),
+              ".x--x"
+              "x");
     EXPECT_EQ(effects.Take(), (std::vector<std::string>{"reload"}));
     EXPECT_FALSE(s.GetGameWindowed());
     EXPECT_TRUE(s.GetGameWindowedFs());
@@ -380,11 +392,22 @@ TEST_F(OptionsWindowTest, APlainRowFlipsItsOptionAndNothingElse) {
     RecordedEffects effects;
     RecordingComm comm;
     // Rows whose action is more than a flip, or that depend on the map windows.
-    const std::vector<std::string> notPlain = {
-        "GRAPHIC/RADAR_RANGE", "GRAPHIC/SELF_SPELL_EFFECTS", "GRAPHIC/PLAYERS_SPELL_EFFECTS", "GRAPHIC/MIN_LIFE_DLG",
-        "GRAPHIC/RADAR_BUTTONS", "GRAPHIC/RADAR_POSITION", "GRAPHIC/DISCOVERY_BUTTONS", "GRAPHIC/DISCOVERY_POSITION",
-        "GRAPHIC/RADAR_MONSTERS", "GRAPHIC/RADAR_NPCS", "GRAPHIC/RADAR_OBJECTS", "GRAPHIC/RADAR_PLAYERS",
-        "GRAPHIC/32_FPS", "GRAPHIC/64_FPS", "SETTINGS/GAME_WINDOWED", "SETTINGS/GAME_WINDOWED_FS"};
+    const std::vector<std::string> notPlain = {"GRAPHIC/RADAR_RANGE",
+                                               "GRAPHIC/SELF_SPELL_EFFECTS",
+                                               "GRAPHIC/PLAYERS_SPELL_EFFECTS",
+                                               "GRAPHIC/MIN_LIFE_DLG",
+                                               "GRAPHIC/RADAR_BUTTONS",
+                                               "GRAPHIC/RADAR_POSITION",
+                                               "GRAPHIC/DISCOVERY_BUTTONS",
+                                               "GRAPHIC/DISCOVERY_POSITION",
+                                               "GRAPHIC/RADAR_MONSTERS",
+                                               "GRAPHIC/RADAR_NPCS",
+                                               "GRAPHIC/RADAR_OBJECTS",
+                                               "GRAPHIC/RADAR_PLAYERS",
+                                               "GRAPHIC/32_FPS",
+                                               "GRAPHIC/64_FPS",
+                                               "SETTINGS/GAME_WINDOWED",
+                                               "SETTINGS/GAME_WINDOWED_FS"};
     for (const SpecRow& s : kRows) {
         if (std::find(notPlain.begin(), notPlain.end(), s.key) != notPlain.end()) continue;
         SCOPED_TRACE(s.key);
@@ -396,9 +419,10 @@ TEST_F(OptionsWindowTest, APlainRowFlipsItsOptionAndNothingElse) {
             std::vector<uint8_t> expected = was;
             expected[size_t(id)] = uint8_t(1 - before);
             EXPECT_EQ(Snapshot(), expected) << "from " << int(before);
-            EXPECT_EQ(window().List().GetCell(1, RowOf(s.label)) != nullptr &&
-                          dynamic_cast<V3OptionsDlg::OptDlgToggleUi*>(window().List().GetCell(1, RowOf(s.label)))->ticked,
-                      before == 0)
+            EXPECT_EQ(
+                window().List().GetCell(1, RowOf(s.label)) != nullptr &&
+                    dynamic_cast<V3OptionsDlg::OptDlgToggleUi*>(window().List().GetCell(1, RowOf(s.label)))->ticked,
+                before == 0)
                 << "the rebuilt box shows the new value";
         }
     }
@@ -778,8 +802,7 @@ TEST_F(OptionsWindowTest, ApplyAllShowsTheWindowsInItsOrder) {
     const std::vector<GameUi*> frontToBack = {&V3_MainBarDlg::GetInstance(), &V3_GroupOSDlg::GetInstance(),
                                               &V3_ChatLogDlg::GetInstance(), &V3_EffectStatusDlg::GetInstance(),
                                               &V3_Radar::GetInstance()};
-    for (size_t i = 1; i < frontToBack.size(); ++i)
-        EXPECT_LT(place(frontToBack[i - 1]), place(frontToBack[i])) << i;
+    for (size_t i = 1; i < frontToBack.size(); ++i) EXPECT_LT(place(frontToBack[i - 1]), place(frontToBack[i])) << i;
     for (GameUi* w : frontToBack) w->Hide();
 }
 

@@ -87,7 +87,8 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("help-pages-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         V3_DisplayHelpDlg::SetPagePath([this](int page) {
-            return (dir / FormatString("help_%02d_%s.bmp", page, UserSettings::Instance().GetHelpLanguageCode())).string();
+            return (dir / FormatString("help_%02d_%s.bmp", page, UserSettings::Instance().GetHelpLanguageCode()))
+                .string();
         });
         language = UserSettings::Instance().GetGameLanguage();
         UserSettings::Instance().SetGameLanguage(0);
@@ -329,9 +330,9 @@ TEST_F(PictureWindowTest, TheBookOpensCentredInsideTheViewItFindsWhenItOpens) {
         UIPoint at;
     } cases[] = {
         {1280, 1024, {306, 242}},  // (1280 - 668) / 2, (1024 - 455) / 2 - 42
-        {800, 600, {66, 26}},  // 600 rows hold 37 whole cells: a view of 592
-        {704, 464, {18, 0}},  // 42 above the middle would pass the top edge
-        {640, 400, {0, 0}},   // smaller than the book: its top-left corner stays in view
+        {800, 600, {66, 26}},      // 600 rows hold 37 whole cells: a view of 592
+        {704, 464, {18, 0}},       // 42 above the middle would pass the top edge
+        {640, 400, {0, 0}},        // smaller than the book: its top-left corner stays in view
     };
     for (const auto& c : cases) {
         g.SetViewSize(c.width, c.height);

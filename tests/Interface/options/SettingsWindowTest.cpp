@@ -174,8 +174,11 @@ TEST_F(SettingsWindowTest, LabelsShowVolumesInPercentAndBrightnessAroundSix) {
         const char* label;
         int slider, after;
     };
-    const Light lights[] = {{0, "Brightness (-6)", 1, 0},  {1, "Brightness (-5)", 1, 1},  {6, "Brightness (0)", 6, 6},
-                            {11, "Brightness (+5)", 11, 11}, {15, "Brightness (+5)", 11, 11}};
+    const Light lights[] = {{0, "Brightness (-6)", 1, 0},
+                            {1, "Brightness (-5)", 1, 1},
+                            {6, "Brightness (0)", 6, 6},
+                            {11, "Brightness (+5)", 11, 11},
+                            {15, "Brightness (+5)", 11, 11}};
     for (const Light& l : lights) {
         o.SetBrightness(uint8_t(l.stored));
         window().RefreshControls();
@@ -266,8 +269,8 @@ TEST_F(SettingsWindowTest, TheLogNameIsOnePlainFileNameOrNothing) {
         bool ok;
         const char* stored;
     };
-    const Case cases[] = {{"../x", true, "mine.txt"},  {"a/b", true, "mine.txt"},   {"..", true, "mine.txt"},
-                          {"a\\b", true, "mine.txt"},  {"new.log", false, "mine.txt"}, {"", true, ""}};
+    const Case cases[] = {{"../x", true, "mine.txt"}, {"a/b", true, "mine.txt"},      {"..", true, "mine.txt"},
+                          {"a\\b", true, "mine.txt"}, {"new.log", false, "mine.txt"}, {"", true, ""}};
     for (const Case& c : cases) {
         window().OnAskValueResult(c.ok, V3_SettingsDlg::kLogNameMode, c.typed, "", HotKey{});
         EXPECT_EQ(o.GetLogFileName(), c.stored) << c.typed;
@@ -360,7 +363,8 @@ TEST_F(SettingsWindowTest, TheCountdownCountsInRedThenSendsTheSwitchOnce) {
     EXPECT_FALSE(GetGameFlow().ownPositionTaken.load());
     EXPECT_EQ(walk.forceOff.load(), 0) << "not walking: nothing to switch off";
     const std::vector<LogLine> lines = TakeLogLines();
-    EXPECT_EQ(lines, (std::vector<LogLine>{{"Switching in 3", 0xFF}, {"Switching in 2", 0xFF}, {"Switching in 1", 0xFF}}));
+    EXPECT_EQ(lines,
+              (std::vector<LogLine>{{"Switching in 3", 0xFF}, {"Switching in 2", 0xFF}, {"Switching in 1", 0xFF}}));
     EXPECT_EQ(ChatScreenCopies().GetCount(), 3) << "each with an on-screen copy";
     DeleteAllScreenCopies();
 }

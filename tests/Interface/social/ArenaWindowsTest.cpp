@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // The message's fields after its id, as the dispatcher hands them over.
 VRKPacket ArenaBody(const VRKPacket& built) {
     VRKPacket p = built;
@@ -56,7 +55,8 @@ struct State {
 VRKPacket StatesMessage(const std::vector<State>& states) {
     VRKPacket p;
     p.Put16(181).Put16(uint32_t(states.size()));
-    for (const State& s : states) p.Put8(s.active).Put8(s.state).Put16(s.low).Put16(s.high).Put8(s.seconds).Put8(s.minutes);
+    for (const State& s : states)
+        p.Put8(s.active).Put8(s.state).Put16(s.low).Put16(s.high).Put8(s.seconds).Put8(s.minutes);
     return p;
 }
 struct ArenaPlayer {
@@ -128,8 +128,8 @@ void DeliverCuts(const VRKPacket& message) {
 
 std::string LabelText(StaticTextUI& s) { return s.GetLabel() ? s.GetLabel()->GetText() : std::string("<none>"); }
 std::vector<uint8_t> Keys(uint32_t a, uint32_t b) {
-    return {uint8_t(a >> 24), uint8_t(a >> 16), uint8_t(a >> 8), uint8_t(a), uint8_t(b >> 24), uint8_t(b >> 16),
-            uint8_t(b >> 8), uint8_t(b)};
+    return {uint8_t(a >> 24), uint8_t(a >> 16), uint8_t(a >> 8), uint8_t(a),
+            uint8_t(b >> 24), uint8_t(b >> 16), uint8_t(b >> 8), uint8_t(b)};
 }
 
 V3_InteractionPVPDlg& Pvp() { return V3_InteractionPVPDlg::GetInstance(); }
@@ -226,14 +226,16 @@ TEST_F(ArenaListTest, RowsTakeTheirColourAndTextsFromStateAndActiveFlag) {
     Pvp().Draw(nullptr);
     using Row = std::pair<uint32_t, std::string>;
     EXPECT_EQ(DrawnAt(Left() + 41), (std::vector<Row>{{0x1414E1, "Closed"},
-                                                       {0x3695F4, "Open (nv: 10-30)"},
-                                                       {0x00A400, "Run (nv: 20-50)"},
-                                                       {0x7BA5CF, "Idle"},
-                                                       {0x7BA5CF, "Odd"}}));
+                                                      {0x3695F4, "Open (nv: 10-30)"},
+                                                      {0x00A400, "Run (nv: 20-50)"},
+                                                      {0x7BA5CF, "Idle"},
+                                                      {0x7BA5CF, "Odd"}}));
     EXPECT_EQ(DrawnAt(Left() + 271), (std::vector<Row>{{0x3695F4, "0 min. 5 sec."}, {0x00A400, "12 min. 7 sec."}}));
     // Rows sit 21 pixels apart from y + 97.
     for (const DrawnPiece& d : device_.drawn)
-        if (d.x == Left() + 41 && d.text == "Run (nv: 20-50)") { EXPECT_EQ(d.y, Pvp().GetRect().top + 97 + 42); }
+        if (d.x == Left() + 41 && d.text == "Run (nv: 20-50)") {
+            EXPECT_EQ(d.y, Pvp().GetRect().top + 97 + 42);
+        }
 }
 
 TEST_F(ArenaListTest, ScrolledListDrawsSixteenRowsFromTheScrollPosition) {
@@ -258,9 +260,13 @@ TEST_F(ArenaListTest, ButtonsFollowTheClickedArenasState) {
     struct Case {
         int row;
         bool join, show;
-    } cases[] = {{0, true, false}, {1, true, false}, {2, false, true}, {3, true, false},
+    } cases[] = {{0, true, false},
+                 {1, true, false},
+                 {2, false, true},
+                 {3, true, false},
                  // A state without a meaning leaves the buttons as the last click set them.
-                 {2, false, true}, {4, false, true}};
+                 {2, false, true},
+                 {4, false, true}};
     for (const Case& c : cases) {
         Click(c.row);
         EXPECT_EQ(Pvp().JoinButton().IsVisible(), c.join) << c.row;
@@ -420,13 +426,15 @@ TEST_F(ArenaListTest, RefreshIsArmedByOpeningAndStoppedByEveryClose) {
     const std::vector<std::pair<const char*, std::function<void()>>> closes = {
         {"toggle", [] { Pvp().Toggle(); }},
         {"close button", [] { Pvp().CloseButton().GetEvent()->LeftClicked(); }},
-        {"join", [] {
+        {"join",
+         [] {
              Pvp().List().SelectRow(1);
              Pvp().Join();
          }},
         {"hide", [] { Pvp().Hide(); }},
         // Another window opened in front: the root hides the one behind it at its next draw.
-        {"the root's exclusive rule", [] {
+        {"the root's exclusive rule",
+         [] {
              Deliver(MatchMessage({}));
              RootBoxUI::GetInstance().Draw(nullptr);
              Match().Hide();
@@ -491,7 +499,9 @@ TEST_F(MatchTest, EveryTeamButOneIsRed) {
     EXPECT_EQ(Match().RedShown()[2].name, "Three");
     // Red rows start at y + 239.
     for (const DrawnPiece& d : device_.drawn)
-        if (d.text == "Zero") { EXPECT_EQ(d.y, Match().GetRect().top + 239); }
+        if (d.text == "Zero") {
+            EXPECT_EQ(d.y, Match().GetRect().top + 239);
+        }
 }
 
 TEST_F(MatchTest, ValuesLandInColumnsOneToFourInOrder) {

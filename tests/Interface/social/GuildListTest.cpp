@@ -27,7 +27,11 @@ VRKPacket GuildListMessage(const std::vector<Guild>& guilds) {
     VRKPacket p;
     p.Put16(259).Put16(uint32_t(guilds.size()));
     for (const Guild& g : guilds)
-        p.Put16(uint32_t(g.name.size())).PutBytes(g.name).Put16(uint16_t(g.number)).Put16(uint32_t(g.text.size())).PutBytes(g.text);
+        p.Put16(uint32_t(g.name.size()))
+            .PutBytes(g.name)
+            .Put16(uint16_t(g.number))
+            .Put16(uint32_t(g.text.size()))
+            .PutBytes(g.text);
     p.Get16();
     return p;
 }
@@ -61,7 +65,8 @@ TEST_F(GuildListTest, NumbersAbove20000AreMarked) {
     struct Case {
         int32_t number, count, mark;
     };
-    const Case cases[] = {{20000, 20000, 0}, {20001, 1, 1}, {32767, 12767, 1}, {0, 0, 0}, {-5, -5, 0}, {-32768, -32768, 0}};
+    const Case cases[] = {{20000, 20000, 0}, {20001, 1, 1}, {32767, 12767, 1},
+                          {0, 0, 0},         {-5, -5, 0},   {-32768, -32768, 0}};
     for (const Case& c : cases) {
         const GuildListEntry e = V3_GuildListDlg::MakeEntry("g", c.number, "t");
         EXPECT_EQ(e.count, c.count) << c.number;
@@ -98,14 +103,16 @@ TEST_F(GuildListTest, AListIsSortedOnceByTheButtonCheckedOnArrival) {
     Window().SortClicked(V3_GuildListDlg::kNameDown);
     EXPECT_EQ(SentIds(), std::vector<uint16_t>{259});
     Window().Refresh();
-    EXPECT_EQ(Names(Window().Shown()), (std::vector<std::string>{"a", "b", "five"})) << "the shown list keeps its order";
+    EXPECT_EQ(Names(Window().Shown()), (std::vector<std::string>{"a", "b", "five"}))
+        << "the shown list keeps its order";
     Deliver({{"five", 5, "x"}, {"b", 12, "y"}, {"a", 12, "z"}});
     EXPECT_EQ(Names(Window().Shown()), (std::vector<std::string>{"five", "b", "a"}));
 }
 
 TEST_F(GuildListTest, RowsAreDrawnFromTheScrollPosition) {
     std::vector<Guild> guilds;
-    for (int i = 0; i < 12; ++i) guilds.push_back({"g" + std::to_string(10 + i), int16_t(i == 3 ? 20007 : 100 - i), ""});
+    for (int i = 0; i < 12; ++i)
+        guilds.push_back({"g" + std::to_string(10 + i), int16_t(i == 3 ? 20007 : 100 - i), ""});
     Deliver(guilds);
     ASSERT_EQ(Window().GuildList().RowCount(), 12);
     std::string name, count;

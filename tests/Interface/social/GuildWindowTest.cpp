@@ -113,10 +113,8 @@ TEST_F(GuildWindowTest, OwnPermissionsGateTheButtonsAtEveryDraw) {
         bool leave, invite, kick, note, log, settings;
     };
     const Case cases[] = {
-        {511, true, false, true, true, true, true, true},
-        {0x46, true, true, true, true, true, false, false},
-        {0, true, true, false, false, false, false, false},
-        {0x46, false, false, true, true, true, false, false},
+        {511, true, false, true, true, true, true, true},     {0x46, true, true, true, true, true, false, false},
+        {0, true, true, false, false, false, false, false},   {0x46, false, false, true, true, true, false, false},
         {0x180, true, true, false, false, false, true, true},
     };
     for (const Case& c : cases) {
@@ -204,7 +202,8 @@ TEST_F(GuildWindowTest, RowColoursFollowPermissionsAndOnlineState) {
         for (int col = 0; col < 2; ++col) {
             auto* cell = dynamic_cast<StaticTextUI*>(Window().MemberList().GetCell(col, 0));
             ASSERT_NE(cell->GetLabel(), nullptr);
-            EXPECT_EQ(cell->GetLabel()->GetColors().Top(), c.colour) << c.permissions << " " << c.online << " column " << col;
+            EXPECT_EQ(cell->GetLabel()->GetColors().Top(), c.colour)
+                << c.permissions << " " << c.online << " column " << col;
         }
     }
 }
@@ -558,7 +557,8 @@ TEST_F(GuildWindowTest, InvitePicksAPlayerAndReopensWithAnEmptyEditor) {
     EXPECT_EQ(Window().TitleList().RowCount(), 0);
 
     // Another window's pick waits: the guild window stays.
-    Mouse::SetButtonCallback(2, nullptr, [](void*, int) {}, 0);
+    Mouse::SetButtonCallback(
+        2, nullptr, [](void*, int) {}, 0);
     Window().InviteButton().GetEvent()->LeftClicked();
     EXPECT_TRUE(Window().IsVisible());
     Mouse::Reset();

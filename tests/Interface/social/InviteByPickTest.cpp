@@ -81,9 +81,9 @@ TEST_F(InviteByPickTest, TheCellShiftsThePointerAndTruncatesTowardZero) {
         InviteByPick::Cell cell;
     };
     const Case cases[] = {
-        {0, 8, {1, 0}},     {-16, 23, {1, 0}}, {-17, 24, {0, 1}}, {16, 40, {2, 2}},
-        {0, 7, {1, 0}},     // (7 - 8) / 16 is 0 toward zero, not -1
-        {0, -8, {1, -1}},   {-48, 0, {0, 0}},  {-81, 7, {-1, 0}}, {1000, 600, {32, 37}},
+        {0, 8, {1, 0}},   {-16, 23, {1, 0}}, {-17, 24, {0, 1}}, {16, 40, {2, 2}},
+        {0, 7, {1, 0}},  // (7 - 8) / 16 is 0 toward zero, not -1
+        {0, -8, {1, -1}}, {-48, 0, {0, 0}},  {-81, 7, {-1, 0}}, {1000, 600, {32, 37}},
     };
     for (const Case& c : cases) EXPECT_EQ(InviteByPick::CellAt(c.x, c.y), c.cell) << c.x << "," << c.y;
 }
@@ -102,8 +102,7 @@ TEST_F(InviteByPickTest, StartHidesTheWindowUntilTheClickThenSendsTheObjectAndSh
     PointAtCell(3, 4);
     pick.OnClick();
     const uint16_t x = uint16_t(300 + vx), y = uint16_t(400 + vy);
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{
-                        {kRequest, Bytes().U32(4242).U16(x).U16(y).b}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{kRequest, Bytes().U32(4242).U16(x).U16(y).b}}));
     EXPECT_TRUE(window.IsVisible());
 }
 
@@ -141,7 +140,8 @@ TEST_F(InviteByPickTest, AnEmptyCellOrAnObjectThatLeftSendsNothingButShowsTheWin
 }
 
 TEST_F(InviteByPickTest, AStartWhileAPickWaitsArmsNothingAndSaysSo) {
-    ASSERT_TRUE(Mouse::SetButtonCallback(kButtonClicked, nullptr, [](void*, int) {}, Mouse::kLeft));
+    ASSERT_TRUE(Mouse::SetButtonCallback(
+        kButtonClicked, nullptr, [](void*, int) {}, Mouse::kLeft));
     EXPECT_FALSE(pick.Start());
     EXPECT_TRUE(window.IsVisible()) << "the window stays open";
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Already picking", Notices::kColour}}));

@@ -30,8 +30,13 @@ std::vector<uint8_t> MemberList(const std::vector<ListedMember>& members, bool a
     VRKPacket p;
     p.Put8(autoShare ? 1 : 0).Put16(uint32_t(members.size()));
     for (const ListedMember& m : members)
-        p.Put32(m.id).Put16(7).Put8(m.life).Put8(m.mana).Put8(m.leader ? 1 : 0).Put16(uint32_t(m.name.size())).PutBytes(
-            m.name);
+        p.Put32(m.id)
+            .Put16(7)
+            .Put8(m.life)
+            .Put8(m.mana)
+            .Put8(m.leader ? 1 : 0)
+            .Put16(uint32_t(m.name.size()))
+            .PutBytes(m.name);
     return {p.Data(), p.Data() + p.Size()};
 }
 
@@ -73,7 +78,8 @@ TEST_F(PartyMessagesTest, TheMemberListPutsTheOwnCharacterFirstAndBarsFollowThei
     EXPECT_EQ(party().MemberList()[0].lifePercent, 100) << "the others keep theirs";
 
     // A later list keeps the members' places and appends a newcomer.
-    Deliver(&HandlePartyListMessage, MemberList({{4003, 1, 1, false, "Ansel"}, {4001, 9, 9, false, "Mira"},
+    Deliver(&HandlePartyListMessage, MemberList({{4003, 1, 1, false, "Ansel"},
+                                                 {4001, 9, 9, false, "Mira"},
                                                  {kPartyMessagesOwn, 100, 100, true, "Hero"}}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Hero", "Mira", "Ansel"}));
 }
@@ -83,7 +89,8 @@ TEST_F(PartyMessagesTest, LeavingAndTheEndOfThePartyEmptyTheListWithTheirLine) {
         void (*handler)(VRKPacket&);
         std::string line;
     };
-    for (const Case& c : {Case{&HandlePartyLeftMessage, "You left."}, Case{&HandlePartyEndedMessage, "The party ended."}}) {
+    for (const Case& c :
+         {Case{&HandlePartyLeftMessage, "You left."}, Case{&HandlePartyEndedMessage, "The party ended."}}) {
         Deliver(&HandlePartyListMessage,
                 MemberList({{kPartyMessagesOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
         Deliver(c.handler, {});
@@ -108,7 +115,8 @@ TEST_F(PartyMessagesTest, MessagesCutShortChangeNothing) {
     bars.Put32(4001).Put8(10).Put8(20);
     const std::vector<uint8_t> barBytes(bars.Data(), bars.Data() + bars.Size());
     for (size_t cut = 0; cut < barBytes.size(); ++cut) {
-        EXPECT_ANY_THROW(Deliver(&HandlePartyMemberBarsMessage, {barBytes.begin(), barBytes.begin() + std::ptrdiff_t(cut)}));
+        EXPECT_ANY_THROW(
+            Deliver(&HandlePartyMemberBarsMessage, {barBytes.begin(), barBytes.begin() + std::ptrdiff_t(cut)}));
         EXPECT_EQ(party().MemberList()[1].lifePercent, 80) << cut;
     }
 }

@@ -103,13 +103,30 @@ TEST_F(PartyWindowTest, TheOrderPutsTheOwnIdFirstKeepsPlacesAndAppendsNewcomers)
     // Each case follows the one before it: places are kept across lists.
     const Case cases[] = {
         {"no own record", {M(1, "Ann", true), M(2, "Bo")}, {1, 2}, {"Ann", "Bo"}, 2, false},
-        {"own record later in the list", {M(2, "Bo"), M(1, "Ann"), M(kPartyWindowOwn, "Me", true)}, {kPartyWindowOwn, 1, 2},
-         {"Me", "Ann", "Bo"}, 3, true},
-        {"the later record of an id wins", {M(kPartyWindowOwn, "Me"), M(2, "Old"), M(1, "Ann"), M(2, "Bo2")}, {kPartyWindowOwn, 1, 2},
-         {"Me", "Ann", "Bo2"}, 4, false},
-        {"a member leaves, the others close up", {M(2, "Bo"), M(kPartyWindowOwn, "Me")}, {kPartyWindowOwn, 2}, {"Me", "Bo"}, 2, false},
-        {"newcomers follow in list order", {M(7, "Gil"), M(kPartyWindowOwn, "Me"), M(2, "Bo"), M(5, "Eve")}, {kPartyWindowOwn, 2, 7, 5},
-         {"Me", "Bo", "Gil", "Eve"}, 4, false},
+        {"own record later in the list",
+         {M(2, "Bo"), M(1, "Ann"), M(kPartyWindowOwn, "Me", true)},
+         {kPartyWindowOwn, 1, 2},
+         {"Me", "Ann", "Bo"},
+         3,
+         true},
+        {"the later record of an id wins",
+         {M(kPartyWindowOwn, "Me"), M(2, "Old"), M(1, "Ann"), M(2, "Bo2")},
+         {kPartyWindowOwn, 1, 2},
+         {"Me", "Ann", "Bo2"},
+         4,
+         false},
+        {"a member leaves, the others close up",
+         {M(2, "Bo"), M(kPartyWindowOwn, "Me")},
+         {kPartyWindowOwn, 2},
+         {"Me", "Bo"},
+         2,
+         false},
+        {"newcomers follow in list order",
+         {M(7, "Gil"), M(kPartyWindowOwn, "Me"), M(2, "Bo"), M(5, "Eve")},
+         {kPartyWindowOwn, 2, 7, 5},
+         {"Me", "Bo", "Gil", "Eve"},
+         4,
+         false},
         {"own only, not leader", {M(kPartyWindowOwn, "Me")}, {kPartyWindowOwn}, {"Me"}, 1, false},
     };
     for (const Case& c : cases) {
@@ -164,14 +181,17 @@ TEST_F(PartyWindowTest, ButtonsFollowThePartyState) {
         {"leader, not sharing", {M(kPartyWindowOwn, "Me", true), M(1, "Ann")}, false, {true, true, true, true, true}},
         {"member, sharing", {M(kPartyWindowOwn, "Me"), M(1, "Ann", true)}, true, {false, true, false, false, false}},
         {"member, not sharing", {M(kPartyWindowOwn, "Me"), M(1, "Ann", true)}, false, {false, true, false, true, true}},
-        {"another's leader flag never makes the player lead", {M(1, "Ann", true)}, false,
+        {"another's leader flag never makes the player lead",
+         {M(1, "Ann", true)},
+         false,
          {false, true, false, true, true}},
     };
     for (const Case& c : cases) {
         w().SetMembers(c.members, c.autoShare, false);
         EXPECT_EQ(Shown(), c.shown) << c.what;
         for (Action a : {Action::Invite, Action::Leave, Action::Expel, Action::AutoShare})
-            EXPECT_NE(w().ActiveButton(a).IsVisible(), w().DisabledButton(a).IsVisible()) << c.what << " one twin shown";
+            EXPECT_NE(w().ActiveButton(a).IsVisible(), w().DisabledButton(a).IsVisible())
+                << c.what << " one twin shown";
     }
 }
 
@@ -299,13 +319,14 @@ TEST_F(PartyWindowTest, ExpelSendsTheClickedRowsMemberWhateverCell) {
         int column;
     };
     // The last point lies where a scroll bar would stand: the list has none, the row takes it.
-    for (const Case& c : {Case{r.left + 70, 0}, Case{r.left + 154 + 50, 1}, Case{r.left + 264 + 40, 2},
-                          Case{r.right - 4, 2}}) {
+    for (const Case& c :
+         {Case{r.left + 70, 0}, Case{r.left + 154 + 50, 1}, Case{r.left + 264 + 40, 2}, Case{r.right - 4, 2}}) {
         sent.clear();
         click(c.x);
         ASSERT_EQ(list.GetClickedColumn(), c.column) << c.x;
         w().PressExpel();
-        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{81, Bytes().U32(41).b}})) << "column " << c.column << " at " << c.x;
+        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{81, Bytes().U32(41).b}}))
+            << "column " << c.column << " at " << c.x;
     }
     w().SetMembers({M(kPartyWindowOwn, "Me", true), M(41, "Ann")}, false, false);
     sent.clear();
@@ -325,7 +346,8 @@ TEST_F(PartyWindowTest, AutoShareAsksTheOppositeAndFollowsOnlyTheServer) {
         const char* line;
         uint8_t next;
     };
-    for (const Case& c : {Case{1, true, "Sharing on.", 0}, Case{0, false, "Sharing off.", 1}, Case{200, true, "Sharing on.", 0}}) {
+    for (const Case& c :
+         {Case{1, true, "Sharing on.", 0}, Case{0, false, "Sharing off.", 1}, Case{200, true, "Sharing on.", 0}}) {
         VRKPacket p;
         p.Put8(c.byte);
         VRKPacket in(p.Data(), p.Size());
@@ -364,7 +386,9 @@ TEST_F(PartyWindowTest, TheLifeBarLightsItsShareOfTheRow) {
                 ++lit;
             }
         EXPECT_EQ(lit, c.lit) << int(c.life) << " %";
-        if (lit) { EXPECT_EQ(first, 10) << "from the left edge"; }
+        if (lit) {
+            EXPECT_EQ(first, 10) << "from the left edge";
+        }
     }
 }
 
@@ -388,11 +412,11 @@ TEST_F(PartyWindowTest, LabelsDimWhenTheirMemberIsAwayOrDying) {
         uint32_t colour;
     };
     const Case cases[] = {
-        {kPartyWindowOwn, false, TextMemberUI::kPresent},       // never in the list, always present
+        {kPartyWindowOwn, false, TextMemberUI::kPresent},  // never in the list, always present
         {kPartyWindowOwn, true, TextMemberUI::kLeaderPresent},
         {11, false, TextMemberUI::kPresent},
         {11, true, TextMemberUI::kLeaderPresent},
-        {13, false, TextMemberUI::kAway},            // out of view
+        {13, false, TextMemberUI::kAway},  // out of view
         {13, true, TextMemberUI::kLeaderAway},
     };
     for (const Case& c : cases) {
@@ -419,7 +443,8 @@ TEST_F(PartyWindowTest, IsMemberReadsTheOrderWhileListsArrive) {
     });
     VRKPacket list;
     list.Put8(0).Put16(3);
-    for (uint32_t id : {kPartyWindowOwn, 2u, 3u}) list.Put32(id).Put16(1).Put8(50).Put8(50).Put8(0).Put16(1).PutBytes("x");
+    for (uint32_t id : {kPartyWindowOwn, 2u, 3u})
+        list.Put32(id).Put16(1).Put8(50).Put8(50).Put8(0).Put16(1).PutBytes("x");
     for (int i = 0; i < 300; ++i) {
         VRKPacket in(list.Data(), list.Size());
         HandlePartyListMessage(in);

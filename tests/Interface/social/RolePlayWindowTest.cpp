@@ -48,8 +48,12 @@ std::vector<uint8_t> Data(int32_t percentage, int32_t number, const std::vector<
     VRKPacket p;
     p.Put32(uint32_t(percentage)).Put32(uint32_t(number)).Put32(7).Put16(uint32_t(phrases.size()));
     if (!phrases.empty()) {
-        for (const Phrase& e : phrases) p.Put32(e.id).Put16(uint32_t(e.name.size())).PutBytes(e.name).Put16(
-            uint32_t(e.phrase.size())).PutBytes(e.phrase);
+        for (const Phrase& e : phrases)
+            p.Put32(e.id)
+                .Put16(uint32_t(e.name.size()))
+                .PutBytes(e.name)
+                .Put16(uint32_t(e.phrase.size()))
+                .PutBytes(e.phrase);
         p.Put8(uint8_t(state));
         if (state > 0) {
             p.Put16(uint32_t(text.size())).PutBytes(text).Put16(uint32_t(players.size()));
@@ -66,7 +70,8 @@ protected:
         ASSERT_TRUE(view.Ok());
         ASSERT_TRUE(comm.connected);
         ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
-            R"({"en": {"444": "Pick pending", "767": "%s asks to join", "780": "%s invites you", "1217": "Too short."}})", 0));
+            R"({"en": {"444": "Pick pending", "767": "%s asks to join", "780": "%s invites you", "1217": "Too short."}})",
+            0));
         Reset();
     }
     void TearDown() override {
@@ -75,9 +80,9 @@ protected:
         UiTest::TearDown();
     }
     void Reset() {
-        for (BoxUi* box : {static_cast<BoxUi*>(&V3_ConfirmDlg::GetInstance()),
-                           static_cast<BoxUi*>(&V3_AskValueDlg::GetInstance()),
-                           static_cast<BoxUi*>(&V3_AskValueSldDlg::GetInstance())})
+        for (BoxUi* box :
+             {static_cast<BoxUi*>(&V3_ConfirmDlg::GetInstance()), static_cast<BoxUi*>(&V3_AskValueDlg::GetInstance()),
+              static_cast<BoxUi*>(&V3_AskValueSldDlg::GetInstance())})
             if (box->IsVisible()) box->Hide();
         V3_ConfirmDlg::GetInstance().SetOwner(nullptr);
         V3_AskValueDlg::GetInstance().SetOwner(nullptr);
@@ -100,7 +105,7 @@ protected:
     };
     static Buttons Shown() {
         auto v = [](Button b) { return w().ButtonOf(b).IsVisible(); };
-        return {v(Button::Refresh), v(Button::Create), v(Button::Join), v(Button::Invite),
+        return {v(Button::Refresh), v(Button::Create), v(Button::Join),   v(Button::Invite),
                 v(Button::Quit),    v(Button::End),    v(Button::Report), v(Button::Expel)};
     }
     // A click on the visible row `r` of a list.
@@ -220,8 +225,8 @@ TEST_F(RolePlayWindowTest, ThePhraseColumnShowsTheFirstLineOfFiftyCharacters) {
 
     Deliver(Data(0, 0, {{1, "Long", fiftyOne}}));
     w().Draw(nullptr);
-    EXPECT_EQ(w().PhraseRows(), (std::vector<RowText>{{41, 282, 0x7BA5CF, "Long"},
-                                                       {210, 282, 0x7BA5CF, std::string(40, 'a') + "..."}}));
+    EXPECT_EQ(w().PhraseRows(),
+              (std::vector<RowText>{{41, 282, 0x7BA5CF, "Long"}, {210, 282, 0x7BA5CF, std::string(40, 'a') + "..."}}));
     EXPECT_EQ(w().ClickedPhraseLabel().GetLabel(), nullptr) << "nothing clicked yet";
     ClickRow(w().PhraseList(), 0);
     w().Draw(nullptr);

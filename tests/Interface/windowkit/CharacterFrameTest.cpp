@@ -75,7 +75,8 @@ TEST_F(CharacterFrameTest, AMoveEndsInsideTheView) {
         EXPECT_EQ(Macros().GetRect(), UIRect(c.x, c.y, c.x + 608, c.y + 455));
         EXPECT_EQ(Macros().CloseButton().GetRect(), UIRect(c.x + 554, c.y + 27, c.x + 581, c.y + 51));
         EXPECT_EQ(WindowLayout::Instance().GetOptionX(), c.x) << "gui.ini receives the clamped place";
-        EXPECT_EQ(WindowLayout::Instance().GetOptionY(), std::max(c.y, 0)) << "the layout reads a place above the top as 0";
+        EXPECT_EQ(WindowLayout::Instance().GetOptionY(), std::max(c.y, 0))
+            << "the layout reads a place above the top as 0";
         EXPECT_FALSE(WindowLayout::IsWindowMoving());
         Macros().Hide();
     }

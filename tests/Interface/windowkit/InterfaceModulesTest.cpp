@@ -208,7 +208,8 @@ protected:
 };
 
 TEST_F(InterfaceModulesTest, EveryIdReachesItsFamilysHandlerThroughTheDispatcher) {
-    startup::InstallInterfaceMessages([](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
+    startup::InstallInterfaceMessages(
+        [](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
     PacketDispatcher& dispatcher = PacketDispatcher::Instance();
     std::set<uint16_t> expected;
     for (const Owned& o : kOwnedIds) {
@@ -258,7 +259,8 @@ TEST_F(InterfaceModulesTest, InstallingEveryStepThenUninstallingLeavesNoHandlerK
     const size_t takersBefore = keys.Takers().size();
     startup::RegisterInterfaceWithRoot({});
     const int windowKeys = startup::InstallInterfaceKeys();
-    startup::InstallInterfaceMessages([](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
+    startup::InstallInterfaceMessages(
+        [](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
     EXPECT_GT(windowKeys, 0);
     EXPECT_EQ(keys.Takers().size(), takersBefore + 1) << "the macro bar";
     for (uint32_t key : {9u, 112u, 120u}) EXPECT_TRUE(root.HasKey(key)) << key;

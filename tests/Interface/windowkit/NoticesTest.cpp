@@ -37,8 +37,8 @@ TEST_F(NoticesTest, ANoticeKeepsItsTextAndFlagsInTheNoticeColour) {
     Notices::Post("Not now.", false, true);
     Notices::PostInColour("Too short!", 0x0000FF, true, true);
     EXPECT_EQ(g_noticesTestLines, (std::vector<PostedLine>{{"Nothing to pick.", 0x00E38D, true, false},
-                                                          {"Not now.", 0x00E38D, false, true},
-                                                          {"Too short!", 0x0000FF, true, true}}));
+                                                           {"Not now.", 0x00E38D, false, true},
+                                                           {"Too short!", 0x0000FF, true, true}}));
 }
 
 TEST_F(NoticesTest, WithoutATargetANoticeGoesNowhere) {

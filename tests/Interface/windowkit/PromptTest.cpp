@@ -107,17 +107,49 @@ TEST_F(PromptTest, EachPromptHidesAndLeavesTheModalPlaceBeforeItsOwnerHears) {
     };
     auto advance = [this] { world.clock.Advance(500); };
     const Case cases[] = {
-        {"text OK", [](RecordingOwner& o) -> BoxUi& { OpenText(o, 7); return Text(); },
+        {"text OK",
+         [](RecordingOwner& o) -> BoxUi& {
+             OpenText(o, 7);
+             return Text();
+         },
          [] { Click(Text().OkButton()); }, "text", true, 7},
-        {"text Cancel", [](RecordingOwner& o) -> BoxUi& { OpenText(o, 7); return Text(); },
+        {"text Cancel",
+         [](RecordingOwner& o) -> BoxUi& {
+             OpenText(o, 7);
+             return Text();
+         },
          [] { Click(Text().CancelButton()); }, "text", false, 0},
-        {"amount OK", [](RecordingOwner& o) -> BoxUi& { OpenAmount(o, 8, 10); return Amount(); },
-         [&] { advance(); Click(Amount().OkButton()); }, "amount", true, 8},
-        {"amount Cancel", [](RecordingOwner& o) -> BoxUi& { OpenAmount(o, 8, 10); return Amount(); },
-         [&] { advance(); Click(Amount().CancelButton()); }, "amount", false, 0},
-        {"confirm OK", [](RecordingOwner& o) -> BoxUi& { OpenConfirm(o, 9); return Confirm(); },
+        {"amount OK",
+         [](RecordingOwner& o) -> BoxUi& {
+             OpenAmount(o, 8, 10);
+             return Amount();
+         },
+         [&] {
+             advance();
+             Click(Amount().OkButton());
+         },
+         "amount", true, 8},
+        {"amount Cancel",
+         [](RecordingOwner& o) -> BoxUi& {
+             OpenAmount(o, 8, 10);
+             return Amount();
+         },
+         [&] {
+             advance();
+             Click(Amount().CancelButton());
+         },
+         "amount", false, 0},
+        {"confirm OK",
+         [](RecordingOwner& o) -> BoxUi& {
+             OpenConfirm(o, 9);
+             return Confirm();
+         },
          [] { Click(Confirm().OkButton()); }, "confirm", true, 9},
-        {"confirm Cancel", [](RecordingOwner& o) -> BoxUi& { OpenConfirm(o, 9); return Confirm(); },
+        {"confirm Cancel",
+         [](RecordingOwner& o) -> BoxUi& {
+             OpenConfirm(o, 9);
+             return Confirm();
+         },
          [] { Click(Confirm().CancelButton()); }, "confirm", false, 9},
     };
     for (const Case& c : cases) {
@@ -392,15 +424,15 @@ TEST_F(PromptTest, PastedTextIsCutAtTheFirstLineBreakAndPassesThePromptsRules) {
 TEST_F(PromptTest, KeyCaptureTakesOnlyCombinationsThatMayBeBound) {
     static int refusedSound = 0;
     static int plays = 0;
-    SetUiSoundHooks({[](const std::string& name) -> UiSoundHandle {
-                         return name == kRefusalSoundName ? &refusedSound : nullptr;
-                     },
-                     [](UiSoundHandle h, uint8_t) {
-                         if (h == &refusedSound) ++plays;
-                     }});
+    SetUiSoundHooks(
+        {[](const std::string& name) -> UiSoundHandle { return name == kRefusalSoundName ? &refusedSound : nullptr; },
+         [](UiSoundHandle h, uint8_t) {
+             if (h == &refusedSound) ++plays;
+         }});
     const HotKey registered = HotKey::Make('Q', true, false, false);
     const HotKey macro = HotKey::Make('M', true, false, false);
-    HotKeyList::Instance().Register(registered, [](void*) {}, nullptr);
+    HotKeyList::Instance().Register(
+        registered, [](void*) {}, nullptr);
     V3_AskValueDlg::SetMacroKeyCheck([macro](HotKey k) { return k == macro; });
     UserSettings& settings = UserSettings::Instance();
     const int language = settings.GetGameLanguage();
@@ -528,8 +560,13 @@ TEST_F(PromptTest, TheAnswerIsTheFieldsNumberUnchecked) {
         std::string typed;
         int64_t amount;
     } cases[] = {
-        {"0", 0}, {"", 0}, {"75", 75}, {"12x3", 123}, {std::string(20, '9'), INT64_MAX},
-        {"9223372036854775807", INT64_MAX}, {"9223372036854775808", INT64_MAX},
+        {"0", 0},
+        {"", 0},
+        {"75", 75},
+        {"12x3", 123},
+        {std::string(20, '9'), INT64_MAX},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

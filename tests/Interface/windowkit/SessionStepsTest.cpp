@@ -144,7 +144,8 @@ TEST(SessionStepsTest, ARootHookAModuleFillsIsDroppedWhenItIsUninstalled) {
     EXPECT_EQ(module.RootHooks(), std::vector<RootBoxUI::Hook>{RootBoxUI::Hook::kEscapeFallback});
     module.Uninstall();
     using Call = std::pair<RootBoxUI::Hook, bool>;
-    EXPECT_EQ(calls, (std::vector<Call>{{RootBoxUI::Hook::kEscapeFallback, true}, {RootBoxUI::Hook::kEscapeFallback, false}}));
+    EXPECT_EQ(calls,
+              (std::vector<Call>{{RootBoxUI::Hook::kEscapeFallback, true}, {RootBoxUI::Hook::kEscapeFallback, false}}));
     EXPECT_TRUE(module.RootHooks().empty());
 }
 
@@ -189,8 +190,8 @@ protected:
             done.push_back(m->Name());
             for (const Part& p : parts) {
                 const bool due = std::find(done.begin(), done.end(), p.family) != done.end();
-                EXPECT_EQ(p.reached(), due) << StepName(step) << ": " << p.family << "'s part, after the "
-                                            << m->Name() << " module";
+                EXPECT_EQ(p.reached(), due)
+                    << StepName(step) << ": " << p.family << "'s part, after the " << m->Name() << " module";
             }
         }
     }
@@ -205,7 +206,8 @@ private:
 TEST_F(ProgramSessionStepsTest, TheModulesAreRunInTheFamiliesStackOrder) {
     std::vector<std::string> names;
     for (InterfaceModule* m : startup::InterfaceModules()) names.push_back(m->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"chat", "social", "items", "chests", "character", "hud", "options", "gm"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"chat", "social", "items", "chests", "character", "hud", "options", "gm"}));
 }
 
 TEST_F(ProgramSessionStepsTest, TheChosenCharacterStartsWithAnEmptyChatLog) {
@@ -221,25 +223,23 @@ TEST_F(ProgramSessionStepsTest, TheClearAtACharacterSwitchReachesEveryFamilysWin
     V3_GuildListDlg& guilds = V3_GuildListDlg::GetInstance();
     V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
     V3_EffectStatusDlg& effects = V3_EffectStatusDlg::GetInstance();
-    RunPartByPart(SessionStep::kClear,
-                  {
-                      {"chat", [&] { chat.AddChannel("Trade", "", 0x112233, true, true, true); },
-                       [&] { return chat.GetChannelSettings().empty(); }},
-                      {"social",
-                       [&] {
-                           guild.Show(false, false);
-                           guilds.Show(false, false);
-                       },
-                       [&] { return !guild.IsVisible() && !guilds.IsVisible(); }},
-                      {"character",
-                       [&] {
-                           macros.AddMacro(new MacroDataUI, "skill", &V3_StatsDlg::GetInstance().SkillMacroSource(),
-                                           false);
-                       },
-                       [&] { return macros.RowCount() == 0; }},
-                      {"hud", [&] { effects.AddOrUpdateEffect(7, 5000, 0, 1, "Rage", 0, false); },
-                       [&] { return effects.Effects().empty(); }},
-                  });
+    RunPartByPart(
+        SessionStep::kClear,
+        {
+            {"chat", [&] { chat.AddChannel("Trade", "", 0x112233, true, true, true); },
+             [&] { return chat.GetChannelSettings().empty(); }},
+            {"social",
+             [&] {
+                 guild.Show(false, false);
+                 guilds.Show(false, false);
+             },
+             [&] { return !guild.IsVisible() && !guilds.IsVisible(); }},
+            {"character",
+             [&] { macros.AddMacro(new MacroDataUI, "skill", &V3_StatsDlg::GetInstance().SkillMacroSource(), false); },
+             [&] { return macros.RowCount() == 0; }},
+            {"hud", [&] { effects.AddOrUpdateEffect(7, 5000, 0, 1, "Rage", 0, false); },
+             [&] { return effects.Effects().empty(); }},
+        });
 }
 
 TEST_F(ProgramSessionStepsTest, TheEnterGameReplyAsksForTheSpellBook) {
@@ -260,11 +260,12 @@ TEST_F(ProgramSessionStepsTest, TheEntryAfterAReloadAppliesTheOptionsAgain) {
 
 TEST_F(ProgramSessionStepsTest, TheExitJoinsTheInventorysRefreshThreads) {
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-    RunPartByPart(SessionStep::kExit, {{"items",
-                                        [&] {
-                                            if (!inventory.IsVisible()) inventory.Toggle();
-                                        },
-                                        [&] { return !inventory.RefreshThreadRunning() && inventory.LiveRefreshThreads() == 0; }}});
+    RunPartByPart(SessionStep::kExit,
+                  {{"items",
+                    [&] {
+                        if (!inventory.IsVisible()) inventory.Toggle();
+                    },
+                    [&] { return !inventory.RefreshThreadRunning() && inventory.LiveRefreshThreads() == 0; }}});
 }
 
 TEST_F(ProgramSessionStepsTest, TheFamiliesFillTheRootsHooksAndTakeThemBack) {
