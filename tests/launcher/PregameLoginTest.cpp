@@ -41,6 +41,21 @@ protected:
         screen->savedAccounts = accounts;
         ASSERT_TRUE(SaveAccounts(screen->accountsPath, accounts));
     }
+    // One server, an account typed in and an update check that starts on Connect: each check is
+    // recorded in `checks`, and `busy` says whether the run goes on.
+    void ConnectWithAnUpdateCheck(bool& busy, std::vector<std::string>& checks) {
+        Site(Servers(1));
+        screen->accountText = "ann";
+        screen->passwordText = "pw";
+        screen->update.patcherConfigured = [] { return true; };
+        screen->update.busy = [&busy] { return busy; };
+        screen->update.startCheck = [this, &busy, &checks](const std::string& f) {
+            checks.push_back(f);
+            busy = true;
+            view.state = kUpdateChecking;
+            view.folder = f;
+        };
+    }
     // The account field's width this frame (its frame's right edge, found in the queued fields).
     bool PixelIsField(int x, int y) {
         const uint16_t p = Pixel(x, y);
@@ -232,19 +247,9 @@ TEST_F(PregameLoginTest, EnterConnectsWhileTheDropDownIsOpenAndTabStaysOnTheAcco
 }
 
 TEST_F(PregameLoginTest, AConnectionWaitsForTheUpdateCheckAndGoesOnWhenItEnds) {
-    Site(Servers(1));
-    screen->accountText = "ann";
-    screen->passwordText = "pw";
     bool busy = false;
     std::vector<std::string> checks;
-    screen->update.patcherConfigured = [] { return true; };
-    screen->update.busy = [&] { return busy; };
-    screen->update.startCheck = [&](const std::string& f) {
-        checks.push_back(f);
-        busy = true;
-        view.state = kUpdateChecking;
-        view.folder = f;
-    };
+    ConnectWithAnUpdateCheck(busy, checks);
     Frame();
     Frame(ClickAt(kConnectX, kConnectY));
     ASSERT_EQ(checks.size(), 1u);
@@ -275,19 +280,9 @@ TEST_F(PregameLoginTest, AConnectionWaitsForTheUpdateCheckAndGoesOnWhenItEnds) {
 // A run stopped for taking too long (its budget, or the wait for another client's run) ends the
 // wait with the page saying so; the next Connect plays without the update.
 TEST_F(PregameLoginTest, AWaitForARunThatTookTooLongEndsWithItsReason) {
-    Site(Servers(1));
-    screen->accountText = "ann";
-    screen->passwordText = "pw";
     bool busy = false;
     std::vector<std::string> checks;
-    screen->update.patcherConfigured = [] { return true; };
-    screen->update.busy = [&] { return busy; };
-    screen->update.startCheck = [&](const std::string& f) {
-        checks.push_back(f);
-        busy = true;
-        view.state = kUpdateChecking;
-        view.folder = f;
-    };
+    ConnectWithAnUpdateCheck(busy, checks);
     Frame();
     Frame(ClickAt(kConnectX, kConnectY));
     ASSERT_TRUE(screen->waitingForUpdate);
