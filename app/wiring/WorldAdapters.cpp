@@ -1,10 +1,7 @@
 #include "app/wiring/WorldAdapters.h"
 
-#include "Interface/chat/NpcDialogBox.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/hud/V3_LifeCompactDlgs.h"
-#include "Interface/hud/V3_LifeDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/GameMusic.h"

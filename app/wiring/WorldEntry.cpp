@@ -34,8 +34,6 @@
 #include "Interface/chat/NpcDialogBox.h"
 #include "Interface/hud/V3_LifeCompactDlgs.h"
 #include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/Notices.h"
 #include "game/RenderFrame.h"
 #include "ui/RootBoxUI.h"
