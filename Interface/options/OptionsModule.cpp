@@ -97,16 +97,17 @@ void OptionsModule::InstallHooks() {
     AddHook(
         "inventory prompts", [] { V3_InvDlg::SetHooks(OptionsModuleInventoryHooks()); },
         [] { V3_InvDlg::SetHooks({}); });
-    // The inventory's options and settings tabs.
+    // The inventory's tabs (1 statistics .. 9 settings, 2 being its own): each opens its tabbed
+    // window (the inventory then hides itself).
     AddHook(
-        "inventory option tabs",
+        "inventory tabs",
         [] {
-            V3_InvDlg::SetTabAction(V3OptionsDlg::kLastTab, [] { V3OptionsDlg::GetInstance().Toggle(); });
-            V3_InvDlg::SetTabAction(V3_SettingsDlg::kLastTab, [] { V3_SettingsDlg::GetInstance().Toggle(); });
+            for (int tab = 1; tab <= 9; ++tab)
+                if (tab != 2) V3_InvDlg::SetTabAction(tab, [tab] { OpenTabbedWindow(tab - 1); });
         },
         [] {
-            V3_InvDlg::SetTabAction(V3OptionsDlg::kLastTab, {});
-            V3_InvDlg::SetTabAction(V3_SettingsDlg::kLastTab, {});
+            for (int tab = 1; tab <= 9; ++tab)
+                if (tab != 2) V3_InvDlg::SetTabAction(tab, {});
         });
 }
 

@@ -1,14 +1,12 @@
 // Wiring of the inventory: the character sheet and the chests show what the inventory's messages
-// carry for them (the items family decodes the messages); its tabs switch to the other character
-// windows; the active effects window uses its items.
+// carry for them (the items family decodes the messages); the active effects window uses its
+// items.
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/chests/ChestWindows.h"
 #include "Interface/chests/GridChestMessages.h"
-#include "Interface/options/TabbedWindowOpener.h"
 #include "ui/ButtonUi.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/items/InventoryActions.h"
-#include "Interface/items/V3_InvDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "Interface/items/InventoryMessages.h"
 #include "ui/RootBoxUI.h"
@@ -36,20 +34,12 @@ InventoryMessageHooks InventoryMessageHooksOfTheWindows() {
     return h;
 }
 
-// The inventory's tabs (1 statistics .. 9 settings): each opens its tabbed window (the inventory
-// then hides itself).
-void WireInventoryTabs() {
-    for (int tab = 1; tab <= 9; ++tab)
-        if (tab != 2) V3_InvDlg::SetTabAction(tab, [tab] { OpenTabbedWindow(tab - 1); });
-}
-
 }  // namespace
 
 void WireInventory() {
     SetInventoryMessageHooks(InventoryMessageHooksOfTheWindows());
     // A click on an effect that an item gave uses the first carried item of its type.
     V3_EffectStatusDlg::SetItemSource({&InventoryActions::UseFirstOfType});
-    WireInventoryTabs();
 }
 
 }  // namespace startup
