@@ -35,6 +35,7 @@
 namespace {
 namespace pt = qyx::platform;
 using S = FrontEndSprite;
+using P = ScreenSpot;
 
 constexpr const char* kCharacterScreensLogSource = "VRKSocket";
 constexpr int kExceptionLine = 5702;
@@ -523,6 +524,12 @@ struct CharacterScreens::FrameDrawer {
     void Button(S normal, S high, S mask, int bx, int by) {
         p.Sprite(Hover(normal, bx, by) ? high : normal, bx, by, mask);
     }
+    // A button at its row of the layout table.
+    void Button(S normal, S high, S mask, const SpotRow& at) { Button(normal, high, mask, at.Left(x), at.Top(y)); }
+    // A text centred in the room of its row (the repeated element i of the row).
+    void Centred(int font, const SpotRow& at, uint32_t colour, std::string_view text, int i = 0) {
+        p.Centred(font, at.Left(x, i), at.width, at.Top(y, i), colour, text);
+    }
     void Panel() { p.Sprite(panel.sprite, x, y, panel.mask); }
     void CornerBack() {
         const auto [bx, by] = g.CornerBack();
@@ -531,38 +538,43 @@ struct CharacterScreens::FrameDrawer {
     // The screen's title centred at the top: a black shadow up-left (and down-right with `three`)
     // under the white text.
     void Title(int id, bool three) {
+        constexpr int top = Place(layout::kEveryScreen, P::Title).y;
         const std::string& t = p.Text(id);
         const int cx = (W - p.Width(kTitleFont, t)) / 2;
-        p.Draw(kTitleFont, cx - 1, 19, kBlack, t);
-        if (three) p.Draw(kTitleFont, cx + 1, 21, kBlack, t);
-        p.Draw(kTitleFont, cx, 20, kWhite, t);
+        p.Draw(kTitleFont, cx - 1, top - 1, kBlack, t);
+        if (three) p.Draw(kTitleFont, cx + 1, top + 1, kBlack, t);
+        p.Draw(kTitleFont, cx, top, kWhite, t);
     }
-    void Figure(int fx, int fy, int direction, int16_t type, const std::array<uint16_t, 9>& appearance) {
+    void Figure(const SpotRow& at, int direction, int16_t type, const std::array<uint16_t, 9>& appearance) {
         if (g_characterScreenHooks.drawFigure)
-            g_characterScreenHooks.drawFigure(fx, fy, direction, view, type, appearance);
+            g_characterScreenHooks.drawFigure(at.Left(x), at.Top(y), direction, view, type, appearance);
     }
 
     // The list and deletion screens: rows and details; the selected character when it has one.
     std::optional<CharacterEntry> ListParts() {
+        constexpr auto& T = layout::kListScreens;
         const int selection = machine.Selection();
         const int first = machine.FirstRow();
         const RowRange rows = VisibleRows(first, chars.Count());
+        constexpr SpotRow text = Place(T, P::ListRowText);
         for (int i = rows.first; i < rows.end; ++i) {
             const std::string row = FormatString("%u. %s", unsigned(i + 1), chars.Name(i).c_str());
-            p.Draw(kListFont, x + 26, y + 47 + 21 * (i - first) + 2, i == selection ? kHighlight : kWhite, row);
+            p.Draw(kListFont, text.Left(x, i - first), text.Top(y, i - first), i == selection ? kHighlight : kWhite,
+                   row);
         }
         const CharacterEntry entry = chars.Entry(selection);
         const bool shown = selection >= 0 && entry.level > 0;
         if (shown) {
-            p.Centred(kLabelFont, x + 282, 118, y + 30, kWhite, entry.name);
-            p.Centred(kLabelFont, x + 295, 94, y + 271, kHighlight, FormatString("%d", int(entry.level)));
+            Centred(kLabelFont, Place(T, P::CharacterName), kWhite, entry.name);
+            Centred(kLabelFont, Place(T, P::Level), kHighlight, FormatString("%d", int(entry.level)));
         }
-        p.Centred(kLabelFont, x + 295, 94, y + 248, kWhite, p.Text(39));
-        p.Centred(kLabelFont, x + 25, 153, y + 25, kWhite, p.Text(691));
+        Centred(kLabelFont, Place(T, P::LevelLabel), kWhite, p.Text(39));
+        Centred(kLabelFont, Place(T, P::ListTitle), kWhite, p.Text(691));
         return shown ? std::optional<CharacterEntry>(entry) : std::nullopt;
     }
     // The selected character on its podium; turning on the list screen.
     void ListFigure(const CharacterEntry& entry, bool turning) {
+        constexpr auto& T = layout::kListScreens;
         int direction = 2;
         if (turning) {
             screens.pose_.Advance();
@@ -570,35 +582,45 @@ struct CharacterScreens::FrameDrawer {
         }
         const int16_t type = entry.type == 10011 || entry.type == 10012 ? entry.type : int16_t(10011);
         const auto& a = entry.appearance;
-        Figure(x + 323, y + 199, direction, type,
+        Figure(Place(T, P::ListFigure), direction, type,
                {a[0], a[1], a[2], a[3], a[4], a[8], a[9], a[15], entry.extraAppearance});
-        p.Sprite(S::PodiumGlow, x + 285, y + (turning ? 67 : 57), S::PodiumGlowMask);
+        const SpotRow podium = turning ? Place(T, P::PodiumTurning) : Place(T, P::PodiumStill);
+        p.Sprite(S::PodiumGlow, podium.Left(x), podium.Top(y), S::PodiumGlowMask);
     }
     // The creation steps: step row, hint, title and figure.
     void CreationParts(int step) {
+        constexpr auto& T = layout::kCreationSteps;
         for (int k = 0; k < 5; ++k)
-            p.Centred(kLabelFont, x + 74 + 100 * k, 80, y + 406, k == step - 1 ? kHighlight : kWhite, p.Text(697 + k));
+            Centred(kLabelFont, Place(T, P::StepLabels), k == step - 1 ? kHighlight : kWhite, p.Text(697 + k), k);
         const WordWrap& hint = p.hints[size_t(step - 1)];
-        for (uint32_t k = 0; k < hint.GetLineCount(); ++k)
-            p.Draw(kSmallFont, k == 0 ? x + 22 : x + 14, y + 270 + 13 * int(k), kWhite, hint.GetLines()[k]);
+        for (uint32_t k = 0; k < hint.GetLineCount(); ++k) {
+            const SpotRow line = k == 0 ? Place(T, P::HintFirstLine) : Place(T, P::HintLine);
+            p.Draw(kSmallFont, line.Left(x), line.Top(y, int(k)), kWhite, hint.GetLines()[k]);
+        }
         Title(694, true);
         const int16_t type = step == 1 ? 10011 : (GetPlayer().gender.load() == 1 ? 10012 : 10011);
-        Figure(x + 126, y + 187, 2, type, {285, 0, 0, 0, 284, 0, 0, 0, 0});
-        p.Sprite(S::PodiumGlow, x + 88, y + 60, S::PodiumGlowMask);
+        Figure(Place(T, P::CreationFigure), 2, type, {285, 0, 0, 0, 284, 0, 0, 0, 0});
+        constexpr SpotRow podium = Place(T, P::CreationPodium);
+        p.Sprite(S::PodiumGlow, podium.Left(x), podium.Top(y), S::PodiumGlowMask);
     }
+    void PanelNext() { Button(S::NextN, S::NextH, S::NextMask, Place(layout::kCreationSteps, P::PanelNext)); }
     void PanelArrows() {
-        Button(S::PrevN, S::PrevH, S::PrevMask, x + 10, y + 411);
-        Button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
+        Button(S::PrevN, S::PrevH, S::PrevMask, Place(layout::kCreationSteps, P::PanelBack));
+        PanelNext();
     }
-    void NameAt(int top) { p.Centred(kLabelFont, x + 94, 98, top, kWhite, GetPlayer().GetName()); }
+    void OwnName(const SpotRow& at) { Centred(kLabelFont, at, kWhite, GetPlayer().GetName()); }
     // The list screens' two buttons at the panel's foot, then their captions.
     struct FootButton {
         S normal, high, mask;
-        int left, textId;
+        SpotRow at;
+        int textId;
     };
     void FootButtons(const FootButton& a, const FootButton& b) {
-        for (const FootButton* f : {&a, &b}) Button(f->normal, f->high, f->mask, x + f->left, y + 324);
-        for (const FootButton* f : {&a, &b}) p.Caption(x + f->left, 79, y + 326, kWhite, p.Text(f->textId), true);
+        constexpr SpotRow caption = Place(layout::kListScreens, P::FootCaption);
+        for (const FootButton* f : {&a, &b}) Button(f->normal, f->high, f->mask, f->at);
+        for (const FootButton* f : {&a, &b})
+            p.Caption(f->at.Left(x) + caption.x, caption.width, f->at.Top(y) + caption.y, kWhite, p.Text(f->textId),
+                      true);
     }
     // A creation step's panel behind the corner arrow, with both panel arrows.
     void CreationPanel() {
@@ -632,133 +654,152 @@ struct CharacterScreens::FrameDrawer {
     }
 
     void MainMenu() {
+        constexpr auto& T = layout::kMainMenu;
         Panel();
         const SpriteSize b = p.Size(S::MenuButtonN);
         const int labels[4] = {2, 3, 5, 6};
+        constexpr SpotRow button = Place(T, P::MenuButton), label = Place(T, P::MenuLabel);
         for (int i = 0; i < 4; ++i) {
-            const int bx = x + 40, by = y + 44 + 29 * i;
-            Button(S::MenuButtonN, S::MenuButtonH, S::Count, bx, by);
+            Button(S::MenuButtonN, S::MenuButtonH, S::Count, button.Left(x, i), button.Top(y, i));
             const std::string& t = p.Text(labels[i]);
-            p.Draw(kMenuFont, bx + (b.width - p.Width(kMenuFont, t)) / 2, by + 5, kMenuLabel, t);
+            p.Draw(kMenuFont, label.Left(x, i) + (b.width - p.Width(kMenuFont, t)) / 2, label.Top(y, i), kMenuLabel, t);
         }
         CornerBack();
     }
 
     // The error and lost-connection screens.
     void Error() {
+        constexpr auto& T = layout::kError;
         Panel();
-        p.Centred(kLabelFont, x, 480, y + 50, kErrorColour, machine.ErrorLine1());
-        p.Centred(kLabelFont, x, 480, y + 90, kErrorColour, machine.ErrorLine2());
-        p.Centred(kMenuFont, x, 480, y + 166, kWhite, p.Text(711));
+        Centred(kLabelFont, Place(T, P::ErrorLine1), kErrorColour, machine.ErrorLine1());
+        Centred(kLabelFont, Place(T, P::ErrorLine2), kErrorColour, machine.ErrorLine2());
+        Centred(kMenuFont, Place(T, P::ErrorHint), kWhite, p.Text(711));
     }
 
     void CharacterList() {
+        constexpr auto& T = layout::kCharacterList;
         Panel();
         CornerBack();
-        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 24, 4},
-                    {S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, 103, 7});
-        const bool inEnter = x + 418 <= mx && mx <= x + 495 && y + 326 <= my && my <= y + 343;
-        p.Sprite(inEnter ? S::NextH : S::NextN, x + 468, y + 326, S::NextMask);
+        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, Place(T, P::CreateButton), 4},
+                    {S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, Place(T, P::DeleteButton), 7});
+        constexpr SpotRow area = Place(T, P::EnterArea), arrow = Place(T, P::EnterArrow),
+                          caption = Place(T, P::EnterCaption);
+        const bool inEnter = area.Left(x) <= mx && mx <= area.Left(x) + area.width && area.Top(y) <= my &&
+                             my <= area.Top(y) + area.height;
+        p.Sprite(inEnter ? S::NextH : S::NextN, arrow.Left(x), arrow.Top(y), S::NextMask);
         // Its room ends at the arrow (the margin's left half is the text's own left edge).
-        p.Caption(x + 418, 468 - 418 + kCaptionMargin, y + 324, inEnter ? kHighlight : kWhite, p.Text(105), false);
+        p.Caption(caption.Left(x), arrow.x - caption.x + kCaptionMargin, caption.Top(y), inEnter ? kHighlight : kWhite,
+                  p.Text(105), false);
         const auto shown = ListParts();
         Title(690, true);
         if (shown) ListFigure(*shown, true);
     }
 
     void DeleteCharacter() {
+        constexpr auto& T = layout::kDeleteCharacter;
         Panel();
         CornerBack();
-        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 343, 25},
-                    {S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 427, 26});
+        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, Place(T, P::ConfirmButton), 25},
+                    {S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, Place(T, P::CancelButton), 26});
         const auto shown = ListParts();
         Title(693, true);
         if (shown) ListFigure(*shown, false);
-        p.Centred(kLabelFont, x + 282, 118, y + 75, kWhite, p.Text(1333));
+        Centred(kLabelFont, Place(T, P::DeletePrompt), kWhite, p.Text(1333));
         const std::string& typed = machine.Confirmation();
         const std::string name = chars.Name(machine.Selection());
         const bool same = !typed.empty() && typed == name;
-        p.Centred(kLabelFont, x + 282, 118, y + 100, same ? kHighlight : kWarning,
-                  typed + (screens.caret_.on ? "|" : ""));
-        p.Centred(kLabelFont, x + 25, 316, y + 324, kRed, p.Text(692));
+        Centred(kLabelFont, Place(T, P::TypedConfirmation), same ? kHighlight : kWarning,
+                typed + (screens.caret_.on ? "|" : ""));
+        Centred(kLabelFont, Place(T, P::DeleteWarning), kRed, p.Text(692));
     }
 
     // The name step (also the start of a creation).
     void CreateName() {
+        constexpr auto& T = layout::kCreateName;
         CornerBack();
         Panel();
-        Button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
+        PanelNext();
         CreationParts(1);
-        p.Centred(kLabelFont, x + 333, 253, y + 170, kWhite, p.Text(696));
-        p.Centred(kLabelFont, x + 333, 253, y + 218, kHighlight,
-                  GetPlayer().GetName() + (screens.caret_.on ? "|" : ""));
+        Centred(kLabelFont, Place(T, P::NamePrompt), kWhite, p.Text(696));
+        Centred(kLabelFont, Place(T, P::TypedName), kHighlight, GetPlayer().GetName() + (screens.caret_.on ? "|" : ""));
         const int check = machine.NameCheck();
         if (check == 1 || check == 2)
-            p.Centred(kLabelFont, x + 303, 313, y + 310, kErrorColour, p.Text(check == 1 ? 499 : 521));
+            Centred(kLabelFont, Place(T, P::NameError), kErrorColour, p.Text(check == 1 ? 499 : 521));
     }
 
     void CreateGender() {
+        constexpr auto& T = layout::kCreateGender;
         CreationPanel();
-        Button(S::MenN, S::MenH, S::MenMask, x + 353, y + 91);
-        Button(S::WomenN, S::WomenH, S::WomenMask, x + 470, y + 91);
+        Button(S::MenN, S::MenH, S::MenMask, Place(T, P::MenButton));
+        Button(S::WomenN, S::WomenH, S::WomenMask, Place(T, P::WomenButton));
         CreationParts(2);
-        p.Centred(kLabelFont, x + 333, 253, y + 50, kWhite, p.Text(702));
-        NameAt(y + 50);
-        p.Centred(kLabelFont, x + 353, 96, y + 185, kWhite, p.Text(703));
-        p.Centred(kLabelFont, x + 470, 96, y + 185, kWhite, p.Text(704));
+        Centred(kLabelFont, Place(T, P::GenderPrompt), kWhite, p.Text(702));
+        OwnName(Place(T, P::OwnName));
+        Centred(kLabelFont, Place(T, P::MenLabel), kWhite, p.Text(703));
+        Centred(kLabelFont, Place(T, P::WomenLabel), kWhite, p.Text(704));
     }
 
     void CreateQuestions() {
+        constexpr auto& T = layout::kCreateQuestions;
         CreationPanel();
+        constexpr SpotRow box = Place(T, P::AnswerBox);
         for (int i = 0; i < 5; ++i)
-            p.Sprite(i == machine.SelectedAnswer() - 1 ? S::QuestionH : S::QuestionN, x + 283, y + 134 + 48 * i,
+            p.Sprite(i == machine.SelectedAnswer() - 1 ? S::QuestionH : S::QuestionN, box.Left(x, i), box.Top(y, i),
                      S::QuestionMask);
         CreationParts(3);
-        NameAt(y + 50);
+        OwnName(Place(T, P::OwnName));
         const int position = machine.Position();
-        p.Centred(kLabelFont, x + 283, 332, y + 50, kWhite,
-                  FormatString("Question %d / %d", std::min(position + 1, 4), 4));
+        Centred(kLabelFont, Place(T, P::QuestionHeading), kWhite,
+                FormatString("Question %d / %d", std::min(position + 1, 4), 4));
         if (position < 0 || position >= 4) return;
         const int q = machine.QuestionOrder()[size_t(position)];
         if (q < 0 || q >= 8) return;
         const int lh = p.LineHeight(kQuestionFont);
         const WordWrap& question = p.questions[size_t(q)];
-        for (uint32_t k = 0; k < question.GetLineCount(); ++k)
-            p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 85 + int(k) * lh, kWarning, question.GetLines()[k]);
+        for (uint32_t k = 0; k < question.GetLineCount(); ++k) {
+            const SpotRow line = k == 0 ? Place(T, P::QuestionFirstLine) : Place(T, P::QuestionLine);
+            p.Draw(kQuestionFont, line.Left(x), line.Top(y) + int(k) * lh, kWarning, question.GetLines()[k]);
+        }
         for (int i = 0; i < 5; ++i) {
             const int a = machine.AnswerOrder()[size_t(position)][size_t(i)];
             if (a < 0 || a > 4) continue;
             const WordWrap& answer = p.answers[size_t(q)][size_t(a)];
-            for (uint32_t k = 0; k < answer.GetLineCount(); ++k)
-                p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 137 + 48 * i + int(k) * lh, kWhite,
-                       answer.GetLines()[k]);
+            for (uint32_t k = 0; k < answer.GetLineCount(); ++k) {
+                const SpotRow line = k == 0 ? Place(T, P::AnswerFirstLine) : Place(T, P::AnswerLine);
+                p.Draw(kQuestionFont, line.Left(x, i), line.Top(y, i) + int(k) * lh, kWhite, answer.GetLines()[k]);
+            }
         }
     }
 
     void CreateStatistics() {
+        constexpr auto& T = layout::kCreateStatistics;
         CreationPanel();
         const S icons[8] = {S::ConnectStr, S::ConnectEnd, S::ConnectAgi, S::ConnectWis,
                             S::ConnectInt, S::ConnectLck, S::ConnectHP,  S::ConnectMp};
-        for (int i = 0; i < 8; ++i)
-            p.Sprite(icons[i], x + (i < 5 ? 299 : 459), y + 131 + 49 * (i < 5 ? i : i - 5), S::ConnectMask);
-        Button(S::RerollN, S::RerollH, S::RerollMask, x + 513, y + 329);
+        constexpr SpotRow leftIcons = Place(T, P::LeftIcons), rightIcons = Place(T, P::RightIcons);
+        for (int i = 0; i < 8; ++i) {
+            const SpotRow& column = i < 5 ? leftIcons : rightIcons;
+            const int row = i < 5 ? i : i - 5;
+            p.Sprite(icons[i], column.Left(x, row), column.Top(y, row), S::ConnectMask);
+        }
+        Button(S::RerollN, S::RerollH, S::RerollMask, Place(T, P::RerollButton));
         CreationParts(4);
-        NameAt(y + 90);
-        p.Centred(kLabelFont, x + 296, 307, y + 87, kWhite, p.Text(708));
-        p.Centred(kLabelFont, x + 456, 147, y + 300, kWhite, p.Text(710));
+        OwnName(Place(T, P::OwnName));
+        Centred(kLabelFont, Place(T, P::StatisticsHeading), kWhite, p.Text(708));
+        Centred(kLabelFont, Place(T, P::RightNote), kWhite, p.Text(710));
         const PlayerRecord& pl = GetPlayer();
         const int32_t left[5] = {pl.strength.load(), pl.endurance.load(), pl.agility.load(), pl.wisdom.load(),
                                  pl.intelligence.load()};
         const int leftTexts[5] = {31, 32, 33, 35, 36};
         for (int r = 0; r < 5; ++r) {
-            p.Centred(kLabelFont, x + 329, 113, y + 127 + 49 * r, kWhite, p.Text(leftTexts[r]));
-            p.Centred(kLabelFont, x + 329, 113, y + 147 + 49 * r, kWhite, FormatString("%d", left[r]));
+            Centred(kLabelFont, Place(T, P::LeftLabels), kWhite, p.Text(leftTexts[r]), r);
+            Centred(kLabelFont, Place(T, P::LeftValues), kWhite, FormatString("%d", left[r]), r);
         }
         const int32_t right[3] = {pl.luck.load(), pl.hitPoints.load(), pl.mana.load()};
         const int rightTexts[3] = {37, 38, 709};
         for (int r = 0; r < 3; ++r) {
-            p.Centred(kLabelFont, x + 489, 113, y + 127 + 49 * r, kWhite, p.Text(rightTexts[r]));
-            p.Centred(kLabelFont, x + 489, 113, y + 147 + 49 * r, kWhite, FormatString("%d", right[r]));
+            Centred(kLabelFont, Place(T, P::RightLabels), kWhite, p.Text(rightTexts[r]), r);
+            Centred(kLabelFont, Place(T, P::RightValues), kWhite, FormatString("%d", right[r]), r);
         }
     }
 };

@@ -66,9 +66,6 @@ constexpr const char* kSpriteNames[kFrontEndSpriteCount] = {
     "V3_DeeBtn_NMask",
 };
 
-constexpr int kRowTop = 47;
-constexpr int kRowHeight = 21;
-
 FrontEndElement SpriteElement(const FrontEndGeometry& g, FrontEndClick click, int index, S normal, int x, int y) {
     const SpriteSize s = g.Size(normal);
     return FrontEndElement{click, index, x, y, s.width, s.height, normal};
@@ -154,38 +151,47 @@ ScreenPanel PanelOf(int8_t state, const FrontEndGeometry& g) {
 
 std::vector<FrontEndElement> ScreenElements(int8_t state, const FrontEndGeometry& g, int firstRow, int count) {
     using C = FrontEndClick;
+    using P = ScreenSpot;
     std::vector<FrontEndElement> e;
     const ScreenPanel p = PanelOf(state, g);
     const int x = p.x, y = p.y;
+    // A sprite button at its row, and the repeated box i of a row.
+    auto button = [&](C click, S normal, const SpotRow& at) {
+        return SpriteElement(g, click, 0, normal, at.Left(x), at.Top(y));
+    };
+    auto box = [&](C click, int index, const SpotRow& at, int i) {
+        const int left = at.Left(x, i), top = at.Top(y, i);
+        return RectElement(click, index, left, top, left + at.width, top + at.height);
+    };
     const auto [bx, by] = g.CornerBack();
     const FrontEndElement back = SpriteElement(g, C::CornerBack, 0, S::PrevN, bx, by);
-    const FrontEndElement panelBack = SpriteElement(g, C::PanelBack, 0, S::PrevN, x + 10, y + 411);
-    const FrontEndElement next = SpriteElement(g, C::Next, 0, S::NextN, x + 590, y + 411);
+    const FrontEndElement panelBack = button(C::PanelBack, S::PrevN, Place(layout::kCreationSteps, P::PanelBack));
+    const FrontEndElement next = button(C::Next, S::NextN, Place(layout::kCreationSteps, P::PanelNext));
     switch (state) {
         case kScreenIntroPage:
         case kScreenMessagePage:
         case kScreenVersionPage: e.push_back(back); break;
-        case kScreenMainMenu:
+        case kScreenMainMenu: {
+            constexpr SpotRow menu = Place(layout::kMainMenu, P::MenuButton);
             for (int i = 0; i < 4; ++i)
-                e.push_back(SpriteElement(g, C::MenuButton, i, S::MenuButtonN, x + 40, y + 44 + 29 * i));
+                e.push_back(SpriteElement(g, C::MenuButton, i, S::MenuButtonN, menu.Left(x, i), menu.Top(y, i)));
             e.push_back(back);
             break;
+        }
         case kScreenCharacterList: {
             const RowRange rows = VisibleRows(firstRow, count);
-            for (int i = rows.first; i < rows.end; ++i) {
-                const int top = y + kRowTop + kRowHeight * (i - firstRow);
-                e.push_back(RectElement(C::Row, i, x + 25, top, x + 178, top + kRowHeight));
-            }
+            for (int i = rows.first; i < rows.end; ++i)
+                e.push_back(box(C::Row, i, Place(layout::kListScreens, P::ListRow), i - firstRow));
             e.push_back(back);
-            e.push_back(SpriteElement(g, C::Create, 0, S::GuiButtonN, x + 24, y + 324));
-            e.push_back(SpriteElement(g, C::Delete, 0, S::GuiButton2N, x + 103, y + 324));
-            e.push_back(RectElement(C::EnterArea, 0, x + 418, y + 326, x + 495, y + 343));
+            e.push_back(button(C::Create, S::GuiButtonN, Place(layout::kCharacterList, P::CreateButton)));
+            e.push_back(button(C::Delete, S::GuiButton2N, Place(layout::kCharacterList, P::DeleteButton)));
+            e.push_back(box(C::EnterArea, 0, Place(layout::kCharacterList, P::EnterArea), 0));
             break;
         }
         case kScreenDeleteCharacter:
             e.push_back(back);
-            e.push_back(SpriteElement(g, C::Cancel, 0, S::GuiButtonN, x + 427, y + 324));
-            e.push_back(SpriteElement(g, C::Confirm, 0, S::GuiButtonN, x + 343, y + 324));
+            e.push_back(button(C::Cancel, S::GuiButtonN, Place(layout::kDeleteCharacter, P::CancelButton)));
+            e.push_back(button(C::Confirm, S::GuiButtonN, Place(layout::kDeleteCharacter, P::ConfirmButton)));
             break;
         case kScreenCreateName:
         case kScreenStartCreation:
@@ -196,12 +202,12 @@ std::vector<FrontEndElement> ScreenElements(int8_t state, const FrontEndGeometry
             e.push_back(back);
             e.push_back(panelBack);
             e.push_back(next);
-            e.push_back(SpriteElement(g, C::Men, 0, S::MenN, x + 353, y + 91));
-            e.push_back(SpriteElement(g, C::Women, 0, S::WomenN, x + 470, y + 91));
+            e.push_back(button(C::Men, S::MenN, Place(layout::kCreateGender, P::MenButton)));
+            e.push_back(button(C::Women, S::WomenN, Place(layout::kCreateGender, P::WomenButton)));
             break;
         case kScreenCreateQuestions:
             for (int i = 0; i < 5; ++i)
-                e.push_back(RectElement(C::AnswerBox, i, x + 283, y + 134 + 48 * i, x + 615, y + 179 + 48 * i));
+                e.push_back(box(C::AnswerBox, i, Place(layout::kCreateQuestions, P::AnswerBox), i));
             e.push_back(back);
             e.push_back(panelBack);
             e.push_back(next);
@@ -210,7 +216,7 @@ std::vector<FrontEndElement> ScreenElements(int8_t state, const FrontEndGeometry
             e.push_back(back);
             e.push_back(panelBack);
             e.push_back(next);
-            e.push_back(SpriteElement(g, C::Reroll, 0, S::RerollN, x + 513, y + 329));
+            e.push_back(button(C::Reroll, S::RerollN, Place(layout::kCreateStatistics, P::RerollButton)));
             break;
         default: break;
     }
