@@ -8,6 +8,7 @@
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "core/SaveGame.h"
 #include "core/UserSettings.h"
+#include "game/RenderFrame.h"
 
 void ChatModule::InstallWindows() {
     AddHudWindow(HudRole::kChatLog, &V3_ChatLogDlg::GetInstance(),
@@ -26,6 +27,23 @@ void ChatModule::InstallWindows() {
                                                      [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
         },
         [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
+    // A typed character no window took goes to the chat log's typing line.
+    AddHook(
+        "root chat input",
+        [] {
+            RootBoxUI& root = RootBoxUI::GetInstance();
+            CriticalSectionLock hold(root.GetLock());
+            RootBoxUI::Hooks hooks = root.GetHooks();
+            hooks.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); };
+            root.SetHooks(std::move(hooks));
+        },
+        [] {
+            RootBoxUI& root = RootBoxUI::GetInstance();
+            CriticalSectionLock hold(root.GetLock());
+            RootBoxUI::Hooks hooks = root.GetHooks();
+            hooks.chatInput = nullptr;
+            root.SetHooks(std::move(hooks));
+        });
 }
 
 void ChatModule::InstallKeys() {
@@ -60,6 +78,24 @@ void ChatModule::InstallHooks() {
             line.hideCombo = nullptr;
             line.openCombo = nullptr;
             ChatLine::SetHooks(std::move(line));
+        });
+    // The frame's notices are the chat log's on-screen copies: they wait while the chat log is open
+    // and step aside while the choice list is.
+    AddHook(
+        "frame's notices",
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.notices = [] { return &ChatScreenCopies(); };
+            frame.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
+            frame.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
+            SetWindowRenderHooks(std::move(frame));
+        },
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.notices = nullptr;
+            frame.chatLogVisible = nullptr;
+            frame.comboVisible = nullptr;
+            SetWindowRenderHooks(std::move(frame));
         });
 }
 

@@ -18,6 +18,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/CharacterOptions.h"
 #include "game/PlayerRecord.h"
+#include "game/RenderFrame.h"
 #include "input/WorldActions.h"
 #include "world/Tileset.h"
 
@@ -179,6 +180,21 @@ void HudModule::InstallHooks() {
             V3_MainBarDlg::SetHooks(std::move(bar));
         },
         [] { V3_MainBarDlg::SetHooks({}); });
+    // The frame's notices stand beside the main bar (moved in with the short bar).
+    AddHook(
+        "frame's main bar",
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
+            frame.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
+            SetWindowRenderHooks(std::move(frame));
+        },
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.mainBarLeft = nullptr;
+            frame.mainBarShortInset = nullptr;
+            SetWindowRenderHooks(std::move(frame));
+        });
 }
 
 void HudModule::InstallMessages() {
