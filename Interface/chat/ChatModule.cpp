@@ -3,12 +3,14 @@
 #include "Interface/chat/ChatCommands.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/chat/NpcDialogBox.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "core/SaveGame.h"
 #include "core/UserSettings.h"
 #include "game/RenderFrame.h"
+#include "world/TalkBox.h"
 
 void ChatModule::InstallWindows() {
     AddHudWindow(HudRole::kChatLog, &V3_ChatLogDlg::GetInstance(),
@@ -97,6 +99,11 @@ void ChatModule::InstallHooks() {
             frame.comboVisible = nullptr;
             SetWindowRenderHooks(std::move(frame));
         });
+    // The NPCs' speech in the world is laid out in the chat family's dialogue boxes.
+    AddHook(
+        "npc talk boxes",
+        [] { SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); }); },
+        [] { SetTalkBoxFactory(nullptr); });
 }
 
 void ChatModule::OnCharacterChosen() { V3_ChatLogDlg::GetInstance().Clear(); }

@@ -20,6 +20,8 @@
 #include "game/PlayerRecord.h"
 #include "game/RenderFrame.h"
 #include "input/WorldActions.h"
+#include "world/DrawPasses.h"
+#include "world/NTime.h"
 #include "world/Tileset.h"
 
 namespace {
@@ -195,6 +197,23 @@ void HudModule::InstallHooks() {
             frame.mainBarShortInset = nullptr;
             SetWindowRenderHooks(std::move(frame));
         });
+    // The daylight turns red in the life window's death mode.
+    AddHook(
+        "daylight death mode",
+        [] {
+            NTime::LightSources light = NTime::GetLightSources();
+            light.dead = [] { return V3_LifeDlg::GetDeathMode() != 0; };
+            NTime::SetLightSources(light);
+        },
+        [] {
+            NTime::LightSources light = NTime::GetLightSources();
+            light.dead = nullptr;
+            NTime::SetLightSources(light);
+        });
+    // The compact life displays, drawn by both calls of the object pass.
+    AddHook(
+        "object pass life displays", [] { SetLifeWindowsDrawer(&DrawCompactLifeDisplays); },
+        [] { SetLifeWindowsDrawer(nullptr); });
 }
 
 void HudModule::InstallMessages() {

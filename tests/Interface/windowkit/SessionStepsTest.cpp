@@ -15,8 +15,10 @@
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/NpcDialogBox.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
+#include "Interface/hud/V3_LifeCompactDlgs.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/social/V3_GuildDlg.h"
@@ -25,6 +27,10 @@
 #include "app/wiring/Wiring.h"
 #include "game/RenderFrame.h"
 #include "ui/RootBoxUI.h"
+#include "world/DrawPasses.h"
+#include "world/NTime.h"
+#include "world/ObjectServices.h"
+#include "world/TalkBox.h"
 
 namespace {
 
@@ -297,7 +303,8 @@ TEST_F(ProgramSessionStepsTest, TheFamiliesFillTheRootsHooksAndTakeThemBack) {
 }
 
 // The hooks of the areas below that a family's windows answer (the frame's notices and what they
-// stand beside, the typing line): each is filled by its own family's module as it is
+// stand beside, the NPCs' talk boxes, the typing line, the party members, the death mode's light,
+// the life displays of the object pass): each is filled by its own family's module as it is
 // installed, by no other, and goes with it.
 TEST_F(ProgramSessionStepsTest, EachFamilyFillsTheLowerHooksItsWindowsAnswerAndTakesThemBack) {
     struct Hook {
@@ -313,12 +320,16 @@ TEST_F(ProgramSessionStepsTest, EachFamilyFillsTheLowerHooksItsWindowsAnswerAndT
          }},
         {"chat", "the frame's chat log", [] { return bool(GetWindowRenderHooks().chatLogVisible); }},
         {"chat", "the frame's choice list", [] { return bool(GetWindowRenderHooks().comboVisible); }},
+        {"chat", "the NPCs' talk boxes", [] { return dynamic_cast<NpcDialogBox*>(MakeTalkBox().get()) != nullptr; }},
         {"chat", "the root's chat input", [] { return bool(RootBoxUI::GetInstance().GetHooks().chatInput); }},
+        {"social", "the objects' party members", [] { return GetObjectServiceHooks().isPartyMember != nullptr; }},
         {"hud", "the frame's main bar",
          [] {
              const WindowRenderHooks frame = GetWindowRenderHooks();
              return frame.mainBarLeft && frame.mainBarShortInset;
          }},
+        {"hud", "the daylight's death mode", [] { return NTime::GetLightSources().dead != nullptr; }},
+        {"hud", "the object pass's life displays", [] { return GetLifeWindowsDrawer() == &DrawCompactLifeDisplays; }},
     };
     const auto check = [&hooks](const std::vector<std::string>& installed, const std::string& when) {
         for (const Hook& h : hooks) {
