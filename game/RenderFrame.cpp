@@ -44,6 +44,14 @@ std::shared_ptr<const WorldRenderHooks> WorldHooks() {
     return g_worldHooks;
 }
 
+std::mutex g_windowHooksMutex;
+std::shared_ptr<const WindowRenderHooks> g_windowHooks = std::make_shared<WindowRenderHooks>();
+
+std::shared_ptr<const WindowRenderHooks> WindowHooks() {
+    std::lock_guard<std::mutex> l(g_windowHooksMutex);
+    return g_windowHooks;
+}
+
 std::mutex g_bannerNameMutex;
 std::string g_bannerZoneName;
 
@@ -115,6 +123,14 @@ void SetWorldRenderHooks(WorldRenderHooks hooks) {
     auto next = std::make_shared<const WorldRenderHooks>(std::move(hooks));
     std::lock_guard<std::mutex> l(g_worldHooksMutex);
     g_worldHooks = std::move(next);
+}
+
+WindowRenderHooks GetWindowRenderHooks() { return *WindowHooks(); }
+
+void SetWindowRenderHooks(WindowRenderHooks hooks) {
+    auto next = std::make_shared<const WindowRenderHooks>(std::move(hooks));
+    std::lock_guard<std::mutex> l(g_windowHooksMutex);
+    g_windowHooks = std::move(next);
 }
 
 RenderState& GetRenderState() {
@@ -384,6 +400,26 @@ RenderHooks DefaultRenderHooks() {
     };
     h.refreshPickGrids = [] {
         if (auto world = WorldHooks(); world->refreshPickGrids) world->refreshPickGrids();
+    };
+    h.chatLogVisible = [] {
+        auto windows = WindowHooks();
+        return windows->chatLogVisible && windows->chatLogVisible();
+    };
+    h.notices = []() -> NoticeList* {
+        auto windows = WindowHooks();
+        return windows->notices ? windows->notices() : nullptr;
+    };
+    h.mainBarLeft = [] {
+        auto windows = WindowHooks();
+        return windows->mainBarLeft ? windows->mainBarLeft() : 0;
+    };
+    h.mainBarShortInset = [] {
+        auto windows = WindowHooks();
+        return windows->mainBarShortInset ? windows->mainBarShortInset() : 0;
+    };
+    h.comboVisible = [] {
+        auto windows = WindowHooks();
+        return windows->comboVisible && windows->comboVisible();
     };
     h.drawFrameStats = [] {
         DrawFrameStats([] {

@@ -97,8 +97,24 @@ struct WorldRenderHooks {
 void SetWorldRenderHooks(WorldRenderHooks hooks);
 WorldRenderHooks GetWorldRenderHooks();
 
+// The windows' part of the frame: the notices, and where they stand beside the chat log, the main
+// bar and the choice list. Each family of windows fills its own fields (Get, change, Set) whenever it is
+// installed and takes them out again; the default hooks forward to them (an empty one reads as
+// closed, or 0).
+struct WindowRenderHooks {
+    std::function<bool()> chatLogVisible;
+    // The chat log's on-screen copies (null: no notices).
+    std::function<NoticeList*()> notices;
+    std::function<int32_t()> mainBarLeft;
+    std::function<int32_t()> mainBarShortInset;  // 72 with the short main bar, else 0
+    std::function<bool()> comboVisible;
+};
+void SetWindowRenderHooks(WindowRenderHooks hooks);
+WindowRenderHooks GetWindowRenderHooks();
+
 // The hooks of the program's own steps (screen clear, flip, statistics, indicators, banner,
-// screenshot, follow step, options, thread flags); the higher areas add theirs to a copy.
+// screenshot, follow step, options, thread flags), and the world's and the windows' parts as they
+// are registered; the higher areas add theirs to a copy.
 RenderHooks DefaultRenderHooks();
 
 // Fonts and sprites of the overlays, owned by whoever loads them (start-up) and outliving the

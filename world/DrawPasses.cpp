@@ -557,6 +557,7 @@ struct Pass {
 void SetObjectPassObserver(ObjectPassObserver* observer) { g_objectPassObserver.store(observer); }
 ObjectPassObserver* GetObjectPassObserver() { return g_objectPassObserver.load(); }
 void SetLifeWindowsDrawer(void (*draw)()) { g_lifeWindows.store(draw); }
+void (*GetLifeWindowsDrawer())() { return g_lifeWindows.load(); }
 void SetForegroundRedraw(ForegroundRedraw redraw) { g_foreground.store(redraw); }
 ForegroundRedraw GetForegroundRedraw() { return g_foreground.load(); }
 

@@ -42,6 +42,7 @@ ObjectPassObserver* GetObjectPassObserver();
 
 // The life windows of the HUD, drawn by both calls of the object pass.
 void SetLifeWindowsDrawer(void (*draw)());
+void (*GetLifeWindowsDrawer())();
 // Redraws the map foreground that lies inside `area` in front of a decoration: the tile
 // (column, row) of the view with its pixel origin, the adjusted scroll offsets and the surface.
 using ForegroundRedraw = void (*)(int32_t column, int32_t row, int32_t originX, int32_t originY, int32_t scrollX,

@@ -106,6 +106,10 @@ void NTime::SetLightSources(LightSources sources) {
     g_mapLightSource.store(sources.mapLight);
 }
 
+NTime::LightSources NTime::GetLightSources() {
+    return {.dead = g_deadSource.load(), .mapLight = g_mapLightSource.load()};
+}
+
 void NTime::UpdateAmbientLight() {
     LightInputs in;
     auto dead = g_deadSource.load();

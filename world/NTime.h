@@ -62,6 +62,7 @@ public:
     // Chooses the colour from the current inputs, keeps it and fills the screen light with it.
     void UpdateAmbientLight();
     static void SetLightSources(LightSources sources);
+    static LightSources GetLightSources();
     AmbientColour Ambient() const {
         return {m_red.load(std::memory_order_relaxed), m_green.load(std::memory_order_relaxed),
                 m_blue.load(std::memory_order_relaxed)};

@@ -3,11 +3,14 @@
 #include "Interface/chat/ChatCommands.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/chat/NpcDialogBox.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "core/SaveGame.h"
 #include "core/UserSettings.h"
+#include "game/RenderFrame.h"
+#include "world/TalkBox.h"
 
 void ChatModule::InstallWindows() {
     AddHudWindow(HudRole::kChatLog, &V3_ChatLogDlg::GetInstance(),
@@ -26,6 +29,23 @@ void ChatModule::InstallWindows() {
                                                      [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
         },
         [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
+    // A typed character no window took goes to the chat log's typing line.
+    AddHook(
+        "root chat input",
+        [] {
+            RootBoxUI& root = RootBoxUI::GetInstance();
+            CriticalSectionLock hold(root.GetLock());
+            RootBoxUI::Hooks hooks = root.GetHooks();
+            hooks.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); };
+            root.SetHooks(std::move(hooks));
+        },
+        [] {
+            RootBoxUI& root = RootBoxUI::GetInstance();
+            CriticalSectionLock hold(root.GetLock());
+            RootBoxUI::Hooks hooks = root.GetHooks();
+            hooks.chatInput = nullptr;
+            root.SetHooks(std::move(hooks));
+        });
 }
 
 void ChatModule::InstallKeys() {
@@ -61,6 +81,29 @@ void ChatModule::InstallHooks() {
             line.openCombo = nullptr;
             ChatLine::SetHooks(std::move(line));
         });
+    // The frame's notices are the chat log's on-screen copies: they wait while the chat log is open
+    // and step aside while the choice list is.
+    AddHook(
+        "frame's notices",
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.notices = [] { return &ChatScreenCopies(); };
+            frame.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
+            frame.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
+            SetWindowRenderHooks(std::move(frame));
+        },
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.notices = nullptr;
+            frame.chatLogVisible = nullptr;
+            frame.comboVisible = nullptr;
+            SetWindowRenderHooks(std::move(frame));
+        });
+    // The NPCs' speech in the world is laid out in the chat family's dialogue boxes.
+    AddHook(
+        "npc talk boxes",
+        [] { SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); }); },
+        [] { SetTalkBoxFactory(nullptr); });
 }
 
 void ChatModule::OnCharacterChosen() { V3_ChatLogDlg::GetInstance().Clear(); }

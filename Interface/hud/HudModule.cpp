@@ -18,7 +18,10 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/CharacterOptions.h"
 #include "game/PlayerRecord.h"
+#include "game/RenderFrame.h"
 #include "input/WorldActions.h"
+#include "world/DrawPasses.h"
+#include "world/NTime.h"
 #include "world/Tileset.h"
 
 namespace {
@@ -179,6 +182,38 @@ void HudModule::InstallHooks() {
             V3_MainBarDlg::SetHooks(std::move(bar));
         },
         [] { V3_MainBarDlg::SetHooks({}); });
+    // The frame's notices stand beside the main bar (moved in with the short bar).
+    AddHook(
+        "frame's main bar",
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
+            frame.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
+            SetWindowRenderHooks(std::move(frame));
+        },
+        [] {
+            WindowRenderHooks frame = GetWindowRenderHooks();
+            frame.mainBarLeft = nullptr;
+            frame.mainBarShortInset = nullptr;
+            SetWindowRenderHooks(std::move(frame));
+        });
+    // The daylight turns red in the life window's death mode.
+    AddHook(
+        "daylight death mode",
+        [] {
+            NTime::LightSources light = NTime::GetLightSources();
+            light.dead = [] { return V3_LifeDlg::GetDeathMode() != 0; };
+            NTime::SetLightSources(light);
+        },
+        [] {
+            NTime::LightSources light = NTime::GetLightSources();
+            light.dead = nullptr;
+            NTime::SetLightSources(light);
+        });
+    // The compact life displays, drawn by both calls of the object pass.
+    AddHook(
+        "object pass life displays", [] { SetLifeWindowsDrawer(&DrawCompactLifeDisplays); },
+        [] { SetLifeWindowsDrawer(nullptr); });
 }
 
 void HudModule::InstallMessages() {

@@ -11,6 +11,7 @@
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Interface/social/V3_InteractionRPDlg.h"
 #include "core/UserSettings.h"
+#include "world/ObjectServices.h"
 
 void SocialModule::InstallWindows() {
     AddHudWindow(HudRole::kArenaPoints, &V3_ArenePointsDlg::GetInstance(),
@@ -20,6 +21,22 @@ void SocialModule::InstallWindows() {
 void SocialModule::InstallKeys() {
     AddWindowKey(UserSettings::kGroupPlayHotkey, [](void*) { V3_GroupeDlg::GetInstance().OnHotkey(); });
     AddWindowKey(UserSettings::kGuildHotkey, [](void*) { V3_GuildDlg::GetInstance().OnHotkey(); });
+}
+
+void SocialModule::InstallHooks() {
+    // The world's objects ask the party window who is in the player's party.
+    AddHook(
+        "objects' party members",
+        [] {
+            ObjectServiceHooks services = GetObjectServiceHooks();
+            services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
+            SetObjectServiceHooks(services);
+        },
+        [] {
+            ObjectServiceHooks services = GetObjectServiceHooks();
+            services.isPartyMember = nullptr;
+            SetObjectServiceHooks(services);
+        });
 }
 
 void SocialModule::InstallMessages() {

@@ -1,6 +1,7 @@
 // The social family's module: the arena score as a HUD window; Ctrl and the group-play and guild
 // letters open the party and guild windows; the party, role-play, guild and arena messages; the
-// row fonts of the role-play, guild list and arena windows.
+// row fonts of the role-play, guild list and arena windows; the party window answers the world's
+// objects which of them are party members.
 #pragma once
 #include "Interface/windowkit/InterfaceModule.h"
 
@@ -16,4 +17,5 @@ protected:
     void InstallWindows() override;
     void InstallKeys() override;
     void InstallMessages() override;
+    void InstallHooks() override;
 };

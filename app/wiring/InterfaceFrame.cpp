@@ -1,12 +1,9 @@
 // Wiring of the in-game frame's interface: the overlay fonts and sprites the render thread loads,
 // the fonts of the windows' captions, rows and texts, and the frame's hooks into the UI tree and
-// the chat log.
+// the notices.
 #include <cstring>
 
-#include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/windowkit/Notices.h"
-#include "Interface/windowkit/V3_ComboDlg.h"
 #include "app/wiring/Wiring.h"
 #include "core/LocalizedTextTable.h"
 #include "display/IDirectXDraw.h"
@@ -113,15 +110,12 @@ void FreeRenderFonts() {
     a.banner = nullptr;
 }
 
+// The notices, and the chat log, the main bar and the choice list they stand beside, come with
+// their families' modules (WindowRenderHooks, behind the default hooks).
 RenderHooks InterfaceRenderHooks() {
     RenderHooks h = DefaultRenderHooks();
     h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
     h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
-    h.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
-    h.notices = [] { return &ChatScreenCopies(); };
-    h.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
-    h.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
-    h.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
     h.chatLine = [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, true); };
     return h;
 }

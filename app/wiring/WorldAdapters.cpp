@@ -2,7 +2,6 @@
 
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/social/V3_GroupeDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
@@ -33,6 +32,7 @@
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/NTime.h"
+#include "world/ObjectServices.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -433,7 +433,8 @@ public:
     int CursorIndex() const override { return WalkModeCursor.load(); }
     int32_t ViewWidth() const override { return Global::GetInstance().GetViewWidth(); }
     int32_t ViewHeight() const override { return Global::GetInstance().GetViewHeight(); }
-    bool IsPartyMember(uint32_t id) const override { return V3_GroupeDlg::IsPartyMember(id); }
+    // The party members as the world's objects see them (the social family fills the answer).
+    bool IsPartyMember(uint32_t id) const override { return ProgramObjectServices().IsPartyMember(id); }
     uint32_t SelectedTarget() const override {
         const int32_t action = ActionTargetId.load();
         return static_cast<uint32_t>(action != 0 ? action : CurrentTargetId.load());

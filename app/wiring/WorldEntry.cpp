@@ -30,10 +30,6 @@
 #include "platform/Input.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
-#include "Interface/social/V3_GroupeDlg.h"
-#include "Interface/chat/NpcDialogBox.h"
-#include "Interface/hud/V3_LifeCompactDlgs.h"
-#include "Interface/hud/V3_LifeDlg.h"
 #include "Interface/windowkit/Notices.h"
 #include "game/RenderFrame.h"
 #include "ui/RootBoxUI.h"
@@ -43,6 +39,7 @@
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/NTime.h"
+#include "world/ObjectServices.h"
 #include "world/Weather.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
@@ -112,9 +109,10 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetObjectMessageTarget(adapters.objectMessages);
     SetWalkWorld(adapters.walk);
     {
-        ObjectServiceHooks services;
+        // The party members are the social family's (its module fills them at the hooks step,
+        // which runs before this wiring): the program's own fields join them.
+        ObjectServiceHooks services = GetObjectServiceHooks();
         services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
-        services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
         // An item to pick up claims its cells like any object while a left-button pick waits or
         // Ctrl or Alt is held; otherwise every creature over it is picked first.
         services.hasPickCallback = [] { return Mouse::HasButtonCallback(Mouse::kLeft); };
@@ -145,7 +143,6 @@ void WireWorldEntry(WorldEntryOptions options) {
                            int32_t scrollY, DDrawSurface* surface, int32_t, const RECT& area) {
         Tileset::Instance().RedrawForegroundInRect(column, row, scrollX, scrollY, originX, originY, surface, &area);
     });
-    SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
     // A teleport out of a conversation takes the target frame's object with it.
     EnterWorldHooks entry = GetEnterWorldHooks();
@@ -227,16 +224,14 @@ void WireWorldEntry(WorldEntryOptions options) {
     scroll.stopWalking = [] { StopWalking(); };
     scroll.sendRequest = [](const VRKPacket& request) { SendRequest(request); };
     Tileset::Instance().SetScrollHooks(std::move(scroll));
-    // The daylight reads the map's light layer under the player.
-    NTime::LightSources light;
+    // The daylight reads the map's light layer under the player (the death mode is the HUD
+    // family's).
+    NTime::LightSources light = NTime::GetLightSources();
     light.mapLight = [] {
         const VRKPlayer& p = VRKPlayer::Instance();
         return Tileset::Instance().GetLightColour(VRKPlayer::Get(p.m_x), VRKPlayer::Get(p.m_y));
     };
-    light.dead = [] { return V3_LifeDlg::GetDeathMode() != 0; };
     NTime::SetLightSources(light);
-    // The compact life displays, drawn by both calls of the object pass.
-    SetLifeWindowsDrawer(&DrawCompactLifeDisplays);
     // The weather overrides' lines are notices in the weather's colour.
     Weather::SetChatSink(
         [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, false); });
@@ -285,12 +280,18 @@ void UnwireWorldEntry() {
     Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
     SetDrawTargetsSource(nullptr);
-    SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetLevelMessageTarget(nullptr);
     SetObjectMessageTarget(nullptr);
-    SetObjectServiceHooks({});
+    // The program's own fields go; the families' stay with their modules.
+    ObjectServiceHooks services = GetObjectServiceHooks();
+    services.averageDrawMs = nullptr;
+    services.hasPickCallback = nullptr;
+    services.ctrlOrAltHeld = nullptr;
+    services.random = nullptr;
+    services.releaseSeraph = nullptr;
+    SetObjectServiceHooks(services);
     SetWalkWorld(nullptr);
     VisualObjectList::Instance().SetSortedFlag(nullptr);
     SetWorldRenderHooks({});

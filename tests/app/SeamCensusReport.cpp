@@ -264,6 +264,7 @@ void ReportHooks() {
     }
     {
         const auto h = RootBoxUI::GetInstance().GetHooks();
+        CENSUS_HOOK(RootBoxUI::Hooks, chatInput);
         CENSUS_HOOK(RootBoxUI::Hooks, drawItemOverlay);
         CENSUS_HOOK(RootBoxUI::Hooks, drawTargetFrame);
         CENSUS_HOOK(RootBoxUI::Hooks, escapeFallback);
@@ -369,6 +370,14 @@ void ReportHooks() {
         CENSUS_HOOK(VRKSocketHooks, updateObjects);
         CENSUS_HOOK(VRKSocketHooks, worldGraphicsFailed);
         CENSUS_HOOK(VRKSocketHooks, worldGraphicsLoaded);
+    }
+    {
+        const auto h = GetWindowRenderHooks();
+        CENSUS_HOOK(WindowRenderHooks, chatLogVisible);
+        CENSUS_HOOK(WindowRenderHooks, comboVisible);
+        CENSUS_HOOK(WindowRenderHooks, mainBarLeft);
+        CENSUS_HOOK(WindowRenderHooks, mainBarShortInset);
+        CENSUS_HOOK(WindowRenderHooks, notices);
     }
     {
         const auto h = GetWorldRenderHooks();

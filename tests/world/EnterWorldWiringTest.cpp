@@ -22,7 +22,9 @@
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/Notices.h"
+#include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
@@ -39,6 +41,7 @@
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
+#include "world/ObjectServices.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -993,6 +996,35 @@ TEST_F(EnterWorldWiring, RandomStartPhasesComeFromTheProgramsGenerator) {
     EXPECT_EQ(phases(4242, 2300), expected(4242)) << "the same seed, the same phases";
     EXPECT_EQ(phases(77, 2400), expected(77));
     EXPECT_NE(expected(4242), expected(77));
+}
+
+// Start-up installs the families' hooks before it wires the world entry: the wiring adds the
+// program's own answers to the hooks it shares with them (the objects' services, the daylight's
+// sources) and keeps the families' (the party members, the death mode); undoing it takes only its
+// own, and the families' go with their modules.
+TEST_F(EnterWorldWiring, TheWiringKeepsTheFamiliesAnswersInTheHooksItShares) {
+    startup::UnwireWorldEntry();
+    startup::InstallInterfaceHooks({});
+    startup::WorldEntryOptions options;
+    options.clock = &clock;
+    startup::WireWorldEntry(options);
+    ObjectServiceHooks services = GetObjectServiceHooks();
+    NTime::LightSources light = NTime::GetLightSources();
+    EXPECT_TRUE(services.isPartyMember) << "the social family's";
+    EXPECT_TRUE(services.averageDrawMs && services.hasPickCallback && services.ctrlOrAltHeld && services.random)
+        << "the program's";
+    EXPECT_TRUE(light.dead) << "the HUD family's";
+    EXPECT_TRUE(light.mapLight) << "the program's";
+
+    startup::UnwireWorldEntry();
+    services = GetObjectServiceHooks();
+    EXPECT_TRUE(services.isPartyMember) << "the social family's stays with its module";
+    EXPECT_FALSE(services.averageDrawMs || services.hasPickCallback || services.ctrlOrAltHeld || services.random);
+    EXPECT_TRUE(NTime::GetLightSources().dead);
+
+    startup::UninstallInterfaceModules();
+    EXPECT_FALSE(GetObjectServiceHooks().isPartyMember);
+    EXPECT_FALSE(NTime::GetLightSources().dead);
 }
 
 }  // namespace

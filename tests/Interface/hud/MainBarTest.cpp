@@ -1012,6 +1012,37 @@ TEST_F(TypingKeysTest, CtrlEnterTogglesTheWalkingKeysAndIsNoChatEnter) {
     socket.SetHooks(saved);
 }
 
+// A character no window takes goes on to the chat's typing line (the root's chat input, which the
+// chat family fills), in Enter-to-chat mode only while the chat typing is on.
+TEST_F(TypingKeysTest, ACharacterNoWindowTookGoesToTheChatInputPastTheTypingGate) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    EXPECT_TRUE(root.GetHooks().chatInput) << "the chat family's";
+    std::string reached;
+    RootBoxUI::Hooks hooks = root.GetHooks();
+    hooks.chatInput = [&reached](char c) { reached += c; };
+    root.SetHooks(hooks);
+    bar().Hide();
+    struct Case {
+        const char* mode;
+        bool enterToChat;
+        bool chatTyping;
+        const char* reaches;
+    };
+    const Case cases[] = {
+        {"typing straight into the chat", false, false, "x"},
+        {"Enter-to-chat, typing off", true, false, ""},
+        {"Enter-to-chat, typing on", true, true, "x"},
+    };
+    for (const Case& c : cases) {
+        CharacterOptions::Instance().SetChatUseEnterKey(c.enterToChat ? 1 : 0);
+        g_boChatTyping = c.chatTyping;
+        reached.clear();
+        startup::OnTypedText("x");
+        EXPECT_EQ(reached, c.reaches) << c.mode;
+    }
+    EXPECT_TRUE(caught.Take().empty());
+}
+
 // A platform that also types the character of Backspace, Enter, Tab or Escape delivers it once:
 // from the key down.
 TEST_F(TypingKeysTest, AControlCharacterTypedAsTextIsNotDeliveredTwice) {

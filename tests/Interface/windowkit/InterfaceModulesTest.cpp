@@ -303,7 +303,7 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_TRUE(GetWorldActionWindowHooks().atTargetPicture) << "the HUD's";
     EXPECT_TRUE(GetWorldActionWindowHooks().spellKnown) << "the character family's";
     EXPECT_TRUE(GetWorldActionWindowHooks().tradeVisible) << "the items family's";
-    const std::set<std::string> owners = {"chat", "items", "character", "hud", "options"};
+    const std::set<std::string> owners = {"chat", "social", "items", "character", "hud", "options"};
     for (InterfaceModule* m : startup::InterfaceModules())
         EXPECT_EQ(!m->Hooks().empty(), owners.count(m->Name()) == 1) << m->Name();
 

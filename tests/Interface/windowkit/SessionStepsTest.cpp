@@ -15,15 +15,22 @@
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/NpcDialogBox.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
+#include "Interface/hud/V3_LifeCompactDlgs.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Interface/windowkit/InterfaceModule.h"
 #include "app/wiring/Wiring.h"
+#include "game/RenderFrame.h"
 #include "ui/RootBoxUI.h"
+#include "world/DrawPasses.h"
+#include "world/NTime.h"
+#include "world/ObjectServices.h"
+#include "world/TalkBox.h"
 
 namespace {
 
@@ -292,6 +299,68 @@ TEST_F(ProgramSessionStepsTest, TheFamiliesFillTheRootsHooksAndTakeThemBack) {
     EXPECT_FALSE(hooks.escapeFallback || hooks.reloadSavedSettings || hooks.drawItemOverlay);
     EXPECT_FALSE(hooks.drawTargetFrame || hooks.hudWheel) << "the HUD's go with its module";
     EXPECT_TRUE(hooks.promptVisible) << "the root's own stays";
+    startup::RegisterInterfaceWithRoot({});
+}
+
+// The hooks of the areas below that a family's windows answer (the frame's notices and what they
+// stand beside, the NPCs' talk boxes, the typing line, the party members, the death mode's light,
+// the life displays of the object pass): each is filled by its own family's module as it is
+// installed, by no other, and goes with it.
+TEST_F(ProgramSessionStepsTest, EachFamilyFillsTheLowerHooksItsWindowsAnswerAndTakesThemBack) {
+    struct Hook {
+        const char* family;
+        const char* name;
+        std::function<bool()> filled;
+    };
+    const Hook hooks[] = {
+        {"chat", "the frame's notices",
+         [] {
+             const auto notices = GetWindowRenderHooks().notices;
+             return notices && notices() == &ChatScreenCopies();
+         }},
+        {"chat", "the frame's chat log", [] { return bool(GetWindowRenderHooks().chatLogVisible); }},
+        {"chat", "the frame's choice list", [] { return bool(GetWindowRenderHooks().comboVisible); }},
+        {"chat", "the NPCs' talk boxes", [] { return dynamic_cast<NpcDialogBox*>(MakeTalkBox().get()) != nullptr; }},
+        {"chat", "the root's chat input", [] { return bool(RootBoxUI::GetInstance().GetHooks().chatInput); }},
+        {"social", "the objects' party members", [] { return GetObjectServiceHooks().isPartyMember != nullptr; }},
+        {"hud", "the frame's main bar",
+         [] {
+             const WindowRenderHooks frame = GetWindowRenderHooks();
+             return frame.mainBarLeft && frame.mainBarShortInset;
+         }},
+        {"hud", "the daylight's death mode", [] { return NTime::GetLightSources().dead != nullptr; }},
+        {"hud", "the object pass's life displays", [] { return GetLifeWindowsDrawer() == &DrawCompactLifeDisplays; }},
+    };
+    const auto check = [&hooks](const std::vector<std::string>& installed, const std::string& when) {
+        for (const Hook& h : hooks) {
+            const bool due = std::find(installed.begin(), installed.end(), h.family) != installed.end();
+            EXPECT_EQ(h.filled(), due) << h.name << ", " << when;
+        }
+    };
+    startup::UninstallInterfaceModules();
+    check({}, "with no module");
+    // The windows and hooks steps module by module, then the modules taken back the latest first.
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    const ModuleServices services = startup::ProgramModuleServices();
+    const std::vector<InterfaceModule*> modules = startup::InterfaceModules();
+    std::vector<std::string> installed;
+    for (InterfaceModule* m : modules) {
+        {
+            CriticalSectionLock hold(root.GetLock());
+            m->Install(InterfaceModule::Step::kWindows, services);
+        }
+        m->Install(InterfaceModule::Step::kHooks, services);
+        installed.push_back(m->Name());
+        check(installed, std::string("after the ") + m->Name() + " module");
+    }
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+        {
+            CriticalSectionLock hold(root.GetLock());
+            (*it)->Uninstall();
+        }
+        installed.pop_back();
+        check(installed, std::string("without the ") + (*it)->Name() + " module");
+    }
     startup::RegisterInterfaceWithRoot({});
 }
 
