@@ -8,11 +8,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <cstdlib>
 #include <thread>
 
-#include "Interface/options/V3_SettingsDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/FxBank.h"
@@ -36,6 +36,7 @@
 #include "core/StringUtils.h"
 #include "core/TickTimer.h"
 #include "core/UserSettings.h"
+#include "core/WindowEvents.h"
 #include "display/IDirectXDraw.h"
 #include "input/HotKeyList.h"
 #include "launcher/FirstStart.h"
@@ -243,8 +244,9 @@ void ApplyWindowMode(bool toggle, bool oversize) {
     AppWindow& app = GetAppWindow();
     UserSettings& settings = UserSettings::Instance();
     if (toggle) settings.SetGameWindowed(!settings.GetGameWindowed());
-    // In game the settings window shows its values again at its next draw.
-    if (GetClientState().inGame.load() != 0) V3_SettingsDlg::GetInstance().SetRefreshPending();
+    // In game the windows that show the mode take it again (the settings window's, at its next draw).
+    if (GetClientState().inGame.load() != 0)
+        if (const std::function<void()> changed = GetWindowEventHooks().windowModeChanged) changed();
     if (!app.window) return;
     if (!settings.GetGameWindowed()) {
         SDL_DisplayMode mode{};

@@ -4,10 +4,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 
-#include "Interface/hud/PromptPaste.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/Clock.h"
 #include "core/ExitState.h"
@@ -47,10 +46,9 @@ void OnWindowClose(uint32_t closeCode, CloseSource source = CloseSource::kWindow
         case CloseAction::kExitWithLogout: ExitState::Instance().RequestExit(true); break;
         case CloseAction::kAskExit: {
             Global::GetInstance().ClearItemInfo();
-            // The player answers the main bar's quit confirmation; its yes logs out.
+            // The player answers the quit question (the main bar's); its yes logs out.
             Trace("window: close requested in game, asking the player");
-            V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-            bar.AskExit(&bar);
+            if (const std::function<void()> ask = GetWindowEventHooks().askExit) ask();
             break;
         }
     }
@@ -75,8 +73,10 @@ void Paste() {
     const auto text = g_paste.Take(qyx::platform::Utf8ToCp1252(utf8));
     if (!text) return;
     // The prompts first, else the main bar's chat input, as if typed.
+    const std::function<void(const std::string&)> paste = GetWindowEventHooks().paste;
+    if (!paste) return;
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    FeedPaste(*text, PromptPasteTargets());
+    paste(*text);
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& key) {

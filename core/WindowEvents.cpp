@@ -1,6 +1,23 @@
 #include "core/WindowEvents.h"
 
+#include <utility>
+
 std::atomic<bool> g_boChatTyping{false};
+
+namespace {
+std::mutex g_windowEventHooksMutex;
+WindowEventHooks g_windowEventHooks;
+}  // namespace
+
+void SetWindowEventHooks(WindowEventHooks hooks) {
+    std::lock_guard<std::mutex> hold(g_windowEventHooksMutex);
+    g_windowEventHooks = std::move(hooks);
+}
+
+WindowEventHooks GetWindowEventHooks() {
+    std::lock_guard<std::mutex> hold(g_windowEventHooksMutex);
+    return g_windowEventHooks;
+}
 
 CloseAction DecideWindowClose(uint32_t closeCode, bool inGame, CloseSource source) {
     if (!inGame) return CloseAction::kExit;

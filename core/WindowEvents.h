@@ -116,6 +116,20 @@ private:
     uint32_t last_ = 0;
 };
 
+// What the windows do for the window thread's events; the families of windows fill them (each
+// empty one: nothing happens).
+struct WindowEventHooks {
+    // A close in game that the player answers (CloseAction::kAskExit): the quit question.
+    std::function<void()> askExit;
+    // The pasted text (what PasteGate lets through) for the prompts or the chat input; the caller
+    // holds the UI lock.
+    std::function<void(const std::string& text)> paste;
+    // In game, after a switch between window and full screen.
+    std::function<void()> windowModeChanged;
+};
+void SetWindowEventHooks(WindowEventHooks hooks);
+WindowEventHooks GetWindowEventHooks();
+
 // Where pasted characters go: the value prompt when visible, else the slider prompt, else the
 // main bar's chat input while it is shown (without chatVisible: always). The caller holds the UI
 // lock.

@@ -12,6 +12,7 @@
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
+#include "Interface/items/InventoryMessages.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/UserSettings.h"
 #include "input/Mouse.h"
@@ -89,6 +90,30 @@ void CharacterModule::InstallHooks() {
             draw.spellTargeting = nullptr;
             draw.spellCursor = nullptr;
             MouseCursor::SetDrawHooks(draw);
+        });
+    // The inventory's messages: a status refreshes the character sheet's values, and the sheet
+    // shows the carried weight while it is open.
+    AddHook(
+        "inventory messages' character sheet",
+        [] {
+            InventoryMessageHooks h = GetInventoryMessageHooks();
+            h.statusApplied = [] {
+                V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+                if (stats.IsVisible()) stats.UpdateCharCheet("OK-RQ_GetStatus");
+            };
+            h.sheetWeight = [] {
+                V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+                if (!stats.IsVisible()) return false;
+                stats.UpdateWeightText();
+                return true;
+            };
+            SetInventoryMessageHooks(std::move(h));
+        },
+        [] {
+            InventoryMessageHooks h = GetInventoryMessageHooks();
+            h.statusApplied = nullptr;
+            h.sheetWeight = nullptr;
+            SetInventoryMessageHooks(std::move(h));
         });
     // A key captured for a macro may not be one a macro already uses.
     AddHook(

@@ -9,6 +9,7 @@
 #include "Interface/chests/V3_ChestNewDlg.h"
 #include "Interface/chests/V3_GuildChestDlg.h"
 #include "Interface/chests/V3_GuildChestNewDlg.h"
+#include "Interface/items/InventoryMessages.h"
 
 void ChestsModule::InstallWindows() {
     V3_ChestDlg::GetInstance();
@@ -22,6 +23,25 @@ void ChestsModule::InstallWindows() {
 void ChestsModule::InstallMessages() {
     AddMessages(&RegisterGridChestHandlers);
     AddMessages(&RegisterListChestHandlers);
+}
+
+void ChestsModule::InstallHooks() {
+    // The inventory's messages: the carried weight shows in the first visible chest too, and an
+    // item name of a chest's kind goes to that chest.
+    AddHook(
+        "inventory messages' chests",
+        [] {
+            InventoryMessageHooks h = GetInventoryMessageHooks();
+            h.chestWeight = [] { chests::UpdateWeightOfFirstVisible(); };
+            h.otherKindName = [](const ItemNameMessage& m) { ApplyGridChestItemName(m); };
+            SetInventoryMessageHooks(std::move(h));
+        },
+        [] {
+            InventoryMessageHooks h = GetInventoryMessageHooks();
+            h.chestWeight = nullptr;
+            h.otherKindName = nullptr;
+            SetInventoryMessageHooks(std::move(h));
+        });
 }
 
 void ChestsModule::OnSessionClear() { chests::ClearAll(); }

@@ -1,4 +1,5 @@
-// The chests family's module: the grid and list chest windows; the grid and list chests' messages.
+// The chests family's module: the grid and list chest windows; the grid and list chests' messages;
+// the chests' part of the inventory's messages (the carried weight, the names of their items).
 #pragma once
 #include "Interface/windowkit/InterfaceModule.h"
 
@@ -12,4 +13,5 @@ public:
 protected:
     void InstallWindows() override;
     void InstallMessages() override;
+    void InstallHooks() override;
 };

@@ -2,6 +2,7 @@
 
 #include "Interface/hud/HudMessages.h"
 #include "Interface/hud/MainBarMessages.h"
+#include "Interface/hud/PromptPaste.h"
 #include "Interface/hud/V3_Discovery.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"
@@ -12,11 +13,13 @@
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "Interface/hud/V3_TargetDlg.h"
 #include "Interface/hud/WorldHud.h"
+#include "Interface/items/InventoryActions.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/character/SpellCasting.h"
 #include "Interface/windowkit/SharedPrompts.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/CharacterOptions.h"
+#include "core/WindowEvents.h"
 #include "game/PlayerRecord.h"
 #include "game/RenderFrame.h"
 #include "input/WorldActions.h"
@@ -214,6 +217,29 @@ void HudModule::InstallHooks() {
     AddHook(
         "object pass life displays", [] { SetLifeWindowsDrawer(&DrawCompactLifeDisplays); },
         [] { SetLifeWindowsDrawer(nullptr); });
+    // A click on an effect that an item gave uses the first carried item of its type.
+    AddHook(
+        "effect items", [] { V3_EffectStatusDlg::SetItemSource({&InventoryActions::UseFirstOfType}); },
+        [] { V3_EffectStatusDlg::SetItemSource({}); });
+    // A close of the window in game asks the main bar's quit question; pasted text goes to the
+    // prompts first, else to the main bar's chat input, as if typed.
+    AddHook(
+        "window events' quit question and paste",
+        [] {
+            WindowEventHooks h = GetWindowEventHooks();
+            h.askExit = [] {
+                V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+                bar.AskExit(&bar);
+            };
+            h.paste = [](const std::string& text) { FeedPaste(text, PromptPasteTargets()); };
+            SetWindowEventHooks(std::move(h));
+        },
+        [] {
+            WindowEventHooks h = GetWindowEventHooks();
+            h.askExit = nullptr;
+            h.paste = nullptr;
+            SetWindowEventHooks(std::move(h));
+        });
 }
 
 void HudModule::InstallMessages() {

@@ -59,8 +59,8 @@ ItemNameMessage DecodeItemName(VRKPacket& packet);
 // 122: the answer; `valid` false when the status byte is not 0 (the rest is then not read).
 ItemInfoData DecodeItemInfo(VRKPacket& packet);
 
-// What the windows above the items family show of these messages; the program fills them (each
-// empty one: nothing beyond the inventory and the trade window).
+// What the windows above the items family show of these messages; their families fill their own
+// fields (each empty one: nothing beyond the inventory and the trade window).
 struct InventoryMessageHooks {
     // After a status message: the character sheet refreshes its values when it is shown.
     std::function<void()> statusApplied;

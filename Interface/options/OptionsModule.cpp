@@ -14,6 +14,7 @@
 #include "game/GameFlow.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
+#include "core/WindowEvents.h"
 
 namespace {
 constexpr uint32_t kOptionsModuleHelpKey = 112;  // F1
@@ -108,6 +109,20 @@ void OptionsModule::InstallHooks() {
         [] {
             for (int tab = 1; tab <= 9; ++tab)
                 if (tab != 2) V3_InvDlg::SetTabAction(tab, {});
+        });
+    // A switch between window and full screen in game: the settings window shows its values again
+    // at its next draw.
+    AddHook(
+        "window events' settings refresh",
+        [] {
+            WindowEventHooks h = GetWindowEventHooks();
+            h.windowModeChanged = [] { V3_SettingsDlg::GetInstance().SetRefreshPending(); };
+            SetWindowEventHooks(std::move(h));
+        },
+        [] {
+            WindowEventHooks h = GetWindowEventHooks();
+            h.windowModeChanged = nullptr;
+            SetWindowEventHooks(std::move(h));
         });
 }
 

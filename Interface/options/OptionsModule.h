@@ -2,7 +2,8 @@
 // options, settings and world-map letters open them; F1 opens or hides the help book, or, with
 // GRAPHIC/USE_F1_TO_REFRESH on, reloads the world around the player instead. At its hooks step it
 // gives the rows and the settings window the effects the program hands it, the inventory its
-// options and settings tabs, its quantity prompt, its confirmation and the picture viewer.
+// options and settings tabs, its quantity prompt, its confirmation and the picture viewer, and the
+// settings window's refresh after a switch between window and full screen.
 #pragma once
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/InterfaceModule.h"

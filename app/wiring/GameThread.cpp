@@ -1,7 +1,6 @@
 // The game thread's hooks into the areas above the game flow (launcher, music, cursor, loading
 // screen, chat log, UI lock), then the game thread itself.
 #include "Interface/windowkit/Notices.h"
-#include "Interface/items/V3_TradeDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
@@ -40,7 +39,6 @@ VRKSocketHooks GameThreadHooks() {
     hooks.chatLine = [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, false); };
     AddWorldGameThreadHooks(hooks);
     AddInputGameThreadHooks(hooks);
-    hooks.tradeWindowShown = [] { return V3_TradeDlg::GetInstance().IsVisible(); };
     hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };
     hooks.unlockUi = [] { RootBoxUI::GetInstance().GetLock().Leave(); };
     return hooks;

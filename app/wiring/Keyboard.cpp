@@ -1,12 +1,13 @@
-// Wiring of the keyboard: the keyboard device behind the game flow's key reads and the
-// character screens' device set-up, and the dispatcher's teleport-pending flag that holds the
-// hotkeys back.
+// Wiring of the keyboard: the keyboard device behind the game flow's key reads (with the trade
+// window that holds the walk keys back) and the character screens' device set-up, and the
+// dispatcher's teleport-pending flag that holds the hotkeys back.
 #include "app/wiring/Wiring.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "input/DirectXInput.h"
 #include "input/HotKeyList.h"
+#include "input/WorldActions.h"
 
 namespace startup {
 
@@ -37,6 +38,9 @@ void AddInputGameThreadHooks(VRKSocketHooks& hooks) {
         if (input.DeviceKind() != DirectXInput::kKeyboardDevice) PrepareKeyboard();
         input.GetKeyboardState(*reinterpret_cast<uint8_t(*)[256]>(keys));
     };
+    // The keys walk only while the trade window is closed: the answer the world's mouse pass reads
+    // too, which the items family gives.
+    hooks.tradeWindowShown = [] { return GetWorldActionEnv().TradeVisible(); };
 }
 
 void AcquireInput(bool acquire) {

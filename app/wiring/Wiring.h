@@ -49,7 +49,9 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
 // The modules' hooks step (with the program's wiring at start-up, before the game thread): each
 // family fills the hooks of the areas below and the links of the lower families' windows its
 // windows answer (the spell book's world, the main bar's, the chat line's and the inventory's
-// prompts, the macro key check, the options' effects and the inventory's option tabs). The options
+// prompts, the macro key check, the options' effects and the inventory's option tabs, what the
+// chests and the character sheet show of the inventory's messages, the effect window's items, the
+// window thread's quit question, paste and window-mode switch). The options
 // module gives its windows `optionEffects` (ProgramOptionEffects at start-up).
 void InstallInterfaceHooks(const options::OptionEffects& optionEffects);
 // The windows' fonts, handed to every module.
@@ -86,7 +88,8 @@ void WireCharacterScreens();
 
 // The keyboard (Keyboard.cpp): the hotkeys' teleport block and the character screens' keyboard
 // device, before the game thread starts; the game thread's key reads through the keyboard
-// device; the device acquired on focus gain and released on focus loss (window thread).
+// device, and its question whether the trade window is shown (the walk keys wait while it is);
+// the device acquired on focus gain and released on focus loss (window thread).
 void WireKeyboard();
 void AddInputGameThreadHooks(VRKSocketHooks& hooks);
 void AcquireInput(bool acquire);

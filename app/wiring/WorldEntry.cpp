@@ -205,7 +205,6 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         // The families' messages, each family's module installing its own.
-        WireInventory();
         InstallInterfaceMessages(&RegisterWithDispatcher);
         RegisterWithDispatcher(kGameClockMessage, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }

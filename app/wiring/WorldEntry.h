@@ -18,10 +18,6 @@ struct VRKSocketHooks;
 
 namespace startup {
 
-// The inventory (Inventory.cpp): what the windows above the items family show of its messages,
-// its tabs, the item source of the active effects.
-void WireInventory();
-
 // Installs everything; call once at start-up after the dispatcher is installed.
 void WireWorldEntry(WorldEntryOptions options = {});
 // The game thread's hooks into the map view and the world objects: the object update, the

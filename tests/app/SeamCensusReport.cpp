@@ -21,6 +21,7 @@
 #include "app/wiring/Wiring.h"
 #include "core/ExitState.h"
 #include "core/SaveGame.h"
+#include "core/WindowEvents.h"
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
@@ -125,6 +126,13 @@ void ReportHooks() {
         CENSUS_HOOK(InventoryMessageHooks, otherKindName);
         CENSUS_HOOK(InventoryMessageHooks, sheetWeight);
         CENSUS_HOOK(InventoryMessageHooks, statusApplied);
+    }
+    // The window thread's events (the families' modules).
+    {
+        const auto h = GetWindowEventHooks();
+        CENSUS_HOOK(WindowEventHooks, askExit);
+        CENSUS_HOOK(WindowEventHooks, paste);
+        CENSUS_HOOK(WindowEventHooks, windowModeChanged);
     }
     {
         const auto h = GetGameFlowHooks();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@
 #include "Interface/chests/V3_GuildChestDlg.h"
 #include "Interface/chests/V3_GuildChestNewDlg.h"
 #include "Interface/items/V3_InvDlg.h"
-#include "app/wiring/WorldEntry.h"
+#include "Interface/windowkit/InterfaceModule.h"
+#include "app/wiring/Wiring.h"
 #include "core/SaveGame.h"
 #include "Interface/chests/GridChestMessages.h"
 #include "Interface/items/InventoryMessages.h"
@@ -77,12 +79,19 @@ VRKPacket Name(uint8_t kind, uint32_t id, const std::string& name) {
     return p;
 }
 
+InterfaceModule& Chests() {
+    for (InterfaceModule* m : startup::InterfaceModules())
+        if (std::string(m->Name()) == "chests") return *m;
+    std::abort();
+}
+
 class ChestWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         Handlers().clear();
-        startup::WireInventory();
+        // The chests' part of the inventory's messages, as the chests family's module gives it.
+        Chests().Install(InterfaceModule::Step::kHooks, startup::ProgramModuleServices());
         RegisterInventoryHandlers(&Capture);
         RegisterGridChestHandlers(&Capture);
         RegisterListChestHandlers(&Capture);
@@ -91,7 +100,7 @@ protected:
     }
     void TearDown() override {
         Reset();
-        SetInventoryMessageHooks({});
+        Chests().Uninstall();
         V3_InvDlg::GetInstance().SetIconSource({});
         SaveGame::GetInstance().ClearLists();
     }

@@ -7,8 +7,10 @@
 #include <memory>
 #include <thread>
 
+#include "Interface/options/OptionCatalogue.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
+#include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/ProcessState.h"
 #include "game/AccountCharacters.h"
@@ -106,6 +108,9 @@ inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port) {
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
     startup::WireWorldEntry(QuietWorldEntry());
+    // The families' hooks, which the program fills at start-up (what the chests and the character
+    // sheet show of the inventory's messages, ...).
+    startup::InstallInterfaceHooks({});
     GetClientState().inGame = 0;
     comm.SetDispatcher(&ProcessPacket);
     comm.mode = Comm::kModeGame;

@@ -22,6 +22,7 @@
 #include "input/Mouse.h"
 #include "input/UIMouseEvent.h"
 #include "input/WorldActions.h"
+#include "sprites/InventoryItems.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/Interface/WindowTestSupport.h"
@@ -433,6 +434,32 @@ TEST_F(EffectStatusTest, SlotClickCastsTheSpellElseUsesTheItemAndThrottlesTheLin
     Click({r.left + 5, r.top});
     Click({r.left, r.top + 5});
     EXPECT_TRUE(caught.Take().empty());
+}
+
+// The program's HUD module gives the window the carried items at its hooks step: a click on an
+// item's effect uses the first carried item of the type; taken back, the window finds none.
+TEST_F(EffectStatusTest, TheHudModuleGivesTheWindowTheCarriedItemsAndTakesThemBack) {
+    InventoryItemList& carried = InventoryItemList::Instance();
+    auto* potion = new ItemEntry;
+    potion->objectId = 0x5150;
+    potion->iconId = 12;
+    potion->count = 3;
+    potion->name = "Potion";
+    carried.AddToTail(potion);
+    struct Uncarry {
+        ~Uncarry() { InventoryItemList::Instance().DeleteAll(); }
+    } uncarry;
+    Add(50, 10000, 0, "Potion", 12);
+    TakeLogLines();
+    startup::InstallInterfaceHooks({});
+    Click(Inside(0));
+    EXPECT_EQ(caught.Take(), (EffectRequests{Bytes().U16(23).U16(0).U16(0).U32(0x5150).b}));
+    startup::UninstallInterfaceModules();
+    wallSeconds += 10;
+    TakeLogLines();
+    Click(Inside(0));
+    EXPECT_TRUE(caught.Take().empty());
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T376", 0x00E38D}})) << "no item found";
 }
 
 TEST_F(EffectStatusTest, MessagesCutShortCallNoSetter) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "Interface/character/SpellCasting.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/items/ItemMessageIds.h"
 #include "Interface/items/AuctionMessages.h"
@@ -32,11 +34,13 @@
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
+#include "core/WindowEvents.h"
 #include "Interface/items/EquipmentMessages.h"
 #include "Interface/items/InventoryMessages.h"
 #include "game/LevelMessage.h"
 #include "game/ObjectMessages.h"
 #include "game/Packet.h"
+#include "game/VRKSocket.h"
 #include "game/WorldMessages.h"
 #include "input/HotKeyList.h"
 #include "input/WorldActions.h"
@@ -303,7 +307,7 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_TRUE(GetWorldActionWindowHooks().atTargetPicture) << "the HUD's";
     EXPECT_TRUE(GetWorldActionWindowHooks().spellKnown) << "the character family's";
     EXPECT_TRUE(GetWorldActionWindowHooks().tradeVisible) << "the items family's";
-    const std::set<std::string> owners = {"chat", "social", "items", "character", "hud", "options"};
+    const std::set<std::string> owners = {"chat", "social", "items", "chests", "character", "hud", "options"};
     for (InterfaceModule* m : startup::InterfaceModules())
         EXPECT_EQ(!m->Hooks().empty(), owners.count(m->Name()) == 1) << m->Name();
 
@@ -317,6 +321,50 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_FALSE(GetWorldActionWindowHooks().spellKnown);
     EXPECT_FALSE(GetWorldActionWindowHooks().tradeVisible);
     for (InterfaceModule* m : startup::InterfaceModules()) EXPECT_TRUE(m->Hooks().empty()) << m->Name();
+}
+
+// The hooks that several families fill, each its own fields (the inventory's messages, the window
+// thread's events), and the game thread's question for the trade window: the hooks step fills
+// every part, and taking a family back drops its part and leaves the others'.
+TEST_F(InterfaceModulesTest, EachFamilyFillsItsPartOfASharedHookAndTakesBackOnlyThat) {
+    V3_TradeDlg& trade = V3_TradeDlg::GetInstance();
+    trade.Show(false, false);
+    struct Hide {
+        V3_TradeDlg& w;
+        ~Hide() { w.Hide(); }
+    } hide{trade};
+    VRKSocketHooks game;
+    startup::AddInputGameThreadHooks(game);
+    ASSERT_TRUE(game.tradeWindowShown);
+    struct Part {
+        const char* family;
+        const char* what;
+        std::function<bool()> filled;
+    };
+    const Part parts[] = {
+        {"items", "the trade window the game thread's walk keys ask about", [&] { return game.tradeWindowShown(); }},
+        {"chests", "the carried weight in a chest", [] { return bool(GetInventoryMessageHooks().chestWeight); }},
+        {"chests", "an item name of a chest's kind", [] { return bool(GetInventoryMessageHooks().otherKindName); }},
+        {"character", "the sheet after a status", [] { return bool(GetInventoryMessageHooks().statusApplied); }},
+        {"character", "the carried weight on the sheet", [] { return bool(GetInventoryMessageHooks().sheetWeight); }},
+        {"hud", "the quit question of a close in game", [] { return bool(GetWindowEventHooks().askExit); }},
+        {"hud", "the paste", [] { return bool(GetWindowEventHooks().paste); }},
+        {"options", "the settings after a window-mode switch",
+         [] { return bool(GetWindowEventHooks().windowModeChanged); }},
+    };
+    for (const Part& p : parts) ASSERT_FALSE(p.filled()) << p.what << " before the hooks step";
+    startup::InstallInterfaceHooks({});
+    for (const Part& p : parts) EXPECT_TRUE(p.filled()) << p.what;
+    std::set<std::string> installed;
+    for (InterfaceModule* m : startup::InterfaceModules()) installed.insert(m->Name());
+    const std::vector<InterfaceModule*> modules = startup::InterfaceModules();
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+        (*it)->Uninstall();
+        installed.erase((*it)->Name());
+        for (const Part& p : parts)
+            EXPECT_EQ(p.filled(), installed.count(p.family) == 1)
+                << p.what << ", the " << (*it)->Name() << " module gone";
+    }
 }
 
 TEST_F(InterfaceModulesTest, TheWindowKeysFollowQyxIniAndASharedLetterGoesToTheLaterOfTheTable) {
