@@ -12,6 +12,7 @@
 #include "tests/Interface/PromptTestSupport.h"
 #include "Interface/chat/ChatMessageIds.h"
 #include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "Interface/character/CharacterMessageIds.h"
 #include "Interface/chests/ChestMessageIds.h"
 #include "Interface/gm/GmMessageIds.h"
@@ -53,6 +54,8 @@ const Owned kOwnedIds[] = {
     {chatmsg::kChannelList, "chat"},
     {chatmsg::kUserList, "chat"},
     {chatmsg::kChannelLine, "chat"},
+    {chatmsg::kWorldLine, "chat"},
+    {chatmsg::kPrivateMessage, "chat"},
     {partymsg::kMembers, "social"},
     {partymsg::kInvitation, "social"},
     {partymsg::kLeft, "social"},
@@ -166,6 +169,8 @@ const Reaches kNamedHandlers[] = {
     {chatmsg::kChannelList, &HandleChannelListMessage},
     {chatmsg::kUserList, &HandleUserListMessage},
     {chatmsg::kChannelLine, &HandleChannelLineMessage},
+    {chatmsg::kWorldLine, &HandleChatLine},
+    {chatmsg::kPrivateMessage, &HandlePrivateMessage},
     {guildmsg::kInfo, &HandleGuildInfoMessage},
     {guildmsg::kList, &HandleGuildListMessage},
     {auctionmsg::kList, &HandleAuctionList},
