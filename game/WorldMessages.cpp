@@ -34,29 +34,6 @@ ObjectNameMessage DecodeObjectName(VRKPacket& p) {
 
 std::string GuildLine(const std::string& guild) { return "[" + guild + "]"; }
 
-ChatLineMessage DecodeChatLine(VRKPacket& p) {
-    ChatLineMessage m;
-    m.facing = p.Get8();
-    m.speechOnly = p.GetSigned8();
-    m.speakerId = p.Get32();
-    m.colour = p.Get32();
-    m.value = p.GetSigned32();
-    m.name = ReadName(p);
-    m.text = ReadName(p);
-    if (p.GetRemaining() >= 1) m.forceLog = p.Get8();
-    if (p.GetRemaining() >= 1) m.monsterSpeech = p.Get8();
-    return m;
-}
-
-PrivateMessage DecodePrivateMessage(VRKPacket& p) {
-    PrivateMessage m;
-    m.sender = ReadName(p);
-    m.colour = p.Get32();
-    m.text = ReadName(p);
-    if (m.sender.size() > worldmsg::kMaxNameBytes) m.sender.resize(worldmsg::kMaxNameBytes);
-    return m;
-}
-
 MissileLaunch DecodeMissileToCell(VRKPacket& p) {
     MissileLaunch m;
     m.attackerId = p.Get32();
@@ -95,16 +72,6 @@ ObjectValueMessage DecodeObjectValue(VRKPacket& p) {
     m.value = p.Get16();
     m.objectId = p.Get32();
     return m;
-}
-
-// ---- Text ----
-
-MixedText ChatLogLine(const std::string& name, const std::string& text) {
-    return {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
-}
-
-MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text) {
-    return {{leadIn, false}, {text, true}};
 }
 
 // ---- Missile geometry ----
@@ -160,49 +127,6 @@ void ExtendMissileFlight(int32_t sx, int32_t sy, int32_t px, int32_t py, uint16_
 
 void SetWorldMessageTarget(WorldMessageTarget* target) { g_worldMessageTarget.store(target); }
 WorldMessageTarget* GetWorldMessageTarget() { return g_worldMessageTarget.load(); }
-
-void HandleChatLine(VRKPacket& packet) {
-    ChatLineMessage m = DecodeChatLine(packet);
-    WorldMessageTarget* t = g_worldMessageTarget.load();
-    if (!t) return;
-    uint32_t facingSpeaker = t->FindIdOfType(worldmsg::kFacingSpeakerType);
-    if (facingSpeaker != 0 && facingSpeaker == m.speakerId) m.facing = 2;
-    if (!t->ShowMonsterMessages() && (m.monsterSpeech || t->IsMonster(m.speakerId))) return;
-    if (m.text.empty() || m.name.empty()) return;
-
-    // The text goes on as typed: the chat log holds it as a literal piece, and the speaker shows
-    // it as typed unless it is a character that talks in keywords (VisualObjectList::ObjectSays).
-    const std::string& spoken = m.text;
-    if (m.speakerId == t->OwnId()) {
-        t->OwnSays(spoken, worldmsg::kOwnSpeechColour, m.facing);
-        if (t->LogUser())
-            t->AddChatLog("", OwnSpeechLogLine(t->LocalizedText(worldmsg::kTextOwnSpeech), m.text),
-                          worldmsg::kOwnLogColour, false);
-        return;
-    }
-    if (t->IsIgnored(m.name)) return;
-
-    std::string replacement;
-    t->ObjectSays(m.speakerId, spoken, worldmsg::kChatColour, m.facing, replacement, m.monsterSpeech);
-
-    bool log = m.speakerId == t->TalkTarget() || m.forceLog != 0;
-    uint32_t mouse = t->MouseTarget();
-    if (!t->LogNpc() && m.speakerId != mouse) log = false;
-    if (!t->LogNpcPersonal() && m.speakerId == mouse) log = false;
-    if (log || m.speechOnly == 0)
-        t->AddChatLog(m.name, ChatLogLine(m.name, replacement.empty() ? m.text : replacement), worldmsg::kChatColour,
-                      false);
-}
-
-void HandlePrivateMessage(VRKPacket& packet) {
-    const PrivateMessage m = DecodePrivateMessage(packet);
-    WorldMessageTarget* t = g_worldMessageTarget.load();
-    if (!t || t->IsIgnored(m.sender)) return;
-    if (!m.sender.empty()) t->SetReplyTarget(m.sender);
-    if (m.text.empty()) return;
-    const MixedText line = m.sender.empty() ? MixedText{{m.text, true}} : ChatLogLine(m.sender, m.text);
-    t->AddChatLog(m.sender, line, m.colour & 0xFFFFFF, true);
-}
 
 void LaunchMissile(const MissileLaunch& m) {
     WorldMessageTarget* t = g_worldMessageTarget.load();
@@ -286,8 +210,6 @@ void HandleObjectName(VRKPacket& packet) {
 
 void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
-    registerHandler(worldmsg::kChatLine, &HandleChatLine);
-    registerHandler(worldmsg::kPrivateMessage, &HandlePrivateMessage);
     registerHandler(worldmsg::kMissileToCell, &HandleMissileToCell);
     registerHandler(worldmsg::kMissileToObject, &HandleMissileToObject);
     registerHandler(worldmsg::kObjectStatus, &HandleMessage69);

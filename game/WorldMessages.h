@@ -1,12 +1,12 @@
-// Server messages about the world that the dispatcher hands off: a chat line (27), a private
-// message (29), missiles (95, 96), an object's light and status (69), an emote over an object
-// (159: u16 emote, u32 object id; the own character's too, the echo of its own request 159) and an
-// object's name (152).
+// Server messages about the world that the dispatcher hands off: missiles (95, 96), an object's
+// light and status (69), an emote over an object (159: u16 emote, u32 object id; the own
+// character's too, the echo of its own request 159) and an object's name (152).
 //
 // Each message is decoded whole into a plain struct first; a message shorter than its fields
 // throws VRKPacketException (by value) from the packet readers and nothing is changed. Only then
-// are the world objects and the chat log touched, through WorldMessageTarget, which the program
-// implements and registers. (The equipment, message 19, is the items family's.)
+// are the world objects touched, through WorldMessageTarget, which the program implements and
+// registers. (The equipment, message 19, is the items family's; the lines said in the world, 27,
+// and the private messages, 29, are the chat family's.)
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,13 +14,10 @@
 #include <string>
 
 #include "Network/VRKPacket.h"
-#include "display/TextFont.h"
 #include "sprites/InventoryItems.h"
 #include "sprites/ItemEntry.h"
 
 namespace worldmsg {
-constexpr uint16_t kChatLine = 27;
-constexpr uint16_t kPrivateMessage = 29;
 constexpr uint16_t kMissileToCell = 95;
 constexpr uint16_t kMissileToObject = 96;
 constexpr uint16_t kObjectStatus = 69;
@@ -29,36 +26,8 @@ constexpr uint16_t kObjectName = 152;
 // The longest name or guild text kept from a name message; the rest is dropped.
 constexpr size_t kMaxNameBytes = 255;
 
-constexpr uint32_t kChatColour = 0xC0C000;
-constexpr uint32_t kOwnSpeechColour = 0x00DCFF;
-constexpr uint32_t kOwnLogColour = 0x00E38D;
-constexpr int kTextOwnSpeech = 529;
-constexpr uint16_t kFacingSpeakerType = 20028;  // the first object of this type speaks facing down
 constexpr uint16_t kMissileType = 30027;
 }  // namespace worldmsg
-
-struct ChatLineMessage {
-    uint8_t facing = 0;  // keypad code, 0 = leave as is
-    int8_t speechOnly = 0;
-    uint32_t speakerId = 0;
-    uint32_t colour = 0;  // sent, not used: every line has one colour
-    int32_t value = 0;    // sent, not used
-    std::string name;
-    std::string text;
-    uint8_t forceLog = 0;       // optional on the wire
-    uint8_t monsterSpeech = 0;  // optional on the wire
-};
-
-// Message 29, a private message from another player:
-//   sender name   u16 length, then the name's bytes
-//   colour        u32, 0x00BBGGRR, the colour of the line in the chat log
-//   text          u16 length, then the text's bytes
-// A sender that is not empty becomes the reply target; an ignored sender's message is dropped.
-struct PrivateMessage {
-    std::string sender;
-    uint32_t colour = 0;
-    std::string text;
-};
 
 struct MissileLaunch {
     uint32_t attackerId = 0;
@@ -101,8 +70,6 @@ struct ObjectNameMessage {
 };
 
 // Decoders: the read position is after the 16-bit id. They throw VRKPacketException when short.
-ChatLineMessage DecodeChatLine(VRKPacket& packet);
-PrivateMessage DecodePrivateMessage(VRKPacket& packet);
 MissileLaunch DecodeMissileToCell(VRKPacket& packet);    // 95
 MissileLaunch DecodeMissileToObject(VRKPacket& packet);  // 96
 ObjectStatusMessage DecodeObjectStatus(VRKPacket& packet);
@@ -111,13 +78,6 @@ ObjectValueMessage DecodeObjectValue(VRKPacket& packet);
 ObjectNameMessage DecodeObjectName(VRKPacket& packet);
 // The guild line shown under a name: the guild text in square brackets.
 std::string GuildLine(const std::string& guild);
-
-// The chat-log line of a spoken line: "{name}\":\" " and the text, the name grey and the colon
-// white through the line's own braces and quotes; the name and the text are literal pieces, drawn
-// exactly as typed (their tags, quotes and braces change no colour).
-MixedText ChatLogLine(const std::string& name, const std::string& text);
-// The chat-log line of the player's own speech: the game's lead-in text, then the text as typed.
-MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text);
 
 // Missile geometry.
 // The keypad facing from (dx, dy); (0, 0) gives 1.
@@ -138,25 +98,6 @@ public:
     virtual int32_t PlayerX() const = 0;
     virtual int32_t PlayerY() const = 0;
     virtual uint32_t MaskIndex() const = 0;
-    virtual bool ShowMonsterMessages() const = 0;
-    virtual bool LogUser() const = 0;
-    virtual bool LogNpc() const = 0;
-    virtual bool LogNpcPersonal() const = 0;
-    virtual std::string LocalizedText(int id) const = 0;
-    // Chat.
-    virtual uint32_t FindIdOfType(uint16_t type) = 0;
-    virtual bool IsMonster(uint32_t id) = 0;
-    virtual bool IsIgnored(const std::string& name) = 0;
-    virtual uint32_t TalkTarget() const = 0;
-    virtual uint32_t MouseTarget() const = 0;
-    virtual void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) = 0;
-    // Shows the line over the object; may give a replacement text for the log.
-    virtual void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing,
-                            std::string& replacement, uint8_t monsterSpeech) = 0;
-    // A chat-log line whose literal pieces are player text (drawn as typed).
-    virtual void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) = 0;
-    // The name that a reply line (".r") goes to.
-    virtual void SetReplyTarget(const std::string&) {}
     // Objects.
     virtual bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) = 0;
     virtual void SetHealthPercent(uint32_t id, uint8_t percent) = 0;
@@ -185,8 +126,6 @@ void SetWorldMessageTarget(WorldMessageTarget* target);
 WorldMessageTarget* GetWorldMessageTarget();
 
 // Handlers with the read position after the id.
-void HandleChatLine(VRKPacket& packet);
-void HandlePrivateMessage(VRKPacket& packet);
 void HandleMissileToCell(VRKPacket& packet);
 void HandleMissileToObject(VRKPacket& packet);
 void HandleMessage69(VRKPacket& packet);

@@ -11,6 +11,11 @@ constexpr uint16_t kUserList = 51;
 // A line said on a channel, in the channel's colour; the server's own lines on the "Raids" and
 // "PvP" channels are its boss and death announcements.
 constexpr uint16_t kChannelLine = 49;
+// A line said aloud in the world: over its speaker and, as the options say, into the chat log
+// (WorldChatMessages.h).
+constexpr uint16_t kWorldLine = 27;
+// A private message from another player: into the chat log, its sender the reply target.
+constexpr uint16_t kPrivateMessage = 29;
 
 // The requests of the chat family.
 // A line said aloud; a ":" line (an action); a page to one player.

@@ -6,6 +6,7 @@
 #include "Interface/chat/NpcDialogBox.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "core/SaveGame.h"
 #include "core/UserSettings.h"
@@ -52,7 +53,10 @@ void ChatModule::InstallKeys() {
     AddWindowKey(UserSettings::kChatterHotkey, [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); });
 }
 
-void ChatModule::InstallMessages() { AddMessages(&RegisterChatWindowHandlers); }
+void ChatModule::InstallMessages() {
+    AddMessages(&RegisterChatWindowHandlers);
+    AddMessages(&RegisterWorldChatHandlers);
+}
 
 void ChatModule::InstallHooks() {
     // The chat line's channel drop-down is the shared choice list.

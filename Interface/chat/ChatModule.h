@@ -1,5 +1,6 @@
 // The chat family's module: the chat log as a HUD window and the chat window; Ctrl and the
-// chatter letter opens the chat window; the channel and user lists.
+// chatter letter opens the chat window; the messages of the channel and user lists, the channel
+// lines, the lines said in the world and the private messages.
 #pragma once
 #include "Interface/windowkit/InterfaceModule.h"
 

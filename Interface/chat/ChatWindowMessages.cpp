@@ -3,9 +3,9 @@
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
-#include "game/WorldMessages.h"
 
 namespace {
 // The smallest user record: three empty strings and four bytes.

@@ -1,11 +1,9 @@
 #include "app/wiring/WorldAdapters.h"
 
-#include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
-#include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -212,7 +210,7 @@ public:
     void UpdateLightLevel() override { objects_.UpdateLightLevel(1, 100); }
 };
 
-// The world messages: the player and the options, speech, missiles, lights, values and names.
+// The world messages: the player, missiles, lights, values and names.
 class WorldMessageAdapter final : public WorldMessageTarget, private WorldAdapterBase {
 public:
     using WorldAdapterBase::WorldAdapterBase;
@@ -221,36 +219,6 @@ public:
     int32_t PlayerX() const override { return GetPlayer().x.load(); }
     int32_t PlayerY() const override { return GetPlayer().y.load(); }
     uint32_t MaskIndex() const override { return GetPlayer().maskIndex.load(); }
-    bool ShowMonsterMessages() const override { return CharacterOptions::Instance().GetShowMonsterMessages(); }
-    bool LogUser() const override { return CharacterOptions::Instance().GetLogUser(); }
-    bool LogNpc() const override { return CharacterOptions::Instance().GetLogNpc(); }
-    bool LogNpcPersonal() const override { return CharacterOptions::Instance().GetLogNpcPersonal(); }
-    std::string LocalizedText(int id) const override { return Text(id); }
-    uint32_t FindIdOfType(uint16_t type) override {
-        ObjectsHold s(objects_);
-        return objects_.FindIdOfType(type);
-    }
-    bool IsMonster(uint32_t id) override {
-        ObjectsHold s(objects_);
-        return objects_.IsMonster(id);
-    }
-    bool IsIgnored(const std::string& name) override { return V3_ChatDlg::GetInstance().IsIgnored(name); }
-    void SetReplyTarget(const std::string& name) override { V3_ChatDlg::GetInstance().SetReplyTarget(name); }
-    uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
-    // The object under the pointer, as the world mouse pass last saw it.
-    uint32_t MouseTarget() const override { return static_cast<uint32_t>(HoveredObjectId.load()); }
-    void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
-        ObjectsHold s(objects_);
-        VRKObject& own = *objects_.GetOwnObject();
-        own.m_speechTime = TimeGetTime();
-        own.Say(EncodeMixedText({{text, true}}), colour);  // shown exactly as typed
-        if (facing != 0) own.m_direction = facing;
-    }
-    void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
-                    uint8_t monsterSpeech) override {
-        ObjectsHold s(objects_);
-        objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
-    }
     void SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour) override {
         ObjectsHold s(objects_);
         objects_.SetObjectGuild(id, text, colour);
@@ -262,9 +230,6 @@ public:
     void SetObjectLevel(uint32_t id, uint16_t level) override {
         ObjectsHold s(objects_);
         objects_.SetObjectLevel(id, level);
-    }
-    void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
-        ChatLine(*Options(), sender, line, colour, onScreen);
     }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         ObjectsHold s(objects_);

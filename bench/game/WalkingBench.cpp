@@ -40,24 +40,6 @@ void BM_NextWalkDirection(benchmark::State& state) {
 }
 BENCHMARK(BM_NextWalkDirection);
 
-VRKPacket ChatBody() {
-    VRKPacket p;
-    std::string name = "Wanderer", text = "Well met, traveller. The road north is closed until dawn.";
-    p.Put8(2).Put8(0).Put32(77).Put32(0).Put32(0);
-    p.Put16(static_cast<uint32_t>(name.size())).PutBytes(name);
-    p.Put16(static_cast<uint32_t>(text.size())).PutBytes(text).Put8(0).Put8(0);
-    return p;
-}
-
-void BM_DecodeChatLine(benchmark::State& state) {
-    VRKPacket p = ChatBody();
-    for (auto _ : state) {
-        p.SetPosition(0);
-        benchmark::DoNotOptimize(DecodeChatLine(p));
-    }
-}
-BENCHMARK(BM_DecodeChatLine);
-
 void BM_DecodeStatusAndMissile(benchmark::State& state) {
     VRKPacket s;
     s.Put32(4).Put16(1).Put16(0).Put32(42).Put8(0).Put8(7).Put8(3).Put8(1).Put8(2).Put8(3);

@@ -1,5 +1,6 @@
 // Per-message cost of the world messages through the dispatcher over the wired map view and
-// objects, a teleport placement, one world frame and one object tick.
+// objects (a line said in the world goes on into the chat family's chat log, as in the program), a
+// teleport placement, one world frame and one object tick.
 #include <benchmark/benchmark.h>
 
 #include <vector>

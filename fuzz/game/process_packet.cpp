@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bench/display/CountingTextDevice.h"
 #include "core/ProcessState.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
@@ -16,6 +17,9 @@
 namespace {
 ManualClock g_clock;
 bool SetUpPacketProcessing() {
+    // The chat family's lines reach the chat log, whose page measures them: without the machine's
+    // fonts.
+    static CountingTextDevice device;
     PacketDispatcher& d = PacketDispatcher::Instance();
     d.SetBacklogSource([] { return 0; });
     d.SetReceiveStamp([] {});

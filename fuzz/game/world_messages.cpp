@@ -12,24 +12,6 @@ public:
     int32_t PlayerX() const override { return 1500; }
     int32_t PlayerY() const override { return 1500; }
     uint32_t MaskIndex() const override { return 40; }
-    bool ShowMonsterMessages() const override { return false; }
-    bool LogUser() const override { return true; }
-    bool LogNpc() const override { return false; }
-    bool LogNpcPersonal() const override { return false; }
-    std::string LocalizedText(int) const override { return "> "; }
-    uint32_t FindIdOfType(uint16_t) override { return 2; }
-    bool IsMonster(uint32_t id) override { return id % 3 == 0; }
-    bool IsIgnored(const std::string& name) override { return name == "x"; }
-    uint32_t TalkTarget() const override { return 4; }
-    uint32_t MouseTarget() const override { return 5; }
-    void OwnSays(const std::string& text, uint32_t, uint8_t) override { bytes += text.size(); }
-    void ObjectSays(uint32_t, const std::string& text, uint32_t, uint8_t, std::string& repl, uint8_t) override {
-        bytes += text.size();
-        repl.clear();
-    }
-    void AddChatLog(const std::string& s, const MixedText& t, uint32_t, bool) override {
-        bytes += s.size() + JoinPieces(t).size();
-    }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         if (id > 1000) return false;
         dx = static_cast<int16_t>(int(id % 41) - 20);
@@ -61,9 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static SinkTarget target;
     SetWorldMessageTarget(&target);
-    static void (*const handlers[])(VRKPacket&) = {&HandleChatLine,      &HandleMissileToCell, &HandleMissileToObject,
-                                                   &HandleMessage69,     &HandleMessage159,    &HandleObjectName,
-                                                   &HandlePrivateMessage};
+    static void (*const handlers[])(VRKPacket&) = {&HandleMissileToCell, &HandleMissileToObject, &HandleMessage69,
+                                                   &HandleMessage159, &HandleObjectName};
     VRKPacket packet(data + 1, size - 1);
     try {
         handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](packet);

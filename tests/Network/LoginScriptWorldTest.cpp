@@ -11,6 +11,7 @@
 #include "Interface/items/EquipmentMessages.h"
 #include "game/WorldMessages.h"
 #include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "tools/testserver/LoginScript.h"
 #include "tests/Network/ServerRequests.h"
 
@@ -344,7 +345,7 @@ TEST(LoginScriptWorld, PrivateMessagesWhisperAndAnswerPages) {
     const std::vector<VRKPacket> whisper = script.WhisperBeat(LoginScript::kWhisperBeat);
     ASSERT_EQ(whisper.size(), 1u);
     VRKPacket w = whisper[0];
-    EXPECT_EQ(w.Get16(), worldmsg::kPrivateMessage);
+    EXPECT_EQ(w.Get16(), chatmsg::kPrivateMessage);
     const PrivateMessage m = DecodePrivateMessage(w);
     EXPECT_EQ(m.sender, "Mira");
     EXPECT_EQ(m.colour, LoginScript::kWhisperColour);
@@ -354,7 +355,7 @@ TEST(LoginScriptWorld, PrivateMessagesWhisperAndAnswerPages) {
     const std::vector<VRKPacket> answer = script.Handle(page);
     ASSERT_EQ(answer.size(), 1u);
     VRKPacket a = answer[0];
-    EXPECT_EQ(a.Get16(), worldmsg::kPrivateMessage);
+    EXPECT_EQ(a.Get16(), chatmsg::kPrivateMessage);
     const PrivateMessage back = DecodePrivateMessage(a);
     EXPECT_EQ(back.sender, "Mira");
     EXPECT_EQ(back.text, "I got your message: \"thanks\"");

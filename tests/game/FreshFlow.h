@@ -25,7 +25,8 @@
 // counts its own world messages from a fresh flow.
 inline void StartFromAFreshFlow() { GetGameFlow().Reset(); }
 
-// The world's wiring for a run that looks at nothing the world says: no chat, icons or music.
+// The world's wiring for a run that looks at nothing the world says: none of the world entry's own
+// lines (a bad placement, the auto-walk), icons or music.
 inline startup::WorldEntryOptions QuietWorldEntry() {
     startup::WorldEntryOptions world;
     world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};

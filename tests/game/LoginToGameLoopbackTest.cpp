@@ -20,6 +20,8 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/hud/WorldHud.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
@@ -32,7 +34,6 @@
 #include "Network/Comm.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/EnterWorld.h"
-#include "game/WorldMessages.h"
 #include "tests/TestPaths.h"
 #include "ui/RootBoxUI.h"
 #include "world/Tileset.h"
@@ -160,14 +161,16 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     GameFlowHooks hooks;
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
-    std::mutex chatMutex;
-    std::vector<std::string> chat;
     int closes = 0;
-    startup::WorldEntryOptions world;
-    world.chatLine = [&](const std::string& sender, const MixedText& line, uint32_t, bool) {
-        std::lock_guard<std::mutex> l(chatMutex);
-        chat.push_back(sender + "|" + JoinPieces(line));
+    // The lines of players and characters in the chat log: "sender|text|colour".
+    V3_ChatLogDlg::GetInstance().Clear();
+    const auto spoken = [] {
+        std::vector<std::string> lines;
+        for (const TextPageUI::Entry& e : V3_ChatLogDlg::GetInstance().Page().GetEntries())
+            if (!e.sender.empty()) lines.push_back(e.sender + "|" + e.text + "|" + std::to_string(e.colour));
+        return lines;
     };
+    startup::WorldEntryOptions world;
     world.areaMusic = [] {};
     world.closeWithoutLogout = [&] { ++closes; };
     world.text = [](int id) { return "T" + std::to_string(id); };
@@ -186,11 +189,10 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     // Into the world: the teleport places the character, its view request brings 46 again, the
     // guide's greeting reaches the chat log and the sword its slot.
     auto inWorld = [&] {
-        std::lock_guard<std::mutex> l(chatMutex);
         const ItemSlots& slots = EquippedItems::Instance().Slots();
         return GetGameFlow().entryComplete.load() && GetClientState().inGame.load() == 1 &&
                GetGameFlow().teleportCount.load() == 1 && !GetGameFlow().positionUpdate.load() &&
-               GetGameFlow().enterWorldCount.load() >= 2 && !chat.empty() && slots[0] != nullptr;
+               GetGameFlow().enterWorldCount.load() >= 2 && !spoken().empty() && slots[0] != nullptr;
     };
     const auto worldDeadline = Clock::now() + std::chrono::seconds(10);
     while (!inWorld() && Clock::now() < worldDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -199,10 +201,8 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     EXPECT_EQ(GetPlayer().x.load(), 122);
     EXPECT_EQ(GetPlayer().y.load(), 341);
     EXPECT_EQ(Tileset::Instance().X(), 122);
-    {
-        std::lock_guard<std::mutex> l(chatMutex);
-        EXPECT_EQ(chat[0], "Guide|{Guide}\":\" Welcome to the Morvane test server.");
-    }
+    EXPECT_EQ(spoken()[0],
+              "Guide|{Guide}\":\" Welcome to the Morvane test server.|" + std::to_string(chatmsg::kWorldLineColour));
     EXPECT_EQ(EquippedItems::Instance().Slots()[0]->name, "Short Sword");
 
     // The five carried items arrive enciphered and are named on request; the inventory opens, and an

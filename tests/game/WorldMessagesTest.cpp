@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <vector>
 
 #include "game/Walking.h"
@@ -17,52 +16,12 @@ VRKPacket Body(std::initializer_list<uint8_t> bytes) {
     return p;
 }
 
-VRKPacket ChatPacket(uint32_t speaker, const std::string& name, const std::string& text, int8_t speechOnly = 0,
-                     int optionalBytes = 0, uint8_t forceLog = 0, uint8_t monster = 0, uint8_t facing = 6) {
-    VRKPacket p;
-    p.Put8(facing).Put8(static_cast<uint8_t>(speechOnly)).Put32(speaker).Put32(0x123456).Put32(7);
-    p.Put16(static_cast<uint32_t>(name.size())).PutBytes(name);
-    p.Put16(static_cast<uint32_t>(text.size())).PutBytes(text);
-    if (optionalBytes >= 1) p.Put8(forceLog);
-    if (optionalBytes >= 2) p.Put8(monster);
-    return p;
-}
-
-struct Log {
-    std::string sender, text;
-    uint32_t colour;
-    MixedText pieces;
-};
-
 class FakeTarget : public WorldMessageTarget {
 public:
     uint32_t OwnId() const override { return own; }
     int32_t PlayerX() const override { return px; }
     int32_t PlayerY() const override { return py; }
     uint32_t MaskIndex() const override { return mask; }
-    bool ShowMonsterMessages() const override { return showMonsters; }
-    bool LogUser() const override { return logUser; }
-    bool LogNpc() const override { return logNpc; }
-    bool LogNpcPersonal() const override { return logNpcPersonal; }
-    std::string LocalizedText(int id) const override { return "<" + std::to_string(id) + ">"; }
-    uint32_t FindIdOfType(uint16_t type) override { return type == 20028 ? facingSpeaker : 0; }
-    bool IsMonster(uint32_t id) override { return monsters.count(id) != 0; }
-    bool IsIgnored(const std::string& name) override { return ignored.count(name) != 0; }
-    uint32_t TalkTarget() const override { return talk; }
-    uint32_t MouseTarget() const override { return mouse; }
-    void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
-        said.push_back({own, text, colour, facing});
-    }
-    void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& repl,
-                    uint8_t) override {
-        said.push_back({id, text, colour, facing});
-        repl = replacement;
-    }
-    void AddChatLog(const std::string& s, const MixedText& t, uint32_t c, bool) override {
-        logs.push_back({s, JoinPieces(t), c, t});
-    }
-    void SetReplyTarget(const std::string& name) override { replyTargets.push_back(name); }
-    std::vector<std::string> replyTargets;
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         auto it = objects.find(id);
         if (it == objects.end()) return false;
@@ -114,25 +73,13 @@ public:
     };
     std::vector<NameCall> names;
 
-    struct Said {
-        uint32_t id;
-        std::string text;
-        uint32_t colour;
-        uint8_t facing;
-    };
     struct Missile {
         int32_t id, sx, sy;
         uint8_t facing;
         int32_t tx, ty;
     };
-    uint32_t own = 1000, mask = 3, facingSpeaker = 0, talk = 0, mouse = 0;
+    uint32_t own = 1000, mask = 3;
     int32_t px = 500, py = 600;
-    bool showMonsters = true, logUser = true, logNpc = true, logNpcPersonal = true;
-    std::set<uint32_t> monsters;
-    std::set<std::string> ignored;
-    std::string replacement;
-    std::vector<Said> said;
-    std::vector<Log> logs;
     int attackResets = 0, sounds = 0;
     std::map<uint32_t, std::pair<int16_t, int16_t>> objects;
     std::map<uint32_t, uint8_t> health;
@@ -145,8 +92,8 @@ public:
     std::vector<std::pair<uint32_t, uint16_t>> values;
 
     bool Untouched() const {
-        return said.empty() && logs.empty() && missiles.empty() && queued.empty() && lights.empty() && values.empty() &&
-               names.empty() && counter == -10000;
+        return missiles.empty() && queued.empty() && lights.empty() && values.empty() && names.empty() &&
+               counter == -10000;
     }
 };
 
@@ -161,26 +108,6 @@ protected:
 };
 
 // ---- Decoder byte tables ----
-
-TEST(WorldMessageDecoders, ChatLineFieldsAndOptionalFlags) {
-    VRKPacket p = ChatPacket(0x0A0B0C0D, "Ann", "hi", -1, 2, 1, 1, 4);
-    ChatLineMessage m = DecodeChatLine(p);
-    EXPECT_EQ(m.facing, 4);
-    EXPECT_EQ(m.speechOnly, -1);
-    EXPECT_EQ(m.speakerId, 0x0A0B0C0Du);
-    EXPECT_EQ(m.colour, 0x123456u);
-    EXPECT_EQ(m.value, 7);
-    EXPECT_EQ(m.name, "Ann");
-    EXPECT_EQ(m.text, "hi");
-    EXPECT_EQ(m.forceLog, 1);
-    EXPECT_EQ(m.monsterSpeech, 1);
-    for (int optional : {0, 1}) {
-        VRKPacket q = ChatPacket(1, "A", "b", 0, optional, 1, 1);
-        ChatLineMessage n = DecodeChatLine(q);
-        EXPECT_EQ(n.forceLog, optional >= 1 ? 1 : 0);
-        EXPECT_EQ(n.monsterSpeech, 0);
-    }
-}
 
 TEST(WorldMessageDecoders, FixedLayouts) {
     VRKPacket p95 = Body({0, 0, 0, 9, 0x01, 0x02, 0x03, 0x04, 1});
@@ -219,7 +146,6 @@ TEST_F(WorldMessagesTest, EveryShortMessageThrowsAndChangesNothing) {
         void (*handler)(VRKPacket&);
     };
     std::vector<Case> cases = {
-        {"27", ChatPacket(5, "Bob", "hello"), &HandleChatLine},
         {"95", Body({0, 0, 0, 9, 0, 2, 0, 3, 1}), &HandleMissileToCell},
         {"96", Body({0, 0, 0, 9, 0, 0, 0, 8, 50}), &HandleMissileToObject},
         {"69", Body({0, 0, 0, 4, 0, 1, 0, 1, 0, 0, 0, 42, 9, 7, 3, 10, 11, 12}), &HandleMessage69},
@@ -241,107 +167,6 @@ TEST_F(WorldMessagesTest, EveryShortMessageThrowsAndChangesNothing) {
         VRKPacket whole(bytes.data(), bytes.size());
         EXPECT_NO_THROW(c.handler(whole)) << c.what;
     }
-}
-
-// ---- Chat line ----
-
-TEST_F(WorldMessagesTest, OwnLineIsNeverIgnoredAndLogsWithItsPrefix) {
-    target.ignored.insert("Me");
-    VRKPacket p = ChatPacket(1000, "Me", "hello", 1);
-    HandleChatLine(p);
-    ASSERT_EQ(target.said.size(), 1u);
-    EXPECT_EQ(target.said[0].colour, 0x00DCFFu);
-    ASSERT_EQ(target.logs.size(), 1u);
-    EXPECT_EQ(target.logs[0].sender, "");
-    EXPECT_EQ(target.logs[0].text, "<529>hello");
-    EXPECT_EQ(target.logs[0].colour, 0x00E38Du);
-}
-
-TEST_F(WorldMessagesTest, IgnoredEmptyAndMonsterLinesAreDropped) {
-    target.ignored.insert("Troll");
-    VRKPacket a = ChatPacket(5, "Troll", "hi");
-    HandleChatLine(a);
-    VRKPacket b = ChatPacket(5, "Bob", "");
-    HandleChatLine(b);
-    target.showMonsters = false;
-    target.monsters.insert(6);
-    VRKPacket c = ChatPacket(6, "Wolf", "grr");
-    HandleChatLine(c);
-    VRKPacket d = ChatPacket(7, "Imp", "hee", 0, 2, 0, 1);
-    HandleChatLine(d);
-    EXPECT_TRUE(target.said.empty());
-    EXPECT_TRUE(target.logs.empty());
-}
-
-TEST_F(WorldMessagesTest, LogDecisionTable) {
-    struct Case {
-        int8_t speechOnly;
-        uint8_t forceLog;
-        bool talkTarget, mouseTarget, logNpc, logNpcPersonal, logged;
-    } cases[] = {
-        {0, 0, false, false, true, true, true},   // plain speech always logs
-        {1, 0, false, false, true, true, false},  // speech only
-        {1, 1, false, false, true, true, true},   // forced
-        {1, 0, true, false, true, true, true},    // the NPC being talked to
-        {1, 0, true, false, false, true, false},  // LOG/NPC off, not under the pointer
-        {1, 0, true, true, false, true, true},    // LOG/NPC off, under the pointer
-        {1, 0, true, true, true, false, false},   // LOG/NPC_PERSONAL off, under the pointer
-    };
-    for (const Case& c : cases) {
-        FakeTarget t;
-        SetWorldMessageTarget(&t);
-        t.talk = c.talkTarget ? 5 : 0;
-        t.mouse = c.mouseTarget ? 5 : 0;
-        t.logNpc = c.logNpc;
-        t.logNpcPersonal = c.logNpcPersonal;
-        VRKPacket p = ChatPacket(5, "Bob", "hi", c.speechOnly, 1, c.forceLog);
-        HandleChatLine(p);
-        EXPECT_EQ(t.said.size(), 1u);
-        EXPECT_EQ(t.logs.size(), c.logged ? 1u : 0u);
-    }
-    SetWorldMessageTarget(&target);
-}
-
-TEST_F(WorldMessagesTest, LogLineFormatReplacementAndLiteralTags) {
-    target.replacement = "translated";
-    VRKPacket p = ChatPacket(5, "Bob", "hi");
-    HandleChatLine(p);
-    ASSERT_EQ(target.logs.size(), 1u);
-    EXPECT_EQ(target.logs[0].sender, "Bob");
-    EXPECT_EQ(target.logs[0].text, "{Bob}\":\" translated");
-    EXPECT_EQ(target.logs[0].colour, 0xC0C000u);
-
-    target.replacement.clear();
-}
-
-// Names and speech are player text: they reach the log as typed, as literal pieces between the
-// line's own tagged braces and quotes, and the speaker as typed.
-TEST_F(WorldMessagesTest, NamesAndSpeechGoOnAsTypedInLiteralPieces) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
-        {"Bo\"b", "say \"hi\" {there}"},
-        {"{Ann}", "[/] closes nothing [: opens nothing"},
-    };
-    for (const auto& [name, text] : cases) {
-        VRKPacket p = ChatPacket(5, name, text);
-        HandleChatLine(p);
-        EXPECT_EQ(target.said.back().text, text);
-        const MixedText expected = {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
-        EXPECT_EQ(target.logs.back().pieces, expected) << name;
-        EXPECT_EQ(target.logs.back().sender, name);
-    }
-    VRKPacket own = ChatPacket(1000, "Me", "[:red:]mine");
-    HandleChatLine(own);
-    EXPECT_EQ(target.said.back().text, "[:red:]mine");
-    const MixedText ownLine = {{"<529>", false}, {"[:red:]mine", true}};
-    EXPECT_EQ(target.logs.back().pieces, ownLine);
-}
-
-TEST_F(WorldMessagesTest, FirstObjectOfTheFacingTypeSpeaksFacingDown) {
-    target.facingSpeaker = 5;
-    VRKPacket p = ChatPacket(5, "Bob", "hi", 0, 0, 0, 0, 8);
-    HandleChatLine(p);
-    EXPECT_EQ(target.said[0].facing, 2);
 }
 
 // ---- Missiles ----
@@ -517,58 +342,12 @@ TEST_F(WorldMessagesTest, OverlongNamesAreCut) {
     EXPECT_EQ(target.names[1].text, std::string(worldmsg::kMaxNameBytes, 'n'));
 }
 
-// Private messages: the sender (when there is one) becomes the reply target and the line is
-// logged in the message's colour; an ignored sender is dropped whole; a long name is cut.
-TEST(PrivateMessages, SetTheReplyTargetAndLogTheLine) {
-    struct Case {
-        const char* what;
-        std::string sender, text;
-        std::vector<std::string> targets;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"a page", "Mira", "hi [:red]", {"Mira"}, {"{Mira}\":\" hi [:red]"}},
-        {"no sender: logged, no target", "", "server says", {}, {"server says"}},
-        {"no text: target only", "Brom", "", {"Brom"}, {}},
-        {"ignored", "Pest", "buy gold", {}, {}},
-        {"a long name is cut",
-         std::string(300, 'n'),
-         "x",
-         {std::string(worldmsg::kMaxNameBytes, 'n')},
-         {"{" + std::string(worldmsg::kMaxNameBytes, 'n') + "}\":\" x"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FakeTarget target;
-        target.ignored.insert("Pest");
-        SetWorldMessageTarget(&target);
-        VRKPacket p;
-        p.Put16(uint16_t(c.sender.size())).PutBytes(c.sender).Put32(0xAB80FF).Put16(uint16_t(c.text.size()));
-        p.PutBytes(c.text);
-        HandlePrivateMessage(p);
-        SetWorldMessageTarget(nullptr);
-        EXPECT_EQ(target.replyTargets, c.targets);
-        std::vector<std::string> lines;
-        for (const Log& l : target.logs) {
-            lines.push_back(l.text);
-            EXPECT_EQ(l.colour, 0xAB80FFu);
-        }
-        EXPECT_EQ(lines, c.lines);
-    }
-    FakeTarget target;
-    SetWorldMessageTarget(&target);
-    VRKPacket cut;
-    cut.Put16(4).PutBytes("Mira").Put32(1).Put16(5).PutBytes("hi");
-    EXPECT_THROW(HandlePrivateMessage(cut), VRKPacketException);
-    SetWorldMessageTarget(nullptr);
-    EXPECT_TRUE(target.replyTargets.empty()) << "a message cut short changes nothing";
-}
-
 TEST(WorldMessageRegistration, RegistersEveryId) {
     static std::map<uint16_t, void (*)(VRKPacket&)> seen;
     seen.clear();
     RegisterWorldMessageHandlers([](uint16_t id, void (*h)(VRKPacket&)) { seen[id] = h; });
-    EXPECT_EQ(seen.size(), 7u);
-    for (uint16_t id : {27, 29, 95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
+    EXPECT_EQ(seen.size(), 5u);
+    for (uint16_t id : {95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/Notices.h"
 #include "app/wiring/Wiring.h"
@@ -33,7 +35,6 @@
 #include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "game/Walking.h"
-#include "game/WorldMessages.h"
 #include "input/Mouse.h"
 #include "platform/Input.h"
 #include "tests/SdlInputEvents.h"
@@ -178,6 +179,15 @@ protected:
         p.Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(static_cast<uint16_t>(world));
         Dispatch(p);
     }
+    // The chat log's lines since the last call, which takes them away: "sender|text|colour".
+    static std::vector<std::string> TakeChatLog() {
+        V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+        std::vector<std::string> lines;
+        for (const TextPageUI::Entry& e : log.Page().GetEntries())
+            lines.push_back(e.sender + "|" + e.text + "|" + std::to_string(e.colour));
+        log.Clear();
+        return lines;
+    }
     std::vector<std::string> Violations() {
         std::lock_guard<std::mutex> l(g_rec.mutex);
         return g_rec.violations;
@@ -273,7 +283,8 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
         objects.Unlock();
         Tileset::Instance().Unlock();
     }
-    VRKPacket line = Message(27);
+    TakeChatLog();
+    VRKPacket line = Message(chatmsg::kWorldLine);
     line.Put8(4).Put8(0).Put32(2000).Put32(0).Put32(0).Put16(5).PutBytes("Guide").Put16(9).PutBytes("[/] ok [:");
     Dispatch(line);
     objects.Lock();
@@ -282,8 +293,8 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     EXPECT_EQ(objects.Find(2000)->m_actions.Peek()->kind, ObjectAction::Turn) << "the speaker turns in its turn";
     EXPECT_EQ(objects.Find(2000)->m_actions.Peek()->direction, 4);
     objects.Unlock();
-    ASSERT_FALSE(chat.empty());
-    EXPECT_EQ(chat.back(), "Guide|{Guide}\":\" [/] ok [:|" + std::to_string(worldmsg::kChatColour));
+    EXPECT_EQ(TakeChatLog(),
+              std::vector<std::string>{"Guide|{Guide}\":\" [/] ok [:|" + std::to_string(chatmsg::kWorldLineColour)});
 
     // A missile from the guide to the player: added with the local id, the guide turns and
     // queues its attack, the counter moves on.
@@ -782,27 +793,34 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     Enter(50, 60, 0);
     V3_ChatDlg& chatWindow = V3_ChatDlg::GetInstance();
     chatWindow.SetReplyTarget("");
+    V3_ChatLogDlg::GetInstance().Hide();
+    DeleteAllScreenCopies();
+    TakeChatLog();
     CharacterOptions::Instance().SetPageEnable(1);
     UserSettings::Instance().SetAfkStatus(false);
     std::vector<WiringBytes> pages;
     SetChatPacketSink([&](const VRKPacket& p) { pages.push_back(p.Bytes()); });
     const auto page = [](const std::string& from, uint32_t colour, const std::string& text) {
-        VRKPacket p = Message(worldmsg::kPrivateMessage);
+        VRKPacket p = Message(chatmsg::kPrivateMessage);
         p.Put16(uint16_t(from.size())).PutBytes(from).Put32(colour).Put16(uint16_t(text.size())).PutBytes(text);
         return p;
     };
     Dispatch(page("Mira", 0xFF80FF, "psst [:red]"));
     EXPECT_EQ(ChatReplyTarget::Get(), "Mira");
-    ASSERT_FALSE(chat.empty());
-    EXPECT_EQ(chat.back(), "Mira|{Mira}\":\" psst [:red]|" + std::to_string(0xFF80FF) + "|screen");
+    const std::vector<std::string> logged = TakeChatLog();
+    ASSERT_EQ(logged.size(), 2u) << "the reply target's change, then the message";
+    EXPECT_EQ(logged[0].substr(0, 1), "|") << "the change is the program's own line";
+    EXPECT_EQ(logged[1], "Mira|{Mira}\":\" psst [:red]|" + std::to_string(0xFF80FF));
+    EXPECT_EQ(ChatScreenCopies().GetCount(), 2) << "both on screen too";
 
     ProcessChatInput(".r thanks");
     VRKPacket answer;
     answer.Put16(29).Put16(4).PutBytes("Mira").Put16(6).PutBytes("thanks");
     EXPECT_EQ(pages, std::vector<WiringBytes>{answer.Bytes()});
 
-    // Cut short, or from an ignored sender: the reply target stays.
-    const size_t lines = chat.size();
+    // Cut short, or from an ignored sender: the reply target stays, the log takes nothing.
+    TakeChatLog();
+    const int copies = ChatScreenCopies().GetCount();
     VRKPacket cut = page("Brom", 0xFFFFFF, "hi");
     VRKPacket shortPage(cut.Bytes().data(), cut.Bytes().size() - 4);
     Dispatch(shortPage);
@@ -810,7 +828,9 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     Dispatch(page("Brom", 0xFFFFFF, "hi"));
     ChatIgnoreList::Remove("Brom");
     EXPECT_EQ(ChatReplyTarget::Get(), "Mira");
-    EXPECT_EQ(chat.size(), lines);
+    EXPECT_TRUE(TakeChatLog().empty());
+    EXPECT_EQ(ChatScreenCopies().GetCount(), copies);
+    DeleteAllScreenCopies();
     SetChatPacketSink(nullptr);
     chatWindow.SetReplyTarget("");
 }
@@ -891,7 +911,7 @@ TEST_F(EnterWorldWiring, CharacterLinesAreLoggedByWhetherTheSpeakerIsUnderThePoi
     Enter(50, 60, 0);
     ConversationPartner::Clear();
     const auto line = [](uint32_t speaker, const std::string& name) {
-        VRKPacket p = Message(worldmsg::kChatLine);
+        VRKPacket p = Message(chatmsg::kWorldLine);
         p.Put8(0).Put8(1).Put32(speaker).Put32(0xC0C000).Put32(0);
         p.Put16(uint16_t(name.size())).PutBytes(name).Put16(5).PutBytes("hello");
         p.Put8(1).Put8(0);  // logged unless the options say otherwise; no monster speech
@@ -913,11 +933,11 @@ TEST_F(EnterWorldWiring, CharacterLinesAreLoggedByWhetherTheSpeakerIsUnderThePoi
         SCOPED_TRACE(testing::Message() << "LOG/NPC " << c.logNpc << ", LOG/NPC_PERSONAL " << c.logPersonal);
         options.SetLogNpc(c.logNpc);
         options.SetLogNpcPersonal(c.logPersonal);
-        chat.clear();
+        TakeChatLog();
         Dispatch(line(2301, "Guide"));
         Dispatch(line(2302, "Brom"));
         std::vector<std::string> senders;
-        for (const std::string& entry : chat) senders.push_back(entry.substr(0, entry.find('|')));
+        for (const std::string& entry : TakeChatLog()) senders.push_back(entry.substr(0, entry.find('|')));
         std::vector<std::string> expected;
         if (c.hoveredLogged) expected.push_back("Guide");
         if (c.otherLogged) expected.push_back("Brom");

@@ -3,6 +3,7 @@
 #include "app/wiring/Wiring.h"
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "Interface/hud/V3_Radar.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "display/ColorTags.h"
-#include "game/WorldMessages.h"
 #include "input/Mouse.h"
 #include "sprites/TextLabel.h"
 #include "sprites/TimedText.h"

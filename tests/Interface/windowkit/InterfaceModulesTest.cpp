@@ -13,6 +13,7 @@
 #include "tests/Interface/PromptTestSupport.h"
 #include "Interface/chat/ChatMessageIds.h"
 #include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/chat/WorldChatMessages.h"
 #include "Interface/character/CharacterMessageIds.h"
 #include "Interface/chests/ChestMessageIds.h"
 #include "Interface/gm/GmMessageIds.h"
@@ -57,6 +58,8 @@ const Owned kOwnedIds[] = {
     {chatmsg::kChannelList, "chat"},
     {chatmsg::kUserList, "chat"},
     {chatmsg::kChannelLine, "chat"},
+    {chatmsg::kWorldLine, "chat"},
+    {chatmsg::kPrivateMessage, "chat"},
     {partymsg::kMembers, "social"},
     {partymsg::kInvitation, "social"},
     {partymsg::kLeft, "social"},
@@ -170,6 +173,8 @@ const Reaches kNamedHandlers[] = {
     {chatmsg::kChannelList, &HandleChannelListMessage},
     {chatmsg::kUserList, &HandleUserListMessage},
     {chatmsg::kChannelLine, &HandleChannelLineMessage},
+    {chatmsg::kWorldLine, &HandleChatLine},
+    {chatmsg::kPrivateMessage, &HandlePrivateMessage},
     {guildmsg::kInfo, &HandleGuildInfoMessage},
     {guildmsg::kList, &HandleGuildListMessage},
     {auctionmsg::kList, &HandleAuctionList},
