@@ -1,6 +1,6 @@
 #include "app/wiring/WorldAdapters.h"
 
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Network/Comm.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
@@ -55,13 +55,13 @@ protected:
         const std::shared_ptr<const WorldEntryOptions> o = Options();
         return o->text ? o->text(id) : LocalizedTextTable::Get(id);
     }
-    // A line for the chat log, through the options' chat line when they have one.
-    static void ChatLine(const WorldEntryOptions& o, const std::string& sender, const MixedText& line, uint32_t colour,
-                         bool onScreen) {
+    // A line of the program for the chat log, with its copy over the game view, through the
+    // options' chat line when they have one.
+    static void ChatLine(const WorldEntryOptions& o, const std::string& text, uint32_t colour) {
         if (o.chatLine)
-            o.chatLine(sender, line, colour, onScreen);
+            o.chatLine("", MixedText{{text, false}}, colour, true);
         else
-            V3_ChatLogDlg::GetInstance().AddMessage(sender, line, colour, onScreen, false);
+            Notices::PostInColour(text, colour, true, false);
     }
     // The whole view is shown again after a jump, with the object range that goes with it.
     void ApplyView() {
@@ -140,7 +140,7 @@ public:
         const WorldEntryOptions& o = *options;
         const std::string text =
             o.text ? o.text(worldadapter::kTextBadPlacement) : LocalizedTextTable::Get(worldadapter::kTextBadPlacement);
-        ChatLine(o, "", MixedText{{text, false}}, worldadapter::kRed, true);
+        ChatLine(o, text, worldadapter::kRed);
         (o.clock ? *o.clock : SystemClock()).SleepMs(worldadapter::kCloseDelayMs);
         if (o.closeWithoutLogout)
             o.closeWithoutLogout();
@@ -379,9 +379,7 @@ public:
         return input.numLock != 0;
     }
     // The auto-walk's lines: no sender, white, also over the game view.
-    void SystemLine(int textId) override {
-        ChatLine(*Options(), "", MixedText{{Text(textId), false}}, worldadapter::kWhite, true);
-    }
+    void SystemLine(int textId) override { ChatLine(*Options(), Text(textId), worldadapter::kWhite); }
     void CompleteMove(uint8_t ownFacing) override {
         const int32_t dx = tiles_.ScrollDx(), dy = tiles_.ScrollDy();
         objects_.GetOwnObject()->m_direction = ownFacing;
