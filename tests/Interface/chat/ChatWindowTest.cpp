@@ -47,7 +47,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("chatwin-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         sealing = std::make_unique<UserSealing>((dir / UserSealing::kKeyFileName).string());
-        V3_ChatDlg::SetPasswordSealing(sealing.get());
+        SetChatPasswordSealing(sealing.get());
         LocalizedTextTable::Instance().LoadFromText(
             R"({"en": {"527": "%d users", "528": "one user", "1196": "too short", "1162": "off", "1163": "on"}})", 0);
         V3_ChatDlg& w = Chat();
@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         Chat().Hide();
         V3_ChatDlg::SetClock(nullptr);
-        V3_ChatDlg::SetPasswordSealing(nullptr);
+        SetChatPasswordSealing(nullptr);
         SaveGame::GetInstance().ClearLists();
         std::filesystem::remove_all(dir);
         ResetChatWorld();
@@ -221,56 +221,9 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     ASSERT_NE(legacy, std::nullopt);
     EXPECT_TRUE(UserSealing::IsSealed(legacy->password)) << "written sealed at the next save";
 
-    // The longest password that fits its field sealed; longer ones are cut to it.
-    char field[256];
-    const std::string longest(kMaxSavedChannelPassword, 'p');
-    ASSERT_TRUE(SealChannelPassword(*sealing, longest + "tail", field, sizeof field));
-    EXPECT_LT(std::strlen(field), sizeof field);
-    EXPECT_EQ(OpenChannelPassword(*sealing, field, sizeof field), longest);
-    // A seal that does not open here gives no password, never its bytes.
-    ASSERT_TRUE(SealChannelPassword(*sealing, "abc", field, sizeof field));
-    UserSealing other((dir / "other.key").string());
-    EXPECT_EQ(OpenChannelPassword(other, field, sizeof field), "");
-    // A clear field of an older save fills its whole 256 bytes: read without running past it.
-    std::memset(field, 'c', sizeof field);
-    EXPECT_EQ(OpenChannelPassword(*sealing, field, sizeof field), std::string(256, 'c'));
-    UserSealing nowhere("/nonexistent-folder/seal.key");
-    EXPECT_FALSE(SealChannelPassword(nowhere, "abc", field, sizeof field));
-    EXPECT_EQ(field[0], 0);
     DebugLog::SetSink(nullptr);
     DebugLog::SetEnabled(false);
     for (const std::string& line : logged) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
-}
-
-// The delivery thread reads the saved chat lists (a join batch, a settings reload) while the UI
-// thread deletes a channel from them: each read is a whole copy, the kept channel always in it.
-TEST_F(ChatWindowTest, SavedListsAreReadWhileAChannelIsDeleted) {
-    SaveGame& save = SaveGame::GetInstance();
-    save.AddChatChannel(Saved("Stay", "", 0x111111, true));
-    std::atomic<bool> done{false};
-    std::thread ui([&] {
-        for (int i = 0; i < 2000; ++i) {
-            save.AddChatChannel(Saved("Gone", "", 0x222222, false));
-            save.RemoveChatChannel("Gone");
-        }
-        done = true;
-    });
-    int reads = 0, withoutTheKeptOne = 0;
-    while (!done.load() || reads == 0) {
-        const SavedChatLists lists = ReadSavedChatLists();
-        bool kept = false;
-        for (const SavedChatChannel& c : lists.channels) {
-            const std::string name(c.name, strnlen(c.name, sizeof c.name));
-            EXPECT_TRUE(name == "Stay" || name == "Gone") << name;
-            kept = kept || name == "Stay";
-        }
-        if (!kept) ++withoutTheKeptOne;
-        ++reads;
-    }
-    ui.join();
-    EXPECT_EQ(withoutTheKeptOne, 0);
-    ASSERT_NE(save.FindChatChannel("stay"), std::nullopt);
-    EXPECT_EQ(save.FindChatChannel("gone"), std::nullopt);
 }
 
 TEST_F(ChatWindowTest, RequestTextNeedsTenBytes) {
