@@ -11,6 +11,7 @@
 #include "game/AreaLinkMessage.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
+#include "game/Walking.h"
 #include "Network/Comm.h"
 #include "platform/TraceLog.h"
 
@@ -183,7 +184,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
         flow.worldReload = 0;
         flow.reentryMark = false;
         VRKPacket p;
-        p.Put16(flowmsg::kRequestView);
+        p.Put16(walk::kRequestWorldView);
         SendRequest(p);
     }
     if (TakeHelpOnEntry(experience) && hooks.showHelpPage) hooks.showHelpPage(0);
@@ -275,7 +276,7 @@ void HandleOwnPositionMessage(VRKPacket& packet) {
     // After message 1 a jump asks for the view of the new place.
     if (MoveOwnCharacter(x, y) == OwnMove::kJump && id == flowmsg::kOwnPosition) {
         VRKPacket view;
-        view.Put16(flowmsg::kRequestView);
+        view.Put16(walk::kRequestWorldView);
         SendRequest(view);
     }
 }

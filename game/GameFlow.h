@@ -23,9 +23,9 @@ namespace flowmsg {
 constexpr uint16_t kEnterGame = 13, kWorldUpdate = 16, kWorldView = 60, kReloadCharacter = 38, kEnterWorld = 46,
                    kTeleport = 57, kOwnPosition = 1, kOwnPositionReport = 9, kGameMasterFlag = 97, kMaskIndex = 234,
                    kAreaLinks = 189;
-// Entering the game with the chosen character; acknowledging a placement; the view of the place
-// the character is in.
-constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46, kRequestView = 60;
+// Entering the game with the chosen character; acknowledging a placement. (The view of the place
+// the character is in is walk::kRequestWorldView, game/Walking.h.)
+constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46;
 }  // namespace flowmsg
 
 // World-entry and flow flags.

@@ -288,7 +288,10 @@ void VRKSocket::SendEnterRequest() {
     // The name travels with an 8-bit length: a longer one is never sent.
     if (name.size() <= 255) {
         VRKPacket p;
-        p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(GetPlayer().loginReplyValue.load());
+        p.Put16(flowmsg::kRequestEnterGame)
+            .Put8(static_cast<uint32_t>(name.size()))
+            .PutBytes(name)
+            .Put32(GetPlayer().loginReplyValue.load());
         Send(p);
     } else {
         DebugLog::Write(kSocketLogSource, __LINE__, "enter game: character name of %zu bytes not sent", name.size());
