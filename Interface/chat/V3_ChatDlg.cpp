@@ -478,11 +478,6 @@ std::string V3_ChatDlg::GetCurrentChannel() {
     return currentChannel_;
 }
 
-void V3_ChatDlg::SetCurrentChannel(const std::string& name) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    currentChannel_ = name;
-}
-
 void V3_ChatDlg::ShowColour(uint32_t colour, bool setSliders) {
     const uint32_t parts[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
     const uint32_t colours[3] = {kChatRed, kChatGreen, kChatBlue};

@@ -125,8 +125,8 @@ public:
     void ShowColour(uint32_t colour, bool setSliders);
     void ApplyChannelColour();
     std::vector<ChatChannelSetting> GetChannelSettings();
+    // The channel last clicked in the channel list ("Main" until then).
     std::string GetCurrentChannel();
-    void SetCurrentChannel(const std::string& name);
 
     // ---- prompts ----
     void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key) override;

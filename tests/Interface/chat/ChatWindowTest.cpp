@@ -54,7 +54,11 @@ protected:
         w.Hide();
         w.Reset();
         w.ClearChannelSettings();
-        w.SetCurrentChannel("Main");
+        // The current channel back to "Main", the way the program sets it: a click on its row.
+        w.SetChannelList({{"Main", true}});
+        PickChannel(0);
+        w.Reset();
+        w.ClearChannelSettings();
         for (int i = 0; i < int(Sort::kCount); ++i) w.SortButton(Sort(i)).SetChecked(i == 0);
         SaveGame::GetInstance().ClearLists();
         clock.Set(100000 + 10000 * ++round);
@@ -69,6 +73,12 @@ protected:
         ResetChatWorld();
     }
     static V3_ChatDlg& Chat() { return V3_ChatDlg::GetInstance(); }
+    // A click on the name of the channel list's row (rows 22 pixels apart).
+    static void PickChannel(int row) {
+        ListUI& list = Chat().ChannelList();
+        const UIRect r = list.GetRect();
+        list.SelectAt(UIPoint{r.left + 5, r.top + 5 + 22 * row});
+    }
     static SavedChatChannel Saved(const std::string& name, const std::string& password, uint32_t colour,
                                   bool listening) {
         SavedChatChannel c;
@@ -290,13 +300,18 @@ TEST_F(ChatWindowTest, UserListRequestsAreThrottledPerChannel) {
     clock.Advance(100);
     w.RequestUserList();
     EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Users("Main")});
-    w.SetCurrentChannel("Trade");
-    w.RequestUserList();
+    // The server's list may name a channel with no name: picked, it asks for nothing.
+    w.SetChannelList({{"Main", true}, {"Trade", true}, {"", true}});
+    PickChannel(1);
     EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Users("Trade")}) << "a new channel asks at once";
+    w.RequestUserList();
+    EXPECT_TRUE(requests.Take().empty());
     clock.Advance(400);
     w.RequestUserList();
     EXPECT_EQ(requests.Take().size(), 1u);
-    w.SetCurrentChannel("");
+    PickChannel(2);
+    EXPECT_EQ(w.GetCurrentChannel(), "");
+    EXPECT_TRUE(requests.Take().empty());
     clock.Advance(1000);
     w.RequestUserList();
     EXPECT_TRUE(requests.Take().empty());
@@ -502,7 +517,9 @@ TEST_F(ChatWindowTest, BottomButtonsSendTheirRequests) {
     EXPECT_EQ(SaveGame::GetInstance().ChatChannels().size(), 0u) << "the saved record goes";
     w.GuildButtonEvent().LeftClicked();
     EXPECT_FALSE(w.IsVisible()) << "the guild button hides the window";
-    w.SetCurrentChannel("");
+    // A channel with no name picked from the server's list: there is nothing to leave.
+    w.SetChannelList({{"", true}});
+    PickChannel(0);
     w.DeleteChannelButtonEvent().LeftClicked();
     const std::vector<std::vector<uint8_t>> expected = {Bytes().U16(89).U8(0).b, Bytes().U16(89).U8(1).b,
                                                         Bytes().U16(74).Text("Main").b, Bytes().U16(259).b};
