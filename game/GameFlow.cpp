@@ -63,14 +63,20 @@ void SendRequest(const VRKPacket& packet) {
         Comm::Get().SendPacket(packet);
 }
 
+std::optional<VRKPacket> BuildEnterGameRequest(const std::string& name, uint32_t loginValue) {
+    if (name.size() > 255) return std::nullopt;
+    VRKPacket p;
+    p.Put16(flowmsg::kRequestEnterGame).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
+    return p;
+}
+
 bool SendEnterGameRequest(const std::string& name, uint32_t loginValue) {
-    if (name.size() > 255) {
+    const std::optional<VRKPacket> request = BuildEnterGameRequest(name, loginValue);
+    if (!request) {
         DEBUG_LOG("enter game: character name of %zu bytes not sent", name.size());
         return false;
     }
-    VRKPacket p;
-    p.Put16(flowmsg::kRequestEnterGame).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
-    SendRequest(p);
+    SendRequest(*request);
     return true;
 }
 

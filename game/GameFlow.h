@@ -128,8 +128,10 @@ IClock& GameFlowClock();
 
 // Sends through the hook, or through the process-wide connection.
 void SendRequest(const VRKPacket& packet);
-// Request 13: u8 name length, the name, u32 login reply value. A name longer than 255 bytes is
-// never sent: false, nothing sent.
+// Request 13: u8 name length, the name, u32 login reply value. A name longer than 255 bytes does
+// not fit its length: no request (nothing is built, sent or logged here).
+std::optional<VRKPacket> BuildEnterGameRequest(const std::string& name, uint32_t loginValue);
+// The same request sent through SendRequest; false (and a debug log line) when nothing is sent.
 bool SendEnterGameRequest(const std::string& name, uint32_t loginValue);
 
 // Whether entering the game opens the help book's first page: a new character (experience 0)
