@@ -194,9 +194,6 @@ std::string UserSettings::GetCliItmPdPath(const std::string& s) const { return S
 std::string UserSettings::GetTmiMapPath(const std::string& s) const { return ServerPath("TMI_Map.dat", s); }
 std::string UserSettings::GetUseItemBdiPath(const std::string& s) const { return ServerPath("UseItemBDI.dat", s); }
 std::string UserSettings::GetUseItemBddPath(const std::string& s) const { return ServerPath("UseItemBDD.dat", s); }
-std::string UserSettings::GetGmtdrPath(const std::string& s) const { return ServerPath("gmtdr.bin", s); }
-std::string UserSettings::GetUseMapBdiPath(const std::string& s) const { return ServerPath("UseMapBDI.dat", s); }
-std::string UserSettings::GetUseMapBddPath(const std::string& s) const { return ServerPath("UseMapBDD.dat", s); }
 std::string UserSettings::GetTranslationsPath() const { return ServerPath("translations.json", ""); }
 
 std::string UserSettings::GetSoundFxPath(const std::string& name) const {

@@ -79,9 +79,6 @@ public:
     std::string GetTmiMapPath(const std::string& server) const;
     std::string GetUseItemBdiPath(const std::string& server) const;
     std::string GetUseItemBddPath(const std::string& server) const;
-    std::string GetGmtdrPath(const std::string& server) const;
-    std::string GetUseMapBdiPath(const std::string& server) const;
-    std::string GetUseMapBddPath(const std::string& server) const;
     std::string GetTranslationsPath() const;  // Game Files/translations.json
     std::string GetSoundFxPath(const std::string& name = {}) const;
     std::string GetMusicPath(const std::string& name = {}) const;

@@ -264,7 +264,7 @@ void EnterWorldStep() {
             SendRequest(options);
             SendEnterWorldRequest(enterworld::kRequestReloadDone);
             flow.enterAckPending = true;
-            SendEnterWorldRequest(enterworld::kRequestView);
+            SendEnterWorldRequest(walk::kRequestWorldView);
             placeHere();
             flow.enterState = 2;
             break;
@@ -297,7 +297,7 @@ void TeleportStep(int16_t x, int16_t y, int16_t world) {
     GameFlowState& flow = GetGameFlow();
     flow.positionUpdate = true;
     if (!TeleportPlayer(x, y, world)) return;
-    SendEnterWorldRequest(enterworld::kRequestView);
+    SendEnterWorldRequest(walk::kRequestWorldView);
     flow.enterAckPending = true;
 }
 

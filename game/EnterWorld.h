@@ -27,7 +27,6 @@ class VRKPacket;
 namespace enterworld {
 constexpr uint16_t kRequestTalkTarget = 36;
 constexpr uint16_t kRequestSkills = 39;
-constexpr uint16_t kRequestView = 60;
 constexpr uint16_t kRequestOptions = 62;
 constexpr uint16_t kRequestPeriodic = 75;
 constexpr uint16_t kRequestReloadDone = 154;

@@ -11,6 +11,7 @@
 #include "game/AreaLinkMessage.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
+#include "game/Walking.h"
 #include "Network/Comm.h"
 #include "platform/TraceLog.h"
 
@@ -62,14 +63,20 @@ void SendRequest(const VRKPacket& packet) {
         Comm::Get().SendPacket(packet);
 }
 
+std::optional<VRKPacket> BuildEnterGameRequest(const std::string& name, uint32_t loginValue) {
+    if (name.size() > 255) return std::nullopt;
+    VRKPacket p;
+    p.Put16(flowmsg::kRequestEnterGame).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
+    return p;
+}
+
 bool SendEnterGameRequest(const std::string& name, uint32_t loginValue) {
-    if (name.size() > 255) {
+    const std::optional<VRKPacket> request = BuildEnterGameRequest(name, loginValue);
+    if (!request) {
         DEBUG_LOG("enter game: character name of %zu bytes not sent", name.size());
         return false;
     }
-    VRKPacket p;
-    p.Put16(flowmsg::kRequestEnterGame).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
-    SendRequest(p);
+    SendRequest(*request);
     return true;
 }
 
@@ -183,7 +190,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
         flow.worldReload = 0;
         flow.reentryMark = false;
         VRKPacket p;
-        p.Put16(flowmsg::kRequestView);
+        p.Put16(walk::kRequestWorldView);
         SendRequest(p);
     }
     if (TakeHelpOnEntry(experience) && hooks.showHelpPage) hooks.showHelpPage(0);
@@ -275,7 +282,7 @@ void HandleOwnPositionMessage(VRKPacket& packet) {
     // After message 1 a jump asks for the view of the new place.
     if (MoveOwnCharacter(x, y) == OwnMove::kJump && id == flowmsg::kOwnPosition) {
         VRKPacket view;
-        view.Put16(flowmsg::kRequestView);
+        view.Put16(walk::kRequestWorldView);
         SendRequest(view);
     }
 }

@@ -23,9 +23,9 @@ namespace flowmsg {
 constexpr uint16_t kEnterGame = 13, kWorldUpdate = 16, kWorldView = 60, kReloadCharacter = 38, kEnterWorld = 46,
                    kTeleport = 57, kOwnPosition = 1, kOwnPositionReport = 9, kGameMasterFlag = 97, kMaskIndex = 234,
                    kAreaLinks = 189;
-// Entering the game with the chosen character; acknowledging a placement; the view of the place
-// the character is in.
-constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46, kRequestView = 60;
+// Entering the game with the chosen character; acknowledging a placement. (The view of the place
+// the character is in is walk::kRequestWorldView, game/Walking.h.)
+constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46;
 }  // namespace flowmsg
 
 // World-entry and flow flags.
@@ -128,8 +128,10 @@ IClock& GameFlowClock();
 
 // Sends through the hook, or through the process-wide connection.
 void SendRequest(const VRKPacket& packet);
-// Request 13: u8 name length, the name, u32 login reply value. A name longer than 255 bytes is
-// never sent: false, nothing sent.
+// Request 13: u8 name length, the name, u32 login reply value. A name longer than 255 bytes does
+// not fit its length: no request (nothing is built, sent or logged here).
+std::optional<VRKPacket> BuildEnterGameRequest(const std::string& name, uint32_t loginValue);
+// The same request sent through SendRequest; false (and a debug log line) when nothing is sent.
 bool SendEnterGameRequest(const std::string& name, uint32_t loginValue);
 
 // Whether entering the game opens the help book's first page: a new character (experience 0)

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "core/CharacterOptions.h"
@@ -286,10 +287,8 @@ void VRKSocket::SendEnterRequest() {
             ToggleWasdMode(false);
     }
     // The name travels with an 8-bit length: a longer one is never sent.
-    if (name.size() <= 255) {
-        VRKPacket p;
-        p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(GetPlayer().loginReplyValue.load());
-        Send(p);
+    if (const std::optional<VRKPacket> request = BuildEnterGameRequest(name, GetPlayer().loginReplyValue.load())) {
+        Send(*request);
     } else {
         DebugLog::Write(kSocketLogSource, __LINE__, "enter game: character name of %zu bytes not sent", name.size());
     }

@@ -358,7 +358,7 @@ void FollowPass() {
             .Put16(static_cast<uint32_t>(w.PlayerY()))
             .Put8(f.ownFacing.load());
         Connection().SendPacket(p);
-        SendWalkRequest(walk::kRequestWorldAck);
+        SendWalkRequest(walk::kRequestWorldView);
     }
     f.moveCompletionRequest = 0;
 }

@@ -188,8 +188,3 @@ UIPoint BoxUi::PlaceInView(int32_t x, int32_t y, int32_t width, int32_t height) 
     y = std::max(std::min(y, g.GetViewHeight() - height), 0);
     return {x, y};
 }
-
-UIPoint BoxUi::PlaceInView(int32_t x, int32_t y) {
-    const UIRect r = GetRect();
-    return PlaceInView(x, y, r.Width(), r.Height());
-}

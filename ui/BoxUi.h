@@ -60,8 +60,6 @@ public:
     // larger than the view keeps its top-left corner, with its close button, in view). Before the
     // view has a size the point is kept as it is.
     static UIPoint PlaceInView(int32_t x, int32_t y, int32_t width, int32_t height);
-    // The same for this box at its present size (its rectangle).
-    UIPoint PlaceInView(int32_t x, int32_t y);
 
 protected:
     // The key to every visible child, front first, without stopping; true when one took it.

@@ -57,6 +57,10 @@ void Observe(uint32_t id, const char* what, int value, int32_t x, int32_t y) {
 
 }  // namespace
 
+bool VisualObjectList::OwnSkinLoaded() const {
+    return m_ownSkinIndex >= 0 && m_ownSkinIndex < kSkinSlots && m_skinLoaded[size_t(m_ownSkinIndex)];
+}
+
 void VisualObjectList::BeginMarkPass(uint8_t layer, DDrawSurface* surface) {
     if (!m_drawParams) CreateDrawParams();
     *m_drawClip = PassClip(layer);
@@ -129,14 +133,14 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
     const bool newSelection = CharacterOptions::Instance().GetNewSelectionMode();
     const int32_t ownId = int32_t(m_ownObject.m_id);
     const int32_t ownX = m_halfRangeX * 32 - 48, ownY = m_halfRangeY * 16 + 13;
-    const bool ownSkin = m_ownSkinIndex >= 0 && m_ownSkinIndex < kSkinSlots && m_skinLoaded[size_t(m_ownSkinIndex)];
+    const bool ownSkin = OwnSkinLoaded();
     const bool ownBarShown =
         layer == 1 && g_boOwnFigureVisible && ownSkin && ownId != 0 && targets.hovered == ownId && newSelection;
     bool ownDone = false;
     for (int pass = 0; pass < 2; ++pass) {
         for (VRKObject* object : m_drawOrder) {
             VRKObject& o = *object;
-            if (pass == 1 && !ownDone && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type))) {
+            if (pass == 1 && !ownDone && OwnCharacterGoesBefore(o)) {
                 ownDone = true;
                 if (ownBarShown) DrawOwnBar(surface, ownX, ownY, false);
             }
@@ -226,13 +230,13 @@ void VisualObjectList::DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int3
     if (skip) return;
     BeginMarkPass(layer, surface);
     const int32_t sx = scrollX - 48, sy = scrollY + 13;
-    const bool ownSkin = m_ownSkinIndex >= 0 && m_ownSkinIndex < kSkinSlots && m_skinLoaded[size_t(m_ownSkinIndex)];
+    const bool ownSkin = OwnSkinLoaded();
     const bool ownShown = g_boOwnFigureVisible && ownSkin && layer != 0;
     bool ownDone = false;
     for (int pass = 0; pass < 2; ++pass) {
         for (VRKObject* object : m_drawOrder) {
             VRKObject& o = *object;
-            if (pass == 1 && !ownDone && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type))) {
+            if (pass == 1 && !ownDone && OwnCharacterGoesBefore(o)) {
                 ownDone = true;
                 if (ownShown) DrawOwnTagAndSmiley(surface);
             }

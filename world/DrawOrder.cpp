@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "world/ObjectTypeTables.h"
+#include "world/VRKObject.h"
+
 std::atomic<bool> g_boOwnFigureVisible{true};
 std::atomic<bool> g_boOwnMovementAllowed{true};
 
@@ -35,6 +38,10 @@ void OrderForDrawing(std::vector<DrawSortEntry>& e) {
         }
         first = last;
     }
+}
+
+bool OwnCharacterGoesBefore(const VRKObject& o) {
+    return o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type));
 }
 
 void SetDrawTargetsSource(DrawTargets (*source)()) { g_targetsSource.store(source); }

@@ -21,6 +21,11 @@ struct DrawSortEntry {
 // as the game has always drawn them).
 void OrderForDrawing(std::vector<DrawSortEntry>& entries);
 
+// The own character's place in the later draw passes (and the mark passes that follow them): just
+// before the first object of the draw order that stands on its row or below it and is not a door
+// two rows down or less.
+bool OwnCharacterGoesBefore(const VRKObject& o);
+
 // Whether the own character's figure is drawn, and whether it may move: both cleared while an own
 // transformation effect plays, set again by the draw-order build as the effect runs out.
 extern std::atomic<bool> g_boOwnFigureVisible;

@@ -608,8 +608,7 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
             for (VRKObject* object : m_drawOrder) {
                 VRKObject& o = *object;
                 if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) continue;
-                if (!floor && !ownDrawn && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type)))
-                    drawOwn();
+                if (!floor && !ownDrawn && OwnCharacterGoesBefore(o)) drawOwn();
                 if ((o.m_drawPass != 0) == drawPass) {
                     bool waiting = false;
                     if (!floor && o.m_linkedId != 0) waiting = HasEffectArg(o.m_linkedId);

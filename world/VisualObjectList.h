@@ -721,6 +721,8 @@ private:
     // The own marks (bar, tag, smiley) of the mark passes.
     void DrawOwnBar(DDrawSurface* surface, int32_t x, int32_t y, bool withFrame);
     void DrawOwnTagAndSmiley(DDrawSurface* surface);
+    // The own character's skin slot is in range and its skin is loaded.
+    bool OwnSkinLoaded() const;
     std::bitset<65536> m_loggedDefaultTypes;  // types whose missing drawing was logged
 };
 

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <optional>
 
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
@@ -20,12 +19,10 @@
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
-#include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
-#include "core/UserSealing.h"
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
@@ -39,16 +36,8 @@ namespace {
 std::atomic<IClock*> g_chatClock{nullptr};
 std::atomic<uint32_t> g_lastHotkeyPress{0};
 
-std::atomic<UserSealing*> g_sealing{nullptr};
-
-UserSealing& Sealing() {
-    UserSealing* s = g_sealing.load();
-    return s ? *s : UserSealing::ForCurrentUser();
-}
-
 constexpr uint32_t kChatRed = 0x0000FF, kChatGreen = 0x00FF00, kChatBlue = 0xFF0000;
 constexpr int32_t kChatRowWrap = 640;
-constexpr size_t kSavedFieldBytes = 255;
 constexpr size_t kUserCellBytes = 100;
 
 VRKPacket& PutText16(VRKPacket& p, const std::string& text) {
@@ -76,15 +65,6 @@ std::string FillCount(const std::string& text, size_t count) {
     }
     return text;
 }
-
-// A zero-filled field holding at most 255 bytes of the text.
-template <size_t N>
-void FillField(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), std::min(N - 1, kSavedFieldBytes)));
-}
-
-std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 bool StringLess(const std::string& a, const std::string& b) { return a < b; }  // unsigned bytes
 
@@ -125,35 +105,6 @@ bool CompareChatUsersUp(const ChatUserEntry& a, const ChatUserEntry& b) {
 bool CompareChatUsersDown(const ChatUserEntry& a, const ChatUserEntry& b) {
     if (a.guild != b.guild) return StringLess(b.guild, a.guild);
     return StringLess(a.name, b.name);
-}
-
-SavedChatLists ReadSavedChatLists() {
-    SaveGame& save = SaveGame::GetInstance();
-    SavedChatLists out;
-    CriticalSectionLock hold(save.GetLock());
-    out.channels = save.ChatChannels();
-    out.ignored = save.IgnoredNames();
-    return out;
-}
-
-bool SealChannelPassword(UserSealing& sealing, const std::string& password, char* field, size_t fieldSize) {
-    std::memset(field, 0, fieldSize);
-    const std::optional<std::string> sealed =
-        sealing.Seal(std::string_view(password).substr(0, kMaxSavedChannelPassword));
-    if (!sealed || sealed->size() >= fieldSize) return false;
-    std::memcpy(field, sealed->data(), sealed->size());
-    return true;
-}
-
-std::string OpenChannelPassword(UserSealing& sealing, const char* field, size_t fieldSize) {
-    const std::string text = FieldText(field, fieldSize);
-    std::string password;
-    switch (sealing.Open(text, password)) {
-        case UserSealing::Opened::kOpened: return password;
-        case UserSealing::Opened::kNotSealed: return text;
-        case UserSealing::Opened::kRefused: break;
-    }
-    return {};
 }
 
 VRKPacket BuildJoinChannelRequest(const std::string& name, const std::string& password, bool firstOfBatch,
@@ -471,10 +422,7 @@ void V3_ChatDlg::SetChannelList(const std::vector<ChatChannelEntry>& entries) {
     for (auto it = settings_.begin(); it != settings_.end();) {
         const bool listed = std::any_of(entries.begin(), entries.end(),
                                         [&](const ChatChannelEntry& e) { return ChatNamesEqual(e.name, it->first); });
-        const bool savedToo = std::any_of(saved.channels.begin(), saved.channels.end(), [&](const SavedChatChannel& c) {
-            return ChatNamesEqual(FieldText(c.name, sizeof c.name), it->first);
-        });
-        if (!listed && !savedToo)
+        if (!listed && !HasSavedChannel(saved, it->first))
             it = settings_.erase(it);
         else
             ++it;
@@ -530,11 +478,6 @@ std::string V3_ChatDlg::GetCurrentChannel() {
     return currentChannel_;
 }
 
-void V3_ChatDlg::SetCurrentChannel(const std::string& name) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    currentChannel_ = name;
-}
-
 void V3_ChatDlg::ShowColour(uint32_t colour, bool setSliders) {
     const uint32_t parts[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
     const uint32_t colours[3] = {kChatRed, kChatGreen, kChatBlue};
@@ -578,23 +521,20 @@ void V3_ChatDlg::OnAskValueResult(bool ok, int mode, const char* text, const cha
 
 // ---- save game ----
 
-void V3_ChatDlg::SetPasswordSealing(UserSealing* sealing) { g_sealing.store(sealing); }
-
 void V3_ChatDlg::LoadSettings() {
     // The save game's lists are copied under the save lock before the UI lock is taken.
     LoadSettings(ReadSavedChatLists());
 }
 
 void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
-    UserSealing& sealing = Sealing();
+    const std::vector<ChatChannelSetting> channels = OpenSavedChannels(saved);
     CriticalSectionLock hold(InterfaceUiLock());
     ChatIgnoreList::Replace(saved.ignored);
     channelList_.Clear();
-    const size_t n = saved.channels.size();
+    const size_t n = channels.size();
     for (size_t i = 0; i < n; ++i) {
-        const SavedChatChannel& c = saved.channels[i];
-        const std::string password = OpenChannelPassword(sealing, c.password, sizeof c.password);
-        AddChannel(FieldText(c.name, sizeof c.name), password, c.colour, c.listening != 0, i + 1 == n, i == 0);
+        const ChatChannelSetting& c = channels[i];
+        AddChannel(c.name, c.password, c.colour, c.listening, i + 1 == n, i == 0);
     }
     const bool pages = CharacterOptions::Instance().GetPageEnable() != 0;
     ShowPageCaption(pages);
@@ -602,29 +542,14 @@ void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
 }
 
 void V3_ChatDlg::SaveSettings() {
-    UserSealing& sealing = Sealing();
-    std::vector<SavedIgnoredName> names;
-    std::vector<SavedChatChannel> channels;
+    std::vector<std::string> ignored;
+    std::vector<ChatChannelSetting> channels;
     {
         CriticalSectionLock hold(InterfaceUiLock());
-        for (const std::string& name : ChatIgnoreList::Names()) {
-            SavedIgnoredName field;
-            FillField(field.name, name);
-            names.push_back(field);
-        }
-        for (const auto& [key, s] : settings_) {
-            SavedChatChannel c;
-            FillField(c.name, s.name);
-            if (!s.password.empty() && !SealChannelPassword(sealing, s.password, c.password, sizeof c.password))
-                DEBUG_LOG("chat: a channel password could not be sealed and is not saved");
-            c.colour = s.colour;
-            c.listening = s.listening ? 1 : 0;
-            channels.push_back(c);
-        }
+        ignored = ChatIgnoreList::Names();
+        for (const auto& [key, s] : settings_) channels.push_back(s);
     }
-    SaveGame& save = SaveGame::GetInstance();
-    for (const SavedIgnoredName& n : names) save.AddIgnoredName(n);
-    for (const SavedChatChannel& c : channels) save.AddChatChannel(c);
+    WriteSavedChatLists(ignored, channels);
 }
 
 // ---- page state ----

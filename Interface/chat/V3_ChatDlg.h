@@ -1,7 +1,8 @@
 // The chat window: the channels the player has joined (colour, password, listening flag) and the
 // users of the current channel. It shows and edits the ignore set (ChatIgnoreList) and answers for
 // it and for the reply target (ChatReplyTarget, where a ".r" line goes) to the other windows; a
-// click on a channel or a user tells the chat line (its channel, its page recipient).
+// click on a channel or a user tells the chat line (its channel, its page recipient). Its lists in
+// the save game are read and written by ChatSavedLists.
 // Its state is guarded by the UI lock (re-entrant); the operations that other threads call take it
 // themselves.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Interface/chat/ChatIgnoreList.h"
+#include "Interface/chat/ChatSavedLists.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
@@ -21,16 +23,7 @@
 #include "ui/StaticTextUI.h"
 
 class IClock;
-class UserSealing;
 class VRKPacket;
-struct SavedChatChannel;
-
-struct ChatChannelSetting {
-    std::string name;
-    std::string password;
-    uint32_t colour = 0;
-    bool listening = true;
-};
 
 // One channel of the server's channel list.
 struct ChatChannelEntry {
@@ -53,23 +46,6 @@ struct ChatUserEntry {
 // compare bytes as unsigned values with letter case.
 bool CompareChatUsersUp(const ChatUserEntry& a, const ChatUserEntry& b);
 bool CompareChatUsersDown(const ChatUserEntry& a, const ChatUserEntry& b);
-
-// The chat lists of the save game, copied under the save lock.
-struct SavedChatLists {
-    std::vector<SavedChatChannel> channels;
-    std::vector<std::string> ignored;
-};
-SavedChatLists ReadSavedChatLists();
-
-// A channel password in its 256-byte saved field: sealed for the current user (the sealed text,
-// then zeros). Passwords longer than 157 bytes (the most a sealed text of 255 bytes holds) are
-// cut. False, with the field all zero, when nothing could be sealed: a password is never saved
-// in clear.
-constexpr size_t kMaxSavedChannelPassword = 157;
-bool SealChannelPassword(UserSealing& sealing, const std::string& password, char* field, size_t fieldSize);
-// The password of a saved field: sealed (empty when it does not open here), or the clear text of an
-// older save up to its first zero byte (never past the field).
-std::string OpenChannelPassword(UserSealing& sealing, const char* field, size_t fieldSize);
 
 class V3_ChatDlg : public LayoutWindow {
 public:
@@ -149,19 +125,18 @@ public:
     void ShowColour(uint32_t colour, bool setSliders);
     void ApplyChannelColour();
     std::vector<ChatChannelSetting> GetChannelSettings();
+    // The channel last clicked in the channel list ("Main" until then).
     std::string GetCurrentChannel();
-    void SetCurrentChannel(const std::string& name);
 
     // ---- prompts ----
     void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key) override;
 
-    // ---- save game ----
+    // ---- save game (ChatSavedLists) ----
+    // Replaces the ignore set, joins the saved channels as one batch and sends the page state.
     void LoadSettings();
     void LoadSettings(const SavedChatLists& saved);
     // Fills the save game's two chat lists (which the caller has emptied).
     void SaveSettings();
-    // What seals the saved passwords (null: the current user's sealing).
-    static void SetPasswordSealing(UserSealing* sealing);
 
     // ---- user list ----
     void RequestUserList();

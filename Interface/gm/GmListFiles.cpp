@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "Interface/gm/GmPanelLists.h"
 #include "core/BinaryFile.h"
 #include "core/StringUtils.h"
+#include "core/UserSettings.h"
 
 namespace gmfiles {
 namespace {
@@ -27,7 +29,74 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& raw) {
     return out;
 }
 
+std::mutex& LocatorLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::function<std::vector<std::string>(const std::string&)>& Locator() {
+    static std::function<std::vector<std::string>(const std::string&)> locate;
+    return locate;
+}
+
+bool Opens(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return bool(in);
+}
+
+// The whole file found for `file`; false when none opens or it cannot be read.
+bool ReadFound(const std::string& file, std::vector<uint8_t>& out) {
+    const std::string path = FindFile(file);
+    return !path.empty() && ReadWholeFile(path, kMaxFileBytes, out) == ReadFileResult::Ok;
+}
+
 }  // namespace
+
+void SetFileLocator(std::function<std::vector<std::string>(const std::string&)> locate) {
+    std::lock_guard<std::mutex> hold(LocatorLock());
+    Locator() = std::move(locate);
+}
+
+std::vector<std::string> FilePlaces(const std::string& file) {
+    std::vector<std::string> places;
+    {
+        std::lock_guard<std::mutex> hold(LocatorLock());
+        if (Locator()) places = Locator()(file);
+    }
+    if (places.empty()) {
+        const UserSettings& settings = UserSettings::Instance();
+        const std::string server = settings.GetServerName();
+        if (!server.empty()) places.push_back(settings.GetServerFilePath(file, server));
+        places.push_back(settings.GetServerFilePath(file, ""));
+    }
+    return places;
+}
+
+std::string FindFile(const std::string& file) {
+    for (const std::string& p : FilePlaces(file))
+        if (Opens(p)) return p;
+    return {};
+}
+
+std::vector<GmMapIndexEntry> LoadMapIndex() {
+    std::vector<GmMapIndexEntry> index;
+    std::vector<uint8_t> bytes;
+    if (ReadFound(kMapIndexFile, bytes)) ParseMapIndex(bytes.data(), bytes.size(), index);
+    return index;
+}
+
+bool LoadWorldImage(const std::vector<GmMapIndexEntry>& index, int world, uint8_t* pixels, uint8_t* palette) {
+    const int entry = FindWorld(index, world);
+    if (entry < 0) return false;
+    const std::string path = FindFile(kMapImageFile);
+    return !path.empty() && LoadImageRecord(path, index[size_t(entry)].offset, pixels, palette);
+}
+
+std::vector<GmDrawPattern> LoadPatterns() {
+    std::vector<GmDrawPattern> patterns;
+    std::vector<uint8_t> bytes;
+    if (ReadFound(kPatternFile, bytes)) ParsePatterns(bytes.data(), bytes.size(), patterns);
+    return patterns;
+}
 
 bool ParseMapIndex(const uint8_t* data, size_t size, std::vector<GmMapIndexEntry>& out) {
     out.clear();

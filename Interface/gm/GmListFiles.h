@@ -8,9 +8,13 @@
 // Nothing here reads or writes past a buffer: counts above 1000 and packed sizes beyond the end of
 // the file refuse the file, an image block must unpack to its exact size, and a pattern file
 // shorter than its count keeps the whole records it holds.
+//
+// The files are looked for in places given by a locator: by default the folder of the server
+// chosen at login under "Server Files", then "Game Files"; the first place that opens is read.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,9 @@ constexpr size_t kPatternNameBytes = 100;
 constexpr size_t kPatternRecordBytes = kPatternNameBytes + 4 * kGridRows * kGridColumns;  // 6724
 // No operator file is read past this size.
 constexpr uint64_t kMaxFileBytes = 64ull << 20;
+constexpr const char* kMapIndexFile = "UseMapBDI.dat";
+constexpr const char* kMapImageFile = "UseMapBDD.dat";
+constexpr const char* kPatternFile = "gmtdr.bin";
 
 }  // namespace gmfiles
 
@@ -55,6 +62,19 @@ bool ReadImageRecord(const uint8_t* data, size_t size, uint64_t offset, uint8_t*
 bool LoadImageRecord(const std::string& path, uint64_t offset, uint8_t* pixels, uint8_t* palette);
 // The patterns from the file's bytes: out holds the whole records read; false for a refused file.
 bool ParsePatterns(const uint8_t* data, size_t size, std::vector<GmDrawPattern>& out);
+
+// ---- where the files are found ----
+// Where a file is looked for, in order (null restores the default places). Safe from any thread.
+void SetFileLocator(std::function<std::vector<std::string>(const std::string& file)> locate);
+std::vector<std::string> FilePlaces(const std::string& file);
+// The first of the file's places that opens for reading; empty when none does.
+std::string FindFile(const std::string& file);
+// The map index from the first place that opens (empty when none does or the file is refused).
+std::vector<GmMapIndexEntry> LoadMapIndex();
+// World w's image from the image file into the buffers; false leaves both untouched.
+bool LoadWorldImage(const std::vector<GmMapIndexEntry>& index, int world, uint8_t* pixels, uint8_t* palette);
+// The patterns from the first place that opens (empty when none does or the file is refused).
+std::vector<GmDrawPattern> LoadPatterns();
 
 // File builders for tests and the demo data: the same layouts, blocks packed with compress().
 struct IndexSlot {

@@ -1,7 +1,6 @@
 #include "Interface/gm/V3_GMDlg.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "Interface/chat/ChatInput.h"
 #include "Interface/gm/GmMessageIds.h"
@@ -11,14 +10,10 @@
 #include "ui/ButtonUi.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "Network/VRKPacket.h"
-#include "core/BinaryFile.h"
 #include "core/CharacterOptions.h"
-#include "core/Clock.h"
 #include "core/Global.h"
-#include "core/KWTimerUtils.h"
 #include "core/LocalizedTextTable.h"
 #include "core/StringUtils.h"
-#include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
 #include "display/TextFont.h"
@@ -75,8 +70,6 @@ const TabSpec kTabs[] = {
 
 TextFont* g_small = nullptr;
 TextFont* g_medium = nullptr;
-// Read by the panel's timer thread.
-std::atomic<IClock*> g_clock{nullptr};
 
 std::mutex& SeamLock() {
     static std::mutex lock;
@@ -86,16 +79,6 @@ std::function<bool(const std::string&)>& Clipboard() {
     static std::function<bool(const std::string&)> copy;
     return copy;
 }
-std::function<std::vector<std::string>(const std::string&)>& Locator() {
-    static std::function<std::vector<std::string>(const std::string&)> locate;
-    return locate;
-}
-
-IClock& PanelClock() {
-    IClock* clock = g_clock.load();
-    return clock ? *clock : SystemClock();
-}
-
 void SendBare(uint16_t id) { SendChatPacket(VRKPacket::Bare(id)); }
 
 std::unique_ptr<ButtonUi> MakeButton(EventVisitor* event, const char* caption) {
@@ -110,15 +93,6 @@ UIRect Offset(const UIRect& r, int32_t x, int32_t y) {
     return UIRect(x + r.left, y + r.top, x + r.right, y + r.bottom);
 }
 
-bool Opens(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return bool(in);
-}
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    return ReadWholeFile(path, gmfiles::kMaxFileBytes, out) == ReadFileResult::Ok;
-}
-
 }  // namespace
 
 // ---- row elements ----
@@ -130,7 +104,8 @@ V3_GMDlg::OptDlgToggleUI::OptDlgToggleUI() : ButtonUi(EmptyEvent::Instance(), ""
 V3_GMDlg::V3_GMDlg()
     : LayoutWindow(kWidth, kHeight),
       pixels_(new uint8_t[gmfiles::kPixelBytes]()),
-      palette_(new uint8_t[gmfiles::kPaletteBytes]()) {
+      palette_(new uint8_t[gmfiles::kPaletteBytes]()),
+      delayed_([](uint16_t id) { SendBare(id); }) {
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetGmX(), layout.GetGmY());
     BuildControls();
@@ -139,10 +114,7 @@ V3_GMDlg::V3_GMDlg()
     Attach();
 }
 
-V3_GMDlg::~V3_GMDlg() {
-    // The timer's callback reaches into the panel: it stops first.
-    timer_.reset();
-}
+V3_GMDlg::~V3_GMDlg() = default;
 
 V3_GMDlg& V3_GMDlg::GetInstance() {
     static V3_GMDlg panel;
@@ -311,7 +283,7 @@ void V3_GMDlg::ShowPage(bool bringToFront, int page, int world) {
     placement_.Store(at.x, at.y);
     MoveTo(at.x, at.y);
     HidePageControls();
-    if (PatternFileExists())
+    if (!gmfiles::FindFile(gmfiles::kPatternFile).empty())
         DrawTab().Unhide();
     else
         DrawTab().Hide();
@@ -409,65 +381,25 @@ void V3_GMDlg::UpdateTexts() {
 
 // ---- operator files ----
 
-void V3_GMDlg::SetFileLocator(std::function<std::vector<std::string>(const std::string&)> locate) {
-    std::lock_guard<std::mutex> hold(SeamLock());
-    Locator() = std::move(locate);
-}
-
-std::vector<std::string> V3_GMDlg::FilePlaces(const std::string& file) {
-    std::vector<std::string> places;
-    {
-        std::lock_guard<std::mutex> hold(SeamLock());
-        if (Locator()) places = Locator()(file);
-    }
-    if (places.empty()) {
-        const UserSettings& settings = UserSettings::Instance();
-        const std::string server = settings.GetServerName();
-        if (!server.empty()) places.push_back(settings.GetServerFilePath(file, server));
-        places.push_back(settings.GetServerFilePath(file, ""));
-    }
-    return places;
-}
-
-std::string V3_GMDlg::FindFile(const std::string& file) {
-    for (const std::string& p : FilePlaces(file))
-        if (Opens(p)) return p;
-    return {};
-}
-
-bool V3_GMDlg::PatternFileExists() const { return !FindFile("gmtdr.bin").empty(); }
-
 void V3_GMDlg::LoadMapIndex() {
-    mapIndex_.clear();
-    indexPlaces_ = FilePlaces(kMapIndexFile);
-    const std::string path = FindFile(kMapIndexFile);
-    std::vector<uint8_t> bytes;
-    if (path.empty() || !ReadFile(path, bytes)) return;
-    gmfiles::ParseMapIndex(bytes.data(), bytes.size(), mapIndex_);
+    indexPlaces_ = gmfiles::FilePlaces(gmfiles::kMapIndexFile);
+    mapIndex_ = gmfiles::LoadMapIndex();
 }
 
 void V3_GMDlg::LoadWorldMap(int world) {
     // The panel is made at start-up, before the server is chosen at login: once a server is
     // chosen (or another one), the index is read again from its folder and so is the image.
-    if (FilePlaces(kMapIndexFile) != indexPlaces_) {
+    if (gmfiles::FilePlaces(gmfiles::kMapIndexFile) != indexPlaces_) {
         LoadMapIndex();
         loadedWorld_ = -1;
     }
     if (world == loadedWorld_) return;
     loadedWorld_ = world;
-    const int entry = gmfiles::FindWorld(mapIndex_, world);
-    if (entry < 0) return;
-    const std::string path = FindFile("UseMapBDD.dat");
-    if (path.empty()) return;
-    if (gmfiles::LoadImageRecord(path, mapIndex_[size_t(entry)].offset, pixels_.get(), palette_.get()))
-        mapChanged_ = true;
+    if (gmfiles::LoadWorldImage(mapIndex_, world, pixels_.get(), palette_.get())) mapChanged_ = true;
 }
 
 void V3_GMDlg::LoadDrawPatterns() {
-    std::vector<GmDrawPattern> patterns;
-    const std::string path = FindFile("gmtdr.bin");
-    std::vector<uint8_t> bytes;
-    if (!path.empty() && ReadFile(path, bytes)) gmfiles::ParsePatterns(bytes.data(), bytes.size(), patterns);
+    std::vector<GmDrawPattern> patterns = gmfiles::LoadPatterns();
     std::lock_guard<std::mutex> lists(listLock_);
     patterns_.swap(patterns);
 }
@@ -834,7 +766,7 @@ void V3_GMDlg::ClickOption() {
     const auto* row = dynamic_cast<const OptDlgUI*>(optionList_.GetClickedItem());
     if (!row || row->index < 0 || row->index >= kSwitchCount) return;
     SendSpeechLine(FormatString(kSwitches[row->index], row->state ? "off" : "on"));
-    Schedule(kSwitchRefreshMs, gmmsg::kOptionsRequest);
+    delayed_.Schedule(kSwitchRefreshMs, gmmsg::kOptionsRequest);
 }
 
 void V3_GMDlg::ClickEvent() {
@@ -850,7 +782,7 @@ void V3_GMDlg::ClickEvent() {
     const std::string line = FormatString("#setglobalflag %d to %d", event.flag, row->state ? event.resetValue : 1);
     if (line.size() > kMaxLine) return;
     SendSpeechLine(line);
-    Schedule(kEventRefreshMs, gmmsg::kEventsRequest);
+    delayed_.Schedule(kEventRefreshMs, gmmsg::kEventsRequest);
 }
 
 // ---- prompt answers ----
@@ -874,9 +806,7 @@ void V3_GMDlg::OnComboResult(int, const char* text) {
     }
 }
 
-// ---- delayed requests ----
-
-void V3_GMDlg::SetClock(IClock* clock) { g_clock = clock; }
+// ---- seams ----
 
 void V3_GMDlg::SetClipboard(std::function<bool(const std::string&)> copy) {
     std::lock_guard<std::mutex> hold(SeamLock());
@@ -886,33 +816,6 @@ void V3_GMDlg::SetClipboard(std::function<bool(const std::string&)> copy) {
 void V3_GMDlg::SetFonts(TextFont* small13, TextFont* medium15) {
     g_small = small13;
     g_medium = medium15;
-}
-
-void V3_GMDlg::Schedule(uint32_t delayMs, uint16_t id) {
-    {
-        std::lock_guard<std::mutex> hold(delayedLock_);
-        delayed_.push_back({PanelClock().NowMs64() + delayMs, id});
-    }
-    // The timer's callback takes the delayed lock inside the timer's lock: the timer is started
-    // and armed with the delayed lock left.
-    std::call_once(timerStarted_, [this] {
-        timer_ = std::make_unique<KWTimerUtils>();
-        timer_->SetTimer(
-            1, KWTimerUtils::kTickMs, [this](void*, int) { RunDueRequests(); }, nullptr);
-    });
-}
-
-void V3_GMDlg::RunDueRequests() {
-    std::lock_guard<std::mutex> hold(delayedLock_);
-    const uint64_t now = PanelClock().NowMs64();
-    for (auto it = delayed_.begin(); it != delayed_.end();) {
-        if (it->due > now) {
-            ++it;
-            continue;
-        }
-        SendBare(it->id);
-        it = delayed_.erase(it);
-    }
 }
 
 // ---- drawing ----

@@ -7,8 +7,8 @@
 // Threads: clicks, keys and draws run under the UI lock; the dispatcher stores replies on the
 // transport's thread. Every list of the panel is guarded by one leaf lock that is held only to
 // copy or swap a list (never while a UI lock is taken or a request is sent); the dispatcher swaps
-// its decoded lists in and shows the page after leaving it. Delayed requests leave from the
-// panel's own timer.
+// its decoded lists in and shows the page after leaving it. Delayed requests leave from their
+// own timer (GmDelayedRequests); the operator files are found and read by GmListFiles.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/gm/GmDelayedRequests.h"
 #include "Interface/gm/GmListFiles.h"
 #include "Interface/gm/GmPanelLists.h"
 #include "Interface/windowkit/HudBars.h"
@@ -26,9 +27,7 @@
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 
-class IClock;
 class TextFont;
-class KWTimerUtils;
 class VRKPacket;
 
 class V3_GMDlg : public LayoutWindow {
@@ -74,9 +73,6 @@ public:
     // read again first and the world with it.
     void LoadWorldMap(int world);
     void LoadDrawPatterns();
-    // Where an operator file is looked for, in order (default: the folder of the server chosen at
-    // login under "Server Files", then "Game Files"; null restores it).
-    static void SetFileLocator(std::function<std::vector<std::string>(const std::string& file)> locate);
 
     // ---- what the dispatcher stores ----
     // One part of a name list of page 1..6 (the multi-part rule: part 0 starts the page's list,
@@ -122,13 +118,11 @@ public:
     void CopyClickedName();
     void ClickOption();
     void ClickEvent();
-    // Sends the requests whose time has come (the panel's timer calls it every 10 ms).
-    void RunDueRequests();
+    // The requests a switch or event click sends again later (their clock is a seam of the tests).
+    GmDelayedRequests& DelayedRequests() { return delayed_; }
 
     // ---- seams ----
     static void SetFonts(TextFont* small13, TextFont* medium15);
-    // The clock of the delayed requests (null: the system clock).
-    static void SetClock(IClock* clock);
     // Copies text to the clipboard; false when the clipboard cannot be opened (default: the
     // platform clipboard; null restores it).
     static void SetClipboard(std::function<bool(const std::string&)> copy);
@@ -249,14 +243,7 @@ private:
     void BuildControls();
     void HidePageControls();
     void ShowPageControls(int page);
-    bool PatternFileExists() const;
-    // Where a file is looked for, in order; the first of them that opens for reading (empty when
-    // none does).
-    static std::vector<std::string> FilePlaces(const std::string& file);
-    static std::string FindFile(const std::string& file);
-    static constexpr const char* kMapIndexFile = "UseMapBDI.dat";
     void TakeChangedLists();
-    void Schedule(uint32_t delayMs, uint16_t id);
     void AddOptionRow(ListUI& list, int32_t index, const std::string& name, bool on);
     void SetSummonName(const std::string& name);
     void DrawTexts(int32_t x, int32_t y);
@@ -291,16 +278,7 @@ private:
     int pendingPage_ = -1;
     GmNameAssembler assembler_;
 
-    // Delayed requests.
-    struct Delayed {
-        uint64_t due;
-        uint16_t id;
-    };
-    std::mutex delayedLock_;
-    std::vector<Delayed> delayed_;
-    // Started by the first Schedule, once, outside the delayed lock.
-    std::once_flag timerStarted_;
-    std::unique_ptr<KWTimerUtils> timer_;
+    GmDelayedRequests delayed_;
 
     // Handlers (before the controls that hold them).
     DragEvent dragEvent_{this};

@@ -107,11 +107,7 @@ void V3_DisplaySpecialDlg::ShowWorldMap() {
 
 void V3_DisplaySpecialDlg::OnWorldMapHotkey() {
     CriticalSectionLock hold(InterfaceUiLock());
-    const uint32_t now = UiClock().NowMs();
-    if (hotkeyUsed_ && now - lastHotkey_ <= kHotkeyGuardMs) return;
-    hotkeyUsed_ = true;
-    lastHotkey_ = now;
-    ShowWorldMap();
+    if (hotkey_.Allow(UiClock().NowMs())) ShowWorldMap();
 }
 
 void V3_DisplaySpecialDlg::PreviousMap() {

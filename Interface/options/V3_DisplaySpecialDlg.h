@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/windowkit/TabbedFrame.h"
 #include "ui/ButtonUi.h"
 
 class V3_DisplaySpecialDlg : public BoxUi {
@@ -18,7 +19,6 @@ public:
     static constexpr int32_t kWidth = 608, kHeight = 455;
     static constexpr int kLetterPages = 3;
     static constexpr int kWorldMapPages = 4;
-    static constexpr uint32_t kHotkeyGuardMs = 500;
     static constexpr int kTextWorldMaps = 944;
     static constexpr int kTextTooltip = 297;
     static constexpr uint32_t kEscapeKey = 27;
@@ -34,7 +34,7 @@ public:
     // Page 0 of the world maps, with only Next.
     void ShowWorldMap();
     // The world-map hotkey: under the UI lock, the world maps unless they were opened this way at
-    // most 500 ms before (UiClock).
+    // most 500 ms before (UiClock; the hotkey gate the tabbed windows use).
     void OnWorldMapHotkey();
     void Hide() override;
     void Draw(const DrawParams* params) override;
@@ -87,6 +87,5 @@ private:
     ButtonUi close_{&hideEvent_, "", 0};
     ButtonUi previous_{&prevEvent_, "", 0};
     ButtonUi next_{&nextEvent_, "", 0};
-    bool hotkeyUsed_ = false;
-    uint32_t lastHotkey_ = 0;
+    tabbed::HotkeyGate hotkey_;
 };

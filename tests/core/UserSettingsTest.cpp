@@ -273,13 +273,16 @@ TEST_F(UserSettingsTest, PathBuilders) {
     EXPECT_EQ(s.GetServerFilePath("pal.bin", "Aurora"), i + "/Server Files/Aurora/pal.bin");
     EXPECT_EQ(s.GetTranslationsPath(), i + "/Game Files/translations.json");
     const std::pair<std::string, std::string> named[] = {
-        {s.GetCliItmPdPath("A"), "CliItmPD.bin"},     {s.GetTmiMapPath("A"), "TMI_Map.dat"},
-        {s.GetUseItemBdiPath("A"), "UseItemBDI.dat"}, {s.GetUseItemBddPath("A"), "UseItemBDD.dat"},
-        {s.GetGmtdrPath("A"), "gmtdr.bin"},           {s.GetUseMapBdiPath("A"), "UseMapBDI.dat"},
-        {s.GetUseMapBddPath("A"), "UseMapBDD.dat"},
+        {s.GetCliItmPdPath("A"), "CliItmPD.bin"},
+        {s.GetTmiMapPath("A"), "TMI_Map.dat"},
+        {s.GetUseItemBdiPath("A"), "UseItemBDI.dat"},
+        {s.GetUseItemBddPath("A"), "UseItemBDD.dat"},
+        {s.GetServerFilePath("gmtdr.bin", "A"), "gmtdr.bin"},
+        {s.GetServerFilePath("UseMapBDI.dat", "A"), "UseMapBDI.dat"},
+        {s.GetServerFilePath("UseMapBDD.dat", "A"), "UseMapBDD.dat"},
     };
     for (const auto& [path, file] : named) EXPECT_EQ(path, i + "/Server Files/A/" + file);
-    EXPECT_EQ(s.GetGmtdrPath(""), i + "/Game Files/gmtdr.bin");
+    EXPECT_EQ(s.GetServerFilePath("gmtdr.bin", ""), i + "/Game Files/gmtdr.bin");
 }
 
 TEST_F(UserSettingsTest, ServerFolderLookupOrder) {

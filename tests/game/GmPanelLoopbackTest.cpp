@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Interface/chat/ChatInput.h"
+#include "Interface/gm/GmListFiles.h"
 #include "Interface/gm/V3_GMDlg.h"
 #include "Network/Comm.h"
 #include "core/ConversationPartner.h"
@@ -140,7 +141,7 @@ protected:
         Global::GetInstance().SetViewSize(1024, 768);
         // No operator files: the map page stays empty.
         const fs::path none = fs::temp_directory_path() / ("morvane-gm-loopback-none-" + std::to_string(::getpid()));
-        V3_GMDlg::SetFileLocator(
+        gmfiles::SetFileLocator(
             [none](const std::string& file) { return std::vector<std::string>{(none / file).string()}; });
         OnUi([] {
             BoxUi::ClearModalBox();
@@ -159,7 +160,7 @@ protected:
         Comm& comm = Comm::Get();
         LeaveTheWorld(comm);
         comm.SetTransportFactory(Comm::DefaultTransportFactory());
-        V3_GMDlg::SetFileLocator(nullptr);
+        gmfiles::SetFileLocator(nullptr);
         GetPlayer().gameMaster = false;
         server_.reset();
     }

@@ -48,7 +48,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("chatentry-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         sealing_ = std::make_unique<UserSealing>((dir_ / UserSealing::kKeyFileName).string());
-        V3_ChatDlg::SetPasswordSealing(sealing_.get());
+        SetChatPasswordSealing(sealing_.get());
         SaveGame::GetInstance().ClearLists();
         GetGameFlow().Reset();
         GetClientState().inGame = 0;
@@ -72,7 +72,7 @@ protected:
         V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
         chat.Reset();
         chat.ClearChannelSettings();
-        V3_ChatDlg::SetPasswordSealing(nullptr);
+        SetChatPasswordSealing(nullptr);
         SaveGame::GetInstance().ClearLists();
         SetGameFlowHooks(savedHooks_);
         GetGameFlow().Reset();

@@ -47,14 +47,18 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("chatwin-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         sealing = std::make_unique<UserSealing>((dir / UserSealing::kKeyFileName).string());
-        V3_ChatDlg::SetPasswordSealing(sealing.get());
+        SetChatPasswordSealing(sealing.get());
         LocalizedTextTable::Instance().LoadFromText(
             R"({"en": {"527": "%d users", "528": "one user", "1196": "too short", "1162": "off", "1163": "on"}})", 0);
         V3_ChatDlg& w = Chat();
         w.Hide();
         w.Reset();
         w.ClearChannelSettings();
-        w.SetCurrentChannel("Main");
+        // The current channel back to "Main", the way the program sets it: a click on its row.
+        w.SetChannelList({{"Main", true}});
+        PickChannel(0);
+        w.Reset();
+        w.ClearChannelSettings();
         for (int i = 0; i < int(Sort::kCount); ++i) w.SortButton(Sort(i)).SetChecked(i == 0);
         SaveGame::GetInstance().ClearLists();
         clock.Set(100000 + 10000 * ++round);
@@ -63,12 +67,18 @@ protected:
     void TearDown() override {
         Chat().Hide();
         V3_ChatDlg::SetClock(nullptr);
-        V3_ChatDlg::SetPasswordSealing(nullptr);
+        SetChatPasswordSealing(nullptr);
         SaveGame::GetInstance().ClearLists();
         std::filesystem::remove_all(dir);
         ResetChatWorld();
     }
     static V3_ChatDlg& Chat() { return V3_ChatDlg::GetInstance(); }
+    // A click on the name of the channel list's row (rows 22 pixels apart).
+    static void PickChannel(int row) {
+        ListUI& list = Chat().ChannelList();
+        const UIRect r = list.GetRect();
+        list.SelectAt(UIPoint{r.left + 5, r.top + 5 + 22 * row});
+    }
     static SavedChatChannel Saved(const std::string& name, const std::string& password, uint32_t colour,
                                   bool listening) {
         SavedChatChannel c;
@@ -221,56 +231,9 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     ASSERT_NE(legacy, std::nullopt);
     EXPECT_TRUE(UserSealing::IsSealed(legacy->password)) << "written sealed at the next save";
 
-    // The longest password that fits its field sealed; longer ones are cut to it.
-    char field[256];
-    const std::string longest(kMaxSavedChannelPassword, 'p');
-    ASSERT_TRUE(SealChannelPassword(*sealing, longest + "tail", field, sizeof field));
-    EXPECT_LT(std::strlen(field), sizeof field);
-    EXPECT_EQ(OpenChannelPassword(*sealing, field, sizeof field), longest);
-    // A seal that does not open here gives no password, never its bytes.
-    ASSERT_TRUE(SealChannelPassword(*sealing, "abc", field, sizeof field));
-    UserSealing other((dir / "other.key").string());
-    EXPECT_EQ(OpenChannelPassword(other, field, sizeof field), "");
-    // A clear field of an older save fills its whole 256 bytes: read without running past it.
-    std::memset(field, 'c', sizeof field);
-    EXPECT_EQ(OpenChannelPassword(*sealing, field, sizeof field), std::string(256, 'c'));
-    UserSealing nowhere("/nonexistent-folder/seal.key");
-    EXPECT_FALSE(SealChannelPassword(nowhere, "abc", field, sizeof field));
-    EXPECT_EQ(field[0], 0);
     DebugLog::SetSink(nullptr);
     DebugLog::SetEnabled(false);
     for (const std::string& line : logged) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
-}
-
-// The delivery thread reads the saved chat lists (a join batch, a settings reload) while the UI
-// thread deletes a channel from them: each read is a whole copy, the kept channel always in it.
-TEST_F(ChatWindowTest, SavedListsAreReadWhileAChannelIsDeleted) {
-    SaveGame& save = SaveGame::GetInstance();
-    save.AddChatChannel(Saved("Stay", "", 0x111111, true));
-    std::atomic<bool> done{false};
-    std::thread ui([&] {
-        for (int i = 0; i < 2000; ++i) {
-            save.AddChatChannel(Saved("Gone", "", 0x222222, false));
-            save.RemoveChatChannel("Gone");
-        }
-        done = true;
-    });
-    int reads = 0, withoutTheKeptOne = 0;
-    while (!done.load() || reads == 0) {
-        const SavedChatLists lists = ReadSavedChatLists();
-        bool kept = false;
-        for (const SavedChatChannel& c : lists.channels) {
-            const std::string name(c.name, strnlen(c.name, sizeof c.name));
-            EXPECT_TRUE(name == "Stay" || name == "Gone") << name;
-            kept = kept || name == "Stay";
-        }
-        if (!kept) ++withoutTheKeptOne;
-        ++reads;
-    }
-    ui.join();
-    EXPECT_EQ(withoutTheKeptOne, 0);
-    ASSERT_NE(save.FindChatChannel("stay"), std::nullopt);
-    EXPECT_EQ(save.FindChatChannel("gone"), std::nullopt);
 }
 
 TEST_F(ChatWindowTest, RequestTextNeedsTenBytes) {
@@ -337,13 +300,18 @@ TEST_F(ChatWindowTest, UserListRequestsAreThrottledPerChannel) {
     clock.Advance(100);
     w.RequestUserList();
     EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Users("Main")});
-    w.SetCurrentChannel("Trade");
-    w.RequestUserList();
+    // The server's list may name a channel with no name: picked, it asks for nothing.
+    w.SetChannelList({{"Main", true}, {"Trade", true}, {"", true}});
+    PickChannel(1);
     EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Users("Trade")}) << "a new channel asks at once";
+    w.RequestUserList();
+    EXPECT_TRUE(requests.Take().empty());
     clock.Advance(400);
     w.RequestUserList();
     EXPECT_EQ(requests.Take().size(), 1u);
-    w.SetCurrentChannel("");
+    PickChannel(2);
+    EXPECT_EQ(w.GetCurrentChannel(), "");
+    EXPECT_TRUE(requests.Take().empty());
     clock.Advance(1000);
     w.RequestUserList();
     EXPECT_TRUE(requests.Take().empty());
@@ -549,7 +517,9 @@ TEST_F(ChatWindowTest, BottomButtonsSendTheirRequests) {
     EXPECT_EQ(SaveGame::GetInstance().ChatChannels().size(), 0u) << "the saved record goes";
     w.GuildButtonEvent().LeftClicked();
     EXPECT_FALSE(w.IsVisible()) << "the guild button hides the window";
-    w.SetCurrentChannel("");
+    // A channel with no name picked from the server's list: there is nothing to leave.
+    w.SetChannelList({{"", true}});
+    PickChannel(0);
     w.DeleteChannelButtonEvent().LeftClicked();
     const std::vector<std::vector<uint8_t>> expected = {Bytes().U16(89).U8(0).b, Bytes().U16(89).U8(1).b,
                                                         Bytes().U16(74).Text("Main").b, Bytes().U16(259).b};

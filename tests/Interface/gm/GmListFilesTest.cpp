@@ -1,11 +1,13 @@
 // The operator's map index, map images and draw patterns: files made the way the operators make
-// them (blocks packed with compress()), the lookups the panel does, and damaged files that must be
-// refused without reading or writing past a buffer.
+// them (blocks packed with compress()), the lookups the panel does, damaged files that must be
+// refused without reading or writing past a buffer, and where the files are found.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "Interface/gm/GmListFiles.h"
 #include "core/BinaryFile.h"
@@ -185,6 +187,84 @@ TEST(GmDrawPatterns, ShortFilesKeepTheWholeRecordsAndLargeCountsAreRefused) {
         EXPECT_EQ(gmfiles::ParsePatterns(c.bytes.data(), c.bytes.size(), patterns), c.accepted) << c.what;
         EXPECT_EQ(patterns.size(), c.kept) << c.what;
     }
+}
+
+// Files in two folders of a temporary directory, found in the order the locator gives.
+class GmFilePlaces : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("morvane-gm-places-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_ / "server");
+        std::filesystem::create_directories(dir_ / "game");
+        gmfiles::SetFileLocator([d = dir_](const std::string& file) {
+            return std::vector<std::string>{(d / "server" / file).string(), (d / "game" / file).string()};
+        });
+    }
+    void TearDown() override {
+        gmfiles::SetFileLocator(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Write(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(dir_ / folder / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // An image file of one record per world (top row of the given colour) and its index.
+    void WriteMaps(const std::string& folder, const std::vector<std::pair<int, uint8_t>>& worlds) {
+        std::vector<uint8_t> images(16, 0);
+        std::vector<gmfiles::IndexSlot> slots;
+        for (auto [world, colour] : worlds) {
+            char name[16];
+            std::snprintf(name, sizeof name, "GMMap%02d", world);
+            slots.push_back({name, uint32_t(images.size())});
+            const Image image(colour, 0);
+            const auto record = gmfiles::BuildImageRecord(image.pixels, image.palette);
+            images.insert(images.end(), record.begin(), record.end());
+        }
+        Write(folder, gmfiles::kMapImageFile, images);
+        Write(folder, gmfiles::kMapIndexFile, gmfiles::BuildMapIndex(slots, int32_t(slots.size())));
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(GmFilePlaces, TheFirstPlaceThatOpensIsReadAndNoneGivesNothing) {
+    EXPECT_EQ(gmfiles::FindFile(gmfiles::kPatternFile), "");
+    EXPECT_TRUE(gmfiles::LoadMapIndex().empty());
+    EXPECT_TRUE(gmfiles::LoadPatterns().empty());
+
+    Write("game", gmfiles::kPatternFile, gmfiles::BuildPatterns({Pattern("game")}, 1));
+    EXPECT_EQ(gmfiles::FindFile(gmfiles::kPatternFile), (dir_ / "game" / gmfiles::kPatternFile).string());
+    Write("server", gmfiles::kPatternFile, gmfiles::BuildPatterns({Pattern("server"), Pattern("two")}, 2));
+    EXPECT_EQ(gmfiles::FindFile(gmfiles::kPatternFile), (dir_ / "server" / gmfiles::kPatternFile).string());
+    const std::vector<GmDrawPattern> patterns = gmfiles::LoadPatterns();
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_STREQ(patterns[0].name, "server");
+
+    // A refused file in the first place is not passed over for the next one.
+    Write("server", gmfiles::kPatternFile, gmfiles::BuildPatterns({Pattern("a")}, 1001));
+    EXPECT_TRUE(gmfiles::LoadPatterns().empty());
+}
+
+TEST_F(GmFilePlaces, AWorldsImageComesFromTheServerFolderBeforeTheGameFilesOne) {
+    WriteMaps("game", {{2, 20}, {3, 30}});
+    WriteMaps("server", {{2, 40}});
+    const std::vector<GmMapIndexEntry> index = gmfiles::LoadMapIndex();
+    ASSERT_EQ(index.size(), 1u);
+    std::vector<uint8_t> pixels(gmfiles::kPixelBytes, 1), palette(gmfiles::kPaletteBytes, 1);
+    ASSERT_TRUE(gmfiles::LoadWorldImage(index, 2, pixels.data(), palette.data()));
+    EXPECT_EQ(pixels[0], 40);
+    // A world the index does not name leaves the buffers as they were.
+    std::fill(pixels.begin(), pixels.end(), 1);
+    EXPECT_FALSE(gmfiles::LoadWorldImage(index, 3, pixels.data(), palette.data()));
+    EXPECT_EQ(pixels, std::vector<uint8_t>(gmfiles::kPixelBytes, 1));
+    // So does a missing image file.
+    std::filesystem::remove(dir_ / "server" / gmfiles::kMapImageFile);
+    std::filesystem::remove(dir_ / "game" / gmfiles::kMapImageFile);
+    EXPECT_FALSE(gmfiles::LoadWorldImage(index, 2, pixels.data(), palette.data()));
+    EXPECT_EQ(pixels, std::vector<uint8_t>(gmfiles::kPixelBytes, 1));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "tests/Interface/ChatTestSupport.h"
 #include "app/wiring/Wiring.h"
+#include "Interface/gm/GmListFiles.h"
 #include "Interface/gm/GmPanelMessages.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "Interface/windowkit/HudWindows.h"
@@ -92,7 +92,7 @@ protected:
             fs::temp_directory_path() / ("morvane-gm-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         fs::create_directories(dir_ / "server");
         fs::create_directories(dir_ / "game");
-        V3_GMDlg::SetFileLocator([d = dir_](const std::string& file) {
+        gmfiles::SetFileLocator([d = dir_](const std::string& file) {
             return std::vector<std::string>{(d / "server" / file).string(), (d / "game" / file).string()};
         });
         V3_GMDlg::SetClipboard([this](const std::string& text) {
@@ -100,7 +100,7 @@ protected:
             return clipboardWorks_;
         });
         clock_.Set(1000);
-        V3_GMDlg::SetClock(&clock_);
+        panel().DelayedRequests().SetClock(&clock_);
         BoxUi::ClearModalBox();
         panel().Hide();
         panel().ClearDrawCells();
@@ -109,10 +109,10 @@ protected:
     void TearDown() override {
         BoxUi::ClearModalBox();
         panel().Hide();
-        V3_GMDlg::SetFileLocator(nullptr);
+        gmfiles::SetFileLocator(nullptr);
         V3_GMDlg::SetClipboard(nullptr);
-        panel().RunDueRequests();
-        V3_GMDlg::SetClock(nullptr);
+        panel().DelayedRequests().RunDue();
+        panel().DelayedRequests().SetClock(nullptr);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -317,19 +317,10 @@ TEST_F(GmPanelTest, WorldImagesLoadOnceAFailedWorldIsNotRetriedAndTheFirstOfTwoN
     EXPECT_EQ(panel().Pixels()[0], 77);
 }
 
-TEST_F(GmPanelTest, AServerFolderFileGoesBeforeTheGameFilesOne) {
-    WriteMaps({{"GMMap02", 20}}, "game");
-    WriteMaps({{"GMMap02", 40}}, "server");
-    panel().LoadMapIndex();
-    panel().ShowPage(true, 0, 6);
-    panel().ShowPage(true, 0, 2);
-    EXPECT_EQ(panel().Pixels()[0], 40);
-}
-
 TEST_F(GmPanelTest, TheIndexIsReadAgainFromTheFolderOfAServerChosenAfterThePanelWasMade) {
     // The places follow the chosen server as the default ones do: its folder first, then the game's.
     std::string server;
-    V3_GMDlg::SetFileLocator([d = dir_, &server](const std::string& file) {
+    gmfiles::SetFileLocator([d = dir_, &server](const std::string& file) {
         std::vector<std::string> places;
         if (!server.empty()) places.push_back((d / server / file).string());
         places.push_back((d / "game" / file).string());
@@ -358,7 +349,7 @@ TEST_F(GmPanelTest, TheIndexIsReadAgainFromTheFolderOfAServerChosenAfterThePanel
     panel().ShowPage(true, 0, 4);
     EXPECT_EQ(panel().MapIndex().size(), 2u);
     EXPECT_EQ(panel().Pixels()[0], 60);
-    V3_GMDlg::SetFileLocator(nullptr);
+    gmfiles::SetFileLocator(nullptr);
 }
 
 TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
@@ -478,10 +469,10 @@ TEST_F(GmPanelTest, SwitchRowsSendTheirTextThenOptionsAfterAQuarterSecond) {
     ClickRow(panel().OptionList(), 3, 1);
     EXPECT_EQ(Described(caught_.Take()), std::vector<std::string>{"UDPLOGSYSTEM off"});
     clock_.Advance(249);
-    panel().RunDueRequests();
+    panel().DelayedRequests().RunDue();
     EXPECT_TRUE(caught_.Take().empty());
     clock_.Advance(1);
-    panel().RunDueRequests();
+    panel().DelayedRequests().RunDue();
     EXPECT_EQ(Described(caught_.Take()), std::vector<std::string>{"#191"});
 
     options[3].state = 0;
@@ -493,29 +484,8 @@ TEST_F(GmPanelTest, SwitchRowsSendTheirTextThenOptionsAfterAQuarterSecond) {
     ClickRow(panel().OptionList(), 14, 0);
     EXPECT_TRUE(caught_.Take().empty());
     clock_.Advance(250);
-    panel().RunDueRequests();
+    panel().DelayedRequests().RunDue();
     EXPECT_EQ(Described(caught_.Take()), (std::vector<std::string>{"#191", "#191"}));
-}
-
-// The panel's own timer sends a due request by itself: its callback takes the delayed requests'
-// lock inside the timer's lock, so a click never holds that lock while it arms the timer (under
-// ThreadSanitizer the other order is a reported lock-order inversion).
-TEST_F(GmPanelTest, ADueRequestLeavesOnThePanelsOwnTimer) {
-    std::vector<GmOptionEntry> options;
-    for (int i = 0; i < 4; ++i) options.push_back(Option("option " + std::to_string(i), 0));
-    panel().SetOptions(options);
-    panel().ShowPage(true, 7, 0);
-    for (int round = 0; round < 2; ++round) {
-        ClickRow(panel().OptionList(), 3, 1);
-        EXPECT_EQ(Described(caught_.Take()), std::vector<std::string>{"UDPLOGSYSTEM on"});
-        clock_.Advance(250);
-        std::vector<std::string> sent;
-        for (int wait = 0; wait < 6000 && sent.empty(); ++wait) {
-            sent = Described(caught_.Take());
-            if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_EQ(sent, std::vector<std::string>{"#191"}) << "round " << round;
-    }
 }
 
 TEST_F(GmPanelTest, TheTwentyThirdSwitchRowSendsNothing) {
@@ -528,7 +498,7 @@ TEST_F(GmPanelTest, TheTwentyThirdSwitchRowSendsNothing) {
     panel().OptionList().SelectAt({r.left + 250, r.top + 20 * (22 - int(panel().OptionList().GetPosition())) + 5});
     EXPECT_EQ(panel().OptionList().GetClickedRow(), 22);
     clock_.Advance(1000);
-    panel().RunDueRequests();
+    panel().DelayedRequests().RunDue();
     EXPECT_TRUE(caught_.Take().empty());
 }
 
@@ -542,10 +512,10 @@ TEST_F(GmPanelTest, GlobalFlagsSendTheResetValueOrOneAndEventsFiveSecondsLater) 
     EXPECT_EQ(Described(caught_.Take()),
               (std::vector<std::string>{"#setglobalflag 42 to 0", "#setglobalflag 7 to 1", "#setglobalflag 8 to 1"}));
     clock_.Advance(4999);
-    panel().RunDueRequests();
+    panel().DelayedRequests().RunDue();
     EXPECT_TRUE(caught_.Take().empty());
     clock_.Advance(1);
-    panel().RunDueRequests();
+    panel().DelayedRequests().RunDue();
     EXPECT_EQ(Described(caught_.Take()), (std::vector<std::string>{"#233", "#233", "#233"}));
     // The events outlive hiding; the rows do not.
     panel().Hide();

@@ -487,7 +487,6 @@ TEST_F(OptionsWindowTest, AnnouncementRowsListenOnTheirChannelWhenTheChatHasIt) 
     EXPECT_TRUE(requests.Take().empty());
     chat.Reset();
     chat.ClearChannelSettings();
-    chat.SetCurrentChannel("Main");
 }
 
 TEST_F(OptionsWindowTest, MapWindowRowsActOnlyThroughAVisibleWindow) {

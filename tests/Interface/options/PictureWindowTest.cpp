@@ -238,7 +238,7 @@ TEST_F(PictureWindowTest, TheViewerOpensCentredInsideTheViewItFindsWhenItOpens) 
             SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", opening " +
                          std::to_string(opening++ % 3));
             g.SetViewSize(c.width, c.height);
-            world.clock.Advance(V3_DisplaySpecialDlg::kHotkeyGuardMs + 1);
+            world.clock.Advance(tabbed::HotkeyGate::kPauseMs + 1);
             open();
             ASSERT_TRUE(Viewer().IsVisible());
             EXPECT_EQ(Viewer().GetPosition(), c.at);
