@@ -6,12 +6,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/wiring/Wiring.h"
 #include "core/Global.h"
@@ -25,6 +23,7 @@
 #include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/FreshFlow.h"
+#include "ui/RootBoxUI.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -87,11 +86,20 @@ TEST(ClickWalkLoopback, AClickOnTheGroundWalksThereStepByStepThroughTheServer) {
         << "not in the world";
     const int startX = GetPlayer().x.load(), startY = GetPlayer().y.load();
 
+    // A click four cells right of the character and two rows below it, on the ground: no window
+    // lies there.
+    const Global& g = Global::GetInstance();
+    const int x = g.GetHalfViewWidth() - 16 + 4 * 32 + 10, y = g.GetHalfViewHeight() + 24 + 2 * 16 + 5;
+    ASSERT_FALSE(RootBoxUI::GetInstance().IsPointOverUi({x, y})) << "a window is open under the click";
+
     // The mouse and the game thread's movement step as the program wires them, with no key down.
+    // The mouse's clock is moved by hand: the press and the release are one plain click, however
+    // late this thread runs.
     startup::WireInput();
-    Mouse::SetClock(nullptr);
+    ManualClock mouseClock(60'000);
+    Mouse::SetClock(&mouseClock);
     Mouse::Reset();
-    Mouse::SampleButtons({false, false, false, false}, Mouse::Clock().NowMs());
+    Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
     const VRKSocketHooks saved = VRKSocket::Instance().Hooks();
     VRKSocketHooks hooks;
     hooks.readKeys = [](uint8_t* keys) { std::fill(keys, keys + 256, uint8_t(0)); };
@@ -100,13 +108,12 @@ TEST(ClickWalkLoopback, AClickOnTheGroundWalksThereStepByStepThroughTheServer) {
     hooks.cellOccupied = [](int dx, int dy) { return VisualObjectList::Instance().CellOccupied(dx, dy); };
     VRKSocket::Instance().SetHooks(hooks);
 
-    // A click four cells right of the character and two rows below it.
-    const Global& g = Global::GetInstance();
-    const int x = g.GetHalfViewWidth() - 16 + 4 * 32 + 10, y = g.GetHalfViewHeight() + 24 + 2 * 16 + 5;
     Mouse::SetPosition(x, y);
-    Mouse::SampleButtons({true, false, false, false}, Mouse::Clock().NowMs());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Mouse::SampleButtons({false, false, false, false}, Mouse::Clock().NowMs());
+    mouseClock.Advance(1000);
+    Mouse::SampleButtons({true, false, false, false}, mouseClock.NowMs());
+    mouseClock.Advance(20);
+    Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
+    EXPECT_EQ(Mouse::GetStoredState(Mouse::kLeft), kButtonClicked) << "one plain click";
     ProcessMouseActions();
 
     // The game thread's passes, and the render thread's part of walking between them: the sort for
@@ -142,6 +149,7 @@ TEST(ClickWalkLoopback, AClickOnTheGroundWalksThereStepByStepThroughTheServer) {
     SetWorldActionEnv(nullptr);
     ResetWorldActions();
     Mouse::Reset();
+    Mouse::SetClock(nullptr);
     ResetWalking();
     LeaveTheWorld(comm);
 }

@@ -13,6 +13,7 @@
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/ProcessState.h"
+#include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
 #include "game/EnterWorld.h"
 #include "game/FrontEnd.h"
@@ -112,6 +113,10 @@ inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port) {
     // The families' hooks, which the program fills at start-up (what the chests and the character
     // sheet show of the inventory's messages, ...).
     startup::InstallInterfaceHooks({});
+    // A first connection opens the help book over the middle of the world (the options module
+    // fills the game flow's help pages): every run enters as a later connection does, whatever the
+    // suite's user folder, kept from one run to the next, has seen before.
+    UserSettings::Instance().SetFirstTimeConnection(false);
     GetClientState().inGame = 0;
     comm.SetDispatcher(&ProcessPacket);
     comm.mode = Comm::kModeGame;
