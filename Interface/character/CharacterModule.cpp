@@ -55,48 +55,39 @@ bool CharacterModuleCtrlHeld() {
 void CharacterModule::InstallHooks() {
     // The world mouse pass casts the spell book's selected spell and uses the skill list's skill;
     // the cursor takes the spell's targeting shape while Ctrl is held over a known spell.
-    AddHook(
-        "world actions' spells and skills",
-        [] {
-            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+    AddHookFields(
+        "world actions' spells and skills", &GetWorldActionWindowHooks, &SetWorldActionWindowHooks,
+        [](WorldActionWindowHooks& h) {
             h.spellKnown = [] { return V3_SpellDlg::GetInstance().IsSelectedSpellKnown(); };
             h.spellAwaitingTarget = [] { return V3_SpellDlg::GetInstance().IsAwaitingTarget(); };
             h.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
             h.castSelectedSpell = [] { V3_SpellDlg::GetInstance().CastSelectedSpell(); };
             h.useSelectedSkill = [] { V3_StatsDlg::GetInstance().FindSkillRow(); };
-            SetWorldActionWindowHooks(std::move(h));
         },
-        [] {
-            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+        [](WorldActionWindowHooks& h) {
             h.spellKnown = nullptr;
             h.spellAwaitingTarget = nullptr;
             h.spellCursor = nullptr;
             h.castSelectedSpell = nullptr;
             h.useSelectedSkill = nullptr;
-            SetWorldActionWindowHooks(std::move(h));
         });
-    AddHook(
-        "cursor spell targeting",
-        [] {
-            MouseCursor::DrawHooks draw = MouseCursor::GetDrawHooks();
+    AddHookFields(
+        "cursor spell targeting", &MouseCursor::GetDrawHooks, &MouseCursor::SetDrawHooks,
+        [](MouseCursor::DrawHooks& draw) {
             draw.spellTargeting = [] {
                 return CharacterModuleCtrlHeld() && V3_SpellDlg::GetInstance().IsSelectedSpellKnown();
             };
             draw.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
-            MouseCursor::SetDrawHooks(draw);
         },
-        [] {
-            MouseCursor::DrawHooks draw = MouseCursor::GetDrawHooks();
+        [](MouseCursor::DrawHooks& draw) {
             draw.spellTargeting = nullptr;
             draw.spellCursor = nullptr;
-            MouseCursor::SetDrawHooks(draw);
         });
     // The inventory's messages: a status refreshes the character sheet's values, and the sheet
     // shows the carried weight while it is open.
-    AddHook(
-        "inventory messages' character sheet",
-        [] {
-            InventoryMessageHooks h = GetInventoryMessageHooks();
+    AddHookFields(
+        "inventory messages' character sheet", &GetInventoryMessageHooks, &SetInventoryMessageHooks,
+        [](InventoryMessageHooks& h) {
             h.statusApplied = [] {
                 V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
                 if (stats.IsVisible()) stats.UpdateCharCheet("OK-RQ_GetStatus");
@@ -107,13 +98,10 @@ void CharacterModule::InstallHooks() {
                 stats.UpdateWeightText();
                 return true;
             };
-            SetInventoryMessageHooks(std::move(h));
         },
-        [] {
-            InventoryMessageHooks h = GetInventoryMessageHooks();
+        [](InventoryMessageHooks& h) {
             h.statusApplied = nullptr;
             h.sheetWeight = nullptr;
-            SetInventoryMessageHooks(std::move(h));
         });
     // A key captured for a macro may not be one a macro already uses.
     AddHook(

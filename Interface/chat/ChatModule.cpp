@@ -60,10 +60,9 @@ void ChatModule::InstallMessages() {
 
 void ChatModule::InstallHooks() {
     // The chat line's channel drop-down is the shared choice list.
-    AddHook(
-        "chat line choice list",
-        [] {
-            ChatLineHooks line = ChatLine::GetHooks();
+    AddHookFields(
+        "chat line choice list", &ChatLine::GetHooks, &ChatLine::SetHooks,
+        [](ChatLineHooks& line) {
             line.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
             line.hideCombo = [] { V3_ComboDlg::GetInstance().Hide(); };
             line.openCombo = [](BoxUi* owner, const std::vector<std::string>& entries, int firstRow, int32_t x,
@@ -76,32 +75,25 @@ void ChatModule::InstallHooks() {
                 combo.Open(0, firstRow);
                 if (owner) owner->SetModalBox(&combo);
             };
-            ChatLine::SetHooks(std::move(line));
         },
-        [] {
-            ChatLineHooks line = ChatLine::GetHooks();
+        [](ChatLineHooks& line) {
             line.comboVisible = nullptr;
             line.hideCombo = nullptr;
             line.openCombo = nullptr;
-            ChatLine::SetHooks(std::move(line));
         });
     // The frame's notices are the chat log's on-screen copies: they wait while the chat log is open
     // and step aside while the choice list is.
-    AddHook(
-        "frame's notices",
-        [] {
-            WindowRenderHooks frame = GetWindowRenderHooks();
+    AddHookFields(
+        "frame's notices", &GetWindowRenderHooks, &SetWindowRenderHooks,
+        [](WindowRenderHooks& frame) {
             frame.notices = [] { return &ChatScreenCopies(); };
             frame.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
             frame.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
-            SetWindowRenderHooks(std::move(frame));
         },
-        [] {
-            WindowRenderHooks frame = GetWindowRenderHooks();
+        [](WindowRenderHooks& frame) {
             frame.notices = nullptr;
             frame.chatLogVisible = nullptr;
             frame.comboVisible = nullptr;
-            SetWindowRenderHooks(std::move(frame));
         });
     // The NPCs' speech in the world is laid out in the chat family's dialogue boxes.
     AddHook(

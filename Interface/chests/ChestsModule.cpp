@@ -28,19 +28,15 @@ void ChestsModule::InstallMessages() {
 void ChestsModule::InstallHooks() {
     // The inventory's messages: the carried weight shows in the first visible chest too, and an
     // item name of a chest's kind goes to that chest.
-    AddHook(
-        "inventory messages' chests",
-        [] {
-            InventoryMessageHooks h = GetInventoryMessageHooks();
+    AddHookFields(
+        "inventory messages' chests", &GetInventoryMessageHooks, &SetInventoryMessageHooks,
+        [](InventoryMessageHooks& h) {
             h.chestWeight = [] { chests::UpdateWeightOfFirstVisible(); };
             h.otherKindName = [](const ItemNameMessage& m) { ApplyGridChestItemName(m); };
-            SetInventoryMessageHooks(std::move(h));
         },
-        [] {
-            InventoryMessageHooks h = GetInventoryMessageHooks();
+        [](InventoryMessageHooks& h) {
             h.chestWeight = nullptr;
             h.otherKindName = nullptr;
-            SetInventoryMessageHooks(std::move(h));
         });
 }
 

@@ -114,10 +114,9 @@ void HudModule::InstallWindows() {
 void HudModule::InstallHooks() {
     // The world mouse pass asks the HUD windows under the pointer: the target frame's picture, the
     // life window's drag bar, the party display, the windows' drag and size controls.
-    AddHook(
-        "world actions' HUD windows",
-        [] {
-            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+    AddHookFields(
+        "world actions' HUD windows", &GetWorldActionWindowHooks, &SetWorldActionWindowHooks,
+        [](WorldActionWindowHooks& h) {
             h.atTargetPicture = [](int32_t x, int32_t y) {
                 V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
                 return HudModuleOpenAt(frame, frame.PictureFrame().GetRect(), x, y);
@@ -142,10 +141,8 @@ void HudModule::InstallHooks() {
             h.atChatLogSizeControl = [](int32_t x, int32_t y) { return ChatLogSizeControlAt({x, y}); };
             h.effectStatusOpen = [] { return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox(); };
             h.atEffectSizeControl = [](int32_t x, int32_t y, bool side) { return EffectSizeControlAt({x, y}, side); };
-            SetWorldActionWindowHooks(std::move(h));
         },
-        [] {
-            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+        [](WorldActionWindowHooks& h) {
             h.atTargetPicture = nullptr;
             h.atLifeBar = nullptr;
             h.lifePinned = nullptr;
@@ -156,7 +153,6 @@ void HudModule::InstallHooks() {
             h.atChatLogSizeControl = nullptr;
             h.effectStatusOpen = nullptr;
             h.atEffectSizeControl = nullptr;
-            SetWorldActionWindowHooks(std::move(h));
         });
     // The life window shows the name of the character in play.
     AddHook(
@@ -186,33 +182,21 @@ void HudModule::InstallHooks() {
         },
         [] { V3_MainBarDlg::SetHooks({}); });
     // The frame's notices stand beside the main bar (moved in with the short bar).
-    AddHook(
-        "frame's main bar",
-        [] {
-            WindowRenderHooks frame = GetWindowRenderHooks();
+    AddHookFields(
+        "frame's main bar", &GetWindowRenderHooks, &SetWindowRenderHooks,
+        [](WindowRenderHooks& frame) {
             frame.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
             frame.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
-            SetWindowRenderHooks(std::move(frame));
         },
-        [] {
-            WindowRenderHooks frame = GetWindowRenderHooks();
+        [](WindowRenderHooks& frame) {
             frame.mainBarLeft = nullptr;
             frame.mainBarShortInset = nullptr;
-            SetWindowRenderHooks(std::move(frame));
         });
     // The daylight turns red in the life window's death mode.
-    AddHook(
-        "daylight death mode",
-        [] {
-            NTime::LightSources light = NTime::GetLightSources();
-            light.dead = [] { return V3_LifeDlg::GetDeathMode() != 0; };
-            NTime::SetLightSources(light);
-        },
-        [] {
-            NTime::LightSources light = NTime::GetLightSources();
-            light.dead = nullptr;
-            NTime::SetLightSources(light);
-        });
+    AddHookFields(
+        "daylight death mode", &NTime::GetLightSources, &NTime::SetLightSources,
+        [](NTime::LightSources& light) { light.dead = [] { return V3_LifeDlg::GetDeathMode() != 0; }; },
+        [](NTime::LightSources& light) { light.dead = nullptr; });
     // The compact life displays, drawn by both calls of the object pass.
     AddHook(
         "object pass life displays", [] { SetLifeWindowsDrawer(&DrawCompactLifeDisplays); },
@@ -223,22 +207,18 @@ void HudModule::InstallHooks() {
         [] { V3_EffectStatusDlg::SetItemSource({}); });
     // A close of the window in game asks the main bar's quit question; pasted text goes to the
     // prompts first, else to the main bar's chat input, as if typed.
-    AddHook(
-        "window events' quit question and paste",
-        [] {
-            WindowEventHooks h = GetWindowEventHooks();
+    AddHookFields(
+        "window events' quit question and paste", &GetWindowEventHooks, &SetWindowEventHooks,
+        [](WindowEventHooks& h) {
             h.askExit = [] {
                 V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
                 bar.AskExit(&bar);
             };
             h.paste = [](const std::string& text) { FeedPaste(text, PromptPasteTargets()); };
-            SetWindowEventHooks(std::move(h));
         },
-        [] {
-            WindowEventHooks h = GetWindowEventHooks();
+        [](WindowEventHooks& h) {
             h.askExit = nullptr;
             h.paste = nullptr;
-            SetWindowEventHooks(std::move(h));
         });
 }
 

@@ -39,18 +39,10 @@ void ItemsModule::InstallMessages() {
 
 void ItemsModule::InstallHooks() {
     // The world mouse pass asks whether the trade window is open.
-    AddHook(
-        "world actions' trade window",
-        [] {
-            WorldActionWindowHooks h = GetWorldActionWindowHooks();
-            h.tradeVisible = [] { return V3_TradeDlg::GetInstance().IsVisible(); };
-            SetWorldActionWindowHooks(std::move(h));
-        },
-        [] {
-            WorldActionWindowHooks h = GetWorldActionWindowHooks();
-            h.tradeVisible = nullptr;
-            SetWorldActionWindowHooks(std::move(h));
-        });
+    AddHookFields(
+        "world actions' trade window", &GetWorldActionWindowHooks, &SetWorldActionWindowHooks,
+        [](WorldActionWindowHooks& h) { h.tradeVisible = [] { return V3_TradeDlg::GetInstance().IsVisible(); }; },
+        [](WorldActionWindowHooks& h) { h.tradeVisible = nullptr; });
 }
 
 void ItemsModule::GiveFonts(const InterfaceFonts& fonts) { V3_ItemInfoDlg::SetTextFont(fonts.messageLong); }

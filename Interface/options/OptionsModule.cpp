@@ -112,18 +112,10 @@ void OptionsModule::InstallHooks() {
         });
     // A switch between window and full screen in game: the settings window shows its values again
     // at its next draw.
-    AddHook(
-        "window events' settings refresh",
-        [] {
-            WindowEventHooks h = GetWindowEventHooks();
-            h.windowModeChanged = [] { V3_SettingsDlg::GetInstance().SetRefreshPending(); };
-            SetWindowEventHooks(std::move(h));
-        },
-        [] {
-            WindowEventHooks h = GetWindowEventHooks();
-            h.windowModeChanged = nullptr;
-            SetWindowEventHooks(std::move(h));
-        });
+    AddHookFields(
+        "window events' settings refresh", &GetWindowEventHooks, &SetWindowEventHooks,
+        [](WindowEventHooks& h) { h.windowModeChanged = [] { V3_SettingsDlg::GetInstance().SetRefreshPending(); }; },
+        [](WindowEventHooks& h) { h.windowModeChanged = nullptr; });
 }
 
 void OptionsModule::OnAfterReload() {

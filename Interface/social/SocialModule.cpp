@@ -25,18 +25,12 @@ void SocialModule::InstallKeys() {
 
 void SocialModule::InstallHooks() {
     // The world's objects ask the party window who is in the player's party.
-    AddHook(
-        "objects' party members",
-        [] {
-            ObjectServiceHooks services = GetObjectServiceHooks();
+    AddHookFields(
+        "objects' party members", &GetObjectServiceHooks, &SetObjectServiceHooks,
+        [](ObjectServiceHooks& services) {
             services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
-            SetObjectServiceHooks(services);
         },
-        [] {
-            ObjectServiceHooks services = GetObjectServiceHooks();
-            services.isPartyMember = nullptr;
-            SetObjectServiceHooks(services);
-        });
+        [](ObjectServiceHooks& services) { services.isPartyMember = nullptr; });
 }
 
 void SocialModule::InstallMessages() {

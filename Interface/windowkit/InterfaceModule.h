@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/HotKeyList.h"
@@ -137,6 +138,15 @@ protected:
     void AddRootHook(RootBoxUI::Hook which, std::function<bool()> action);
     // `fill` puts the family's part into the hook named `name`; `drop` takes it out at uninstall.
     void AddHook(const char* name, const std::function<void()>& fill, std::function<void()> drop);
+    // A hook that is some fields of a struct an area below hands out whole: `fill` sets the
+    // family's fields on the struct `get` gives, which then goes back through `set`; at uninstall
+    // `clear` resets them the same way, leaving the other fields as they stand then.
+    template <typename Get, typename Set, typename Fill, typename Clear>
+    void AddHookFields(const char* name, Get get, Set set, Fill fill, Clear clear) {
+        AddHook(
+            name, [get, set, fill] { ChangeHookFields(get, set, fill); },
+            [get, set, clear] { ChangeHookFields(get, set, clear); });
+    }
 
 private:
     enum class Kind : uint8_t { kMessage, kWindowKey, kKeyTaker, kRootKey, kHudWindow, kRootWindow, kRootHook, kHook };
@@ -152,6 +162,12 @@ private:
     void Remember(Kind kind, uint32_t key, HotKeyTaker taker = nullptr);
     template <typename T>
     std::vector<T> KeysOf(Kind kind) const;
+    template <typename Get, typename Set, typename Change>
+    static void ChangeHookFields(const Get& get, const Set& set, const Change& change) {
+        auto fields = get();  // a copy, whether `get` gives a value or a reference
+        change(fields);
+        set(std::move(fields));
+    }
 
     // Held through an install or an uninstall (the steps run on the threads of their moments).
     mutable std::recursive_mutex mutex_;
