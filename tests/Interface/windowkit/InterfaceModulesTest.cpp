@@ -42,10 +42,14 @@
 #include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "game/VRKSocket.h"
+#include "game/RenderFrame.h"
 #include "game/WorldMessages.h"
 #include "input/HotKeyList.h"
+#include "input/Mouse.h"
 #include "input/WorldActions.h"
 #include "ui/RootBoxUI.h"
+#include "world/NTime.h"
+#include "world/ObjectServices.h"
 
 namespace {
 
@@ -326,6 +330,53 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_FALSE(GetWorldActionWindowHooks().spellKnown);
     EXPECT_FALSE(GetWorldActionWindowHooks().tradeVisible);
     for (InterfaceModule* m : startup::InterfaceModules()) EXPECT_TRUE(m->Hooks().empty()) << m->Name();
+}
+
+// A lower area's hook struct that a family fills field by field keeps nothing of the family once
+// it is uninstalled: a field left behind would call into the family's windows after they went.
+TEST_F(InterfaceModulesTest, EveryFieldAFamilyFillsInALowerHookStructGoesAtUninstall) {
+    struct Field {
+        const char* what;
+        std::function<bool()> filled;
+    };
+    const auto actions = [] { return GetWorldActionWindowHooks(); };
+    const auto frame = [] { return GetWindowRenderHooks(); };
+    const Field fields[] = {
+        {"world actions: spell known", [&] { return bool(actions().spellKnown); }},
+        {"world actions: spell awaiting a target", [&] { return bool(actions().spellAwaitingTarget); }},
+        {"world actions: spell cursor", [&] { return bool(actions().spellCursor); }},
+        {"world actions: cast the selected spell", [&] { return bool(actions().castSelectedSpell); }},
+        {"world actions: use the selected skill", [&] { return bool(actions().useSelectedSkill); }},
+        {"world actions: target picture", [&] { return bool(actions().atTargetPicture); }},
+        {"world actions: life bar", [&] { return bool(actions().atLifeBar); }},
+        {"world actions: life window pinned", [&] { return bool(actions().lifePinned); }},
+        {"world actions: party list", [&] { return bool(actions().atPartyList); }},
+        {"world actions: party member", [&] { return bool(actions().partyMemberAt); }},
+        {"world actions: party list pinned", [&] { return bool(actions().partyPinned); }},
+        {"world actions: drag control", [&] { return bool(actions().atDragControl); }},
+        {"world actions: chat log size control", [&] { return bool(actions().atChatLogSizeControl); }},
+        {"world actions: effect window open", [&] { return bool(actions().effectStatusOpen); }},
+        {"world actions: effect size control", [&] { return bool(actions().atEffectSizeControl); }},
+        {"world actions: trade window", [&] { return bool(actions().tradeVisible); }},
+        {"cursor: spell targeting", [] { return MouseCursor::GetDrawHooks().spellTargeting != nullptr; }},
+        {"cursor: spell cursor", [] { return MouseCursor::GetDrawHooks().spellCursor != nullptr; }},
+        {"chat line: choice list visible", [] { return bool(ChatLine::GetHooks().comboVisible); }},
+        {"chat line: hide the choice list", [] { return bool(ChatLine::GetHooks().hideCombo); }},
+        {"chat line: open the choice list", [] { return bool(ChatLine::GetHooks().openCombo); }},
+        {"frame: notices", [&] { return bool(frame().notices); }},
+        {"frame: chat log visible", [&] { return bool(frame().chatLogVisible); }},
+        {"frame: choice list visible", [&] { return bool(frame().comboVisible); }},
+        {"frame: main bar's left", [&] { return bool(frame().mainBarLeft); }},
+        {"frame: short main bar's inset", [&] { return bool(frame().mainBarShortInset); }},
+        {"daylight: death mode", [] { return bool(NTime::GetLightSources().dead); }},
+        {"objects: party member", [] { return bool(GetObjectServiceHooks().isPartyMember); }},
+    };
+    startup::UninstallInterfaceModules();
+    for (const Field& f : fields) ASSERT_FALSE(f.filled()) << f.what << ", with no module";
+    startup::InstallInterfaceHooks({});
+    for (const Field& f : fields) EXPECT_TRUE(f.filled()) << f.what;
+    startup::UninstallInterfaceModules();
+    for (const Field& f : fields) EXPECT_FALSE(f.filled()) << f.what << ", the modules gone";
 }
 
 // The hooks that several families fill, each its own fields (the inventory's messages, the window
