@@ -672,7 +672,7 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
 
 void VisualObjectList::DrawOwnCharacter(int32_t dx, int32_t dy, bool viewShifted, DDrawSurface* target, bool drawPass,
                                         bool animate) {
-    if (m_ownSkinIndex < 0 || m_ownSkinIndex >= kSkinSlots || !m_skinLoaded[size_t(m_ownSkinIndex)]) return;
+    if (!OwnSkinLoaded()) return;
     BasicSprite* skin = m_skins[size_t(m_ownSkinIndex)];
     if (!skin) return;
     VRKObject& own = m_ownObject;

@@ -27,9 +27,7 @@ void SocialModule::InstallHooks() {
     // The world's objects ask the party window who is in the player's party.
     AddHookFields(
         "objects' party members", &GetObjectServiceHooks, &SetObjectServiceHooks,
-        [](ObjectServiceHooks& services) {
-            services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
-        },
+        [](ObjectServiceHooks& services) { services.isPartyMember = &V3_GroupeDlg::IsPartyMember; },
         [](ObjectServiceHooks& services) { services.isPartyMember = nullptr; });
 }
 
