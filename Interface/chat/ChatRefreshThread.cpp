@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -36,8 +35,8 @@ void Start(uint32_t periodMs, std::function<void()> pass) {
         while (!g_boQuitApp.load()) {
             try {
                 pass();
-            } catch (const std::exception& e) {
-                DEBUG_LOG("chat refresh: %s", e.what());
+            } catch (...) {
+                DEBUG_LOG_EXCEPTION();
                 return;
             }
             std::unique_lock<std::mutex> wait(state.lock);

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+// 76 is the party's member list. An older list gives the same id to the centred screen message
+// (ScreenMessage); the server sends the member list under it, and nothing else.
 namespace partymsg {
 constexpr uint16_t kMembers = 76, kInvitation = 78, kLeft = 80, kEnded = 82, kMemberBars = 87, kAutoShare = 88;
 }  // namespace partymsg

@@ -51,17 +51,13 @@ void RouteTypedChar(char c, bool fromKeyDown) {
     if (const auto chatInput = root.GetHooks().chatInput) chatInput(c);
 }
 
-// In game: Ctrl+Enter switches the walking keys and does nothing more; Enter's chat typing flag
-// (its notice in the chat log), then the hotkeys, the key takers, else the interface. False when
-// Ctrl+Enter, a hotkey or a key taker used the key, or it closed the modal box.
+// In game: Ctrl+Enter switches the walking keys and does nothing more; any other key goes to the
+// hotkeys, the key takers, else the interface. False when Ctrl+Enter, a hotkey or a key taker used
+// the key, or it closed the modal box.
 bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
     if (vk == kVkReturn && ctrl) {
         VRKSocket::Instance().ToggleWasdMode(true);
         return false;
-    }
-    if (vk == kVkReturn) {
-        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
-        if (text) Notices::Post(LocalizedTextTable::Get(text), true, false);
     }
     const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
     if (combination.GetKey() == 0) return true;
@@ -87,11 +83,20 @@ void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees) {
 void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
     g_typingCharFilter.OnKeyDown(vk);
     FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
-    if (TypingInGame() && !RouteGameKeyDown(vk, ctrl, shift, alt)) return;
-    // The window system types no character for Backspace, Tab, Enter, Escape or Ctrl with a
-    // letter: the key down brings it, after the key itself, on the typed characters' way.
-    const int c = qyx::platform::KeyToControlChar(int(vk), (ctrl ? 2 : 0) | (alt ? 4 : 0));
-    if (c != 0) RouteTypedChar(static_cast<char>(c), true);
+    const bool inGame = TypingInGame();
+    if (!inGame || RouteGameKeyDown(vk, ctrl, shift, alt)) {
+        // The window system types no character for Backspace, Tab, Enter, Escape or Ctrl with a
+        // letter: the key down brings it, after the key itself, on the typed characters' way.
+        const int c = qyx::platform::KeyToControlChar(int(vk), (ctrl ? 2 : 0) | (alt ? 4 : 0));
+        if (c != 0) RouteTypedChar(static_cast<char>(c), true);
+    }
+    // Enter's chat typing flag (and its notice in the chat log) flips once the Enter has met the
+    // typing gate: in Enter-to-chat mode the Enter that ends the typing sends the line, and the
+    // one that starts it sends nothing.
+    if (inGame && vk == kVkReturn && !ctrl) {
+        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
+        if (text) Notices::Post(LocalizedTextTable::Get(text), true, false);
+    }
 }
 
 void OnTypedText(const std::string& cp1252) {

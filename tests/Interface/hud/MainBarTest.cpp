@@ -941,19 +941,38 @@ TEST_F(TypingKeysTest, TheTypingGatesHoldBackEnterAndBackspace) {
     o.SetWasdModeEnabled(0);
 
     o.SetChatUseEnterKey(1);
-    line().Edit().SetText("");
+    line().Edit().SetText("xy");
     ASSERT_FALSE(g_boChatTyping.load());
+    Press(kVkBackspace);
+    EXPECT_EQ(line().Edit().GetText(), "xy") << "Enter-to-chat mode, typing off: Backspace edits nothing";
     Press(kVkReturn);
     ASSERT_TRUE(g_boChatTyping.load()) << "Enter starts the typing";
-    caught.Take();
-    Type("hey");
+    EXPECT_TRUE(caught.Take().empty()) << "the Enter that starts the typing sends nothing";
+    EXPECT_EQ(line().Edit().GetText(), "xy");
     Press(kVkBackspace);
-    EXPECT_EQ(line().Edit().GetText(), "he") << "while typing Backspace edits";
+    EXPECT_EQ(line().Edit().GetText(), "x") << "while typing Backspace edits";
+}
+
+// In Enter-to-chat mode the Enter that ends the typing sends the line, once; the Enter that
+// starts the typing again sends nothing.
+TEST_F(TypingKeysTest, TheEnterThatEndsTheTypingSendsTheLine) {
+    CharacterOptions::Instance().SetChatUseEnterKey(1);
+    line().Edit().SetText("");
+    Press(kVkReturn);
+    ASSERT_TRUE(g_boChatTyping.load());
+    caught.Take();
+    Type("hello");
+    EXPECT_EQ(line().Edit().GetText(), "hello");
     Press(kVkReturn);
     EXPECT_FALSE(g_boChatTyping.load()) << "Enter ends the typing";
-    EXPECT_TRUE(caught.Take().empty()) << "the Enter that ends the typing sends nothing";
-    Press(kVkBackspace);
-    EXPECT_EQ(line().Edit().GetText(), "he") << "after the typing Backspace edits nothing";
+    EXPECT_EQ(caught.Take(), TypingKeysRequests{Speech("hello")}) << "the Enter that ends the typing sends the line";
+    EXPECT_EQ(line().Edit().GetText(), "");
+    Press(kVkReturn);
+    EXPECT_TRUE(g_boChatTyping.load()) << "the next Enter starts the typing again";
+    EXPECT_TRUE(caught.Take().empty()) << "and sends nothing";
+    Type("again");
+    Press(kVkReturn);
+    EXPECT_EQ(caught.Take(), TypingKeysRequests{Speech("again")});
 }
 
 // Each Enter of the Enter-to-chat mode tells in the chat log, as a notice also shown over the
