@@ -97,6 +97,93 @@ int CreateTemporary(int folder, const std::string& name, mode_t mode, std::strin
     return -1;
 }
 
+// What a name in a folder holds, compared with an open file.
+enum class NameHolds { kThisFile, kNothing, kOtherFile };
+
+// The file one download is written into until it is installed: an unnamed file in the target's
+// folder (O_TMPFILE), named only once its bytes are verified, or where the system has no unnamed
+// files a temporary named from the start. Its descriptor stays open to the end, so that every
+// name can be checked to hold the very file written through it.
+class DownloadFile {
+public:
+    DownloadFile() = default;
+    ~DownloadFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+
+    // Opens the file for `name` in the open folder `folder`, with exactly `mode`.
+    bool Open(int folder, const std::string& name, mode_t mode) {
+        folder_ = folder;
+        target_ = name;
+        fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            if (::fchmod(fd_, mode) == 0) return true;
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        // No unnamed files on this file system (or this system): a temporary of this run's own.
+        fd_ = CreateTemporary(folder, name, mode, name_);
+        return fd_ >= 0;
+    }
+
+    int Fd() const { return fd_; }
+    // The temporary name ("" while the file is unnamed).
+    const std::string& Name() const { return name_; }
+
+    // Gives an unnamed file its temporary name, made exclusively (never over an existing entry);
+    // a named one keeps its own. False when no name could be made.
+    bool GiveName() {
+        if (!name_.empty()) return true;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const std::string name = target_ + "." + UniqueTag() + kTemporarySuffix;
+            if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                name_ = name;
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
+    // What the entry `name` of the folder holds (a link is not followed). Another file only when
+    // one is seen there: nothing is ever removed on a guess.
+    NameHolds Holds(const std::string& name) const {
+        struct stat there, mine;
+        if (::fstatat(folder_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(fd_, &mine) != 0)
+            return NameHolds::kNothing;
+        return there.st_dev == mine.st_dev && there.st_ino == mine.st_ino ? NameHolds::kThisFile
+                                                                          : NameHolds::kOtherFile;
+    }
+
+    // Removes the temporary name, whatever it holds now: this file, or one renamed over it.
+    void RemoveName() {
+        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+        name_.clear();
+    }
+
+private:
+    int folder_ = -1;
+    std::string target_;
+    int fd_ = -1;
+    std::string name_;
+};
+
+std::string Vanished(const std::string& path) {
+    return "the temporary file of " + path + " vanished during the update (another program removed it)";
+}
+
+std::string Swapped(const std::string& path) {
+    return "the temporary file of " + path + " was replaced by another program during the update";
+}
+
+// True for a path under "Server Files": what a local user who may write there can refuse must not
+// hold back the rest of the update.
+bool InServerFiles(const std::string& path) { return LowerPath(path).rfind("server files/", 0) == 0; }
+
 // The part of `full` (a JoinPath result under `gameFolder`) below the game folder, as spelled on disk.
 std::string RelativeOnDisk(const std::string& gameFolder, const std::string& full) {
     std::string root = gameFolder;
@@ -222,13 +309,131 @@ uint64_t MaxCompressedBytes(uint64_t listedSize) {
     return listedSize > room ? std::numeric_limits<uint64_t>::max() : listedSize + listedSize / 16 + kMargin;
 }
 
+namespace {
+
+// How one entry ended: done, refused by the local folder (its way, its place, its temporary), or
+// failed otherwise (the download, the disk).
+enum class Outcome { kDone, kRefused, kFailed };
+
+// Downloads, verifies and installs one entry. `message` says why when it was not done.
+Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string& gameFolder,
+                     const std::string& baseAddress, const Fetcher& fetcher, State& state, Progress& progress,
+                     uint64_t bytesBefore, const ProgressCallback& callback, bool& replacedInUse,
+                     std::string& message) {
+    // Every folder on the way is opened below the game folder without following a link.
+    FolderEntry place;
+    if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
+        place.RemoveCreated(gameFolder);
+        message = place.BlockedByLink() ? LinkRefused(place, entry.path) : "cannot create the folder for " + entry.path;
+        return Outcome::kRefused;
+    }
+    DownloadFile file;
+    if (!file.Open(
+            place.Folder(), place.Name(),
+            ModeForTarget(place.Folder(), place.Name(), IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)))) {
+        place.RemoveCreated(gameFolder);
+        message = "cannot write " + entry.path;
+        return Outcome::kRefused;
+    }
+    const int fd = file.Fd();
+
+    CryptoPP::SHA256 hash;
+    uint64_t written = 0;
+    bool writeError = false;
+    bool fetched = false;
+    bool finished = false;
+    // The compressed bytes count too: empty deflate blocks inflate to nothing, and a body of
+    // them would otherwise never reach the listed size.
+    const uint64_t compressedLimit = MaxCompressedBytes(entry.size);
+    uint64_t compressed = 0;
+    bool tooLong = false;
+    {
+        LimitedFileSink fileSink{entry, written, hash, fd, writeError, progress, bytesBefore, callback};
+        GzipInflateSink inflater(fileSink);
+        const ByteSink countingSink = [&](const char* data, size_t size) {
+            compressed += size;
+            if (compressed > compressedLimit) {
+                tooLong = true;
+                return false;
+            }
+            return inflater.Write(data, size);
+        };
+        fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), countingSink);
+        finished = inflater.Finished();
+    }
+    const bool synced = !writeError && ::fsync(fd) == 0;
+
+    // The hash is that of the bytes written through this descriptor, and only the file behind it
+    // is ever installed.
+    std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
+    hash.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
+    const bool good =
+        fetched && finished && !writeError && synced && written == entry.size && HexEncode(digest) == entry.sha256;
+    if (!good) {
+        file.RemoveName();
+        place.RemoveCreated(gameFolder);
+        if (writeError || !synced)
+            message = "cannot write " + entry.path;
+        else if (tooLong)
+            message = "download refused, more compressed bytes than the listed size allows: " + entry.path;
+        else if (fetched)
+            message = "downloaded file does not match the signed list: " + entry.path;
+        else
+            message = "download failed: " + entry.path;
+        return Outcome::kFailed;
+    }
+
+    if (!file.GiveName()) {
+        place.RemoveCreated(gameFolder);
+        message = "cannot write " + entry.path;
+        return Outcome::kRefused;
+    }
+    // While named, the temporary may be removed, or have another file renamed over it, by anyone
+    // who may write in its folder.
+    if (const NameHolds before = file.Holds(file.Name()); before != NameHolds::kThisFile) {
+        if (before == NameHolds::kOtherFile) file.RemoveName();
+        place.RemoveCreated(gameFolder);
+        message = before == NameHolds::kNothing ? Vanished(entry.path) : Swapped(entry.path);
+        return Outcome::kRefused;
+    }
+
+    // Renamed within the open folder: its path is never looked up again by name.
+    bool setAside = false;
+    if (!ReplaceFile(place.PathOf(file.Name()), place.PathOf(), setAside)) {
+        const NameHolds now = file.Holds(file.Name());
+        if (now != NameHolds::kNothing) file.RemoveName();
+        place.RemoveCreated(gameFolder);
+        message = now == NameHolds::kThisFile  ? "cannot replace " + entry.path + " (in use or no permission)"
+                  : now == NameHolds::kNothing ? Vanished(entry.path)
+                                               : Swapped(entry.path);
+        return Outcome::kRefused;
+    }
+    if (setAside || IsOwnProgram(plan, entry.path)) replacedInUse = true;
+    // Another file renamed over the temporary at the last moment is now at the target: it goes
+    // again, and no hash is cached for it.
+    if (const NameHolds installed = file.Holds(place.Name()); installed != NameHolds::kThisFile) {
+        if (installed == NameHolds::kOtherFile) ::unlinkat(place.Folder(), place.Name().c_str(), 0);
+        message = Swapped(entry.path);
+        return Outcome::kRefused;
+    }
+
+    uint64_t size = 0, mtime = 0;
+    if (GetOpenFileSizeAndTime(fd, size, mtime)) UpdateCachedHash(state, entry.path, size, mtime, entry.sha256);
+    return Outcome::kDone;
+}
+
+}  // namespace
+
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
-                 bool& replacedInUse) {
+                 bool& replacedInUse, std::vector<std::string>* refused) {
     replacedInUse = false;
+    std::vector<std::string> ownRefusals;
+    std::vector<std::string>& refusals = refused ? *refused : ownRefusals;
+    refusals.clear();
     // The plan comes from a verified list, but it is checked again before the first change.
     for (const FileEntry& entry : plan.downloads) {
-        if (!IsSafeFilePath(entry.path) || !IsSha256Hex(entry.sha256)) {
+        if (!IsSafeFilePath(entry.path) || !FitsNameLimit(entry.path) || !IsSha256Hex(entry.sha256)) {
             error = "unsafe entry in the update plan: " + entry.path;
             return false;
         }
@@ -241,6 +446,15 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             return false;
         }
     }
+    // A refusal under "Server Files" is noted and the run goes on; anywhere else it ends the run.
+    const auto goOn = [&](const std::string& path, std::string message) {
+        if (!InServerFiles(path)) {
+            error = std::move(message);
+            return false;
+        }
+        refusals.push_back(std::move(message));
+        return true;
+    };
 
     Progress progress;
     progress.fileCount = static_cast<int64_t>(plan.downloads.size());
@@ -252,85 +466,14 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         progress.path = entry.path;
         progress.bytesDone = ToInt64(bytesBefore);
         if (callback) callback(progress);
-
-        // Every folder on the way is opened below the game folder without following a link.
-        FolderEntry place;
-        if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
-            place.RemoveCreated(gameFolder);
-            error =
-                place.BlockedByLink() ? LinkRefused(place, entry.path) : "cannot create the folder for " + entry.path;
+        std::string message;
+        const Outcome outcome = InstallEntry(entry, plan, gameFolder, baseAddress, fetcher, state, progress,
+                                             bytesBefore, callback, replacedInUse, message);
+        if (outcome == Outcome::kFailed) {
+            error = message;
             return false;
         }
-        std::string temporaryName;
-        const int fd = CreateTemporary(
-            place.Folder(), place.Name(),
-            ModeForTarget(place.Folder(), place.Name(), IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)),
-            temporaryName);
-        if (fd < 0) {
-            place.RemoveCreated(gameFolder);
-            error = "cannot write " + entry.path;
-            return false;
-        }
-
-        CryptoPP::SHA256 hash;
-        uint64_t written = 0;
-        bool writeError = false;
-        bool fetched = false;
-        bool finished = false;
-        // The compressed bytes count too: empty deflate blocks inflate to nothing, and a body of
-        // them would otherwise never reach the listed size.
-        const uint64_t compressedLimit = MaxCompressedBytes(entry.size);
-        uint64_t compressed = 0;
-        bool tooLong = false;
-        {
-            LimitedFileSink fileSink{entry, written, hash, fd, writeError, progress, bytesBefore, callback};
-            GzipInflateSink inflater(fileSink);
-            const ByteSink countingSink = [&](const char* data, size_t size) {
-                compressed += size;
-                if (compressed > compressedLimit) {
-                    tooLong = true;
-                    return false;
-                }
-                return inflater.Write(data, size);
-            };
-            fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), countingSink);
-            finished = inflater.Finished();
-        }
-        bool closed = true;
-        if (!writeError && ::fsync(fd) != 0) closed = false;
-        if (::close(fd) != 0) closed = false;
-
-        std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
-        hash.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
-        const bool good =
-            fetched && finished && !writeError && closed && written == entry.size && HexEncode(digest) == entry.sha256;
-        if (!good) {
-            ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
-            place.RemoveCreated(gameFolder);
-            if (writeError || !closed)
-                error = "cannot write " + entry.path;
-            else if (tooLong)
-                error = "download refused, more compressed bytes than the listed size allows: " + entry.path;
-            else if (fetched)
-                error = "downloaded file does not match the signed list: " + entry.path;
-            else
-                error = "download failed: " + entry.path;
-            return false;
-        }
-
-        // Renamed within the open folder: its path is never looked up again by name.
-        const std::string target = place.PathOf();
-        bool setAside = false;
-        if (!ReplaceFile(place.PathOf(temporaryName), target, setAside)) {
-            ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
-            place.RemoveCreated(gameFolder);
-            error = "cannot replace " + entry.path + " (in use or no permission)";
-            return false;
-        }
-        if (setAside || IsOwnProgram(plan, entry.path)) replacedInUse = true;
-
-        uint64_t size = 0, mtime = 0;
-        if (GetFileSizeAndTime(target, size, mtime)) UpdateCachedHash(state, entry.path, size, mtime, entry.sha256);
+        if (outcome == Outcome::kRefused && !goOn(entry.path, message)) return false;
         bytesBefore += entry.size;
     }
 
@@ -338,8 +481,10 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, path)), false)) {
             if (errno == ENOENT) continue;  // its folder is gone: nothing to delete
-            error = place.BlockedByLink() ? LinkRefused(place, path) : "cannot delete " + path + " (a file on the way)";
-            return false;
+            if (!goOn(path, place.BlockedByLink() ? LinkRefused(place, path)
+                                                  : "cannot delete " + path + " (a file on the way)"))
+                return false;
+            continue;
         }
         // Removed and set aside within the open folder, never through its path.
         if (RemoveInFolder(place.Folder(), place.Name(), false)) {
@@ -350,13 +495,18 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         RemoveInFolder(place.Folder(), asideName, false);
         bool ignored = false;
         if (!ReplaceFile(place.PathOf(), place.PathOf(asideName), ignored)) {
-            error = "cannot delete " + path;
-            return false;
+            if (!goOn(path, "cannot delete " + path)) return false;
+            continue;
         }
         replacedInUse = true;
     }
     if (!plan.deletes.empty()) RemoveEmptyFolders(gameFolder);
 
+    if (!refusals.empty()) {
+        error = refusals.front();
+        if (refusals.size() > 1) error += " (and " + std::to_string(refusals.size() - 1) + " more entries refused)";
+        return false;
+    }
     progress.bytesDone = progress.bytesTotal;
     if (callback) callback(progress);
     return true;
@@ -381,7 +531,25 @@ void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suf
 
 void RemoveOldCopies(const std::string& gameFolder) { RemoveFilesEndingWith(gameFolder, kSetAsideSuffix); }
 
-void RemoveLeftoverTemporaries(const std::string& gameFolder) { RemoveFilesEndingWith(gameFolder, kTemporarySuffix); }
+void RemoveLeftoverTemporaries(const std::string& gameFolder, std::chrono::milliseconds olderThan) {
+    const std::string suffix = kTemporarySuffix;
+    const auto now = std::chrono::system_clock::now();
+    WalkOpenFolders(
+        gameFolder, "", [&](int folder, const std::string& name, const std::string& relative, bool isFolder) {
+            if (isFolder) return;
+            const std::string lower = LowerPath(relative);
+            if (lower.size() <= suffix.size() ||
+                lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
+                return;
+            // The status time changes with every write, rename and mode change, and no one can set it.
+            struct stat st;
+            if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+            const auto changed =
+                std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                    std::chrono::seconds(st.st_ctim.tv_sec) + std::chrono::nanoseconds(st.st_ctim.tv_nsec)));
+            if (now - changed >= olderThan) RemoveInFolder(folder, name, false);
+        });
+}
 
 bool GzipText(const std::string& text, std::string& out) {
     out.clear();

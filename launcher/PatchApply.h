@@ -1,22 +1,25 @@
 // Carrying out an update plan: each planned file is downloaded gzip-compressed from
-// base + "files/" + sha256 + ".gz", inflated into a temporary file of this run's own beside the
-// target (target + "." + a unique tag + ".qyxnew") while its size and SHA-256 are checked, and
-// moved over the target; then the deletions are made. Also the gzip tools of the publishing side.
+// base + "files/" + sha256 + ".gz", inflated into a file of this run's own beside the target while
+// its size and SHA-256 are checked, and moved over the target; then the deletions are made. The
+// file is an unnamed one (O_TMPFILE) that gets its name (target + "." + a unique tag + ".qyxnew")
+// only once verified, or, where the system has no unnamed files, a temporary of that name from
+// the start; either way only the file this run wrote is installed (checked by its inode before
+// and after the rename). Also the gzip tools of the publishing side.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "launcher/PatchFiles.h"
 #include "launcher/PatchPlan.h"
 #include "launcher/PatchState.h"
 
 struct z_stream_s;
 
 namespace patch {
-
-inline constexpr const char* kTemporarySuffix = ".qyxnew";
 
 struct Progress {
     int64_t fileIndex = 0;   // 1-based number of the file being downloaded; 0 before the first
@@ -62,17 +65,26 @@ uint64_t MaxCompressedBytes(uint64_t listedSize);
 // Carries out `plan` under `gameFolder`. `replacedInUse` tells whether a target had to be set aside
 // (or deleted through its set-aside name), or the running program was replaced or deleted: the
 // program must then restart. True when every download and deletion succeeded; otherwise `error`
-// holds the first failure and what was done before it stays done.
+// holds the failure and what was done before it stays done.
+//
+// An entry under "Server Files" that the folder refuses (a link or a file on the way, a folder or
+// someone else's file where the file belongs, a temporary removed or swapped meanwhile) stops
+// nothing else: every other entry is still carried out, each refused entry's message goes to
+// `refused` (when given) in plan order, and the answer is false with `error` holding the first
+// one (and how many more). Anywhere else such a refusal ends the run at once, like every
+// download that fails.
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& progress, std::string& error,
-                 bool& replacedInUse);
+                 bool& replacedInUse, std::vector<std::string>* refused = nullptr);
 
 // Deletes every ".qyxold" copy under the game folder (copies still in use stay).
 void RemoveOldCopies(const std::string& gameFolder);
-// Deletes every ".qyxnew" temporary under the game folder: with each run's temporaries named
-// uniquely, a run that was cut off leaves its own behind, which no later run reuses. Only while
-// holding the game folder's update lock, since another run's temporaries would go too.
-void RemoveLeftoverTemporaries(const std::string& gameFolder);
+// Deletes every ".qyxnew" temporary under the game folder that has not changed for `olderThan` (a
+// run's budget) or longer: a run that was cut off leaves its own behind, which no later run reuses,
+// while a younger one may be a live run's of another user of the same folder, whose update lock
+// is not this user's. The age is that of the file's last change (its status time), which no one
+// can set back or ahead.
+void RemoveLeftoverTemporaries(const std::string& gameFolder, std::chrono::milliseconds olderThan);
 
 // Gzip (level 9) of `text` into `out`.
 bool GzipText(const std::string& text, std::string& out);

@@ -39,11 +39,12 @@ int OpenRegularFile(const std::string& path) {
     return fd;
 }
 
-// Feeds the whole file to `hash`; false on a read error.
-bool HashFile(int fd, CryptoPP::HashTransformation& hash, uint64_t& size) {
+// Feeds the whole file to `hash`; false on a read error or once `stop` (when given) says true.
+bool HashFile(int fd, CryptoPP::HashTransformation& hash, uint64_t& size, const std::function<bool()>& stop = {}) {
     std::vector<CryptoPP::byte> block(kCryptoFileBlock);
     size = 0;
     for (;;) {
+        if (stop && stop()) return false;
         const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -106,12 +107,12 @@ std::string Sha256Text(std::string_view text) {
     return FinalHex(hash);
 }
 
-bool Sha256File(const std::string& path, std::string& digest, uint64_t& size) {
+bool Sha256File(const std::string& path, std::string& digest, uint64_t& size, const std::function<bool()>& stop) {
     const int fd = OpenRegularFile(path);
     if (fd < 0) return false;
     CryptoPP::SHA256 hash;
     uint64_t read = 0;
-    const bool ok = HashFile(fd, hash, read);
+    const bool ok = HashFile(fd, hash, read, stop);
     ::close(fd);
     if (!ok) return false;  // a read error leaves both outputs as they were
     size = read;

@@ -6,6 +6,7 @@
 // (64 bytes); either letter case is read, lower case is written.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,9 @@ std::string Sha256Text(std::string_view text);
 
 // Reads the regular file at `path` to its end in 1 MiB blocks. True when no read error occurred;
 // then `digest` holds its SHA-256 text and `size` the bytes read. A file that cannot be opened
-// (or is not a regular file) answers false and leaves both untouched.
-bool Sha256File(const std::string& path, std::string& digest, uint64_t& size);
+// (or is not a regular file) answers false and leaves both untouched. `stop`, when given, is asked
+// before each block: once it says true, reading ends and the answer is false.
+bool Sha256File(const std::string& path, std::string& digest, uint64_t& size, const std::function<bool()>& stop = {});
 
 // MD5 of the file as 32 lower-case hex characters, "" when it cannot be opened.
 std::string Md5File(const std::string& path);

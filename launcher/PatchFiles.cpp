@@ -69,6 +69,14 @@ bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime
     return true;
 }
 
+bool GetOpenFileSizeAndTime(int fd, uint64_t& size, uint64_t& mtime) {
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    mtime = ToFileTime(st.st_mtim);
+    return true;
+}
+
 bool CreateFolders(const std::string& path) {
     if (path.empty() || IsDirectory(path)) return true;
     const std::string parent = ParentFolder(path);

@@ -14,6 +14,8 @@ namespace patch {
 
 // Set-aside suffix of a target that could not be replaced in place.
 inline constexpr const char* kSetAsideSuffix = ".qyxold";
+// Suffix of an update's temporary file (<name>.<unique tag>.qyxnew).
+inline constexpr const char* kTemporarySuffix = ".qyxnew";
 // Folders at this level below the top (level 0) or deeper are not walked.
 inline constexpr int kMaxWalkDepth = 24;
 
@@ -30,6 +32,9 @@ bool IsDirectory(const std::string& path);
 // Size and last-write time of the regular file at `path` (a link is not followed); the time in
 // 100-nanosecond units since 1601-01-01 UTC. False for a missing path, a folder or a link.
 bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime);
+
+// Size and last-write time (as GetFileSizeAndTime gives them) of the open file `fd`.
+bool GetOpenFileSizeAndTime(int fd, uint64_t& size, uint64_t& mtime);
 
 // Creates `path` and its missing parents; true when the folder exists afterwards.
 bool CreateFolders(const std::string& path);

@@ -101,6 +101,9 @@ bool ParseList(std::string_view text, List& list, std::string& error) {
             FileEntry entry;
             if (!IsSha256Hex(f[1]) || !ParseUInt64(f[2], entry.size) || !IsSafeFilePath(f[3]))
                 return fail(prefix() + ": bad file entry");
+            if (!FitsNameLimit(f[3]))
+                return fail(prefix() + ": a file name of " + std::to_string(kMaxFileNameBytes + 1) +
+                            " bytes or more cannot be installed: " + std::string(f[3]));
             entry.sha256 = std::string(f[1]);
             entry.path = std::string(f[3]);
             if (!lowerFiles.insert(LowerPath(entry.path)).second) listedTwice = true;

@@ -77,6 +77,17 @@ bool IsSafeFilePath(std::string_view path) {
     return IsSafePathComponent(path.substr(start));
 }
 
+bool FitsNameLimit(std::string_view path) {
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end - start > kMaxFileNameBytes) return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
 bool IsReachablePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return false;
     size_t start = 0;

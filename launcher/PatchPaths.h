@@ -13,11 +13,17 @@ namespace patch {
 // Longest listed path and longest keep pattern, in bytes.
 inline constexpr size_t kMaxFilePathBytes = 240;
 inline constexpr size_t kMaxKeepPatternBytes = 200;
+// Longest name (the text after the last '/') of a listed file: it is installed through a
+// temporary beside it whose name is 16 bytes longer, which the system's 255-byte limit must take.
+inline constexpr size_t kMaxFileNameBytes = 239;
 
 // True when `path` may name a listed or deleted file: 1 to 240 bytes, not starting with '/', no
 // control byte, 0x7F, '\', ':', '*', '?', '"', '<', '>' or '|', and every component accepted by
 // IsSafePathComponent (so no empty, "." or ".." component). Bytes 0x80-0xFF are allowed.
 bool IsSafeFilePath(std::string_view path);
+
+// True when no component of `path` is longer than kMaxFileNameBytes.
+bool FitsNameLimit(std::string_view path);
 
 // True when `path` can be reached below the game folder one component at a time, each folder on
 // the way opened through the one before it: not empty, not starting with '/', no NUL byte, and no

@@ -1,7 +1,10 @@
 #include "launcher/PatchPlan.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPaths.h"
@@ -15,9 +18,17 @@ namespace {
 constexpr const char* kTestFolderPrefix = "test_";
 constexpr const char* kUninstallerPath = "uninstall qyx.exe";
 
+constexpr std::string_view kLowerServerFiles = "server files/";
+
 // True when `path` lies in a test server's folder ("Server Files/test_<name>/...").
 bool InTestServerFolder(const std::string& path) {
     return LowerPath(ServerFolderOfPath(path)).rfind(kTestFolderPrefix, 0) == 0;
+}
+
+// For a lower-cased path in a test server's folder, "server files/test_<name>/<rest>": the path
+// "server files/<name>/<rest>" in the regular folder that the test copy was filled from.
+std::string RegularFolderPath(const std::string& lowerPath) {
+    return std::string(kLowerServerFiles) + lowerPath.substr(kLowerServerFiles.size() + std::strlen(kTestFolderPrefix));
 }
 
 bool PlanNameEndsWith(const std::string& text, const std::string& tail) {
@@ -35,17 +46,24 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     Plan plan;
     plan.ownProgramPath = options.ownProgramPath;
 
-    // Phase 1: listed files that are missing or differ.
+    // Phase 1: listed files that are missing or differ. Reading their hashes is the long part of
+    // planning: it ends at the deadline.
     for (const FileEntry& entry : list.files) {
+        if (std::chrono::steady_clock::now() >= options.deadline) {
+            plan.stopped = true;
+            return plan;
+        }
         const std::string server = ServerFolderOfPath(entry.path);
         if (InTestServerFolder(entry.path)) continue;
         const bool exists = !server.empty() && IsDirectory(JoinPath(gameFolder, "Server Files/" + server));
         if (!BelongsToServer(entry.path, chosenServerFolder, exists)) continue;
-        std::string sha256;
-        uint64_t size = 0;
-        if (GetLocalFileHash(state, gameFolder, entry.path, sha256, size) && size == entry.size &&
-            sha256 == entry.sha256)
-            continue;
+        bool stopped = false;
+        const bool current = MatchesListedFile(state, gameFolder, entry, options.deadline, stopped);
+        if (stopped) {
+            plan.stopped = true;
+            return plan;
+        }
+        if (current) continue;
         plan.downloads.push_back(entry);
         plan.totalBytes = SaturatingAdd(plan.totalBytes, entry.size);
     }
@@ -62,7 +80,10 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     }
 
     // Phase 3: the sweep of files the list does not name.
-    if (!list.sweep || !options.sweepAllowed || !IsInstallFolder(gameFolder)) return plan;
+    if (!list.sweep || !options.sweepAllowed || !IsInstallFolder(gameFolder)) {
+        plan.stopped = std::chrono::steady_clock::now() >= options.deadline;
+        return plan;
+    }
 
     std::vector<std::string> lowerListed;
     lowerListed.reserve(list.files.size());
@@ -87,9 +108,17 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         if (std::binary_search(lowerListed.begin(), lowerListed.end(), lower) ||
             std::binary_search(lowerDeletes.begin(), lowerDeletes.end(), lower))
             continue;
+        // What a test copy brought from the regular folder is the test server's data, whatever
+        // its name (".bin" data among it).
+        if (InTestServerFolder(path) &&
+            std::binary_search(lowerListed.begin(), lowerListed.end(), RegularFolderPath(lower)))
+            continue;
         if (!ownProgram.empty() && lower == ownProgram) continue;
         if (lower == kUninstallerPath) continue;
         if (lower.size() > 7 && PlanNameEndsWith(lower, kSetAsideSuffix)) continue;
+        // Temporaries go by their age alone (RemoveLeftoverTemporaries): another user's run may
+        // be writing this one.
+        if (lower.size() > 7 && PlanNameEndsWith(lower, kTemporarySuffix)) continue;
         if (IsProgramFile(path)) {
             plan.deletes.push_back(path);
             ++plan.programDeletes;
@@ -97,6 +126,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
             plan.deletes.push_back(path);
         }
     }
+    plan.stopped = std::chrono::steady_clock::now() >= options.deadline;
     return plan;
 }
 

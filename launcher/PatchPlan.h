@@ -2,6 +2,7 @@
 // from a verified patch list and the game folder. Planning only reads (and refreshes the hash
 // cache of the state); it changes nothing on disk.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct PlanOptions {
     bool sweepAllowed = false;    // the caller permits removing files the list does not name
     bool keepExtraFiles = false;  // the user keeps unnamed files that are not programs
     std::string ownProgramPath;   // the running program relative to the game folder ('/'), or ""
+    // Planning stops here (the run's budget covers it): the plan then has `stopped` set.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 struct Plan {
@@ -27,6 +30,7 @@ struct Plan {
     uint64_t programDeletes = 0;  // how many deletes are program or library files
     uint64_t totalBytes = 0;      // uncompressed bytes of the downloads
     std::string ownProgramPath;   // from the options: replacing or deleting it needs a restart
+    bool stopped = false;         // the deadline came first: the plan is incomplete, carry none of it out
 };
 
 // The sweep's own keep patterns.

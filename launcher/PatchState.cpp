@@ -1,10 +1,12 @@
 #include "launcher/PatchState.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
@@ -137,15 +139,16 @@ std::string WriteStateText(const State& state) {
 bool WriteState(const State& state, const std::string& path) {
     const std::string text = WriteStateText(state);
     CreateFolders(ParentFolder(path));
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = WriteStateText(fd, text);
+    bool ok = ::fchmod(fd, 0644) == 0 && WriteStateText(fd, text);
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (!ok) return false;
     bool setAside = false;
-    return ReplaceFile(temporary, path, setAside);
+    if (ok && ReplaceFile(temporary, path, setAside)) return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative) {
@@ -165,6 +168,25 @@ void UpdateCachedHash(State& state, const std::string& relative, uint64_t size, 
     state.entries.emplace_back(key, CachedHash{size, mtime, sha256});
     state.index.emplace(key, state.entries.size() - 1);
     state.indexedCount = state.entries.size();
+}
+
+bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
+                       std::chrono::steady_clock::time_point deadline, bool& stopped) {
+    const std::string full = JoinPath(gameFolder, entry.path);
+    uint64_t diskSize = 0, mtime = 0;
+    if (!GetFileSizeAndTime(full, diskSize, mtime) || diskSize != entry.size) return false;
+    if (const std::optional<CachedHash> cached = FindCachedHash(state, entry.path);
+        cached && cached->size == diskSize && cached->mtime == mtime)
+        return cached->sha256 == entry.sha256;
+    std::string digest;
+    uint64_t hashed = 0;
+    const auto late = [deadline, &stopped] {
+        stopped = stopped || std::chrono::steady_clock::now() >= deadline;
+        return stopped;
+    };
+    if (late() || !Sha256File(full, digest, hashed, late)) return false;
+    UpdateCachedHash(state, entry.path, hashed, mtime, digest);
+    return hashed == entry.size && digest == entry.sha256;
 }
 
 bool GetLocalFileHash(State& state, const std::string& gameFolder, const std::string& relative, std::string& sha256,

@@ -6,6 +6,7 @@
 //   version\t<decimal>
 //   f\t<size>\t<mtime>\t<sha256>\t<lower-cased relative path>     one per cached file
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -62,13 +63,21 @@ void ReadState(State& state, const std::string& path);
 void ReadStateText(State& state, std::string_view text);
 // The text of the state file for `state`.
 std::string WriteStateText(const State& state);
-// Writes the state to path + ".tmp", flushes it and renames it over `path`; true when replaced.
+// Writes the state into a temporary of its own beside `path` (path + ".<6 random characters>",
+// made exclusively, so that writers at once never share one), flushes it and renames it over
+// `path`; true when replaced. A failed write leaves no temporary behind.
 bool WriteState(const State& state, const std::string& path);
 
 // SHA-256 and size of the file `relative` under `gameFolder`, from the cache when its size and
 // last-write time are unchanged, else read (and cached). False for a missing file or a folder.
 bool GetLocalFileHash(State& state, const std::string& gameFolder, const std::string& relative, std::string& sha256,
                       uint64_t& size);
+// True when the file `entry.path` under `gameFolder` has the listed size and SHA-256. A file of
+// another size is never read (its size decides); otherwise the hash comes from the cache when its
+// size and last-write time are unchanged, else it is read (and cached). Reading ends once
+// `deadline` has passed: `stopped` is then set and the answer is false.
+bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
+                       std::chrono::steady_clock::time_point deadline, bool& stopped);
 // The first cache entry of `relative` (letter case ignored), if any.
 std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative);
 // Overwrites the entry of `relative` or appends one.

@@ -267,11 +267,29 @@ std::string GetPatchBaseUrl() {
     return base;
 }
 
+namespace {
+
+// The game folder as the system resolves it: two spellings of one folder (a link included) give
+// the same text, and so the same state file and update lock.
+std::string ResolvedGameFolder() {
+    const std::string folder = GetGameFolder();
+    std::string key = folder;
+    if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
+        key = resolved;
+        std::free(resolved);
+    }
+    return key;
+}
+
+}  // namespace
+
 std::string GetStateFilePath() {
     std::string folder = CurrentUpdaterOverrides().stateFolder;
     if (folder.empty()) folder = UserSettings::Instance().GetUserFilePath(kStateFolder);
     if (folder.empty() || folder.back() != '/') folder.push_back('/');
-    return folder + "state-" + patch::Sha256Text(GetPatchBaseUrl()).substr(0, 12) + ".txt";
+    // One per game folder and patch server: the state of one folder is no other folder's.
+    return folder + "state-" + patch::Sha256Text(ResolvedGameFolder() + "\n" + GetPatchBaseUrl()).substr(0, 12) +
+           ".txt";
 }
 
 void SetUpdateRunBudget(int budgetMs) { g_runBudgetMs.store(budgetMs > 0 ? budgetMs : kUpdateRunBudgetMs); }
@@ -281,13 +299,8 @@ int UpdateRunBudget() { return g_runBudgetMs.load(); }
 std::string GetUpdateLockPath() {
     const std::string state = GetStateFilePath();
     // Named after the game folder as the system resolves it: two spellings of one folder share it.
-    const std::string folder = GetGameFolder();
-    std::string key = folder;
-    if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
-        key = resolved;
-        std::free(resolved);
-    }
-    return state.substr(0, state.rfind('/') + 1) + "update-" + patch::Sha256Text(key).substr(0, 12) + ".lock";
+    return state.substr(0, state.rfind('/') + 1) + "update-" + patch::Sha256Text(ResolvedGameFolder()).substr(0, 12) +
+           ".lock";
 }
 
 std::string GetGameFolder() {
@@ -391,14 +404,21 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         g_status.listVersion = static_cast<int64_t>(list.version);
     }
     patch::RemoveOldCopies(gameFolder);
-    // Under the update lock no other run is writing: any temporary is a cut-off run's.
-    patch::RemoveLeftoverTemporaries(gameFolder);
+    // Under the update lock no other run of this user is writing, but another user's run on the
+    // same folder may be: only a temporary unchanged for longer than a run may last is a cut-off
+    // run's.
+    patch::RemoveLeftoverTemporaries(gameFolder, std::chrono::milliseconds(UpdateRunBudget()));
 
     patch::PlanOptions options;
     options.sweepAllowed = true;
     options.keepExtraFiles = UserSettings::Instance().GetKeepExtraFiles();
     options.ownProgramPath = GetOwnPathInGameFolder(GetOwnExePath());
+    options.deadline = deadline;
     const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
+    if (plan.stopped) {
+        patch::WriteState(state, statePath);  // the hashes read so far hold
+        return FailForTime("while planning");
+    }
     if (list.sweep && !patch::IsInstallFolder(gameFolder)) UpdateLog("cleanup skipped: no Game Files folder here");
 
     UpdateLog("version " + Decimal(list.version) + ", server folder '" + serverFolder +
@@ -428,8 +448,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     }
 
     SetUpdateStatus(kUpdateApplying, "");
-    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse)) {
+    std::vector<std::string> refused;
+    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse, &refused)) {
         patch::WriteState(state, statePath);
+        for (const std::string& why : refused) UpdateLog("refused: " + why);
         if (MillisecondsLeft(deadline) == 0) return FailForTime(error);
         UpdateLog("update failed: " + error);
         SetUpdateStatus(kUpdateFailed, error);

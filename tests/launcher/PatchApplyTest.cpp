@@ -3,13 +3,19 @@
 // deletions, progress, and a rerun after a failure.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <functional>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/PatchApply.h"
@@ -83,6 +89,24 @@ protected:
         return ok ? "ok" : error;
     }
 
+    // Runs the update through `fetcher`, collecting the refused entries; "ok" or the error text.
+    std::string ApplyThrough(const patch::Plan& plan, const patch::Fetcher& fetcher) {
+        std::string error;
+        refused.clear();
+        const bool ok = patch::ApplyUpdate(plan, game.Path(), kBase, fetcher, state, {}, error, inUse, &refused);
+        return ok ? "ok" : error;
+    }
+
+    // True when the cache would vouch for the file at `path` (size and time as on disk) with a
+    // hash that is not the file's own.
+    bool CacheLiesAbout(const std::string& path) {
+        uint64_t size = 0, mtime = 0;
+        if (!patch::GetFileSizeAndTime(game / path, size, mtime)) return false;
+        const auto cached = patch::FindCachedHash(state, path);
+        return cached && cached->size == size && cached->mtime == mtime &&
+               cached->sha256 != patch::Sha256Text(Get(game / path));
+    }
+
     bool AnyTemporary() {
         std::vector<std::string> all;
         patch::ListFiles(game.Path(), all);
@@ -97,6 +121,7 @@ protected:
     FakeServer server;
     patch::State state;
     std::vector<patch::Progress> reports;
+    std::vector<std::string> refused;
     bool inUse = true;
 };
 
@@ -206,13 +231,187 @@ TEST_F(PatchApplyTest, AWriteFailureLeavesNoTemporary) {
 TEST_F(PatchApplyTest, FolderAndReplaceFailures) {
     Put(game / "Server Files", "a file where a folder belongs");
     EXPECT_EQ(Apply(Plan()), "cannot create the folder for Server Files/Main/map.dat");
+    EXPECT_TRUE(Get(game / "morvane") == files[3].second) << "a refusal under Server Files holds nothing else back";
     std::filesystem::remove(game / "Server Files");
+    std::filesystem::remove(game / "morvane");
 
     Put(game / "morvane/inside", "a folder where the program belongs");
     patch::Plan plan;
     plan.downloads = {Entry("morvane")};
     EXPECT_EQ(Apply(plan), "cannot replace morvane (in use or no permission)");
     EXPECT_FALSE(Exists(game / "morvane.qyxnew"));
+}
+
+// A local user who can write into "Server Files" may block a server folder: a link or a plain
+// file where the folder belongs, or a folder where a file belongs. Each entry there is refused by
+// name, but every other entry is carried out (the program's own files included, wherever the list
+// puts them) and the run still fails.
+TEST_F(PatchApplyTest, ARefusalUnderServerFilesStopsNoOtherEntry) {
+    TempFolder outside;
+    Put(outside / "gone.txt", "theirs");
+    const std::string extra = Noise(400, 7);
+    server.Set("files/" + patch::Sha256Text(extra) + ".gz", Gzip(extra));
+    patch::Plan plan;
+    plan.downloads = {Entry("Game Files/v2data00.dda"),
+                      Entry("Server Files/Main/map.dat"),
+                      {patch::Sha256Text(extra), extra.size(), "Server Files/Main/extra.dat"},
+                      Entry("morvane")};
+    plan.deletes = {"Server Files/Main/gone.txt", "Game Files/old.txt"};
+    const std::string link = "a symbolic link was refused: Server Files/Main (on the way to ";
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+        std::vector<std::string> refused;
+    };
+    const std::vector<Case> cases = {
+        {"a file where the server folder belongs",
+         [&] { Put(game / "Server Files/Main", "blocker"); },
+         {"cannot create the folder for Server Files/Main/map.dat",
+          "cannot create the folder for Server Files/Main/extra.dat",
+          "cannot delete Server Files/Main/gone.txt (a file on the way)"}},
+        {"a link where the server folder belongs",
+         [&] {
+             patch::CreateFolders(game / "Server Files");
+             std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files/Main");
+         },
+         {link + "Server Files/Main/map.dat)", link + "Server Files/Main/extra.dat)",
+          link + "Server Files/Main/gone.txt)"}},
+        {"a folder where a server file belongs",
+         [&] {
+             Put(game / "Server Files/Main/map.dat/inside", "blocker");
+             Put(game / "Server Files/Main/gone.txt", "old");
+         },
+         {"cannot replace Server Files/Main/map.dat (in use or no permission)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(game / "Server Files");
+        std::filesystem::remove_all(game / "morvane");
+        Put(game / "Game Files/v2data00.dda", "old");
+        Put(game / "Game Files/old.txt", "old");
+        state = {};
+        c.block();
+        const auto outsideBefore = patch_test::FolderState(outside.Path());
+        const std::string result = ApplyThrough(plan, server.Fetcher());
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(result, c.refused.size() == 1 ? c.refused[0]
+                                                : c.refused[0] + " (and " + std::to_string(c.refused.size() - 1) +
+                                                      " more entries refused)");
+        EXPECT_TRUE(Get(game / "morvane") == files[3].second)
+            << "the program is installed whatever a data folder holds";
+        EXPECT_TRUE(Get(game / "Game Files/v2data00.dda") == files[0].second);
+        EXPECT_FALSE(Exists(game / "Game Files/old.txt")) << "the deletions go on too";
+        EXPECT_TRUE(patch::FindCachedHash(state, "morvane").has_value());
+        EXPECT_FALSE(patch::FindCachedHash(state, "Server Files/Main/map.dat").has_value());
+        EXPECT_EQ(patch_test::FolderState(outside.Path()), outsideBefore);
+        EXPECT_FALSE(AnyTemporary());
+        if (c.refused.size() == 1) {
+            EXPECT_TRUE(Get(game / "Server Files/Main/extra.dat") == extra);
+            EXPECT_FALSE(Exists(game / "Server Files/Main/gone.txt"));
+        }
+    }
+    std::filesystem::remove_all(game / "Server Files");
+
+    // Outside "Server Files" a refusal still ends the run at once.
+    std::filesystem::remove_all(game / "Game Files");
+    Put(game / "Game Files", "a file where a folder belongs");
+    std::filesystem::remove_all(game / "morvane");
+    EXPECT_EQ(ApplyThrough(plan, server.Fetcher()), "cannot create the folder for Game Files/v2data00.dda");
+    EXPECT_FALSE(Exists(game / "morvane"));
+}
+
+// A local user who sees a temporary's name renames a file of theirs over it while it downloads:
+// only the bytes this run wrote and verified are ever installed, and the listed hash is cached
+// only for them.
+TEST_F(PatchApplyTest, ATemporarySwappedDuringItsDownloadIsNeverInstalled) {
+    const std::string path = "Server Files/Main/map.dat";
+    const std::string theirs = "their bytes, of another size and hash";
+    server.piece = 256;
+    Put(game / path, "old");
+    Put(game / "theirs", theirs);
+    patch::Fetcher inner = server.Fetcher();
+    int swaps = 0;
+    const patch::Fetcher swapping = [&](const std::string& address, const patch::ByteSink& sink) {
+        return inner(address, [&](const char* data, size_t size) {
+            std::vector<std::string> all;
+            patch::ListFiles(game / "Server Files/Main", all);
+            for (const std::string& name : all)
+                if (name.size() > 7 && name.substr(name.size() - 7) == ".qyxnew" &&
+                    std::rename((game / "theirs").c_str(), (game / ("Server Files/Main/" + name)).c_str()) == 0)
+                    ++swaps;
+            return sink(data, size);
+        });
+    };
+    patch::Plan plan;
+    plan.downloads = {Entry(path)};
+    const std::string result = ApplyThrough(plan, swapping);
+    EXPECT_NE(Get(game / path), theirs) << "never the swapped-in bytes";
+    EXPECT_FALSE(CacheLiesAbout(path));
+    if (result == "ok") {
+        EXPECT_TRUE(Get(game / path) == files[2].second);
+    } else {
+        // Where the system has no unnamed files, the temporary has a name while it downloads.
+        EXPECT_EQ(result, "the temporary file of " + path + " was replaced by another program during the update");
+        EXPECT_EQ(swaps, 1);
+        EXPECT_EQ(Get(game / path), "old");
+    }
+}
+
+std::string g_swapIn;        // renamed over the temporary at the moment it is installed
+bool g_removeFirst = false;  // or the temporary is removed then
+int SwappingRename(const char* from, const char* to) {
+    const std::string source = from;
+    if (source.size() > 7 && source.substr(source.size() - 7) == ".qyxnew") {
+        if (!g_swapIn.empty()) ::rename(g_swapIn.c_str(), from);
+        if (g_removeFirst) ::unlink(from);
+        g_swapIn.clear();
+        g_removeFirst = false;
+    }
+    return ::rename(from, to);
+}
+
+class PatchApplyRaces : public PatchApplyTest {
+protected:
+    void SetUp() override {
+        PatchApplyTest::SetUp();
+        patch::SetFileSystemCallsForTesting({SwappingRename, nullptr});
+    }
+    void TearDown() override {
+        patch::SetFileSystemCallsForTesting({});
+        g_swapIn.clear();
+        g_removeFirst = false;
+    }
+};
+
+// The swap comes at the last moment, between the checks and the rename: the installed name is not
+// the file this run wrote, so it is taken away again, its hash is not cached, and the run says so.
+TEST_F(PatchApplyRaces, AFileSwappedInAtItsInstallationIsTakenAwayAgain) {
+    const std::string path = "Game Files/v2data00.dda";
+    Put(game / path, "old");
+    Put(game / "theirs", "their bytes");
+    g_swapIn = game / "theirs";
+    patch::Plan plan;
+    plan.downloads = {Entry(path), Entry("morvane")};
+    EXPECT_EQ(ApplyThrough(plan, server.Fetcher()),
+              "the temporary file of " + path + " was replaced by another program during the update");
+    EXPECT_NE(Get(game / path), "their bytes");
+    EXPECT_FALSE(CacheLiesAbout(path));
+    EXPECT_FALSE(patch::FindCachedHash(state, path).has_value());
+    EXPECT_FALSE(AnyTemporary());
+}
+
+// Another run (of another user, whose update lock is not this one's) removed the temporary: the
+// run says what happened rather than blaming a file in use.
+TEST_F(PatchApplyRaces, ATemporaryThatVanishedIsSaidSo) {
+    const std::string path = "Game Files/v2data00.dda";
+    Put(game / path, "old");
+    g_removeFirst = true;
+    patch::Plan plan;
+    plan.downloads = {Entry(path)};
+    EXPECT_EQ(ApplyThrough(plan, server.Fetcher()),
+              "the temporary file of " + path + " vanished during the update (another program removed it)");
+    EXPECT_EQ(Get(game / path), "old");
+    EXPECT_FALSE(patch::FindCachedHash(state, path).has_value());
 }
 
 int g_busyRenames = 0;
@@ -476,6 +675,24 @@ TEST_F(PatchApplyTest, RefusesAPlanWithUnsafeEntriesBeforeTouchingAnything) {
     plan.downloads[0].sha256 = "../../x";
     EXPECT_EQ(Apply(plan), "unsafe entry in the update plan: morvane");
     EXPECT_TRUE(server.asked.empty());
+}
+
+// Temporaries that a run may still be writing (another user's run holds no lock of this user's)
+// stay; only those that no run can own any more, unchanged for longer than a run may last, go,
+// wherever they lie. The last change counts, which no one can date back or ahead: a file given a
+// last-write time in the future goes too.
+TEST(PatchLeftovers, OnlyTemporariesOlderThanARunGo) {
+    TempFolder game;
+    const std::vector<std::string> old = {"deep/b.dda.x1Y2z3W4.QYXNEW", "c.qyxnew", "future.qyxnew"};
+    const std::vector<std::string> young = {"a.Ab3dE6gH.qyxnew", "d/e.qyxnew"};
+    for (const std::string& path : old) Put(game / path, "half");
+    const struct timespec ahead[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (game / "future.qyxnew").c_str(), ahead, 0), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    for (const std::string& path : young) Put(game / path, "being written");
+    patch::RemoveLeftoverTemporaries(game.Path(), std::chrono::milliseconds(1000));
+    for (const std::string& path : old) EXPECT_FALSE(Exists(game / path)) << path;
+    for (const std::string& path : young) EXPECT_TRUE(Exists(game / path)) << path;
 }
 
 TEST(PatchOldCopies, RemovesSetAsideCopiesAnywhere) {

@@ -74,8 +74,25 @@ TEST(PatchList, RefusalsAndTheirLineNumbers) {
          "a file is listed twice"},
         {"listed and deleted", kHead + "file\t" + kSha + "\t1\tGame Files/a.dda\ndelete\tGAME FILES/A.DDA\n",
          "a file is both listed and deleted: GAME FILES/A.DDA"},
+        {"name of 240 bytes", kHead + "file\t" + kSha + "\t1\t" + std::string(240, 'n') + "\n",
+         "line 3: a file name of 240 bytes or more cannot be installed: " + std::string(240, 'n')},
     };
     for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.error) << c.name;
+}
+
+// A file is installed through a temporary beside it, whose name is 16 bytes longer: a name that
+// leaves it no room under the system's 255-byte limit is refused when the list is read.
+TEST(PatchList, FileNamesLeaveRoomForTheTemporary) {
+    const std::string longest(239, 'n');
+    patch::List list;
+    ASSERT_EQ(Parse(kHead + "file\t" + kSha + "\t1\t" + longest + "\nfile\t" + kSha + "\t1\tsub/" +
+                        std::string(236, 'm') + "\ndelete\t" + std::string(240, 'd') + "\n",
+                    &list),
+              "ok")
+        << "239 bytes fit, and a deletion needs no temporary";
+    EXPECT_EQ(list.files.size(), 2u);
+    EXPECT_EQ(Parse(kHead + "file\t" + kSha + "\t1\ta.dda\n\nfile\t" + kSha + "\t1\tN" + longest + "\n"),
+              "line 5: a file name of 240 bytes or more cannot be installed: N" + longest);
 }
 
 TEST(PatchList, StopsAtTheFirstBadLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -107,28 +108,64 @@ TEST_F(PatchPlanTest, DeletesAndSweeps) {
     const patch::Plan plan = PlanFor("Main", sweeping);
     EXPECT_EQ(plan.deletes,
               (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Server Files/test_Main/prog.exe",
-                                        "Settings/tool.dll", "notes.txt", "sub/uninstall qyx.exe", "sub/x.qyxnew"}))
-        << "kept: the own program in any case, the top-level uninstaller, .qyxold copies, Settings/, top-level "
-           ".qyxnew and server folders' data, test_ folders' included; an unnamed program goes wherever it lies";
+                                        "Settings/tool.dll", "notes.txt", "sub/uninstall qyx.exe"}))
+        << "kept: the own program in any case, the top-level uninstaller, .qyxold copies, .qyxnew temporaries "
+           "(another run may be writing them; the leftover removal takes them once no run can), Settings/ and "
+           "server folders' data, test_ folders' included; an unnamed program goes wherever it lies";
     EXPECT_EQ(plan.programDeletes, 5u);
 }
 
 // A test server's folder is swept by the same rules as any other: its data stays (the server
-// folders' keep pattern), an unnamed program or library goes, also when extra files are kept.
+// folders' keep pattern), an unnamed program or library goes, also when extra files are kept. What
+// the test copy brought from the regular folder is the test server's data, whatever its name: a
+// file that the list names under "<name>/" stays in "test_<name>/", a program extension (".bin")
+// included.
 TEST_F(PatchPlanTest, TestServerFoldersAreSweptLikeAnyOther) {
     Put(game / "Server Files/test_Main/hook.dll", "x");
     Put(game / "Server Files/TEST_Other/deep/aux.asi", "x");
+    for (const char* path : {"Server Files/test_Main/CliItmPD.bin", "Server Files/test_Main/Deep/SmoothTiles.BIN",
+                             "Server Files/test_Main/other.bin", "Server Files/test_Other/CliItmPD.bin",
+                             "Server Files/test_Main/sub/CliItmPD.bin"})
+        Put(game / path, "copied");
+    for (const char* listed : {"Server Files/Main/CliItmPD.bin", "server files/MAIN/deep/smoothtiles.bin"})
+        list.files.push_back({patch::Sha256Text("x"), 1, listed});
     patch::PlanOptions keepExtra = sweeping;
     keepExtra.keepExtraFiles = true;
     for (const patch::PlanOptions& options : {sweeping, keepExtra}) {
         const patch::Plan plan = PlanFor("Main", options);
         for (const char* program : {"Server Files/TEST_Other/deep/aux.asi", "Server Files/test_Main/hook.dll",
-                                    "Server Files/test_Main/prog.exe"})
-            EXPECT_NE(std::find(plan.deletes.begin(), plan.deletes.end(), program), plan.deletes.end()) << program;
-        EXPECT_EQ(std::find(plan.deletes.begin(), plan.deletes.end(), "Server Files/test_Main/x.dat"),
-                  plan.deletes.end())
-            << "the list's own deletion skips test_ folders, and the sweep keeps server data";
+                                    "Server Files/test_Main/prog.exe", "Server Files/test_Main/other.bin",
+                                    "Server Files/test_Other/CliItmPD.bin", "Server Files/test_Main/sub/CliItmPD.bin"})
+            EXPECT_TRUE(std::find(plan.deletes.begin(), plan.deletes.end(), program) != plan.deletes.end()) << program;
+        for (const char* data : {"Server Files/test_Main/x.dat", "Server Files/test_Main/CliItmPD.bin",
+                                 "Server Files/test_Main/Deep/SmoothTiles.BIN"})
+            EXPECT_TRUE(std::find(plan.deletes.begin(), plan.deletes.end(), data) == plan.deletes.end())
+                << data << ": the list's own deletion skips test_ folders, the sweep keeps server data and what the "
+                << "list names in the regular folder";
     }
+}
+
+// A local file of another size than the listed one is planned without reading it: an enormous
+// file (a sparse one takes no room on disk) costs nothing to plan.
+TEST_F(PatchPlanTest, AFileOfAnotherSizeIsNotHashed) {
+    Put(game / "Game Files/a.dda", "aaaaa");  // listed with 4 bytes
+    patch::State state;
+    const patch::Plan plan = patch::PlanUpdate(list, game.Path(), "Main", state, sweeping);
+    EXPECT_EQ(Paths(plan.downloads), (std::vector<std::string>{"Game Files/a.dda", "Game Files/b.dda",
+                                                               "Game Files/c.dda", "Server Files/Other/o.dat"}));
+    EXPECT_FALSE(patch::FindCachedHash(state, "Game Files/a.dda").has_value()) << "its size alone decided";
+    EXPECT_TRUE(patch::FindCachedHash(state, "Game Files/b.dda").has_value()) << "same size: the hash decides";
+}
+
+// Planning stops at the run's deadline, hashing included: what it planned so far is no plan.
+TEST_F(PatchPlanTest, PlanningStopsAtTheDeadline) {
+    patch::PlanOptions late = sweeping;
+    late.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    patch::State state;
+    const patch::Plan plan = patch::PlanUpdate(list, game.Path(), "Main", state, late);
+    EXPECT_TRUE(plan.stopped);
+    EXPECT_TRUE(state.entries.empty()) << "nothing hashed past the deadline";
+    EXPECT_FALSE(PlanFor("Main", sweeping).stopped);
 }
 
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {

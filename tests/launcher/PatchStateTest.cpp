@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/PatchState.h"
@@ -169,6 +172,33 @@ TEST(PatchState, WritesThroughATemporaryFileAndReadsBack) {
     Put(dir / "file", "x");
     EXPECT_FALSE(patch::WriteState(state, dir / "file/state.txt")) << "a path under a file";
     EXPECT_EQ(Get(path), "version\t4\nf\t7\t8\t" + kShaB + "\tgame files/a.dda\nf\t1\t2\t" + kShaB + "\tb\n");
+}
+
+// Several runs may write state files into one folder at once (one per game folder, but also two
+// processes of one folder's run): each writes through a temporary of its own, so the file is always
+// one writer's whole text and no temporary stays behind.
+TEST(PatchState, WritersAtOnceLeaveOneWholeFile) {
+    TempFolder dir;
+    const std::string path = dir / "patch/state-0123456789ab.txt";
+    constexpr int kWriters = 8;
+    std::vector<patch::State> states(kWriters);
+    std::vector<std::string> texts;
+    for (int w = 0; w < kWriters; ++w) {
+        states[w].version = static_cast<uint64_t>(w + 1);
+        for (int i = 0; i < 4000 + 500 * w; ++i)
+            patch::UpdateCachedHash(states[w], "Game Files/f" + std::to_string(i) + ".dda", i, w, kShaA);
+        texts.push_back(patch::WriteStateText(states[w]));
+    }
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w) writers.emplace_back([&, w] { patch::WriteState(states[w], path); });
+        for (std::thread& t : writers) t.join();
+        EXPECT_TRUE(std::find(texts.begin(), texts.end(), Get(path)) != texts.end()) << "round " << round;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "patch"))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"state-0123456789ab.txt"}) << "round " << round;
+    }
 }
 
 TEST(PatchState, EntriesAddedDirectlyAreFound) {

@@ -328,17 +328,26 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     EXPECT_FALSE(GetUpdateStatus().timedOut);
 }
 
-// A run cut off mid-download leaves its own temporary, which no later run reuses: the next run
-// removes every temporary, wherever the sweep would keep it.
+// A run cut off mid-download leaves its own temporary, which no later run reuses: a later run
+// removes every temporary unchanged for longer than a run's budget (no run can still be writing
+// it), wherever the sweep would keep it. A younger one may be a live run's of another user of the
+// same game folder, whose update lock is not this user's: it stays, and the sweep leaves it too.
 TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
-    Publish();
+    Publish({}, 1, true);
     for (const auto& [path, content] : files) Put(game / path, content);
-    for (const char* leftover :
-         {"Game Files/v2data00.dda.Ab3dE6gH.qyxnew", "Server Files/Main/map.dat.qyxnew", "morvane.x1Y2z3W4.qyxnew"})
-        Put(game / leftover, "half");
+    const std::vector<std::string> old = {"Game Files/v2data00.dda.Ab3dE6gH.qyxnew", "Server Files/Main/map.dat.qyxnew",
+                                          "morvane.x1Y2z3W4.qyxnew"};
+    const std::vector<std::string> young = {"Game Files/v2data00.dda.Qw3rT5yU.qyxnew",
+                                            "Server Files/Main/map.dat.Zz9yY8xX.qyxnew"};
+    for (const std::string& leftover : old) Put(game / leftover, "half");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    for (const std::string& live : young) Put(game / live, "being written");
+    SetUpdateRunBudget(2000);
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
-    EXPECT_FALSE(AnyTemporaryUnder(game.Path())) << ::testing::PrintToString(Snapshot(game.Path()));
+    SetUpdateRunBudget(0);
+    for (const std::string& leftover : old) EXPECT_FALSE(Exists(game / leftover)) << leftover;
+    for (const std::string& live : young) EXPECT_EQ(Get(game / live), "being written") << live;
 }
 
 // However steadily a server keeps sending, one run lasts no longer than its budget: it stops with
@@ -365,6 +374,96 @@ TEST_F(UpdaterFixture, ARunStopsAtItsBudget) {
               0u)
         << lines.back().text;
     EXPECT_FALSE(AnyTemporaryUnder(game.Path()));
+}
+
+// Planning is part of the run: a listed file that takes long to read (here an enormous sparse
+// file of the listed size, so its hash must be read) stops the run at its budget, as a slow
+// download would.
+TEST_F(UpdaterFixture, PlanningIsInsideTheRunsBudget) {
+    patch::List list;
+    list.version = 1;
+    const uint64_t huge = uint64_t{16} << 30;
+    list.files = {{std::string(64, '0'), huge, "Game Files/huge.dda"}};
+    const std::string text = patch::WriteList(list);
+    std::string signature;
+    ASSERT_TRUE(patch::SignList(patch_test::TestKeys().privateHex, text, signature));
+    patch_test::Put(release / "manifest.txt", text);
+    patch_test::Put(release / "manifest.sig", signature);
+    {
+        const int fd = ::open((game / "Game Files/huge.dda").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(huge)), 0);
+        ::close(fd);
+    }
+    SetUpdateRunBudget(1000);
+    const auto start = std::chrono::steady_clock::now();
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetUpdateRunBudget(0);
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(GetUpdateStatus().timedOut);
+    EXPECT_EQ(PatchLines().back().text,
+              "patch: update stopped: the update took longer than 1.0 seconds and was stopped (while planning)");
+}
+
+// A local user who can write into "Server Files" puts a link where a server folder belongs: its
+// entries are refused, each by name in the trace, while the program and the game data are still
+// brought up to date; the run fails for the refused entries.
+TEST_F(UpdaterFixture, AServerFolderBlockedByANeighbourHoldsNoProgramBack) {
+    files["morvane"] = "new program";
+    Publish();
+    Put(game / "morvane", "old program");
+    patch_test::TempFolder outside;
+    std::filesystem::create_directories(game / "Server Files");
+    std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files/Main");
+    UpdaterOverrides o = Overrides();
+    o.ownExePath = game / "morvane";
+    SetUpdaterOverridesForTesting(o);
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(Get(game / "morvane"), "new program");
+    EXPECT_EQ(Get(game / "Game Files/v2data00.dda"), files.at("Game Files/v2data00.dda"));
+    const std::string why = "a symbolic link was refused: Server Files/Main (on the way to Server Files/Main/map.dat)";
+    const std::vector<LoggedLine> lines = PatchLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), LoggedLine{kUpdateApplying, "patch: refused: " + why}), lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back().text, "patch: update failed: " + why);
+    EXPECT_EQ(GetUpdateStatus().message, why);
+    EXPECT_TRUE(patch_test::FolderState(outside.Path()).empty());
+}
+
+// Each game folder keeps its own installed state: eight folders updated at once must not share one
+// file (each would overwrite the others' version and hashes), nor may one folder's version refuse
+// another folder's update. Two spellings of one folder share it, as they share its update lock.
+TEST_F(UpdaterFixture, EachGameFolderHasItsOwnStateFile) {
+    Publish({}, 2);
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    const std::string first = GetStateFilePath();
+    EXPECT_EQ(first.rfind(stateFolder.Path() + "/state-", 0), 0u) << first;
+
+    patch_test::TempFolder second;
+    std::filesystem::create_directories(second / "Game Files");
+    UpdaterOverrides o = Overrides();
+    o.gameFolder = second.Path();
+    SetUpdaterOverridesForTesting(o);
+    EXPECT_NE(GetStateFilePath(), first);
+    Publish({}, 1);  // this folder has never been updated: an older release is still news to it
+    ClearLines();
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate) << ::testing::PrintToString(PatchLines());
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(second / path), content) << path;
+    patch::State state;
+    patch::ReadState(state, first);
+    EXPECT_EQ(state.version, 2u) << "the first folder's state is its own";
+
+    const std::string secondState = GetStateFilePath();
+    std::filesystem::create_directory_symlink(second.Path(), game / "another spelling");
+    o.gameFolder = game / "another spelling";
+    SetUpdaterOverridesForTesting(o);
+    EXPECT_EQ(GetStateFilePath(), secondState);
 }
 
 TEST_F(UpdaterFixture, FailedDownloadFailsTheRunWithItsReason) {
@@ -479,8 +578,12 @@ TEST_F(UpdaterFixture, PatchServerAddressFromTheSettings) {
     settings.SetPatchUrl("https://patch.example/live/");
     EXPECT_EQ(GetStateFilePath(), first);
     const std::string name = first.substr(first.rfind('/') + 1);
-    EXPECT_EQ(name, "state-" + patch::Sha256Text("https://patch.example/live/").substr(0, 12) + ".txt");
+    EXPECT_EQ(name.size(), 22u) << name;
+    EXPECT_EQ(name.rfind("state-", 0), 0u) << name;
+    EXPECT_EQ(name.substr(18), ".txt");
     EXPECT_EQ(first.substr(0, first.rfind('/')), settings.GetUserFilePath("patch"));
+    settings.SetPatchUrl("https://patch.example/other/");
+    EXPECT_NE(GetStateFilePath(), first) << "one state file per patch server too";
     settings.SetPatchUrl("");
 }
 
