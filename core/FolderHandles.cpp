@@ -60,6 +60,30 @@ void WalkDir(DIR* dir, const std::string& prefix, int levels, const OpenFolderVi
     }
 }
 
+// Removes the entry `name` of the open folder `parent`. Anything but a folder (a file, a symbolic
+// link, a FIFO, a socket) goes itself, never followed; a folder is opened without following a link
+// and emptied through its own descriptor first, every entry whatever its kind (a link left inside
+// would keep the folder from going), down to `levels` levels.
+void RemoveEntryAt(int parent, const std::string& name, int levels) {
+    if (::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT) return;
+    if (levels < 0) return;
+    const int folder = OpenFolderAt(parent, name);
+    if (folder < 0) return;
+    DIR* dir = ::fdopendir(folder);
+    if (!dir) {
+        ::close(folder);
+        return;
+    }
+    std::vector<std::string> names;
+    while (struct dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (!entry.empty() && entry != "." && entry != "..") names.push_back(entry);
+    }
+    for (const std::string& entry : names) RemoveEntryAt(::dirfd(dir), entry, levels - 1);
+    ::closedir(dir);
+    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
 }  // namespace
 
 int OpenFolderAt(int parent, const std::string& name) {
@@ -86,19 +110,7 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
 
 bool RemoveTreeAt(int parent, const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
-    const int folder = OpenFolderAt(parent, name);
-    if (folder < 0) {
-        // Not a folder (a file, a link, or nothing): the entry itself goes.
-        return ::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT;
-    }
-    // Everything inside, each through the open folder that holds it, then the folder itself. A
-    // subfolder swapped for a link meanwhile is removed as the link it became.
-    WalkOpenFolder(folder, "", kRemoveLevels,
-                   [](int holder, const std::string& entry, const std::string&, bool isFolder) {
-                       if (::unlinkat(holder, entry.c_str(), isFolder ? AT_REMOVEDIR : 0) != 0 && isFolder)
-                           ::unlinkat(holder, entry.c_str(), 0);
-                   });
-    ::close(folder);
-    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT ||
-           ::unlinkat(parent, name.c_str(), 0) == 0;
+    RemoveEntryAt(parent, name, kRemoveLevels);
+    struct stat st;
+    return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }

@@ -25,6 +25,7 @@ using OpenFolderVisit =
 bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit);
 
 // Removes the entry `name` of the open folder `parent`: a file or a symbolic link itself, or a
-// folder with everything inside it, each removal made through the open folder that holds the entry.
-// True when nothing stands at `name` afterwards.
+// folder with everything inside it (links, FIFOs and the like as themselves, never followed), each
+// removal made through the open folder that holds the entry. True when nothing stands at `name`
+// afterwards.
 bool RemoveTreeAt(int parent, const std::string& name);

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/DebugLog.h"
 #include "core/FolderHandles.h"
@@ -286,54 +290,123 @@ private:
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+constexpr size_t kCopyBlock = 1u << 16;
+
+bool AllZero(const char* bytes, size_t count) {
+    return count == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0);
+}
+
+bool IsSpaceError(int error) { return error == ENOSPC || error == EDQUOT; }
+
 // Copies the regular file `name` of the open folder `from` to a new file of that name in the open
-// folder `to`, with the source's permission bits. A source that became a link or anything but a
-// regular file since it was listed is left out (answers true); a target is only ever made new.
-bool CopyFileAt(int from, int to, const std::string& name) {
+// folder `to`, with the source's permission bits, writing only what holds data: the source's holes
+// (and any block of zeros) stay holes, the length is set at the end. `done` hears how far into the
+// file the copy got. A source that became a link or anything but a regular file since it was
+// listed is left out. 0, or the errno of the failure (a target is only ever made new).
+int CopyFileAt(int from, int to, const std::string& name, const std::function<void(int64_t)>& done) {
     OpenFd in(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (in.Get() < 0) return errno == ELOOP || errno == ENOENT;
+    if (in.Get() < 0) return errno == ELOOP || errno == ENOENT ? 0 : errno;
     struct stat st;
-    if (::fstat(in.Get(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode)) return true;
+    if (::fstat(in.Get(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return 0;
     OpenFd out(::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.Get() < 0) return false;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out.Get(), buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
-            done += put;
+    if (out.Get() < 0) return errno;
+    std::vector<char> buffer(kCopyBlock);
+    off_t size = st.st_size;
+    for (off_t pos = 0; pos < size;) {
+        off_t data = ::lseek(in.Get(), pos, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // nothing but a hole is left
+        if (data < 0) data = pos;               // holes cannot be told here: read it all
+        off_t hole = ::lseek(in.Get(), data, SEEK_HOLE);
+        if (hole <= data || hole > size) hole = size;
+        for (off_t at = data; at < hole;) {
+            const size_t want = static_cast<size_t>(std::min<off_t>(off_t(kCopyBlock), hole - at));
+            const ssize_t got = ::pread(in.Get(), buffer.data(), want, at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return errno;
+            if (got == 0) {  // the source shrank meanwhile: the copy ends where it did
+                size = hole = at;
+                break;
+            }
+            if (!AllZero(buffer.data(), static_cast<size_t>(got))) {
+                for (ssize_t put = 0; put < got;) {
+                    const ssize_t n =
+                        ::pwrite(out.Get(), buffer.data() + put, static_cast<size_t>(got - put), at + put);
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n <= 0) return n < 0 ? errno : EIO;
+                    put += n;
+                }
+            }
+            at += got;
+            if (done) done(at);
         }
+        pos = hole;
     }
-    return ::fchmod(out.Get(), st.st_mode & 0777) == 0;
+    if (::ftruncate(out.Get(), size) != 0) return errno;
+    if (done) done(st.st_size);
+    return ::fchmod(out.Get(), st.st_mode & 0777) == 0 ? 0 : errno;
+}
+
+// The regular files at the top of the open folder `source`, what they take on its disk (their
+// blocks, not their lengths: a sparse file is copied with its holes) and their lengths.
+struct SourceFiles {
+    std::vector<std::string> names;
+    uint64_t allocated = 0;
+    int64_t length = 0;
+};
+
+bool ListSourceFiles(int source, SourceFiles& list) {
+    return WalkOpenFolder(source, "", 0, [&](int folder, const std::string& name, const std::string&, bool isFolder) {
+        struct stat st;
+        if (isFolder || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+        list.names.push_back(name);
+        list.allocated += static_cast<uint64_t>(st.st_blocks) * 512u;
+        list.length += st.st_size;
+    });
 }
 
 // Fills the new folder `testName` in the open "Server Files" folder with the files at the top of
 // its folder `regularName`, through a scratch folder that becomes the test folder only once it is
 // complete. Every folder is worked on through its open descriptor: a scratch folder swapped for a
 // link (or a source file swapped for one) while the copy runs leads no write or read elsewhere.
-bool FillTestFolder(int serverFiles, const std::string& regularName, const std::string& testName) {
+// Nothing is made when the files would take more than the disk has free.
+TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName, const std::string& testName,
+                                const TestFolderCopyHooks& hooks) {
+    using Result = TestFolderResult;
     OpenFd source(OpenFolderAt(serverFiles, regularName));
-    if (source.Get() < 0) return false;
+    if (source.Get() < 0) return Result::kFailed;
     const std::string scratchName = testName + ".partial";
     // A scratch folder left by a copy that was cut off goes first (a link there is removed itself).
-    if (!RemoveTreeAt(serverFiles, scratchName)) return false;
-    if (::mkdirat(serverFiles, scratchName.c_str(), 0755) != 0) return false;
+    if (!RemoveTreeAt(serverFiles, scratchName)) return Result::kFailed;
+    SourceFiles files;
+    if (!ListSourceFiles(source.Get(), files)) return Result::kFailed;
+    uint64_t freeBytes = 0;
+    const bool toldFree = hooks.freeBytes ? hooks.freeBytes(serverFiles, freeBytes)
+                                          : UserSettings::FreeBytesInFolder(serverFiles, freeBytes);
+    if (toldFree && files.allocated > freeBytes) {
+        DEBUG_LOG("The test server folder %s needs %llu bytes, %llu are free", testName.c_str(),
+                  static_cast<unsigned long long>(files.allocated), static_cast<unsigned long long>(freeBytes));
+        return Result::kNoSpace;
+    }
+    if (::mkdirat(serverFiles, scratchName.c_str(), 0755) != 0)
+        return IsSpaceError(errno) ? Result::kNoSpace : Result::kFailed;
     OpenFd scratch(OpenFolderAt(serverFiles, scratchName));
     struct stat made;
-    if (scratch.Get() < 0 || ::fstat(scratch.Get(), &made) != 0) return false;
+    if (scratch.Get() < 0 || ::fstat(scratch.Get(), &made) != 0) return Result::kFailed;
 
-    bool ok = true;
-    const bool listed = WalkOpenFolder(source.Get(), "", 0,
-                                       [&](int folder, const std::string& name, const std::string&, bool isFolder) {
-                                           if (ok && !isFolder) ok = CopyFileAt(folder, scratch.Get(), name);
-                                       });
-    ok = ok && listed;
+    const int64_t fileCount = static_cast<int64_t>(files.names.size());
+    int64_t before = 0;
+    int error = 0;
+    for (size_t i = 0; i < files.names.size() && error == 0; ++i) {
+        int64_t reached = 0;
+        error = CopyFileAt(source.Get(), scratch.Get(), files.names[i], [&](int64_t at) {
+            reached = at;
+            if (hooks.progress)
+                hooks.progress(int64_t(i) + 1, fileCount, std::min(before + at, files.length), files.length);
+        });
+        before += reached;
+    }
+    bool ok = error == 0;
     if (ok) {
         // Renamed only while the scratch name still holds the folder filled here, and never over an
         // existing test folder.
@@ -353,31 +426,52 @@ bool FillTestFolder(int serverFiles, const std::string& regularName, const std::
         if (::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
             ::unlinkat(serverFiles, scratchName.c_str(), AT_REMOVEDIR);
     }
-    return ok;
+    if (ok) return Result::kReady;
+    return IsSpaceError(error) ? Result::kNoSpace : Result::kFailed;
 }
 
 }  // namespace
 
-bool UserSettings::PrepareTestServerFolder(const std::string& server) const {
-    if (!IsTestServerName(server)) return true;
+bool UserSettings::FreeBytesInFolder(int folder, uint64_t& bytes) {
+    struct statvfs vfs;
+    if (::fstatvfs(folder, &vfs) != 0) return false;
+    bytes = static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+    return true;
+}
+
+bool UserSettings::NeedsTestServerFolder(const std::string& server) const {
+    if (!IsTestServerName(server)) return false;
+    const std::string testName = kTestFolderPrefix + BareServerName(server);
+    const std::string regularName = GetServerFolder(server);
+    // An unsafe name is refused by the copy itself.
+    if (!IsSafePathComponent(testName) || !IsSafePathComponent(regularName)) return true;
+    const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
+    return !IsFolder(Join(serverFiles, testName)) && IsFolder(Join(serverFiles, regularName));
+}
+
+TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server,
+                                                       const TestFolderCopyHooks& hooks) const {
+    if (!IsTestServerName(server)) return TestFolderResult::kReady;
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
     const std::string testName = kTestFolderPrefix + BareServerName(server);
     const std::string regularName = GetServerFolder(server);
     if (!IsSafePathComponent(testName) || !IsSafePathComponent(regularName)) {
         DEBUG_LOG("Test server folder refused for %s", server.c_str());
-        return false;
+        return TestFolderResult::kFailed;
     }
     const std::string testFolder = Join(serverFiles, testName);
     const std::string regularFolder = Join(serverFiles, regularName);
-    if (IsFolder(testFolder) || !IsFolder(regularFolder)) return true;
+    if (IsFolder(testFolder) || !IsFolder(regularFolder)) return TestFolderResult::kReady;
 
     // The install folder is taken as the player named it; "Server Files" and everything below it
     // are opened without following a link.
     OpenFd install(::open(installFolder_.empty() ? "." : installFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     OpenFd files(install.Get() < 0 ? -1 : OpenFolderAt(install.Get(), kServerFilesFolder));
-    const bool ok = files.Get() >= 0 && FillTestFolder(files.Get(), regularName, testName);
-    if (!ok) DEBUG_LOG("Cannot fill the test server folder %s from %s", testFolder.c_str(), regularFolder.c_str());
-    return ok;
+    const TestFolderResult result =
+        files.Get() >= 0 ? FillTestFolder(files.Get(), regularName, testName, hooks) : TestFolderResult::kFailed;
+    if (result != TestFolderResult::kReady)
+        DEBUG_LOG("Cannot fill the test server folder %s from %s", testFolder.c_str(), regularFolder.c_str());
+    return result;
 }
 
 void UserSettings::SetServerName(const std::string& name) {

@@ -13,11 +13,26 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/IniStore.h"
+
+// How filling a test server's folder went: ready (filled now, there already, or nothing to fill
+// it from), failed, or refused because its files would take more than the disk has free.
+enum class TestFolderResult { kReady, kFailed, kNoSpace };
+
+// What a test folder copy tells and asks while it runs; its caller fills them for that copy.
+struct TestFolderCopyHooks {
+    // After each block: the file under way (from 1) of the files, and the bytes gone through of all
+    // their lengths.
+    std::function<void(int64_t file, int64_t files, int64_t bytesDone, int64_t bytesTotal)> progress;
+    // The bytes the user may still write on the disk of the open folder; false when that cannot be
+    // told. Empty: UserSettings::FreeBytesInFolder.
+    std::function<bool(int folder, uint64_t& bytes)> freeBytes;
+};
 
 class UserSettings {
 public:
@@ -93,9 +108,16 @@ public:
     // For a "[t]" name: the server-folders.ini entry of the rest (trimmed, lower-cased) or that
     // rest; otherwise FindServerFolder.
     std::string GetServerFolder(const std::string& server) const;
-    // Copies the plain files of the regular folder into a missing test folder. False only when
-    // the copy fails (or a folder name is unsafe).
-    bool PrepareTestServerFolder(const std::string& server) const;
+    // fstatvfs of the open folder: the bytes an unprivileged user may still write on its disk.
+    static bool FreeBytesInFolder(int folder, uint64_t& bytes);
+    // Whether a connection to `server` first needs its test folder filled: a "[t]" name whose test
+    // folder is missing while its regular folder exists (or whose folder names are refused).
+    bool NeedsTestServerFolder(const std::string& server) const;
+    // Copies the plain files of the regular folder into a missing test folder, each file with its
+    // holes. Refused, with nothing made, when the files take more of the disk (their blocks, not
+    // their lengths) than `hooks.freeBytes` tells is free, or when the disk fills up meanwhile.
+    // Failed when the copy fails (or a folder name is unsafe); ready otherwise.
+    TestFolderResult PrepareTestServerFolder(const std::string& server, const TestFolderCopyHooks& hooks = {}) const;
     static bool IsTestServerName(const std::string& server);
     static std::string BareServerName(const std::string& server);  // without the mark, trimmed
     // The server chosen for this run (not stored); a non-empty name also sets ACCOUNT_SERVER_NAME.

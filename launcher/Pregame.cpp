@@ -74,7 +74,33 @@ UpdateHooks ProcessUpdateHooks() {
     h.startCheck = [](const std::string& folder) { StartUpdateCheck(folder); };
     h.startAdminCopy = [] { StartAdminCopy(); };
     h.restartProgram = [] { return RestartProgram(); };
+    h.startTestCopy = [](const std::shared_ptr<TestFolderCopy>& copy) {
+        TestFolderCopyHooks hooks;
+        hooks.freeBytes = UserSettings::FreeBytesInFolder;
+        return StartTestFolderCopy(UserSettings::Instance(), copy, std::move(hooks));
+    };
     return h;
+}
+
+bool StartTestFolderCopy(const UserSettings& settings, const std::shared_ptr<TestFolderCopy>& copy,
+                         TestFolderCopyHooks hooks) {
+    if (!settings.NeedsTestServerFolder(copy->server)) {
+        copy->result = static_cast<int>(TestFolderResult::kReady);
+        return false;
+    }
+    hooks.progress = [](int64_t file, int64_t files, int64_t bytesDone, int64_t bytesTotal) {
+        patch::Progress progress;
+        progress.fileIndex = file;
+        progress.fileCount = files;
+        progress.bytesDone = bytesDone;
+        progress.bytesTotal = bytesTotal;
+        OnPatchProgress(progress);
+    };
+    const bool started = StartUpdateJob([&settings, copy, hooks] {
+        copy->result = static_cast<int>(settings.PrepareTestServerFolder(copy->server, hooks));
+    });
+    if (!started) copy->result = static_cast<int>(TestFolderResult::kFailed);
+    return started;
 }
 
 bool UpdateBlocksPlay(const UpdateHooks& hooks, const UpdateStatus& status) {

@@ -10,6 +10,7 @@
 // connect.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/LauncherHandoff.h"  // IsLoginAccountEmpty
+#include "core/UserSettings.h"
 #include "display/WordWrap.h"
 #include "game/LoginScreen.h"  // LauncherContext
 #include "launcher/SavedAccounts.h"
@@ -36,11 +38,11 @@ using HostContext = LauncherContext;
 // ---- texts ----
 
 inline constexpr int kFirstBuiltInText = 1400;
-inline constexpr int kLastBuiltInText = 1466;
-// The text of an id from the translation file; for 1400..1466 the built-in English text when the
+inline constexpr int kLastBuiltInText = 1467;
+// The text of an id from the translation file; for 1400..1467 the built-in English text when the
 // file has none; otherwise the translation service's own message.
 std::string Text(int id);
-// The built-in English text of an id, empty outside 1400..1466.
+// The built-in English text of an id, empty outside 1400..1467.
 const char* BuiltInText(int id);
 // "Updating game files: %d of %d (%d%%)" filled with the three numbers; a translation that does
 // not hold exactly three integer conversions gives way to the English text.
@@ -147,6 +149,13 @@ struct Ui {
 
 // ---- the update the status line reports ----
 
+// A test server's folder filled before its first connection: `result` is -1 while the copy runs,
+// then a TestFolderResult, set before the update status stops being busy.
+struct TestFolderCopy {
+    std::string server;
+    std::atomic<int> result{-1};
+};
+
 // The updater's operations the launcher uses (launcher/Updater.h unless a test replaces them).
 struct UpdateHooks {
     std::function<UpdateStatus()> status;
@@ -155,8 +164,16 @@ struct UpdateHooks {
     std::function<void(const std::string& folder)> startCheck;
     std::function<void()> startAdminCopy;
     std::function<bool()> restartProgram;  // true when the new process started
+    // Starts filling the missing test folder of `copy->server` on the update's own thread (true),
+    // or answers at once in `copy->result` (false): nothing to fill, or the copy did not start.
+    std::function<bool(const std::shared_ptr<TestFolderCopy>& copy)> startTestCopy;
 };
 UpdateHooks ProcessUpdateHooks();
+// The program's startTestCopy for `settings`: the copy runs through StartUpdateJob, with its
+// progress in the update status; `hooks.freeBytes` tells the free space (the program passes
+// UserSettings::FreeBytesInFolder). `settings` must outlive the copy.
+bool StartTestFolderCopy(const UserSettings& settings, const std::shared_ptr<TestFolderCopy>& copy,
+                         TestFolderCopyHooks hooks);
 // Busy for the main page: a run in progress (checking, applying, administrator copy), waiting for
 // administrator permission, or about to restart.
 bool UpdateBlocksPlay(const UpdateHooks& hooks, const UpdateStatus& status);
@@ -259,6 +276,9 @@ struct Screen {
     bool resumeAfterRules = false;
     bool waitingForUpdate = false;
     bool updateCheckedForLogin = false;
+    // The test folder copy a connection waits for (or has just waited for).
+    bool waitingForTestCopy = false;
+    std::shared_ptr<TestFolderCopy> testCopy;
     std::shared_ptr<WebState> web;  // the site data, fetched once the login page opens
     std::function<std::shared_ptr<WebState>()> startSiteFetch;
     bool restartRequested = false;

@@ -192,6 +192,44 @@ void DrawNews(Screen& s, const std::vector<NewsEntry>& news, int lx, int py, int
         ui.DrawText(lx, py + ph - 54 + 18 * static_cast<int>(l), s.newsShown[l], login_colour::kEntry, ui.fonts.text);
 }
 
+// A test server's missing folder is filled from the regular one before the connection, on the
+// update's own thread while the page waits with the update's progress (the window stays
+// responsive); the next call after the copy finds how it went. False while the page waits, or
+// when the copy was refused for want of free space (the page says so, and the next Connect tries
+// again). Any other failure is traced and the connection goes on.
+bool TestFolderReady(Screen& s, const std::string& name, const std::string& shownName) {
+    if (s.testCopy && s.testCopy->result.load() < 0) {
+        s.waitingForTestCopy = true;  // still copying (the player went back and came again)
+        return false;
+    }
+    std::shared_ptr<TestFolderCopy> copy = std::move(s.testCopy);
+    s.testCopy.reset();
+    if (!copy || copy->server != name) {
+        if (!s.update.startTestCopy) return true;
+        if (s.update.busy && s.update.busy()) {
+            s.waitingForUpdate = true;  // an update run first; the page calls again when it ends
+            return false;
+        }
+        copy = std::make_shared<TestFolderCopy>();
+        copy->server = name;
+        if (s.update.startTestCopy(copy)) {
+            s.testCopy = copy;
+            s.waitingForTestCopy = true;
+            return false;
+        }
+    }
+    const int result = copy->result.load();
+    if (result == static_cast<int>(TestFolderResult::kNoSpace)) {
+        s.statusMessage = Text(1467);
+        if (s.trace)
+            s.trace("built-in launcher: not enough free disk space for the test map folder of '" + shownName + "'");
+        return false;
+    }
+    if (result != static_cast<int>(TestFolderResult::kReady) && s.trace)
+        s.trace("built-in launcher: could not create the test map folder for '" + shownName + "'");
+    return true;
+}
+
 }  // namespace
 
 std::string PrintableForTrace(const std::string& text) {
@@ -229,7 +267,7 @@ void DrawLoginPage(Screen& s) {
     }
     if (s.accountListOpen) DrawAccountList(s, rx, ty, cw);
 
-    const bool canConnect = !s.servers.empty() && !s.waitingForUpdate;
+    const bool canConnect = !s.servers.empty() && !s.waitingForUpdate && !s.waitingForTestCopy;
     bool connect = false;
     if (!s.accountListOpen) {
         ui.DrawText(rx, ty + 50, Text(49), login_colour::kCaption, ui.fonts.label);
@@ -257,6 +295,11 @@ void DrawLoginPage(Screen& s) {
             s.statusMessage = Text(1466);
         else if (status.state != kUpdateRestartNeeded)
             connect = true;
+    }
+    // The test folder copy is over: the connection goes on (ChooseServer reads how it went).
+    if (s.waitingForTestCopy && !(s.update.busy && s.update.busy())) {
+        s.waitingForTestCopy = false;
+        connect = true;
     }
     if (connect) {
         ChooseServer(s);
@@ -314,8 +357,7 @@ void ChooseServer(Screen& s) {
     // Connect. ACCOUNT_IP first: the server-folder lookups below key on it.
     settings.SetAccountIp(address);
     const std::string shownName = PrintableForTrace(name);
-    if (!settings.PrepareTestServerFolder(name) && s.trace)
-        s.trace("built-in launcher: could not create the test map folder for '" + shownName + "'");
+    if (!TestFolderReady(s, name, shownName)) return;
     if (s.trace)
         s.trace("built-in launcher: server '" + shownName + "' reads Server Files\\" +
                 PrintableForTrace(settings.FindServerFolder(name)));

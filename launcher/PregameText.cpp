@@ -83,8 +83,9 @@ constexpr BuiltIn kBuiltIn[] = {
     {1464, "Updating as administrator..."},
     {1465, "Update failed:"},
     {1466, "The game file update took too long and was stopped. Connect again to play."},
+    {1467, "Not enough free disk space to copy the test server's files. Free some space and connect again."},
 };
-static_assert(std::size(kBuiltIn) == 67);
+static_assert(std::size(kBuiltIn) == 68);
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 

@@ -237,6 +237,42 @@ void StartUpdateCheck(const std::string& serverFolder) {
     }
 }
 
+bool StartUpdateJob(std::function<void()> job) {
+    UpdateStatus before;
+    {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        if (g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
+            g_status.state == kUpdateAdminRunning)
+            return false;
+        before = g_status;
+        g_status.state = kUpdateApplying;
+        g_status.message.clear();
+        g_status.fileIndex = g_status.fileCount = g_status.bytesDone = g_status.bytesTotal = 0;
+    }
+    auto restore = [before] {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status = before;
+    };
+    try {
+        std::thread([job = std::move(job), restore] {
+            qyx::platform::NameThisThread("update-check");
+            try {
+                job();
+            } catch (const std::exception& e) {
+                UpdateLog(std::string("update job stopped: ") + e.what());
+            } catch (...) {
+                UpdateLog("update job stopped");
+            }
+            restore();
+        }).detach();
+    } catch (const std::system_error&) {
+        UpdateLog("update thread not started");
+        restore();
+        return false;
+    }
+    return true;
+}
+
 void OnPatchProgress(const patch::Progress& progress) {
     std::lock_guard<StatusLock> lock(g_statusLock);
     g_status.fileIndex = progress.fileIndex;

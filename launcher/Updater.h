@@ -63,6 +63,11 @@ inline constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
 
 // Starts a run for the server folder on its own detached thread, unless one is busy (3, 4, 6).
 void StartUpdateCheck(const std::string& serverFolder);
+// Runs `job` on the update's own detached thread in place of a run, for work on the game folder
+// that the login waits for: the status is busy (state 4, with the progress the job reports through
+// OnPatchProgress) until the job ends, then is put back as it was. False, with nothing run, when a
+// run is busy or the thread did not start.
+bool StartUpdateJob(std::function<void()> job);
 UpdateStatus GetUpdateStatus();
 void SetUpdateStatus(int state, const std::string& message);
 bool IsUpdateBusy();

@@ -330,8 +330,13 @@ void ReportHooks() {
         CENSUS_HOOK(UpdateHooks, restartProgram);
         CENSUS_HOOK(UpdateHooks, startAdminCopy);
         CENSUS_HOOK(UpdateHooks, startCheck);
+        CENSUS_HOOK(UpdateHooks, startTestCopy);
         CENSUS_HOOK(UpdateHooks, status);
     }
+    // Not installed anywhere: the launcher fills its own for each test folder copy
+    // (pregame::StartTestFolderCopy).
+    CENSUS_NOT_INSTALLED(TestFolderCopyHooks, freeBytes);
+    CENSUS_NOT_INSTALLED(TestFolderCopyHooks, progress);
     {
         const auto h = V3_InvDlg::GetHooks();
         CENSUS_HOOK(InventoryActions::Hooks, askQuantity);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -331,18 +333,18 @@ TEST_F(UserSettingsTest, PrepareTestServerFolder) {
     WriteText(files + "/vega/b.dat", "BB");
     fs::create_directories(files + "/vega/sub");
     UserSettings s(Env());
-    EXPECT_TRUE(s.PrepareTestServerFolder("Vega"));  // not marked
+    EXPECT_EQ(s.PrepareTestServerFolder("Vega"), TestFolderResult::kReady);  // not marked
     EXPECT_FALSE(fs::exists(files + "/test_Vega"));
-    EXPECT_TRUE(s.PrepareTestServerFolder("[t] Vega"));
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
     EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
     EXPECT_EQ(ReadText(files + "/test_Vega/b.dat"), "BB");
     EXPECT_FALSE(fs::exists(files + "/test_Vega/sub"));
     WriteText(files + "/vega/a.dat", "changed");
-    EXPECT_TRUE(s.PrepareTestServerFolder("[t] Vega"));  // exists: untouched
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);  // exists: untouched
     EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
-    EXPECT_TRUE(s.PrepareTestServerFolder("[t] Missing"));  // no regular folder
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Missing"), TestFolderResult::kReady);  // no regular folder
     EXPECT_FALSE(fs::exists(files + "/test_Missing"));
-    EXPECT_FALSE(s.PrepareTestServerFolder("[t] ../up"));
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] ../up"), TestFolderResult::kFailed);
 }
 
 // Another local user who may write in "Server Files" keeps swapping the scratch folder for a link
@@ -400,13 +402,106 @@ TEST_F(UserSettingsTest, TheTestFolderCopyFollowsNoLinkSwappedInWhileItRuns) {
     std::error_code ec;
     fs::remove_all(files + "/test_Vega", ec);
     fs::remove_all(scratch, ec);
-    ASSERT_TRUE(s.PrepareTestServerFolder("[t] Vega"));
+    ASSERT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
     EXPECT_FALSE(fs::is_symlink(files + "/test_Vega"));
     std::set<std::string> copied;
     for (const auto& entry : fs::directory_iterator(files + "/test_Vega"))
         copied.insert(entry.path().filename().string());
     EXPECT_EQ(copied, names);
     EXPECT_FALSE(fs::exists(scratch));
+}
+
+// A sparse regular file (1 GiB long, a few bytes written) is copied with its holes: the copy reads
+// the same and takes about as little of the disk as its source.
+TEST_F(UserSettingsTest, TheTestFolderCopyKeepsHoles) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/small.dat", "plain");
+    const std::string sparse = files + "/vega/sparse.bin";
+    constexpr off_t kSize = off_t{1} << 30;
+    {
+        const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, kSize), 0);
+        ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+        ASSERT_EQ(::pwrite(fd, "middle", 6, kSize / 2 + 3), 6);
+        ASSERT_EQ(::pwrite(fd, "tail", 4, kSize - 4), 4);
+        ::close(fd);
+    }
+    struct stat source {};
+    ASSERT_EQ(::stat(sparse.c_str(), &source), 0);
+    ASSERT_LT(source.st_blocks * 512, off_t{1} << 20) << "this file system keeps no holes";
+
+    UserSettings s(Env());
+    ASSERT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
+    const std::string copy = files + "/test_Vega/sparse.bin";
+    struct stat made {};
+    ASSERT_EQ(::stat(copy.c_str(), &made), 0);
+    EXPECT_EQ(made.st_size, kSize);
+    EXPECT_LE(made.st_blocks, source.st_blocks + 64) << "the holes were written out";
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char bytes[8] = {};
+    EXPECT_EQ(::pread(fd, bytes, 4, 0), 4);
+    EXPECT_EQ(std::string(bytes, 4), "head");
+    EXPECT_EQ(::pread(fd, bytes, 8, kSize / 2 + 2), 8);
+    EXPECT_EQ(std::string(bytes, 8), std::string("\0middle\0", 8));
+    EXPECT_EQ(::pread(fd, bytes, 4, kSize - 4), 4);
+    EXPECT_EQ(std::string(bytes, 4), "tail");
+    EXPECT_EQ(::pread(fd, bytes, 4, 4096), 4);
+    EXPECT_EQ(std::string(bytes, 4), std::string(4, '\0'));
+    ::close(fd);
+    EXPECT_EQ(ReadText(files + "/test_Vega/small.dat"), "plain");
+}
+
+// The copy asks for the disk's free space before it makes anything and counts what the files take
+// on the disk (a sparse file's blocks, not its length): a copy that would not fit is refused with
+// nothing left behind, a sparse one that fits goes ahead. The free space asked is that of the
+// "Server Files" folder the copy writes into.
+TEST_F(UserSettingsTest, TheTestFolderCopyStopsWhenItWouldExceedTheFreeSpace) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/dense.dat", std::string(256 * 1024, 'd'));
+    {
+        const int fd = ::open((files + "/vega/sparse.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+        ASSERT_EQ(::pwrite(fd, "x", 1, 12345), 1);
+        ::close(fd);
+    }
+    struct stat dense {
+    }, sparse{}, folder{};
+    ASSERT_EQ(::stat((files + "/vega/dense.dat").c_str(), &dense), 0);
+    ASSERT_EQ(::stat((files + "/vega/sparse.bin").c_str(), &sparse), 0);
+    ASSERT_EQ(::stat(files.c_str(), &folder), 0);
+    const uint64_t needed = uint64_t(dense.st_blocks + sparse.st_blocks) * 512u;
+    struct Case {
+        const char* name;
+        uint64_t free;
+        bool told;
+        TestFolderResult expected;
+    };
+    const Case cases[] = {
+        {"one byte short", needed - 1, true, TestFolderResult::kNoSpace},
+        {"nothing free", 0, true, TestFolderResult::kNoSpace},
+        {"exactly enough (far below the files' lengths)", needed, true, TestFolderResult::kReady},
+        {"the free space cannot be told", 0, false, TestFolderResult::kReady},
+    };
+    UserSettings s(Env());
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove_all(files + "/test_Vega", ec);
+        bool askedServerFiles = false;
+        TestFolderCopyHooks hooks;
+        hooks.freeBytes = [&](int fd, uint64_t& bytes) {
+            struct stat st {};
+            askedServerFiles = ::fstat(fd, &st) == 0 && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino;
+            bytes = c.free;
+            return c.told;
+        };
+        EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", hooks), c.expected) << c.name;
+        EXPECT_TRUE(askedServerFiles) << c.name;
+        EXPECT_EQ(fs::exists(files + "/test_Vega"), c.expected == TestFolderResult::kReady) << c.name;
+        EXPECT_FALSE(fs::exists(files + "/test_Vega.partial")) << c.name;
+    }
 }
 
 TEST_F(UserSettingsTest, CurrentServerName) {

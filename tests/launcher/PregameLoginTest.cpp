@@ -477,6 +477,88 @@ TEST_F(ChooseServerTest, RememberAddsOrReplacesTheSavedPasswordAndItsAbsenceRemo
     }
 }
 
+// A test server's folder is filled on the update's thread: Connect starts the copy and the page
+// waits with Connect and Enter off (the window keeps drawing), then goes on by itself as the copy
+// says: connected when it is ready; connected with a trace line when it failed; stopped with the
+// page saying so when the disk lacks the space, the next Connect trying again.
+TEST_F(ChooseServerTest, ATestServersFolderIsFilledOnTheUpdatesThreadBeforeTheConnection) {
+    struct Case {
+        TestFolderResult outcome;
+        int result;
+        const char* message;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {TestFolderResult::kReady, 1, "", nullptr},
+        {TestFolderResult::kFailed, 1, "", "built-in launcher: could not create the test map folder for '[t] Vega'"},
+        {TestFolderResult::kNoSpace, 0,
+         "Not enough free disk space to copy the test server's files. Free some space and connect again.",
+         "built-in launcher: not enough free disk space for the test map folder of '[t] Vega'"},
+    };
+    for (const Case& c : cases) {
+        const int outcome = static_cast<int>(c.outcome);
+        screen->page = 1;
+        screen->result = 0;
+        screen->statusMessage.clear();
+        screen->serverListCopied = true;
+        screen->servers = {ServerEntry{"[t] Vega", "127.0.0.1", 4000}};
+        screen->selectedServer = 0;
+        traces.clear();
+        g_LoginServerName.clear();
+        std::vector<std::shared_ptr<pregame::TestFolderCopy>> started;
+        screen->update.startTestCopy = [&](const std::shared_ptr<pregame::TestFolderCopy>& copy) {
+            started.push_back(copy);
+            busy = true;
+            return true;
+        };
+        Frame(ClickAt(kConnectX, kConnectY));
+        ASSERT_EQ(started.size(), 1u) << outcome;
+        EXPECT_EQ(started[0]->server, "[t] Vega");
+        EXPECT_EQ(screen->result, 0) << "the connection waits for the copy";
+        EXPECT_TRUE(screen->waitingForTestCopy);
+        Frame(KeyPress(pregame::kKeyEnter));
+        Frame(ClickAt(kConnectX, kConnectY));
+        EXPECT_EQ(started.size(), 1u) << "button and Enter do nothing while copying";
+        EXPECT_EQ(screen->result, 0);
+
+        started[0]->result = outcome;
+        busy = false;
+        Frame();
+        EXPECT_FALSE(screen->waitingForTestCopy) << outcome;
+        EXPECT_EQ(screen->result, c.result) << outcome;
+        EXPECT_EQ(started.size(), 1u) << "no second copy for one connection";
+        EXPECT_EQ(screen->statusMessage, c.message) << outcome;
+        EXPECT_EQ(g_LoginServerName, c.result == 1 ? "[t] Vega" : "") << outcome;
+        bool traced = false;
+        for (const std::string& line : traces) traced = traced || (c.trace && line == c.trace);
+        EXPECT_EQ(traced, c.trace != nullptr) << outcome;
+        if (c.result == 0) {
+            Frame(ClickAt(kConnectX, kConnectY));
+            EXPECT_EQ(started.size(), 2u) << "the next Connect tries again";
+            busy = false;
+            started[1]->result = static_cast<int>(TestFolderResult::kReady);
+            Frame();
+            EXPECT_EQ(screen->result, 1);
+        }
+    }
+}
+
+// Nothing to fill (a regular server, or a test folder already there): the connection goes on at
+// once, without a wait.
+TEST_F(ChooseServerTest, WithNothingToFillTheConnectionGoesOnAtOnce) {
+    screen->servers = {ServerEntry{"[t] Vega", "127.0.0.1", 4000}};
+    int calls = 0;
+    screen->update.startTestCopy = [&](const std::shared_ptr<pregame::TestFolderCopy>& copy) {
+        ++calls;
+        copy->result = static_cast<int>(TestFolderResult::kReady);
+        return false;
+    };
+    pregame::ChooseServer(*screen);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(screen->waitingForTestCopy);
+    EXPECT_EQ(screen->result, 1);
+}
+
 TEST_F(ChooseServerTest, ServerNamesWithControlBytesAreTracedAsOneLine) {
     screen->servers = {ServerEntry{"Evil\nforged line\r", "127.0.0.1", 4000}};
     pregame::ChooseServer(*screen);
