@@ -9,6 +9,7 @@
 #include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
 #include "game/AreaLinkMessage.h"
+#include "game/LevelMessage.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
 #include "game/Walking.h"
@@ -237,9 +238,14 @@ void HandleReloadCharacter(VRKPacket& packet) {
     flow.enterState = 1;
     if (hooks.saveCharacter) hooks.saveCharacter();
     if (hooks.removeWorldObjects) hooks.removeWorldObjects();
-    const std::string name = characters.Name(index);
+    const CharacterEntry entry = characters.Entry(index);
+    const std::string& name = entry.name;
     SetChosenCharacterName(name);
     GetPlayer().SetCharacterInPlay(name);
+    // The character that comes has its list entry's level (an entry without one keeps the level
+    // as it is): a level message that only repeats it is no rise.
+    if (LevelMessageTarget* level = GetLevelMessageTarget(); level && entry.level > 0)
+        ApplyListedLevel(static_cast<uint16_t>(entry.level), *level);
     if (hooks.clearWindows) hooks.clearWindows();
     if (hooks.loadCharacter) hooks.loadCharacter();
     SendEnterGameRequest(GetPlayer().GetCharacterInPlay(), GetPlayer().loginReplyValue.load());

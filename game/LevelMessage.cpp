@@ -37,6 +37,10 @@ void ApplyLevelMessage(const LevelMessage& m, LevelMessageTarget& target) {
     target.PlayLevelUpEffect();
 }
 
+void ApplyListedLevel(uint16_t level, LevelMessageTarget& target) {
+    target.SetLevelValues(level, target.ExperienceNext(), std::nullopt, std::nullopt);
+}
+
 void HandleLevelMessage(VRKPacket& packet) {
     const LevelMessage m = DecodeLevelMessage(packet);
     if (LevelMessageTarget* t = g_levelMessageTarget.load()) ApplyLevelMessage(m, *t);

@@ -45,7 +45,11 @@ public:
 void SetLevelMessageTarget(LevelMessageTarget* target);
 LevelMessageTarget* GetLevelMessageTarget();
 
-// Applies a decoded message to a target.
+// Applies a decoded message to a target: the notice and the effect come only when the level is
+// higher than the target's.
 void ApplyLevelMessage(const LevelMessage& message, LevelMessageTarget& target);
+// A level that is no rise (the chosen character's list entry on a switch): the level changes,
+// the experience thresholds and the vitals stay, and no notice shows.
+void ApplyListedLevel(uint16_t level, LevelMessageTarget& target);
 // The dispatcher's handler (read position after the id).
 void HandleLevelMessage(VRKPacket& packet);

@@ -31,7 +31,8 @@ struct WorldEntryOptions {
     std::function<void()> areaMusic;
     // A localized text (default: the text table).
     std::function<std::string(int)> text;
-    // Clock of the wait before that close.
+    // Clock of the wait before that close and of the level-up notice's start (default: the
+    // system's, the game loop's clock that ends the notice).
     IClock* clock = nullptr;
     // Whether the world-message handlers are registered with the process-wide dispatcher.
     bool registerHandlers = true;

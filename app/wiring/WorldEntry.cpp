@@ -68,7 +68,12 @@ public:
         p.m_mana = vitals->mana;
         p.m_manaMax = vitals->manaMax;
     }
-    void RaiseLevelUpNotice() override { Tileset::Instance().RaiseBanner(TimeGetTime()); }
+    // Stamped on the world's clock (the system's unless the wiring was given one), which the game
+    // loop's expiry of the notice reads too.
+    void RaiseLevelUpNotice() override {
+        const IClock* clock = TheWorldAdapters().options->Get()->clock;
+        Tileset::Instance().RaiseBanner(clock ? clock->NowMs() : TimeGetTime());
+    }
     void PlayLevelUpEffect() override {
         Tileset& tiles = Tileset::Instance();
         VisualObjectList& objects = VisualObjectList::Instance();

@@ -1,5 +1,5 @@
 // The test server's experience in the world, read as the client reads it: the level messages of
-// the world life set the level's range (the previous threshold becomes the new level's start),
+// the character's life set the level's range (the previous threshold becomes the new level's start),
 // the status messages the experience; the main bar's figure stays within 0 and 100 % all along
 // and grows within each level.
 #include "tools/testserver/CharacterExperience.h"
@@ -23,12 +23,13 @@ bool ReadLevel(const VRKPacket& sent, uint16_t& level, int64_t& next) {
 }
 
 TEST(ExperiencePlay, TheMainBarFigureStaysWithinTheLevelAndGrows) {
-    WorldLifeOptions options;
+    LifeCycle life;
+    life.SetFirstDeathBeat(0);
     uint16_t level = 0;
     int64_t next = 0, start = 0, experience = 0;
     float last = -1;
     for (uint32_t beat = 0; beat < worldlife::kFirstLevelBeat + 4 * worldlife::kLevelEveryBeats; ++beat) {
-        for (const VRKPacket& m : WorldLifeBeat(options, beat)) {
+        for (const VRKPacket& m : life.Beat(beat)) {
             uint16_t l = 0;
             int64_t n = 0;
             if (!ReadLevel(m, l, n)) continue;
@@ -37,7 +38,7 @@ TEST(ExperiencePlay, TheMainBarFigureStaysWithinTheLevelAndGrows) {
             level = l;
             next = n;
         }
-        for (const VRKPacket& m : testserver::ExperienceBeat(beat)) {
+        for (const VRKPacket& m : testserver::ExperienceBeat(life.Level(), beat)) {
             VRKPacket p(m.Data(), m.Size());
             ASSERT_EQ(p.Get16(), invmsg::kStatus);
             experience = int64_t(DecodeStatus(p).experience);

@@ -74,17 +74,20 @@ TEST(WorldLife, DoorOpensAndClosesAndAMonsterLeavesForAWhile) {
 namespace {
 
 TEST(WorldLife, TheCharacterRisesALevelEveryHalfMinute) {
-    WorldLifeOptions o;
-    std::vector<std::pair<uint32_t, uint16_t>> levels;  // beat, level
+    LifeCycle life;
+    life.SetFirstDeathBeat(0);
+    std::vector<std::pair<uint32_t, uint16_t>> levels;  // beat, a level not carried before
+    uint16_t last = 1;
     for (uint32_t beat = 0; beat < worldlife::kFirstLevelBeat + 2 * worldlife::kLevelEveryBeats + 1; ++beat)
-        for (VRKPacket p : WorldLifeBeat(o, beat)) {
+        for (VRKPacket p : life.Beat(beat)) {
             p.SetPosition(0);
             if (p.Get16() != 37) continue;
             const uint16_t level = p.Get16();
             EXPECT_EQ(p.Get32(), 0u);
             EXPECT_EQ(p.Get32(), 1000u * level * level);
             EXPECT_EQ(p.GetRemaining(), 12u);  // life, its maximum, mana, its maximum
-            levels.push_back({beat, level});
+            if (level != last) levels.push_back({beat, level});
+            last = level;
         }
     const uint32_t first = worldlife::kFirstLevelBeat, every = worldlife::kLevelEveryBeats;
     EXPECT_EQ(levels,
@@ -100,7 +103,7 @@ namespace {
 TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
     using namespace worldlife;
     LifeCycle life;
-    uint32_t vitals = 0, lastHp = 0;
+    uint32_t vitals = 0, rises = 0, riseBeat = UINT32_MAX, lastHp = 0;
     std::set<int8_t> statuses;
     std::map<uint16_t, int> indicators;
     for (uint32_t beat = 0; beat < kFirstDeathBeat; ++beat)
@@ -118,7 +121,12 @@ TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
                 continue;
             }
             ASSERT_EQ(id, 37);
-            EXPECT_EQ(p.Get16(), LevelAtBeat(beat)) << "never a level-up of its own";
+            EXPECT_EQ(p.Get16(), life.Level().At(beat));
+            if (life.Level().RisesAt(beat) && riseBeat != beat) {  // the rise, before the beat's vitals
+                riseBeat = beat;
+                ++rises;
+                continue;
+            }
             p.Get32();
             p.Get32();
             const uint32_t hp = p.Get32(), hpMax = p.Get32();
@@ -128,6 +136,7 @@ TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
             ++vitals;
         }
     EXPECT_EQ(vitals, (kFirstDeathBeat - 1) / kVitalsEveryBeats);
+    EXPECT_EQ(rises, RisesBy(kFirstDeathBeat - 1));
     EXPECT_EQ(statuses, (std::set<int8_t>{0, 5, 50, 100})) << "every name colour shows before the first death";
     EXPECT_GT(indicators[169], 0);
     EXPECT_GT(indicators[206], 0);

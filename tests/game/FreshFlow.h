@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "Interface/options/OptionCatalogue.h"
 #include "Network/Comm.h"
@@ -62,9 +63,12 @@ inline bool WaitUntil(const std::function<bool()>& done, int seconds) {
 }
 
 // Logs in as "Tess" on the local test server at `port`, chooses the first of the server's two
-// characters and asks to enter the world, with the world wired as at start-up; the dispatcher then
-// takes the world's messages on the transport's thread.
-inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port) {
+// characters and asks to enter the world, with the world wired as at start-up (with `world`'s
+// options); `dispatch` (the dispatcher's entry unless given) then takes the world's messages on
+// the transport's thread.
+inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port,
+                                                  startup::WorldEntryOptions world = QuietWorldEntry(),
+                                                  Comm::Dispatcher dispatch = &ProcessPacket) {
     comm.mode = Comm::kModeLogin;
     comm.Close();
     comm.SetHost("127.0.0.1");
@@ -109,7 +113,7 @@ inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port) {
     GameFlowHooks hooks;
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
-    startup::WireWorldEntry(QuietWorldEntry());
+    startup::WireWorldEntry(std::move(world));
     // The families' hooks, which the program fills at start-up (what the chests and the character
     // sheet show of the inventory's messages, ...).
     startup::InstallInterfaceHooks({});
@@ -118,7 +122,7 @@ inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port) {
     // suite's user folder, kept from one run to the next, has seen before.
     UserSettings::Instance().SetFirstTimeConnection(false);
     GetClientState().inGame = 0;
-    comm.SetDispatcher(&ProcessPacket);
+    comm.SetDispatcher(dispatch);
     comm.mode = Comm::kModeGame;
     if (!SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()))
         return ::testing::AssertionFailure() << "the enter-game request was not sent";

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
+#include "game/GameFlow.h"
+
 namespace {
 
 VRKPacket LevelPacket(uint16_t level, uint64_t next, bool vitals) {
@@ -85,6 +89,51 @@ TEST(LevelMessage, TheHandlerChangesNothingWhenTheMessageIsCut) {
     EXPECT_EQ(player.level, 9u);
     ASSERT_TRUE(player.vitals.has_value());
     EXPECT_EQ(player.vitals->manaMax, 90);
+}
+
+// A switch gives the coming character the level of its list entry, so that the level message
+// repeating it is no rise and shows no notice (only the next real rise does); an entry without a
+// level leaves the level as it was.
+TEST(LevelMessage, ASwitchTakesTheListedLevelAndOnlyARiseAboveItShowsTheNotice) {
+    const std::string chosen = GetChosenCharacterName();
+    SetGameFlowHooks({});
+    struct Case {
+        int16_t listed;
+        uint32_t expectedLevel;
+    } cases[] = {{9, 9}, {0, 2}};
+    for (const Case& c : cases) {
+        RecordingPlayer player;
+        player.level = 2;
+        SetLevelMessageTarget(&player);
+        CharacterListReply list;
+        list.entries.resize(2);
+        list.entries[0].name = "Ann";
+        list.entries[0].level = 2;
+        list.entries[1].name = "Bob";
+        list.entries[1].level = c.listed;
+        AccountCharacters::Instance().SetList(list);
+        AccountCharacters::Instance().SetSwitchIndex(1);
+        VRKPacket reload;
+        reload.Put16(38).Put8(0);
+        reload.SetPosition(2);
+        HandleReloadCharacter(reload);
+        SetLevelMessageTarget(nullptr);
+        EXPECT_EQ(player.level, c.expectedLevel) << c.listed;
+        EXPECT_EQ(player.next, 1000) << "the thresholds stay";
+        EXPECT_EQ(player.start, 400);
+
+        player.calls.clear();
+        ApplyLevelMessage(LevelMessage{uint16_t(c.expectedLevel), 2500, std::nullopt}, player);
+        EXPECT_EQ(player.calls, (std::vector<std::string>{"values"})) << "the listed level again is no rise";
+        ApplyLevelMessage(LevelMessage{uint16_t(c.expectedLevel + 1), 3000, std::nullopt}, player);
+        EXPECT_EQ(player.calls, (std::vector<std::string>{"values", "values", "notice", "effect"}));
+    }
+    AccountCharacters::Instance().Clear();
+    AccountCharacters::Instance().SetCount(0);
+    GetGameFlow().Reset();
+    GetClientState().inGame = 0;
+    SetChosenCharacterName(chosen);
+    GetPlayer().SetCharacterInPlay(chosen);
 }
 
 }  // namespace

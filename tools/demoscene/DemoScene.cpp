@@ -520,9 +520,10 @@ bool DemoScene::Beats(int count) {
         };
         append(s.play.Beat(s.nextBeat));
         append(HudPlayBeat(s.nextBeat, hud));
-        append(testserver::ExperienceBeat(s.nextBeat));
-        append(charsheet::Beat(s.nextBeat));
+        // The life cycle's level rise comes before the status that carries the new level.
         append(s.script.LifeCycleBeat(s.nextBeat));
+        append(testserver::ExperienceBeat(s.script.Life().Level(), s.nextBeat));
+        append(charsheet::Beat(s.nextBeat));
         for (VRKPacket& p : messages) ProcessPacket(p);
         if (!Pump()) return false;
         Ticks(int(worldlife::kBeatMs / kTickMs));

@@ -27,7 +27,7 @@ std::vector<uint8_t> Payload(const VRKPacket& request) {
 
 }  // namespace
 
-VRKPacket StatusMessage(int64_t experience) {
+VRKPacket StatusMessage(int64_t experience, uint16_t level) {
     VRKPacket p = Message(43);
     p.Put32(180).Put32(200).Put16(90).Put16(100);
     p.Put32(static_cast<uint32_t>(uint64_t(experience) >> 32)).Put32(static_cast<uint32_t>(experience));
@@ -37,7 +37,7 @@ VRKPacket StatusMessage(int64_t experience) {
     for (uint16_t v : current) p.Put16(v);
     p.Put16(5);  // attribute points to spend
     for (uint16_t v : base) p.Put16(v);
-    p.Put16(5).Put16(0).Put16(42).Put16(150).Put16(0).Put16(200).Put16(100).Put16(0).Put16(0).Put32(0).Put32(0);
+    p.Put16(level).Put16(0).Put16(42).Put16(150).Put16(0).Put16(200).Put16(100).Put16(0).Put16(0).Put32(0).Put32(0);
     return p;
 }
 
@@ -143,15 +143,16 @@ VRKPacket InventoryDesk::Information(uint32_t id) const {
     return p;
 }
 
-void InventoryDesk::AppendEntry(std::vector<VRKPacket>& replies, int64_t experience) const {
-    replies.push_back(StatusMessage(experience));
+void InventoryDesk::AppendEntry(std::vector<VRKPacket>& replies, int64_t experience, uint16_t level) const {
+    replies.push_back(StatusMessage(experience, level));
     VRKPacket gold = Message(53);
     gold.Put64(1234567);
     replies.push_back(std::move(gold));
     replies.push_back(ItemList());
 }
 
-bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience) {
+bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience,
+                           uint16_t level) {
     switch (id) {
         case 12:
         case 21:
@@ -170,7 +171,7 @@ bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacke
     switch (id) {
         case 154:
         case 156: replies.push_back(ItemList()); break;
-        case 43: replies.push_back(StatusMessage(experience)); break;
+        case 43: replies.push_back(StatusMessage(experience, level)); break;
         case 59: {  // kind, id: the name and its colour
             const uint8_t kind = request.Get8();
             const uint32_t itemId = request.Get32();

@@ -14,8 +14,8 @@
 
 namespace testinventory {
 
-// The status (43) with the character's experience.
-VRKPacket StatusMessage(int64_t experience);
+// The status (43) with the character's experience and level.
+VRKPacket StatusMessage(int64_t experience, uint16_t level);
 
 class InventoryDesk {
 public:
@@ -40,13 +40,15 @@ public:
 
     InventoryDesk();
 
-    // The status (43), gold (53) and carried items (154) sent after the world entry.
-    void AppendEntry(std::vector<VRKPacket>& replies, int64_t experience = 0) const;
+    // The status (43) with the character's experience and level, gold (53) and carried items
+    // (154) sent after the world entry.
+    void AppendEntry(std::vector<VRKPacket>& replies, int64_t experience, uint16_t level) const;
     // Records and answers 12 (drop), 21 (equip), 22 (take off), 23 (use), 43 (status), 59 (a name
     // of the inventory's kind, or of an item it knows), 85 (junk), 122 (information), 154 and 156
     // (the item list) and 155 (use on a target). False, with nothing recorded, for any other
-    // request and for a name of another kind that it does not know.
-    bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience = 0);
+    // request and for a name of another kind that it does not know. The status carries the
+    // experience and level given.
+    bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience, uint16_t level);
 
     const std::vector<Item>& Carried() const { return carried_; }
     const std::optional<Item>& Equipped(int slot) const { return equipped_[size_t(slot)]; }

@@ -104,16 +104,18 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 break;
             }
             case 13: {  // enter game: mask index, own id, position, experience, winter, clock
-                entered_ = request.GetString8();
+                const std::string name = request.GetString8();
                 request.Get32();
+                EnterCharacter(name);
+                const int64_t experience = testserver::ExperienceAtBeat(life_.Level(), life_.LastBeat());
                 VRKPacket r = Reply(13);
                 r.Put32(0).Put32(kOwnId).Put16(static_cast<uint16_t>(options_.startX));
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
-                testserver::PutEnteringExperience(r, options_.characters, entered_);
+                testserver::PutEnteringExperience(r, experience);
                 PutEnteringWorldState(r);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
-                if (options_.enterWorld) inventory_.AppendEntry(replies);
+                if (options_.enterWorld) inventory_.AppendEntry(replies, experience, life_.LevelNow());
                 if (options_.enterWorld && options_.openChest) chests_.AppendOpening(replies);
                 if (options_.enterWorld && options_.openListChest) listChests_.AppendOpening(replies);
                 if (options_.enterWorld && options_.openAuction) auction_.AppendOpening(replies);
@@ -206,7 +208,8 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                     !chests_.Answer(id, request, replies) && !charsheet::Answer(id, request, replies) &&
                     !craftquest::Answer(id, request, replies) && !testspells::Answer(id, request, replies) &&
                     !testskills::Answer(id, request, replies) && !testguild::Answer(id, request, replies))
-                    inventory_.Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
+                    inventory_.Answer(id, request, replies,
+                                      testserver::ExperienceAtBeat(life_.Level(), life_.LastBeat()), life_.LevelNow());
                 break;
         }
     } catch (const VRKPacketException&) {
@@ -462,6 +465,19 @@ std::vector<VRKPacket> LoginScript::CharacterList() const {
         for (int w = 0; w < 18; ++w) looks.Put16(static_cast<uint32_t>(w == 0 ? 285 : 0));
     replies.push_back(std::move(looks));
     return replies;
+}
+
+void LoginScript::EnterCharacter(const std::string& name) {
+    // The character that leaves keeps the level it reached: the list says it from now on.
+    const uint16_t reached = life_.LevelNow();
+    int16_t level = 1;
+    for (auto& c : options_.characters) {
+        if (!entered_.empty() && c.name == entered_)
+            c.level = static_cast<int16_t>(std::min<uint16_t>(reached, INT16_MAX));
+        if (c.name == name) level = std::max<int16_t>(c.level, 1);
+    }
+    entered_ = name;
+    life_.Enter(static_cast<uint16_t>(level));
 }
 
 void LoginScript::PutStatistics(VRKPacket& r) {

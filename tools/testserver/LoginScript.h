@@ -135,6 +135,9 @@ private:
     std::vector<VRKPacket> Login(VRKPacket& request);
     std::vector<VRKPacket> CharacterList() const;
     void AppendWorldEntry(std::vector<VRKPacket>& replies) const;
+    // The entry of a character (13): the one that leaves keeps its level in the list, the one
+    // that enters takes its level from there (1 when the account does not list it).
+    void EnterCharacter(const std::string& name);
     void PutStatistics(VRKPacket& reply);
     void Step(int direction, std::vector<VRKPacket>& replies);
     // A line the character said (27) or a colon message (28), heard back as its own speech.

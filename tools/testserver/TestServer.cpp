@@ -96,7 +96,7 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : script_.ChannelBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : played) Send(message);
         for (const VRKPacket& message : HudPlayBeat(nextBeat_, options_.hud)) Send(message);
-        for (const VRKPacket& message : testserver::ExperienceBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : testserver::ExperienceBeat(script_.Life().Level(), nextBeat_)) Send(message);
         for (const VRKPacket& message : PartyBeat(nextBeat_, {LoginScript::kOwnId, script_.Entered()},
                                                   {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}))
             Send(message);

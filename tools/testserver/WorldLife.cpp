@@ -1,5 +1,6 @@
 #include "tools/testserver/WorldLife.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,20 +50,8 @@ constexpr Monster kHerd[kMonsters] = {{4, -3, 20001}, {-5, 2, 20002}, {2, 5, 200
 constexpr int8_t kWalk[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
 
 // Message 37: level, the next level's experience (high half first), life, life maximum, mana and
-// mana maximum.
-VRKPacket LevelUp(uint16_t level) {
-    VRKPacket p;
-    p.Put16(37).Put16(level).Put32(0).Put32(1000u * level * level);
-    p.Put32(100u + 20u * level)
-        .Put32(100u + 20u * level)
-        .Put16(uint16_t(50 + 10 * level))
-        .Put16(uint16_t(50 + 10 * level));
-    return p;
-}
-
-// Message 37 at the level of a beat with the life and mana given (the maxima of that level).
-VRKPacket Vitals(uint32_t beat, uint32_t lifeTenths, uint32_t manaTenths) {
-    const uint16_t level = LevelAtBeat(beat);
+// mana maximum (the maxima of that level), life and mana in tenths of their maxima.
+VRKPacket Vitals(uint16_t level, uint32_t lifeTenths, uint32_t manaTenths) {
     const uint32_t lifeMax = 100u + 20u * level;
     const uint16_t manaMax = uint16_t(50 + 10 * level);
     VRKPacket p;
@@ -72,8 +61,8 @@ VRKPacket Vitals(uint32_t beat, uint32_t lifeTenths, uint32_t manaTenths) {
 }
 
 // Message 33: life, a value the client ignores, the name status.
-VRKPacket LifeAndStatus(uint32_t beat, uint32_t lifeTenths, int8_t status) {
-    const uint32_t lifeMax = 100u + 20u * LevelAtBeat(beat);
+VRKPacket LifeAndStatus(uint16_t level, uint32_t lifeTenths, int8_t status) {
+    const uint32_t lifeMax = 100u + 20u * level;
     VRKPacket p;
     p.Put16(33).Put32(lifeMax * lifeTenths / 10).Put32(0).Put8(static_cast<uint8_t>(status));
     return p;
@@ -133,9 +122,6 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
         if (i == 2 && beat % 16 == 8) out.push_back(Removed(kFirstMonsterId + 2));
         if (!away) out.push_back(MonsterAt(o, i, beat));
     }
-    // Every half minute, from ten seconds in, the character rises a level (the level-up notice).
-    if (beat >= kFirstLevelBeat && (beat - kFirstLevelBeat) % kLevelEveryBeats == 0)
-        out.push_back(LevelUp(static_cast<uint16_t>(2 + (beat - kFirstLevelBeat) / kLevelEveryBeats)));
     // The door opens and closes.
     if (beat % 8 == 4) out.push_back(Type(kDoorId, (beat / 8) % 2 ? kClosedDoor : kOpenDoor));
     // The guide smiles and the first monster's torch flickers.
@@ -146,19 +132,45 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
     return out;
 }
 
-uint16_t worldlife::LevelAtBeat(uint32_t beat) {
-    return static_cast<uint16_t>(beat < kFirstLevelBeat ? 1 : 2 + (beat - kFirstLevelBeat) / kLevelEveryBeats);
+uint32_t worldlife::RisesBy(uint32_t beat) {
+    return beat < kFirstLevelBeat ? 0 : 1 + (beat - kFirstLevelBeat) / kLevelEveryBeats;
 }
+
+void CharacterLevel::Enter(uint16_t level, uint32_t beat) {
+    level_ = level;
+    entryBeat_ = beat;
+}
+
+uint16_t CharacterLevel::At(uint32_t beat) const {
+    const uint32_t rises = beat > entryBeat_ ? RisesBy(beat) - RisesBy(entryBeat_) : 0;
+    return static_cast<uint16_t>(std::min<uint32_t>(uint32_t{level_} + rises, UINT16_MAX));
+}
+
+bool CharacterLevel::RisesAt(uint32_t beat) const {
+    return beat > entryBeat_ && beat >= kFirstLevelBeat && (beat - kFirstLevelBeat) % kLevelEveryBeats == 0;
+}
+
+uint32_t CharacterLevel::Began(uint32_t beat) const {
+    const uint32_t rises = RisesBy(beat);
+    if (beat <= entryBeat_ || rises == RisesBy(entryBeat_)) return entryBeat_;
+    return kFirstLevelBeat + (rises - 1) * kLevelEveryBeats;
+}
+
+uint32_t CharacterLevel::NextRise(uint32_t beat) { return kFirstLevelBeat + RisesBy(beat) * kLevelEveryBeats; }
 
 std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
     std::vector<VRKPacket> out;
     lastBeat_ = beat;
+    const uint16_t level = level_.At(beat);
+    // Every half minute, from ten seconds in, the character rises a level (the level-up notice),
+    // dead or alive.
+    if (level_.RisesAt(beat)) out.push_back(Vitals(level, dead_ ? 0 : 10, dead_ ? 0 : 10));
     if (dead_) {
         if (progress_ < kDeathTotal) {
             ++progress_;
             out.push_back(DeathProgress(progress_, kDeathTotal, progress_ >= kRestoreFrom ? 1 : 0));
         } else if (++stepsDone_ >= kAutoRestoreBeats) {
-            return BackToLife();
+            for (VRKPacket& p : BackToLife()) out.push_back(std::move(p));
         }
         return out;
     }
@@ -168,7 +180,7 @@ std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
         dead_ = true;
         progress_ = 0;
         stepsDone_ = 0;
-        out.push_back(Vitals(beat, 0, 0));
+        out.push_back(Vitals(level, 0, 0));
         out.push_back(DeathProgress(0, kDeathTotal, 0));
         out.push_back(DeathMode(1));
         return out;
@@ -177,10 +189,10 @@ std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
         // Down from full to four tenths and up again, mana the other way round.
         static constexpr uint32_t kTenths[] = {10, 9, 7, 5, 4, 5, 7, 9};
         const uint32_t step = (beat / kVitalsEveryBeats) % 8;
-        out.push_back(Vitals(beat, kTenths[step], kTenths[(step + 4) % 8]));
+        out.push_back(Vitals(level, kTenths[step], kTenths[(step + 4) % 8]));
         // The name status walks through plain, green, orange and red, one colour per eight beats.
         static constexpr int8_t kStatuses[] = {0, 5, 50, 100};
-        out.push_back(LifeAndStatus(beat, kTenths[step], kStatuses[(beat / 8) % 4]));
+        out.push_back(LifeAndStatus(level, kTenths[step], kStatuses[(beat / 8) % 4]));
     }
     // A scroll now and then, and experience switched off for a while.
     if (beat % 24 == 10) out.push_back(Scroll(206, static_cast<uint16_t>(10 + beat % 90)));
@@ -197,5 +209,5 @@ std::vector<VRKPacket> LifeCycle::Restore() {
 
 std::vector<VRKPacket> LifeCycle::BackToLife() {
     dead_ = false;
-    return {DeathMode(0), Vitals(lastBeat_, 10, 10)};
+    return {DeathMode(0), Vitals(LevelNow(), 10, 10)};
 }

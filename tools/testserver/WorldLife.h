@@ -25,6 +25,8 @@ constexpr uint32_t kBeatMs = 500;
 // The character rises a level at this beat and every kLevelEveryBeats after it.
 constexpr uint32_t kFirstLevelBeat = 20;
 constexpr uint32_t kLevelEveryBeats = 60;
+// The rises of the world life up to and including a beat.
+uint32_t RisesBy(uint32_t beat);
 constexpr uint32_t kFirstMonsterId = 3001;
 constexpr int kMonsters = 3;
 constexpr uint32_t kSwordId = 3101;
@@ -42,8 +44,29 @@ constexpr uint16_t kGuideType = 20028;
 // The messages of beat n (0 is the arrival: every object enters).
 std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& options, uint32_t beat);
 
-// The character's own life beside the world's: life and mana rise and fall every two seconds
-// (message 37 at the current level: 1 before the first rise); at kFirstDeathBeat and every
+// The entered character's level along the world life: the level it entered with (its level in
+// the character list), one more at each rise of the world life after its entry. It never falls:
+// every message that carries the character's level (37, 43, the list 26) takes it from here.
+class CharacterLevel {
+public:
+    // The character enters at `level` once `beat` was played (0 also before the first beat).
+    void Enter(uint16_t level, uint32_t beat);
+    uint16_t At(uint32_t beat) const;
+    // The level rises at this beat.
+    bool RisesAt(uint32_t beat) const;
+    // The beat at which the level of `beat` began (the entry or its rise) and the beat of the
+    // next rise.
+    uint32_t Began(uint32_t beat) const;
+    static uint32_t NextRise(uint32_t beat);
+
+private:
+    uint16_t level_ = 1;
+    uint32_t entryBeat_ = 0;
+};
+
+// The character's own life beside the world's: it rises a level at each rise (message 37 with
+// the new level, life and mana full), life and mana rise and fall every two seconds (message 37
+// at the current level); at kFirstDeathBeat and every
 // kDeathEveryBeats after it (and at the beat after AskDeath) the character dies: life 0, the death countdown (201: progress, total,
 // restore allowed) and the death layout (200 with mode 1), then one step of the countdown per beat,
 // the restore button offered from kRestoreFrom on. Request 202 while it is offered brings the
@@ -59,8 +82,6 @@ constexpr uint16_t kDeathTotal = 20;
 constexpr uint16_t kRestoreFrom = 6;
 constexpr uint32_t kAutoRestoreBeats = 60;
 constexpr uint16_t kDeathMode = 200, kDeathProgress = 201, kDeathRestore = 202;
-// The level the character has at a beat: 1, then the levels of the rises.
-uint16_t LevelAtBeat(uint32_t beat);
 }  // namespace worldlife
 
 class LifeCycle {
@@ -68,6 +89,11 @@ public:
     // The beat of the first death (kFirstDeathBeat unless set; 0: the character dies only when
     // asked).
     void SetFirstDeathBeat(uint32_t beat) { firstDeathBeat_ = beat; }
+    // A character enters the world at `level` (its level from then on rises from there).
+    void Enter(uint16_t level) { level_.Enter(level, lastBeat_); }
+    const CharacterLevel& Level() const { return level_; }
+    // The character's level now.
+    uint16_t LevelNow() const { return level_.At(lastBeat_); }
     // The character dies at the next beat (nothing while dead).
     void AskDeath() { deathAsked_ = !dead_; }
     std::vector<VRKPacket> Beat(uint32_t beat);
@@ -80,6 +106,7 @@ public:
 private:
     std::vector<VRKPacket> BackToLife();
 
+    CharacterLevel level_;
     uint32_t firstDeathBeat_ = worldlife::kFirstDeathBeat;
     bool dead_ = false;
     bool deathAsked_ = false;
