@@ -15,6 +15,11 @@ namespace {
 
 constexpr int32_t kMaxSurfaceSide = 0xFFFF;
 
+bool TextLabelDisplayReady() {
+    const IDirectXDraw* d = GetDirectXDraw();
+    return d && d->IsInitialised();
+}
+
 // The colour key of transparent labels: half of green and red, from the back buffer's masks.
 uint16_t TransparentKey() {
     uint16_t g = 0x07E0, r = 0xF800;
@@ -136,6 +141,19 @@ void TextLabel::FreeSurface() {
     surface_.FreeSurface();
 }
 
+void TextLabel::NoteRenderingFont() {
+    renderedFont_ = slot_ ? *slot_ : nullptr;
+    renderedWithoutDisplay_ = !TextLabelDisplayReady();
+}
+
+bool TextLabel::RenderedWithoutFontOrDisplay() const {
+    if (text_.empty()) return false;  // no picture to be out of date
+    if (slot_ && *slot_ != renderedFont_) return true;
+    return renderedWithoutDisplay_ && TextLabelDisplayReady();
+}
+
+bool TextLabel::NeedsRendering() const { return needsRendering_ || RenderedWithoutFontOrDisplay(); }
+
 bool TextLabel::MakeSurface(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
         surface_.FreeSurface();
@@ -147,6 +165,7 @@ bool TextLabel::MakeSurface(int32_t width, int32_t height) {
 
 void TextLabel::RenderUnwrapped() {
     needsRendering_ = false;
+    NoteRenderingFont();
     HDC measure = GetMeasureDC();
     const int32_t h = int32_t(std::trunc(GetFontLineHeight(slot_, measure)));
     const int32_t w = Width(measure, text_);
@@ -164,6 +183,7 @@ void TextLabel::Render() {
         return;
     }
     needsRendering_ = false;
+    NoteRenderingFont();
     const std::string& marker = GetMoreTextMarker();
 
     WordWrap wrap;
@@ -339,6 +359,8 @@ void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t
 
 void TextLabel::Draw(int32_t x, int32_t y, const RECT* clip) {
     if (text_.empty()) return;
+    // A picture made before its font or the display existed is no guide to the label's size.
+    if (!needsRendering_ && RenderedWithoutFontOrDisplay()) Render();
     RECT area = clip ? *clip : RECT{0, 0, Global::GetInstance().GetViewWidth(), Global::GetInstance().GetViewHeight()};
     const int64_t w = surface_.GetWidth(), h = surface_.GetHeight();
     if (x > area.right || y > area.bottom || int64_t(x) + w < area.left || int64_t(y) + h < area.top) return;
@@ -350,7 +372,7 @@ void TextLabel::Draw(int32_t x, int32_t y, const RECT* clip) {
 }
 
 int32_t TextLabel::GetHeight() {
-    if (needsRendering_) Render();
+    if (NeedsRendering()) Render();
     return surface_.GetHeight();
 }
 
@@ -358,7 +380,7 @@ int32_t TextLabel::GetLineHeight() const { return int32_t(std::trunc(GetFontLine
 
 int32_t TextLabel::GetTextWidth(std::string_view text) {
     if (text.empty()) {
-        if (needsRendering_) Render();
+        if (NeedsRendering()) Render();
         return surface_.GetWidth();
     }
     HDC measure = GetMeasureDC();

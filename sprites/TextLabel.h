@@ -3,6 +3,9 @@
 // black and centred, cut to a window of lines with a more-text marker, on an opaque black or a
 // transparent background. It renders again only when its text, colour or layout changes, when an
 // outline change is marked, or after its owner freed the surface; nothing frees it by time.
+// A rendering made while its slot held no font (or another font than now), or while there was no
+// display to make its picture on, is out of date: the label renders again at its next draw or
+// measure once the font and the display are there (windows are built at start-up, before both).
 //
 // Labels are made by the FontManager (sprites/FontManager.h) on one of its font slots and always
 // use the font the slot holds. A label has no lock: its owner's lock guards it. Text from other
@@ -76,7 +79,9 @@ public:
 
     const std::string& GetText() const { return text_; }
     const ColorStack& GetColors() const { return colors_; }
-    bool NeedsRendering() const { return needsRendering_; }
+    // True when the next draw renders first: the surface was freed, or the last rendering was made
+    // without the slot's present font or without a display that exists now.
+    bool NeedsRendering() const;
     const SurfaceSprite& GetSurface() const { return surface_; }
     SurfaceSprite& GetSurface() { return surface_; }
     HFONT* GetFontSlot() const { return slot_; }
@@ -90,6 +95,10 @@ private:
                bool indent, bool singleLine);
     bool MakeSurface(int32_t width, int32_t height);
     void RenderUnwrapped();
+    // Notes what this rendering is made with: the slot's font and whether a display exists.
+    void NoteRenderingFont();
+    // The last rendering lacked the slot's present font or a display that exists now.
+    bool RenderedWithoutFontOrDisplay() const;
 
     HFONT* slot_;
     std::string text_;
@@ -99,6 +108,8 @@ private:
     int32_t wrapWidth_;
     bool opaque_ = true;
     bool needsRendering_ = false;
+    HFONT renderedFont_ = nullptr;         // the slot's font at the last rendering
+    bool renderedWithoutDisplay_ = false;  // no display existed at the last rendering
     bool parseLineBreaks_ = true;
     uint32_t style_ = 0;
     bool indent_ = false;

@@ -2,7 +2,8 @@
 // server plays it, at a fixed seed and on a hand-driven clock, and each frame after a fixed step
 // (the entry with nothing over the town, three steps of walking, a chat line, the inventory, the
 // help book; in scenes of their own, a walk by a click on the ground, the character behind a
-// wall, a tree and an animated fir, and the options window's first opening) must match its picture kept in the repository within a small
+// wall, a tree and an animated fir, the options window's first opening and the settings window's)
+// must match its picture kept in the repository within a small
 // tolerance. On a mismatch the frame drawn and a picture of the differences are
 // written next to the test's output (the build's "golden-frames" folder).
 //
@@ -19,6 +20,7 @@
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
 #include "display/IDirectXDraw.h"
 #include "core/UserSettings.h"
 #include "tests/Prerequisites.h"
@@ -234,6 +236,26 @@ TEST(DemoWorldFrames, TheOptionsWindowOpensWithItsCaptions) {
     ASSERT_TRUE(window.IsVisible());
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-options");
+    ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
+}
+
+// The settings window is built with the other windows at start-up, before the display and the
+// fonts: its first opening by its key shows every text (the sound and display headings, the
+// volume and brightness labels with their values, the mute label, the chat-log heading and file
+// name, the welcome line, the version, the list heading and the three addresses).
+TEST(DemoWorldFrames, TheSettingsWindowOpensWithItsTexts) {
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
+    demoscene::DemoScene scene(GoldenSceneOptions());
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    V3_SettingsDlg& window = V3_SettingsDlg::GetInstance();
+    ASSERT_TRUE(scene.Act([&window] {
+        window.Hide();
+        window.OnHotkey();
+    }));
+    ASSERT_TRUE(window.IsVisible());
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-settings");
     ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
 }
 

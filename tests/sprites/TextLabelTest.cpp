@@ -258,6 +258,66 @@ TEST_F(TextLabelTest, DrawingOutsideTheClipNeitherRendersNorBlits) {
     EXPECT_FALSE(device.drawn.empty());
 }
 
+// Windows are built at start-up, before the display and the fonts: a label whose text was set
+// then renders again at its next draw once its slot holds a font (or another font than it was
+// rendered with) and the display exists, and only once; a label rendered with both does not.
+TEST_F(TextLabelTest, ARenderingMadeWithoutItsFontOrTheDisplayIsRedoneOnceAtTheNextDraw) {
+    using qyx::platform::HFONT;
+    const HFONT first = reinterpret_cast<HFONT>(0x5150), second = reinterpret_cast<HFONT>(0x5151);
+    const struct {
+        const char* what;
+        HFONT fontAtText;
+        bool displayAtText;
+        HFONT fontAtDraw;
+        bool rendersAgain;
+    } cases[] = {
+        {"font and display there", first, true, first, false}, {"no font yet", nullptr, true, first, true},
+        {"no display yet", first, false, first, true},         {"neither yet", nullptr, false, first, true},
+        {"another font since", first, true, second, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HFONT fontSlot = c.fontAtText;
+        TextLabel made(&fontSlot);
+        if (!c.displayAtText) SetDirectXDraw(nullptr);
+        Set(made, "hello");
+        SetDirectXDraw(&display.Get());
+        fontSlot = c.fontAtDraw;
+        device.Forget();
+        ClearBackBuffer();
+        made.Draw(0, 0);
+        if (!c.rendersAgain) {
+            EXPECT_TRUE(device.drawn.empty());
+            EXPECT_EQ(device.measures, 0);
+            continue;
+        }
+        ASSERT_EQ(device.drawn.size(), 1u);
+        EXPECT_EQ(device.fonts[0], c.fontAtDraw);
+        ASSERT_NE(made.GetSurface().GetSurface(), nullptr);
+        EXPECT_EQ(made.GetSurface().GetWidth(), 5 * 7);
+        EXPECT_FALSE(made.NeedsRendering());
+        device.Forget();
+        made.Draw(0, 0);
+        EXPECT_EQ(made.GetHeight(), 16);
+        EXPECT_TRUE(device.drawn.empty()) << "rendered again at a later draw";
+        EXPECT_EQ(device.measures, 0);
+    }
+}
+
+// A label without a text has no picture to make, whatever font its slot gets.
+TEST_F(TextLabelTest, ALabelWithoutTextRendersNothingWhenItsFontComes) {
+    qyx::platform::HFONT fontSlot = nullptr;
+    TextLabel made(&fontSlot);
+    fontSlot = slot;
+    for (int i = 0; i < 3; ++i) {
+        made.Draw(0, 0);
+        EXPECT_EQ(made.GetHeight(), 0);
+        EXPECT_EQ(made.GetTextWidth(), 0);
+    }
+    EXPECT_TRUE(device.drawn.empty());
+    EXPECT_EQ(device.measures, 0);
+}
+
 TEST_F(TextLabelTest, RenderedWidthAfterTheSurfaceWasFreed) {
     Set(label, "hello");
     label.FreeSurface();
@@ -340,6 +400,29 @@ TEST(FontManagerTest, RealLabelsReachTheBackBuffer) {
     const std::vector<uint16_t> pixels = ReadPixels(display.Get().GetBackBuffer());
     EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p == 0xF800; }))
         << "no pure red pixel from the tagged word";
+    label.reset();
+    manager.Clear();
+    Global::GetInstance().SetViewSize(0, 0);
+}
+
+// The start-up order with real fonts: a label of a manager's slot gets its text before the
+// display and the fonts exist, and shows in the back buffer at its first draw after them.
+TEST(FontManagerTest, ALabelGivenItsTextBeforeTheFontsShowsOnceTheyAreMade) {
+    MORVANE_REQUIRE_PREREQUISITE(std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                                 "fonts-dejavu-core is not installed");
+    Global::GetInstance().SetViewSize(256, 64);
+    FontManager manager;
+    std::unique_ptr<TextLabel> label(manager.NewLabelFont0("Hello [:red:]world[/]"));
+    {
+        HeadlessDisplay display(256, 64);
+        manager.CreateFonts();
+        ClearBackBuffer();
+        label->Draw(0, 0);
+        const std::vector<uint16_t> pixels = ReadPixels(display.Get().GetBackBuffer());
+        EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p == 0xF800; }))
+            << "no pure red pixel from the tagged word";
+        EXPECT_GT(label->GetHeight(), 8);
+    }
     label.reset();
     manager.Clear();
     Global::GetInstance().SetViewSize(0, 0);

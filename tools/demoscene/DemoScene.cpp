@@ -29,6 +29,7 @@
 #include "ui/ButtonUi.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
+#include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
@@ -224,22 +225,31 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     WindowLayout::Instance().Load();
     RandomGenerator::Get().Seed(options.seed);
     BasicSprite::SetClock(&s.clock);
-    // The interface's times too (the chat line's caret blinks on it).
+    // The interface's times too (the chat line's caret blinks on it), and the chat window's (its
+    // key's pause between two presses).
     SetUiClock(&s.clock);
+    V3_ChatDlg::SetClock(&s.clock);
     VisualObjectList::Instance().SetClock(&s.clock);
     g_wallClock = &s.clock;
     SetWalkClock(&s.clock);
     SetWalkWallClock(&WallMs);
     SetGameFlowClock(nullptr);
 
-    // The display and the view, as the window thread and the loader make them.
+    // The view's size, and the windows of every family registered with the UI root as start-up
+    // builds them: after the texts, before the display and the fonts (the windows are the
+    // process's: the first scene of a process builds them).
+    Global& global = Global::GetInstance();
+    global.SetViewSize(options.width, options.height);
+    startup::InterfaceRootHooks ui;
+    ui.isGameMaster = [] { return false; };
+    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
+    startup::RegisterInterfaceWithRoot(ui);
+    // The display, as the window thread makes it.
     if (s.display.Init(nullptr, options.width, options.height) != DD_OK) {
         error_ = "no display";
         return;
     }
     SetDirectXDraw(&s.display);
-    Global& global = Global::GetInstance();
-    global.SetViewSize(options.width, options.height);
     startup::WireCreatureSkins();
     spriteblend::FillColourTables(s.display);
     // The font list and the font manager's fonts, as the loader makes them.
@@ -305,10 +315,6 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     world.closeWithoutLogout = [] {};
     world.clock = &s.clock;
     startup::WireWorldEntry(world);
-    startup::InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return false; };
-    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
-    startup::RegisterInterfaceWithRoot(ui);
     // The modules' hooks (the shared prompts behind the main bar's questions and the inventory
     // among them), as start-up installs them; the options' rows have no effect outside the scene.
     startup::InstallInterfaceHooks({});
@@ -382,6 +388,7 @@ DemoScene::~DemoScene() {
     VisualObjectList::Instance().SetClock(nullptr);
     BasicSprite::SetClock(nullptr);
     SetUiClock(nullptr);
+    V3_ChatDlg::SetClock(nullptr);
     Tileset::Instance().ReleaseSurfaces();
     startup::UnwireCatalogue();
     FontManager::Get().Clear();
