@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CharacterOptions.h"
 #include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/LoadingThreads.h"
@@ -242,6 +243,7 @@ void HandleReloadCharacter(VRKPacket& packet) {
     GetPlayer().SetCharacterInPlay(name);
     if (hooks.clearWindows) hooks.clearWindows();
     if (hooks.loadCharacter) hooks.loadCharacter();
+    if (CharacterOptions::Instance().GetLastWasdModeEnabled() && hooks.announceWasdMode) hooks.announceWasdMode();
     SendEnterGameRequest(GetPlayer().GetCharacterInPlay(), GetPlayer().loginReplyValue.load());
 }
 
