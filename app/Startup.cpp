@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
@@ -74,6 +75,42 @@ std::string ExecutablePath() {
 std::string BuildLine() {
     return FormatString("build: image %08lX, commit %s",
                         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&__executable_start)), MORVANE_COMMIT);
+}
+
+// The desktop's display mode back: a window in the full screen of its own mode leaves it (SDL then
+// gives the display its desktop mode again); a window in a window or in the desktop's full screen
+// changed nothing. Only the window thread talks to the window: from another thread the work is
+// handed to it (its event loop and its wait for the shutdown thread run such work) and waited
+// for, bounded. Once per process, on the window thread.
+constexpr int kDesktopModeWaitSteps = 200;  // 10 ms each
+std::atomic<bool> g_desktopModeDone{false};
+
+void RestoreDesktopModeOnWindowThread() {
+    if (g_desktopModeDone.exchange(true)) return;
+    SDL_Window* window = GetAppWindow().window;
+    if (!window || qyx::platform::IsDisplayLost()) return;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0 || !SDL_GetWindowFullscreenMode(window)) return;
+    SDL_SetWindowFullscreen(window, false);
+    SDL_SyncWindow(window);
+    Trace("display: the desktop's mode is back");
+}
+
+void RestoreDesktopMode() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || qyx::platform::IsDisplayLost()) return;
+    if (SDL_IsMainThread()) {
+        RestoreDesktopModeOnWindowThread();
+        return;
+    }
+    if (!SDL_RunOnMainThread([](void*) { RestoreDesktopModeOnWindowThread(); }, nullptr, false)) return;
+    for (int i = 0; i < kDesktopModeWaitSteps && !g_desktopModeDone.load() && !qyx::platform::IsDisplayLost(); ++i)
+        SDL_Delay(10);
+    if (!g_desktopModeDone.load()) Trace("display: the window thread did not restore the desktop's mode in time");
+}
+
+// The window thread while it waits for the shutdown thread: the work handed to it (the desktop
+// mode) is done here.
+void RunWindowThreadWork() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !qyx::platform::IsDisplayLost()) SDL_PumpEvents();
 }
 }  // namespace
 
@@ -167,6 +204,7 @@ void InstallExitHooks() {
     h.clearInGame = [] { GetClientState().inGame.store(0); };
     h.renderThreadExists = [] { return false; };  // the render thread starts with the world
     h.isAnotherClientRunning = [] { return InstanceLocks::Instance().IsAnotherClientRunning(true); };
+    h.restoreDisplayMode = [] { RestoreDesktopMode(); };
     h.sendLogout = [] {
         VRKPacket packet;
         packet.Put16(Comm::kLogoutId);
@@ -284,11 +322,14 @@ namespace {
 // After the loop: waits for the shutdown thread, releases the display (unless the connection to it
 // is gone: nothing may touch it then) and answers the exit code.
 int FinishRun() {
-    const int code = ExitState::Instance().WaitForShutdown();
+    // On a time-out the wait restored the display mode itself.
+    const int code = ExitState::Instance().WaitForShutdown(&RunWindowThreadWork);
     if (code != 0) {
         std::fflush(nullptr);
         ::_exit(code);  // threads still run: no static destructors under their feet
     }
+    // The shutdown thread restored it first; asked again in case it could not (every way out).
+    ExitState::Instance().RestoreDisplayMode();
     // A drawing thread that never reported done may still draw into the surfaces, fonts and
     // sprites, and present through the platform: none of them is freed, and the process ends here
     // without running the static destructors under its feet.

@@ -201,10 +201,7 @@ void ExitState::RunShutdown() {
     Step("ui", [&] {
         if (h.shutdownUi) h.shutdownUi();
     });
-    Step("display mode", [&] {
-        const bool other = h.isAnotherClientRunning && h.isAnotherClientRunning();
-        if (!other && h.restoreDisplayMode) h.restoreDisplayMode();
-    });
+    Step("display mode", [&] { RestoreDisplayMode(); });
     Step("logout", [&] {
         if (LogoutWanted() && h.sendLogout) h.sendLogout();
     });
@@ -247,7 +244,25 @@ void ExitState::RunShutdown() {
     changed_.notify_all();
 }
 
-int ExitState::WaitForShutdown() {
+void ExitState::RestoreDisplayMode() {
+    int expected = 0;
+    if (!displayMode_.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return;
+    Hooks h;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        h = hooks_;
+    }
+    try {
+        const bool other = h.isAnotherClientRunning && h.isAnotherClientRunning();
+        if (!other && h.restoreDisplayMode) h.restoreDisplayMode();
+    } catch (...) {
+        displayMode_.store(0, std::memory_order_release);
+        throw;
+    }
+    displayMode_.store(2, std::memory_order_release);
+}
+
+int ExitState::WaitForShutdown(const std::function<void()>& whileWaiting) {
     Timeouts t;
     std::function<void(const std::string&)> trace;
     {
@@ -255,8 +270,13 @@ int ExitState::WaitForShutdown() {
         t = timeouts_;
         trace = hooks_.trace;
     }
-    if (!WaitUntil([&] { return !ThreadsAlive(); }, t.finalStepMs, t.finalSteps)) {
+    const auto finished = [&] {
+        if (whileWaiting) Step("work for the window thread", whileWaiting);
+        return !ThreadsAlive();
+    };
+    if (!WaitUntil(finished, t.finalStepMs, t.finalSteps)) {
         if (trace) trace("Time too long to shutdown, exit forced.");
+        Step("display mode", [&] { RestoreDisplayMode(); });
         return 1;
     }
     std::thread thread;

@@ -53,7 +53,7 @@ public:
         // The shutdown thread, in this order.
         std::function<void()> shutdownUi;                            // 1
         std::function<bool()> isAnotherClientRunning;                // 2: the display mode stays when true
-        std::function<void()> restoreDisplayMode;                    // 2
+        std::function<void()> restoreDisplayMode;                    // 2 (RestoreDisplayMode: once)
         std::function<void()> sendLogout;                            // 3: only when a logout was asked for
         std::function<void()> stopMusic;                             // 4
         std::function<void()> stopNetwork;                           // 5: keep-alive thread, then the transport
@@ -119,9 +119,19 @@ public:
     // False once the shutdown thread has finished its last step.
     bool ThreadsAlive() const { return threadsAlive_.load(std::memory_order_acquire); }
 
+    // The desktop's display mode back, at most once per process, unless another game window is
+    // open (then the mode is left to it, for good). The shutdown thread's step 2 calls it before
+    // anything else can show a box, and every way out of the process calls it again: the first
+    // call does the work, the others return at once (also while the first one is still at it). A
+    // hook that throws leaves the mode to the next call. Any thread.
+    void RestoreDisplayMode();
+
     // The window thread after its loop: waits for the shutdown thread. 0 when it finished; 1 after
-    // the time-out, with the trace line "Time too long to shutdown, exit forced.".
-    int WaitForShutdown();
+    // the time-out, with the trace line "Time too long to shutdown, exit forced.", and the display
+    // mode restored here (the shutdown thread may never reach its step). `whileWaiting`, when set,
+    // runs on the waiting thread between two looks (at least every finalStepMs): the work that
+    // the shutdown thread's steps hand to the window thread.
+    int WaitForShutdown(const std::function<void()>& whileWaiting = nullptr);
 
     // Runs the shutdown sequence on the calling thread (RequestExit runs it on its own thread).
     void RunShutdown();
@@ -140,6 +150,8 @@ private:
     std::atomic<bool> threadsAlive_{true};
     std::array<std::atomic<bool>, kLastThread + 1> done_{};
     std::atomic<uint32_t> timedOut_{0};
+    // RestoreDisplayMode: 0 not yet, 1 under way, 2 settled (restored or left to another window).
+    std::atomic<int> displayMode_{0};
     Hooks hooks_;
     Timeouts timeouts_;
     mutable std::mutex mutex_;  // error fields, the shutdown thread handle

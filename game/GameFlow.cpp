@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CharacterOptions.h"
 #include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/LoadingThreads.h"
@@ -248,6 +249,7 @@ void HandleReloadCharacter(VRKPacket& packet) {
         ApplyListedLevel(static_cast<uint16_t>(entry.level), *level);
     if (hooks.clearWindows) hooks.clearWindows();
     if (hooks.loadCharacter) hooks.loadCharacter();
+    if (CharacterOptions::Instance().GetLastWasdModeEnabled() && hooks.announceWasdMode) hooks.announceWasdMode();
     SendEnterGameRequest(GetPlayer().GetCharacterInPlay(), GetPlayer().loginReplyValue.load());
 }
 

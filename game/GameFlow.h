@@ -103,6 +103,10 @@ struct GameFlowHooks {
     std::function<void()> removeWorldObjects;
     std::function<void()> clearWindows;
     std::function<void()> loadCharacter;
+    // Reload (38), once the next character's options are read and when they ask for it
+    // (LAST_WASD_MODE_ENABLED): its W/A/S/D mode announced without a change, as the game thread
+    // does at the first entry.
+    std::function<void()> announceWasdMode;
     // Enter world (46) and teleport (57), completed by the world area.
     std::function<void()> enterWorld;
     std::function<void(int16_t x, int16_t y, int16_t world)> teleport;

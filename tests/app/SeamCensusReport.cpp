@@ -136,6 +136,7 @@ void ReportHooks() {
     }
     {
         const auto h = GetGameFlowHooks();
+        CENSUS_HOOK(GameFlowHooks, announceWasdMode);
         CENSUS_HOOK(GameFlowHooks, anyObjectSwitch);
         CENSUS_HOOK(GameFlowHooks, afterReload);
         CENSUS_HOOK(GameFlowHooks, clearChatHistory);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -362,6 +365,106 @@ TEST(ExitStateTest, WindowThreadGivesUpOnAStuckShutdown) {
     EXPECT_EQ(r.Count("trace Time too long to shutdown, exit forced."), 1);
     EXPECT_TRUE(exit.ThreadsAlive());
     release.set_value();  // lets the destructor join the shutdown thread
+}
+
+// The desktop's display mode comes back before any error box and on every way out: when the
+// shutdown thread hangs before, inside or after its display step, the window thread's give-up
+// restores the mode itself, once in all, and never waits for a restore already under way.
+TEST(ExitStateTest, EveryWayOutRestoresTheDisplayModeOnceBeforeTheErrorBox) {
+    struct Case {
+        const char* stuckStep;
+        bool restoredByWindowThread;
+    };
+    for (const Case& c : {Case{"shutdownUi", true}, Case{"restoreDisplayMode", false}, Case{"closeAll", false}}) {
+        SCOPED_TRACE(c.stuckStep);
+        std::atomic<bool> quit{false};
+        ExitRecorder r;
+        ExitState exit(quit);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        const std::thread::id windowThread = std::this_thread::get_id();
+        std::atomic<bool> restoredHere{false};
+        auto h = RecordingHooks(r);
+        const auto stuck = [&, released](const std::string& step) {
+            r.Add(step);
+            if (step == c.stuckStep) released.wait();
+        };
+        h.shutdownUi = [stuck] { stuck("shutdownUi"); };
+        h.restoreDisplayMode = [&, stuck] {
+            if (std::this_thread::get_id() == windowThread) restoredHere = true;
+            stuck("restoreDisplayMode");
+        };
+        h.closeAll = [stuck] { stuck("closeAll"); };
+        exit.SetHooks(h);
+        auto t = Short();
+        t.finalSteps = 20;
+        exit.SetTimeouts(t);
+        exit.SetError(1, "lost");
+        exit.RequestExit(false);
+        if (!c.restoredByWindowThread)
+            while (r.Count(c.stuckStep) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(exit.WaitForShutdown(), 1);
+        EXPECT_EQ(r.Count("restoreDisplayMode"), 1) << "before the process ends";
+        EXPECT_EQ(restoredHere.load(), c.restoredByWindowThread);
+
+        release.set_value();
+        exit.RestoreDisplayMode();  // the last way out asks again: nothing more happens
+        while (exit.ThreadsAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::vector<std::string> calls = r.Calls();
+        EXPECT_EQ(r.Count("restoreDisplayMode"), 1);
+        const auto restore = std::find(calls.begin(), calls.end(), "restoreDisplayMode");
+        const auto box = std::find(calls.begin(), calls.end(), "showErrorBox lost");
+        ASSERT_NE(box, calls.end());
+        EXPECT_LT(restore, box);
+    }
+}
+
+// A restore that the shutdown thread hands to the window thread (the only thread that may change
+// the window) is done while the window thread waits for the shutdown, and a restore that threw is
+// tried again by the next way out.
+TEST(ExitStateTest, TheWindowThreadDoesTheWorkHandedToItWhileItWaits) {
+    std::atomic<bool> quit{false};
+    ExitRecorder r;
+    ExitState exit(quit);
+    std::mutex mutex;
+    std::vector<std::function<void()>> handed;
+    std::atomic<int> attempts{0};
+    auto h = RecordingHooks(r);
+    h.restoreDisplayMode = [&] {
+        if (attempts.fetch_add(1) == 0) throw 7;
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> answered = done->get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            handed.push_back([done, &r] {
+                r.Add("restoreDisplayMode");
+                done->set_value();
+            });
+        }
+        answered.wait_for(std::chrono::seconds(2));
+    };
+    exit.SetHooks(h);
+    auto t = Short();
+    t.finalSteps = 5000;
+    exit.SetTimeouts(t);
+    exit.SetError(1, "lost");
+    EXPECT_ANY_THROW(exit.RestoreDisplayMode());
+    exit.RequestExit(false);
+    const auto runHanded = [&] {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            work.swap(handed);
+        }
+        for (auto& w : work) w();
+    };
+    EXPECT_EQ(exit.WaitForShutdown(runHanded), 0);
+    EXPECT_EQ(attempts.load(), 2);
+    const std::vector<std::string> calls = r.Calls();
+    const auto restore = std::find(calls.begin(), calls.end(), "restoreDisplayMode");
+    const auto box = std::find(calls.begin(), calls.end(), "showErrorBox lost");
+    ASSERT_NE(restore, calls.end());
+    EXPECT_LT(restore, box);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/GameFlow.h"
 #include "game/Packet.h"
 #include "game/VRKSocket.h"
+#include "Network/Comm.h"
 
 namespace {
 
@@ -225,6 +226,79 @@ TEST_F(CharacterFilesWiring, ASwitchWritesThePlayingCharactersFilesAndReadsTheNe
         << CharacterOptions::Instance().GetLogFileName();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][1], 13);
+}
+
+// Every entry into the world announces the character's W/A/S/D mode when its options ask for it:
+// the first one from the game thread, and the one after an accepted character switch, which
+// reads the next character's options first (its own mode is the one announced).
+TEST_F(CharacterFilesWiring, EveryEntryAnnouncesTheWasdModeWhenTheCharacterAsksForIt) {
+    struct Case {
+        const char* last;
+        std::vector<std::string> atFirstEntry, afterSwitch;
+    };
+    for (const Case& c : {Case{"1", {"T1331"}, {"T1331", "T1332"}}, Case{"0", {}, {}}}) {
+        SCOPED_TRACE(std::string("LAST_WASD_MODE_ENABLED=") + c.last);
+        WriteCharacter(
+            first, "Traders", "Potion",
+            std::string("[GENERAL]\nCAN_USE_WASD=1\nWASD_MODE_ENABLED=1\nLAST_WASD_MODE_ENABLED=") + c.last + "\n");
+        WriteCharacter(
+            second, "Hunters", "Arrow",
+            std::string("[GENERAL]\nCAN_USE_WASD=1\nWASD_MODE_ENABLED=0\nLAST_WASD_MODE_ENABLED=") + c.last + "\n");
+        ManualClock clock;
+        clock.Set(100000);
+        std::atomic<bool> quit{false};
+        std::vector<std::string> lines;
+        // The process-wide game thread object: the switch reaches it the way the program does.
+        VRKSocket& socket = VRKSocket::Instance();
+        struct RestoreHooks {
+            VRKSocket& socket;
+            VRKSocketHooks saved;
+            ~RestoreHooks() { socket.SetHooks(saved); }
+        } restoreHooks{socket, socket.Hooks()};
+        VRKSocketHooks h;
+        h.clock = &clock;
+        h.quit = &quit;
+        h.readKeys = [](uint8_t* out) { std::memset(out, 0, 256); };
+        h.serverAlive = [] { return true; };
+        h.setLastPlayer = [](const std::string&) {};
+        h.send = [&](const VRKPacket& p) { sent.push_back(p.Bytes()); };
+        h.text = [](int id) { return "T" + std::to_string(id); };
+        h.chatLine = [&](const std::string& text, uint32_t colour) {
+            EXPECT_EQ(colour, VRKSocket::kColourWasd);
+            lines.push_back(text);
+        };
+        socket.SetHooks(h);
+
+        const int32_t savedCommMode = Comm::Get().mode.load();
+        socket.EnterInGame();
+        SetChosenCharacterName(first);
+        GetGameFlow().characterChosen = true;
+        socket.InGamePass();
+        GetGameFlow().characterChosen = false;
+        Comm::Get().mode = savedCommMode;
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(lines, c.atFirstEntry) << "the first entry";
+
+        CharacterListReply list;
+        list.entries.resize(2);
+        list.entries[0].name = first;
+        list.entries[1].name = second;
+        AccountCharacters::Instance().SetList(list);
+        AccountCharacters::Instance().SetSwitchIndex(1);
+        GetClientState().inGame = 1;
+        VRKPacket reload;
+        reload.Put16(38).Put8(0);
+        reload.SetPosition(2);
+        HandleReloadCharacter(reload);
+
+        EXPECT_EQ(lines, c.afterSwitch) << "the entry after the switch announces the next character's mode";
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[1][1], 13);
+        sent.clear();
+        GetGameFlow().Reset();
+        GetClientState().inGame = 0;
+        SaveGame::GetInstance().Unload();
+    }
 }
 
 }  // namespace
