@@ -6,6 +6,7 @@
 #include "SoundEngine/FxBank.h"
 #include "SoundEngine/SoundManager.h"
 #include "SoundEngine/SoundServices.h"
+#include "core/GameFileOpen.h"
 
 // --- bank source ---
 
@@ -99,7 +100,7 @@ int R9WaveFilter::Open(const char* fileName) {
     const std::string path = sound::ResolvePath(fileName);
     if (path.empty()) return kCannotOpen;
     auto file = std::make_unique<FileBytes>();
-    file->file = std::fopen(path.c_str(), "rb");
+    file->file = OpenGameFileStream(path);
     if (!file->file) return kCannotOpen;
     std::setvbuf(file->file, nullptr, _IOFBF, 16 * 1024);
     if (fseeko(file->file, 0, SEEK_END) != 0) return kCannotOpen;

@@ -7,12 +7,15 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "core/GameFileOpen.h"
+
 ReadFileResult ReadWholeFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadFileResult::Missing : ReadFileResult::Error;
+    RegularFileStatus status;
+    const int fd = OpenGameFile(path, &status);
+    if (fd < 0) return status == RegularFileStatus::kMissing ? ReadFileResult::Missing : ReadFileResult::Error;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
         ::close(fd);
         return ReadFileResult::Error;
     }

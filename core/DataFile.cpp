@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/GameFileOpen.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ bool DataFile::Open(const std::string& path, bool scrambled) {
     windowLen_ = 0;
     scrambled_ = scrambled;
     headerOffset_ = scrambled ? 0 : kPlainHeaderOffset;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenGameFile(path);
     if (fd < 0) return false;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/GameFileOpen.h"
 
 namespace {
 
@@ -56,28 +57,11 @@ const std::string* FindValue(const IniData& doc, std::string_view section, std::
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return false;
-    }
-    out.clear();
-    char buf[16384];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        const size_t room = IniStore::kMaxFileBytes - out.size();
-        out.append(buf, n < room ? n : room);
-        if (out.size() >= IniStore::kMaxFileBytes) {
-            DEBUG_LOG("INI file %s is larger than %zu bytes; the rest is ignored", path.c_str(),
-                      IniStore::kMaxFileBytes);
-            break;
-        }
-    }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    bool cut = false;
+    if (!ReadGameFile(path, IniStore::kMaxFileBytes, out, &cut)) return false;
+    if (cut)
+        DEBUG_LOG("INI file %s is larger than %zu bytes; the rest is ignored", path.c_str(), IniStore::kMaxFileBytes);
+    return true;
 }
 
 }  // namespace

@@ -7,27 +7,14 @@
 #include <vector>
 
 #include "core/DebugLog.h"
+#include "core/GameFileOpen.h"
 #include "core/UserSettings.h"
 
 namespace {
 
 bool ReadFileCapped(const std::string& path, std::string& out, size_t cap) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    char buf[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (out.size() + n > cap) {
-            ok = false;
-            break;
-        }
-        out.append(buf, n);
-    }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    return ok;
+    bool cut = false;
+    return ReadGameFile(path, cap, out, &cut) && !cut;
 }
 
 bool ParseId(const std::string& key, int& id) {

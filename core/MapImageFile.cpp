@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/BinaryFile.h"
+#include "core/GameFileOpen.h"
 
 namespace MapImageFile {
 
@@ -104,7 +105,7 @@ Result InflateBlock(const uint8_t* packed, size_t packedSize, size_t neededSize,
 Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vector<uint8_t>& out, uint64_t maxUnpacked,
                  PastEnd pastEnd) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenGameFile(path);
     if (fd < 0) return Result::OpenFailed;
     struct stat st {};
     Result result = Result::BadHeader;

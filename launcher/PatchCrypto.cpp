@@ -9,12 +9,12 @@
 #include <cryptopp/oids.h>
 #include <cryptopp/osrng.h>
 #include <cryptopp/sha.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
+
+#include "core/GameFileOpen.h"
 
 namespace patch {
 namespace {
@@ -26,18 +26,6 @@ constexpr size_t kCryptoFileBlock = 1 << 20;
 const CryptoPP::byte* Bytes(std::string_view s) { return reinterpret_cast<const CryptoPP::byte*>(s.data()); }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Opens a regular file for reading; -1 for anything else (a FIFO would block the reader).
-int OpenRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Feeds the whole file to `hash`; false on a read error or once `stop` (when given) says true.
 bool HashFile(int fd, CryptoPP::HashTransformation& hash, uint64_t& size, const std::function<bool()>& stop = {}) {
@@ -108,7 +96,7 @@ std::string Sha256Text(std::string_view text) {
 }
 
 bool Sha256File(const std::string& path, std::string& digest, uint64_t& size, const std::function<bool()>& stop) {
-    const int fd = OpenRegularFile(path);
+    const int fd = OpenGameFile(path);
     if (fd < 0) return false;
     CryptoPP::SHA256 hash;
     uint64_t read = 0;
@@ -121,7 +109,7 @@ bool Sha256File(const std::string& path, std::string& digest, uint64_t& size, co
 }
 
 std::string Md5File(const std::string& path) {
-    const int fd = OpenRegularFile(path);
+    const int fd = OpenGameFile(path);
     if (fd < 0) return {};
     CryptoPP::Weak1::MD5 hash;
     uint64_t size = 0;

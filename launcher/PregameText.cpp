@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/GameFileOpen.h"
 #include "core/LocalizedTextTable.h"
 #include "launcher/Pregame.h"
 
@@ -198,17 +199,9 @@ std::string Utf8ToAnsi(const std::string& text) {
 }
 
 std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
     std::string content;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        content.append(buffer, static_cast<size_t>(in.gcount()));
-        if (content.size() > kMaxTextFileBytes) {
-            content.resize(kMaxTextFileBytes);  // a text page never needs more
-            break;
-        }
-    }
+    // A text page never needs more than kMaxTextFileBytes: the rest is left unread.
+    if (!ReadGameFile(path, kMaxTextFileBytes, content)) return {};
     if (content.size() >= 3 && content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
     if (IsUtf8(content)) return Utf8ToAnsi(content);
     return content;

@@ -3,14 +3,18 @@
 #include <dirent.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
 
 #include "platform/CodePage.h"
 #include "platform/PathResolve.h"
+#include "platform/RegularFileOpen.h"
 #include "platform/TraceLog.h"
 
 namespace qyx::platform {
@@ -167,6 +171,54 @@ std::vector<FontCandidate> FindFontFilesLocked(const std::string& face, bool bol
     return out;
 }
 
+// SDL's stream over an open read-only descriptor; the stream closes it.
+Sint64 SDLCALL DescriptorSize(void* fd) {
+    struct stat st {};
+    return ::fstat(static_cast<int>(reinterpret_cast<intptr_t>(fd)), &st) == 0 ? Sint64(st.st_size) : -1;
+}
+Sint64 SDLCALL DescriptorSeek(void* fd, Sint64 offset, SDL_IOWhence whence) {
+    const int how = whence == SDL_IO_SEEK_SET ? SEEK_SET : whence == SDL_IO_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    return ::lseek(static_cast<int>(reinterpret_cast<intptr_t>(fd)), off_t(offset), how);
+}
+size_t SDLCALL DescriptorRead(void* fd, void* out, size_t size, SDL_IOStatus* status) {
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(reinterpret_cast<intptr_t>(fd)), out, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) *status = SDL_IO_STATUS_ERROR;
+        if (got == 0 && size > 0) *status = SDL_IO_STATUS_EOF;
+        return got > 0 ? size_t(got) : 0;
+    }
+}
+bool SDLCALL DescriptorClose(void* fd) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(fd))) == 0; }
+
+// Opens a font file through OpenRegularFile: a link, a FIFO or anything but a regular file at the
+// name is refused (with a trace line) rather than followed or waited on.
+TTF_Font* OpenFontFileSafely(const std::string& path, float size) {
+    const RegularFile file = OpenRegularFile(path);
+    if (file.status == RegularFileStatus::kRefused)
+        TraceLog("File refused: %s is %s", path.c_str(), file.reason.c_str());
+    if (file.fd < 0) return nullptr;
+    SDL_IOStreamInterface stream;
+    SDL_INIT_INTERFACE(&stream);
+    stream.size = DescriptorSize;
+    stream.seek = DescriptorSeek;
+    stream.read = DescriptorRead;
+    stream.close = DescriptorClose;
+    SDL_IOStream* io = SDL_OpenIO(&stream, reinterpret_cast<void*>(intptr_t{file.fd}));
+    if (!io) {
+        ::close(file.fd);
+        return nullptr;
+    }
+    return TTF_OpenFontIO(io, true, size);  // closes the stream with the font, or at once on failure
+}
+
+// Caller holds FontEngineMutex.
+bool IsRegisteredLocked(const std::string& path) {
+    for (const auto& [family, list] : E().registered)
+        if (std::find(list.begin(), list.end(), path) != list.end()) return true;
+    return false;
+}
+
 std::string FileStemLower(const std::string& path) {
     size_t start = path.find_last_of("/\\");
     start = start == std::string::npos ? 0 : start + 1;
@@ -217,7 +269,7 @@ bool RegisterFontFile(const std::string& file) {
     if (!StartLibrary()) return false;
     const std::string path = ResolvePathIgnoringCase(file);
     if (path.empty()) return false;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), 12.0f);
+    TTF_Font* font = OpenFontFileSafely(path, 12.0f);
     if (!font) {
         TraceLog("text: cannot open font file '%s': %s", path.c_str(), SDL_GetError());
         return false;
@@ -259,7 +311,11 @@ PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bol
     // The magnitude, kept sane for absurd LOGFONTA heights.
     const int32_t e = std::min<int32_t>(h == INT32_MIN ? INT32_MAX : std::abs(h), 4096);
     for (const FontCandidate& candidate : FindFontFilesLocked(face, bold)) {
-        TTF_Font* font = TTF_OpenFont(candidate.path.c_str(), static_cast<float>(e));
+        // A font the program registered lies in its own folders: it is opened as the game folder's
+        // files are. The system's font folders are the system's (and hold links by design).
+        TTF_Font* font = IsRegisteredLocked(candidate.path)
+                             ? OpenFontFileSafely(candidate.path, static_cast<float>(e))
+                             : TTF_OpenFont(candidate.path.c_str(), static_cast<float>(e));
         if (!font) continue;
         TTF_SetFontKerning(font, false);
         TTF_SetFontHinting(font, antialiased ? TTF_HINTING_NORMAL : TTF_HINTING_MONO);

@@ -1,7 +1,12 @@
 #include "platform/PrivateProfile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
-#include <cstdio>
+
+#include "platform/RegularFileOpen.h"
+#include "platform/TraceLog.h"
 
 namespace qyx::platform {
 namespace {
@@ -68,14 +73,20 @@ int ParsePrivateProfileInt(std::string_view contents, std::string_view section, 
 
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int defaultValue,
                          const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return defaultValue;
+    const RegularFile file = OpenRegularFile(path);
+    if (file.status == RegularFileStatus::kRefused)
+        TraceLog("File refused: %s is %s", path.c_str(), file.reason.c_str());
+    if (file.fd < 0) return defaultValue;
     std::string contents;
     char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && contents.size() < (1u << 20))
-        contents.append(buffer, n);
-    std::fclose(f);
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        contents.append(buffer, size_t(n));
+        if (contents.size() >= (1u << 20)) break;
+    }
+    ::close(file.fd);
     return ParsePrivateProfileInt(contents, section, key, defaultValue);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/GameFileOpen.h"
 #include "sprites/BlowFishTables.h"
 
 EncryptionInterface::~EncryptionInterface() {
@@ -132,7 +133,7 @@ bool DecryptFileWithBlowfish(EncryptionInterface& cipher, const std::string& pat
     bodyLength = 0;
     headLength = 0;
 
-    FILE* f = fopen(path.c_str(), "rb");
+    FILE* f = OpenGameFileStream(path);
     if (!f) return false;
     uint8_t lengths[12];
     if (fread(lengths, 1, 12, f) != 12) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/GameFileOpen.h"
 #include "platform/PathResolve.h"
 
 namespace {
@@ -44,5 +45,5 @@ std::string SpritePath(const std::string& folder, const std::string& name) {
 }
 
 FILE* OpenSpriteFile(const std::string& folder, const std::string& name) {
-    return fopen(SpritePath(folder, name).c_str(), "rb");
+    return OpenGameFileStream(SpritePath(folder, name));
 }

@@ -13,6 +13,7 @@
 
 #include "core/CharacterOptions.h"
 #include "core/DebugLog.h"
+#include "core/GameFileOpen.h"
 #include "core/Global.h"
 #include "core/UserSettings.h"
 
@@ -104,7 +105,7 @@ void LightMap::Load(const std::string& name, int width, int height) {
         std::lock_guard<std::mutex> l(g_fileSourceMutex);
         path = g_fileSource ? g_fileSource(name) : UserSettings::Instance().GetServerFilePath(name, "");
     }
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (FILE* f = OpenGameFileStream(path)) {
         got = std::fread(rgb.data(), 1, rgb.size(), f);
         std::fclose(f);
     }

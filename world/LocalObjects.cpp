@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DebugLog.h"
+#include "core/GameFileOpen.h"
 #include "core/UserSettings.h"
 #include "world/NTime.h"
 #include "world/VRKPlayer.h"
@@ -125,7 +126,7 @@ int VisualObjectList::LoadLocalObjects(const std::string& serverName) {
     ClearLocalObjects();
     const std::string names[2] = {path(serverName), path(std::string())};
     for (int k = 0; k < 2; ++k) {
-        std::FILE* f = std::fopen(names[k].c_str(), "rb");
+        std::FILE* f = OpenGameFileStream(names[k]);
         if (!f) continue;
         std::vector<uint8_t> bytes;
         uint8_t chunk[4096];

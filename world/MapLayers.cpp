@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/GameFileOpen.h"
+
 namespace maplayers {
 
 uint16_t LayerThreshold(int layer) {
@@ -42,7 +44,7 @@ void ParseMapIdList(const uint8_t* data, size_t size, std::vector<uint8_t>& seen
 }
 
 bool ReadMapIdList(const std::string& path, std::vector<uint8_t>& seen, std::vector<int32_t>& ids) {
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    std::FILE* f = path.empty() ? nullptr : OpenGameFileStream(path);
     if (!f) return false;
     std::vector<uint8_t> bytes;
     uint8_t chunk[4096];
@@ -93,7 +95,7 @@ LayerFile::~LayerFile() { Close(); }
 bool LayerFile::Open(const std::string& path) {
     Close();
     if (path.empty()) return false;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenGameFileStream(path);
     return file_ != nullptr;
 }
 

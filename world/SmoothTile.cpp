@@ -6,8 +6,10 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "core/DebugLog.h"
+#include "core/GameFileOpen.h"
 #include "world/Tileset.h"
 
 std::vector<SmoothTile> g_smoothTiles;
@@ -16,6 +18,9 @@ namespace {
 
 constexpr size_t kHeaderBytes = 8;
 constexpr size_t kRecordFixedBytes = SmoothTile::TileDefinition::kValues + 2 + 1;  // 49
+// Far above any real table: a larger file is read up to here.
+constexpr size_t kMaxSmoothTilesFileBytes = size_t{256} << 20;
+constexpr size_t kMaxTileIdListBytes = size_t{16} << 20;
 
 void Put16(std::ostream& out, uint16_t v) {
     const char b[2] = {char(v & 0xFF), char(v >> 8)};
@@ -178,9 +183,12 @@ int ReadSmoothTiles(std::istream& in, SmoothTileMap& map) {
 
 int ReadSmoothTilesFile(const std::string& path, SmoothTileMap& map) {
     map.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1;
-    return ReadSmoothTiles(in, map);
+    std::string bytes;
+    bool cut = false;
+    if (!ReadGameFile(path, kMaxSmoothTilesFileBytes, bytes, &cut)) return -1;
+    std::istringstream in(std::move(bytes));
+    const int result = ReadSmoothTiles(in, map);  // what a file cut at the limit holds is kept
+    return cut ? -1 : result;
 }
 
 int WriteSmoothTiles(std::ostream& out, const SmoothTileMap& map) {
@@ -219,7 +227,9 @@ int BuildTileDefinitionIndex(const SmoothTileMap& map, std::vector<SmoothTile::T
 
 int ReadTileIdList(const std::string& path, std::set<uint16_t>& ids) {
     ids.clear();
-    std::ifstream in(path);
+    std::string text;
+    ReadGameFile(path, kMaxTileIdListBytes, text);
+    std::istringstream in(std::move(text));
     unsigned long v = 0;
     while (in >> v) ids.insert(uint16_t(v));
     return 0;

@@ -3,7 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "Interface/chat/Smileys.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "core/DebugLog.h"
+#include "core/GameFileOpen.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/PathSafety.h"
@@ -164,16 +166,23 @@ void RunChatScript(std::shared_ptr<ScriptRun> run) {
     }
     try {
         const std::string path = ScriptPath(run->name);
-        std::ifstream file;
-        if (!path.empty()) file.open(path, std::ios::binary);
-        if (!file.is_open()) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(path.empty() ? nullptr : OpenGameFileStream(path),
+                                                             &std::fclose);
+        if (!file) {
             // The error line is said before the run ends, so that whoever waits for the end sees it.
             Say(FormatString("Error: File %s cannot be opened.", run->name.c_str()), kChatCommandsRed);
             FinishRun(run);
             return;
         }
-        std::string line;
-        while (std::getline(file, line)) {
+        std::unique_ptr<char, void (*)(void*)> buffer(nullptr, &std::free);
+        size_t capacity = 0;
+        for (;;) {
+            char* raw = buffer.release();
+            const ssize_t got = ::getline(&raw, &capacity, file.get());
+            buffer.reset(raw);
+            if (got < 0) break;
+            std::string line(raw, size_t(got));
+            if (!line.empty() && line.back() == '\n') line.pop_back();
             if (run->stop.load() || g_boQuitApp.load()) break;
             if (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
             if (run->play) run->play(line);

@@ -2,12 +2,16 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 
 #include "Interface/gm/GmPanelLists.h"
 #include "core/BinaryFile.h"
+#include "core/GameFileOpen.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
 
@@ -38,9 +42,22 @@ std::function<std::vector<std::string>(const std::string&)>& Locator() {
     return locate;
 }
 
+// Reads exactly `size` bytes at `offset`; false when the file ends first or a read fails.
+bool ReadAllAt(int fd, uint8_t* out, size_t size, uint64_t offset) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, out + got, size - got, off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
 bool Opens(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return bool(in);
+    const int fd = OpenGameFile(path);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
 }
 
 // The whole file found for `file`; false when none opens or it cannot be read.
@@ -142,21 +159,26 @@ bool ReadImageRecord(const uint8_t* data, size_t size, uint64_t offset, uint8_t*
 }
 
 bool LoadImageRecord(const std::string& path, uint64_t offset, uint8_t* pixels, uint8_t* palette) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff end = in.tellg();
-    if (end < 0 || offset > uint64_t(end) || uint64_t(end) - offset < 4) return false;
-    in.seekg(std::streamoff(offset));
+    const int fd = OpenGameFile(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0;
+    const uint64_t end = sized ? uint64_t(st.st_size) : 0;
     uint8_t head[4];
-    if (!in.read(reinterpret_cast<char*>(head), 4)) return false;
-    const uint32_t packed = LoadLE32(head);
-    // The size is checked against the file before anything is allocated for it.
-    if (packed > uint64_t(end) - offset - 4) return false;
-    std::vector<uint8_t> record(4 + size_t(packed));
-    std::memcpy(record.data(), head, 4);
-    if (packed && !in.read(reinterpret_cast<char*>(record.data() + 4), std::streamsize(packed))) return false;
-    return ReadImageRecord(record.data(), record.size(), 0, pixels, palette);
+    bool ok = sized && offset <= end && end - offset >= 4 && ReadAllAt(fd, head, 4, offset);
+    std::vector<uint8_t> record;
+    if (ok) {
+        const uint32_t packed = LoadLE32(head);
+        // The size is checked against the file before anything is allocated for it.
+        ok = packed <= end - offset - 4;
+        if (ok) {
+            record.resize(4 + size_t(packed));
+            std::memcpy(record.data(), head, 4);
+            ok = ReadAllAt(fd, record.data() + 4, packed, offset + 4);
+        }
+    }
+    ::close(fd);
+    return ok && ReadImageRecord(record.data(), record.size(), 0, pixels, palette);
 }
 
 bool ParsePatterns(const uint8_t* data, size_t size, std::vector<GmDrawPattern>& out) {

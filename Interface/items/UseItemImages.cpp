@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/BinaryFile.h"
+#include "core/GameFileOpen.h"
 #include "core/UserSettings.h"
 #include "sprites/SurfaceSprite.h"
 
@@ -107,10 +108,10 @@ std::vector<uint8_t> ReadUseItemFile(bool pictures, const std::string& serverNam
 bool ReadFirstUseItemImage(const std::vector<std::string>& paths, uint32_t offset, uint8_t* pixels, uint8_t* palette) {
     for (const std::string& path : paths) {
         if (path.empty()) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const int fd = OpenGameFile(path);
         if (fd < 0) continue;
         struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (::fstat(fd, &st) != 0) {
             ::close(fd);
             continue;
         }

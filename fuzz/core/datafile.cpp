@@ -1,14 +1,30 @@
 // Data-file reader against arbitrary files and read ranges. Input: a scrambled flag byte, a count
 // byte, then count (offset u32, length u16) requests; the rest of the input is the file.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/DataFile.h"
+
+namespace {
+// The input as a file of its own in a private scratch folder, rewritten for each input: the
+// program opens data files by name and never through a link such as /proc/self/fd/N.
+std::string AsFile(const uint8_t* data, size_t size) {
+    static const std::string path = [] {
+        char folder[] = "/tmp/morvane-fuzz-XXXXXX";
+        if (!mkdtemp(folder)) std::abort();
+        return std::string(folder) + "/input";
+    }();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+    return path;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -27,18 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&len, data + pos + 4, 2);
         reqs.push_back({off, len});
     }
-    const int fd = memfd_create("datafile", 0);
-    if (fd < 0) return 0;
-    const uint8_t* body = data + pos;
-    size_t left = size - pos;
-    while (left > 0) {
-        const ssize_t n = write(fd, body, left);
-        if (n <= 0) break;
-        body += n;
-        left -= static_cast<size_t>(n);
-    }
     DataFile f;
-    if (f.Open("/proc/self/fd/" + std::to_string(fd), scrambled)) {
+    if (f.Open(AsFile(data + pos, size - pos), scrambled)) {
         std::vector<uint8_t> buf;
         for (const Req& r : reqs) {
             buf.assign(r.len, 0);
@@ -50,6 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.Read(small, 4, UINT64_MAX);
     }
     f.Close();
-    close(fd);
     return 0;
 }

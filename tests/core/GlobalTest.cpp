@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -254,15 +254,19 @@ TEST(GlobalZoneNames, ParseSkipsWhatIsNotAZoneLine) {
 
 // The container's bytes read from a file, as the program reads it.
 MapImageFile::Result LoadFromFile(const std::vector<uint8_t>& file, int world, size_t need, std::vector<uint8_t>& out) {
-    const int fd = ::memfd_create("map", 0);
+    // A file of its own: the program opens game files by name and never through a link (such as
+    // /proc/self/fd/N).
+    char path[] = "/tmp/mapimageXXXXXX";
+    const int fd = ::mkstemp(path);
     if (fd < 0) return MapImageFile::Result::OpenFailed;
     for (size_t done = 0; done < file.size();) {
         const ssize_t n = ::write(fd, file.data() + done, file.size() - done);
         if (n <= 0) break;
         done += size_t(n);
     }
-    const MapImageFile::Result r = MapImageFile::LoadWorld("/proc/self/fd/" + std::to_string(fd), world, need, out);
     ::close(fd);
+    const MapImageFile::Result r = MapImageFile::LoadWorld(path, world, need, out);
+    ::unlink(path);
     return r;
 }
 

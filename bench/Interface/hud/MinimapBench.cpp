@@ -5,9 +5,9 @@
 // - reading and inflating one world of "TMI_Map.dat" (ms) and the old map's 96 x 96 composition.
 #include <benchmark/benchmark.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -110,20 +110,20 @@ void BM_RadarCompose640x480FogHalfExplored2000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_RadarCompose640x480FogHalfExplored2000Objects)->Unit(benchmark::kMicrosecond);
 
-// The old map's file, once, in a memory file the loads read as a file on disk.
+// The old map's file, once, in a scratch folder of the run (the program opens its data files by
+// name, never through a link such as /proc/self/fd/N).
 const std::string& TmiFile() {
     static const std::string path = [] {
         std::vector<uint8_t> content(tmimap::kNeededBytes);
         for (size_t i = 0; i < content.size(); ++i) content[i] = uint8_t((i % 3072) / 7 + (i / 3072) / 5);
         const std::vector<uint8_t> file = MapImageFile::Build({content}, 0, 6);
-        const int fd = memfd_create("tmi", 0);
-        if (fd < 0) std::abort();
-        for (size_t done = 0; done < file.size();) {
-            const ssize_t n = write(fd, file.data() + done, file.size() - done);
-            if (n <= 0) std::abort();
-            done += size_t(n);
-        }
-        return "/proc/self/fd/" + std::to_string(fd);  // open to the end of the run
+        char folder[] = "/tmp/morvane-bench-XXXXXX";
+        if (!mkdtemp(folder)) std::abort();
+        const std::string path = std::string(folder) + "/TMI_Map.dat";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size()) std::abort();
+        std::fclose(f);
+        return path;
     }();
     return path;
 }

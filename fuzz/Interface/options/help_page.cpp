@@ -1,30 +1,37 @@
 // Help page files against arbitrary bytes: the BMP reader, then the book's row copy that turns the
 // file's bottom-up rows (at their 4-byte stride) into the picture's top-down rows. A picture must
 // come out whole or not at all.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "core/Global.h"
 
+namespace {
+// The input as a file of its own in a private scratch folder, rewritten for each input: the
+// program opens data files by name and never through a link such as /proc/self/fd/N.
+std::string AsFile(const uint8_t* data, size_t size) {
+    static const std::string path = [] {
+        char folder[] = "/tmp/morvane-fuzz-XXXXXX";
+        if (!mkdtemp(folder)) std::abort();
+        return std::string(folder) + "/input";
+    }();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+    return path;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const int fd = memfd_create("help-page", 0);
-    if (fd < 0) return 0;
-    for (size_t left = size; left > 0;) {
-        const ssize_t n = write(fd, data + (size - left), left);
-        if (n <= 0) break;
-        left -= size_t(n);
-    }
     HelpBitmap bitmap;
-    if (Global::LoadHelpBitmap("/proc/self/fd/" + std::to_string(fd), bitmap) == Global::kOk) {
+    if (Global::LoadHelpBitmap(AsFile(data, size), bitmap) == Global::kOk) {
         const std::vector<uint8_t> rows = V3_DisplayHelpDlg::TopDownRows(bitmap);
         if (!rows.empty() && rows.size() != size_t(bitmap.width) * size_t(bitmap.height)) std::abort();
         if (!rows.empty() && bitmap.bitCount != 8) std::abort();
     }
-    close(fd);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,15 +48,19 @@ std::vector<uint8_t> WorldContent(uint8_t seed, size_t size = tmimap::kNeededByt
 
 // The picture of world `world` of a file holding these bytes, as the window loads it.
 bool ReadWorld(const std::vector<uint8_t>& file, int world, tmimap::WorldPicture& p) {
-    const int fd = ::memfd_create("tmi", 0);
+    // A file of its own: the program opens data files by name, never through a link such as
+    // /proc/self/fd/N.
+    char path[] = "/tmp/tmimapXXXXXX";
+    const int fd = ::mkstemp(path);
     if (fd < 0) return false;
     for (size_t done = 0; done < file.size();) {
         const ssize_t n = ::write(fd, file.data() + done, file.size() - done);
         if (n <= 0) break;
         done += size_t(n);
     }
-    const tmimap::Load r = tmimap::LoadWorld("/proc/self/fd/" + std::to_string(fd), world, p);
     ::close(fd);
+    const tmimap::Load r = tmimap::LoadWorld(path, world, p);
+    ::unlink(path);
     return r == tmimap::Load::kOk;
 }
 

@@ -1,0 +1,100 @@
+// Opening a file the program reads but does not own (the game folder's data and settings, files a
+// neighbour on the machine may be able to replace) so that the open can neither wait nor be led
+// elsewhere: a FIFO, a device or a socket put at the name would stop a plain open (or the first
+// read) until someone writes to it, and a symbolic link put there would lead the read to a file of
+// the neighbour's choice.
+#pragma once
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace qyx::platform {
+
+enum class RegularFileStatus {
+    kOpened,   // a regular file, opened
+    kMissing,  // nothing at the name (or a folder on the way is missing)
+    kRefused,  // a symbolic link at the name, or anything but a regular file
+    kFailed,   // the system refused the open (no permission, too many open files, ...)
+};
+
+struct RegularFile {
+    int fd = -1;  // close-on-exec, reads block as usual; -1 unless kOpened
+    RegularFileStatus status = RegularFileStatus::kMissing;
+    std::string reason;  // in words, for kRefused and kFailed: "a FIFO", "a symbolic link", ...
+};
+
+namespace regular_file_detail {
+
+inline const char* TypeName(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace regular_file_detail
+
+// Opens `path` for reading without following a symbolic link at its last component and without
+// waiting for anything: the file is opened non-blocking, its type is checked on the open
+// descriptor, and only a regular file is handed back (with O_NONBLOCK cleared again). The caller
+// closes the descriptor. Any thread; writes no log (the callers say which file was refused).
+// Inline, so that every area reaches it without a link to the platform library.
+inline RegularFile OpenRegularFile(const std::string& path) {
+    RegularFile out;
+    if (path.empty()) return out;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            out.status = RegularFileStatus::kMissing;
+        } else if (error == ELOOP) {
+            // O_NOFOLLOW answers ELOOP for a symbolic link at the last component.
+            out.status = RegularFileStatus::kRefused;
+            out.reason = "a symbolic link";
+        } else {
+            out.status = RegularFileStatus::kFailed;
+            out.reason = std::strerror(error);
+        }
+        errno = error;
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        out.status = RegularFileStatus::kFailed;
+        out.reason = std::strerror(error);
+        errno = error;
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        out.status = RegularFileStatus::kRefused;
+        out.reason = regular_file_detail::TypeName(st.st_mode);
+        errno = EINVAL;
+        return out;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        out.status = RegularFileStatus::kFailed;
+        out.reason = std::strerror(error);
+        errno = error;
+        return out;
+    }
+    out.fd = fd;
+    out.status = RegularFileStatus::kOpened;
+    return out;
+}
+
+}  // namespace qyx::platform
