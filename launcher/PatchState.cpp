@@ -189,24 +189,4 @@ bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEn
     return hashed == entry.size && digest == entry.sha256;
 }
 
-bool GetLocalFileHash(State& state, const std::string& gameFolder, const std::string& relative, std::string& sha256,
-                      uint64_t& size) {
-    const std::string full = JoinPath(gameFolder, relative);
-    uint64_t diskSize = 0, mtime = 0;
-    if (!GetFileSizeAndTime(full, diskSize, mtime)) return false;
-    if (const std::optional<CachedHash> cached = FindCachedHash(state, relative);
-        cached && cached->size == diskSize && cached->mtime == mtime) {
-        sha256 = cached->sha256;
-        size = cached->size;
-        return true;
-    }
-    std::string digest;
-    uint64_t hashed = 0;
-    if (!Sha256File(full, digest, hashed)) return false;
-    sha256 = digest;
-    size = hashed;
-    UpdateCachedHash(state, relative, hashed, mtime, digest);
-    return true;
-}
-
 }  // namespace patch

@@ -68,10 +68,6 @@ std::string WriteStateText(const State& state);
 // `path`; true when replaced. A failed write leaves no temporary behind.
 bool WriteState(const State& state, const std::string& path);
 
-// SHA-256 and size of the file `relative` under `gameFolder`, from the cache when its size and
-// last-write time are unchanged, else read (and cached). False for a missing file or a folder.
-bool GetLocalFileHash(State& state, const std::string& gameFolder, const std::string& relative, std::string& sha256,
-                      uint64_t& size);
 // True when the file `entry.path` under `gameFolder` has the listed size and SHA-256. A file of
 // another size is never read (its size decides); otherwise the hash comes from the cache when its
 // size and last-write time are unchanged, else it is read (and cached). Reading ends once

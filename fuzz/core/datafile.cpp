@@ -8,23 +8,7 @@
 #include <vector>
 
 #include "core/DataFile.h"
-
-namespace {
-// The input as a file of its own in a private scratch folder, rewritten for each input: the
-// program opens data files by name and never through a link such as /proc/self/fd/N.
-std::string AsFile(const uint8_t* data, size_t size) {
-    static const std::string path = [] {
-        char folder[] = "/tmp/morvane-fuzz-XXXXXX";
-        if (!mkdtemp(folder)) std::abort();
-        return std::string(folder) + "/input";
-    }();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-    return path;
-}
-}  // namespace
+#include "fuzz/FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -44,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reqs.push_back({off, len});
     }
     DataFile f;
-    if (f.Open(AsFile(data + pos, size - pos), scrambled)) {
+    if (f.Open(fuzzinput::AsFile(data + pos, size - pos), scrambled)) {
         std::vector<uint8_t> buf;
         for (const Req& r : reqs) {
             buf.assign(r.len, 0);

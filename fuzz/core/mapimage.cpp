@@ -10,23 +10,7 @@
 
 #include "core/Global.h"
 #include "core/MapImageFile.h"
-
-namespace {
-// The input as a file of its own in a private scratch folder, rewritten for each input: the
-// program opens data files by name and never through a link such as /proc/self/fd/N.
-std::string AsFile(const uint8_t* data, size_t size) {
-    static const std::string path = [] {
-        char folder[] = "/tmp/morvane-fuzz-XXXXXX";
-        if (!mkdtemp(folder)) std::abort();
-        return std::string(folder) + "/input";
-    }();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-    return path;
-}
-}  // namespace
+#include "fuzz/FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -38,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int world = (sel >> 2) & 7;
             const size_t needed = 1 + (sel >> 5) * 64;
             std::vector<uint8_t> out;
-            const auto r = MapImageFile::LoadWorld(AsFile(data, size), world, needed, out, 1u << 20);
+            const auto r = MapImageFile::LoadWorld(fuzzinput::AsFile(data, size), world, needed, out, 1u << 20);
             if (r == MapImageFile::Result::Ok ? out.size() != needed : !out.empty()) std::abort();
             break;
         }
@@ -50,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 2: {
             HelpBitmap bmp;
-            if (Global::LoadHelpBitmap(AsFile(data, size), bmp) == Global::kOk) {
+            if (Global::LoadHelpBitmap(fuzzinput::AsFile(data, size), bmp) == Global::kOk) {
                 const uint64_t stride = ((uint64_t(bmp.width) * bmp.bitCount + 31) / 32) * 4;
                 if (bmp.pixels.size() < stride * uint64_t(bmp.height)) std::abort();
             }
@@ -58,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         default: {
             std::vector<uint8_t> out;
-            MapImageFile::LoadWorld(AsFile(data, size), (sel >> 2) & 7, 100, out, 1u << 20);
+            MapImageFile::LoadWorld(fuzzinput::AsFile(data, size), (sel >> 2) & 7, 100, out, 1u << 20);
             break;
         }
     }

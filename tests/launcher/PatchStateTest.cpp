@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -221,27 +222,32 @@ TEST(PatchState, HashCacheHitsOnSizeAndTime) {
     Put(dir / "Game Files/a.dda", "abc");
     SetMtime(dir / "Game Files/a.dda", 1600000000);
     patch::State state;
-    std::string sha;
-    uint64_t size = 0;
-    ASSERT_TRUE(patch::GetLocalFileHash(state, dir.Path(), "game files/A.DDA", sha, size));
-    EXPECT_EQ(sha, patch::Sha256Text("abc"));
-    EXPECT_EQ(size, 3u);
+    const auto matches = [&](const std::string& path, const std::string& content, uint64_t size) {
+        bool stopped = false;
+        const bool match =
+            patch::MatchesListedFile(state, dir.Path(), patch::FileEntry{patch::Sha256Text(content), size, path},
+                                     std::chrono::steady_clock::now() + std::chrono::minutes(1), stopped);
+        EXPECT_FALSE(stopped);
+        return match;
+    };
+    ASSERT_TRUE(matches("game files/A.DDA", "abc", 3));
     ASSERT_EQ(state.entries.size(), 1u);
+    EXPECT_EQ(patch::FindCachedHash(state, "Game Files/a.dda")->sha256, patch::Sha256Text("abc"));
 
     // Same size and time, other content: the cache answers without reading.
     Put(dir / "Game Files/a.dda", "xyz");
     SetMtime(dir / "Game Files/a.dda", 1600000000);
-    ASSERT_TRUE(patch::GetLocalFileHash(state, dir.Path(), "Game Files/a.dda", sha, size));
-    EXPECT_EQ(sha, patch::Sha256Text("abc"));
+    EXPECT_TRUE(matches("Game Files/a.dda", "abc", 3));
+    EXPECT_FALSE(matches("Game Files/a.dda", "xyz", 3));
 
     // Touched: read again, and the entry is refreshed in place.
     SetMtime(dir / "Game Files/a.dda", 1600000001);
-    ASSERT_TRUE(patch::GetLocalFileHash(state, dir.Path(), "Game Files/a.dda", sha, size));
-    EXPECT_EQ(sha, patch::Sha256Text("xyz"));
+    EXPECT_TRUE(matches("Game Files/a.dda", "xyz", 3));
     EXPECT_EQ(state.entries.size(), 1u);
+    EXPECT_EQ(patch::FindCachedHash(state, "Game Files/a.dda")->sha256, patch::Sha256Text("xyz"));
 
-    EXPECT_FALSE(patch::GetLocalFileHash(state, dir.Path(), "Game Files", sha, size)) << "a folder";
-    EXPECT_FALSE(patch::GetLocalFileHash(state, dir.Path(), "missing", sha, size));
+    EXPECT_FALSE(matches("Game Files", "", 0)) << "a folder";
+    EXPECT_FALSE(matches("missing", "", 0));
 }
 
 }  // namespace

@@ -8,27 +8,11 @@
 
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "core/Global.h"
-
-namespace {
-// The input as a file of its own in a private scratch folder, rewritten for each input: the
-// program opens data files by name and never through a link such as /proc/self/fd/N.
-std::string AsFile(const uint8_t* data, size_t size) {
-    static const std::string path = [] {
-        char folder[] = "/tmp/morvane-fuzz-XXXXXX";
-        if (!mkdtemp(folder)) std::abort();
-        return std::string(folder) + "/input";
-    }();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-    return path;
-}
-}  // namespace
+#include "fuzz/FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HelpBitmap bitmap;
-    if (Global::LoadHelpBitmap(AsFile(data, size), bitmap) == Global::kOk) {
+    if (Global::LoadHelpBitmap(fuzzinput::AsFile(data, size), bitmap) == Global::kOk) {
         const std::vector<uint8_t> rows = V3_DisplayHelpDlg::TopDownRows(bitmap);
         if (!rows.empty() && rows.size() != size_t(bitmap.width) * size_t(bitmap.height)) std::abort();
         if (!rows.empty() && bitmap.bitCount != 8) std::abort();
