@@ -39,6 +39,7 @@
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
 #include "tests/Prerequisites.h"
+#include "tests/game/DemoChatWords.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 #include "ui/ButtonUi.h"
@@ -131,31 +132,6 @@ void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
 
 // A potion the test server's character carries.
 constexpr uint32_t kDemoPotionId = 6002;
-
-// The words of the README's chat-line table that have the test server open a window or ask a
-// question (".r" answers a whisper; "close chests" closes; "die", last, changes the life window).
-constexpr const char* kChatWords[] = {
-    "chest",
-    "account chest",
-    "guild chest",
-    "list chest",
-    "account list chest",
-    "guild list chest",
-    "auction",
-    "trade",
-    "merchant",
-    "reskin",
-    "train",
-    "learn",
-    "professions",
-    "arena",
-    "party",
-    "roleplay",
-    "roleplay invite",
-    "steal",
-    "prompt",
-    "question",
-};
 
 struct Opening {
     const char* window;
@@ -282,7 +258,7 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
         ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
     };
     closeAll();
-    for (const char* word : kChatWords) {
+    for (const char* word : demowords::kOpeningWords) {
         SCOPED_TRACE(word);
         ASSERT_TRUE(scene.Say(word)) << scene.Error();
         scene.DrawFrame();

@@ -1,4 +1,5 @@
-// Every window of the program, opened once and fresh the way its key opens it, shows its texts.
+// Every window of the program, opened once and fresh the way its key or the server opens it, shows
+// its texts.
 // The windows are built as start-up builds them, before the display and the fonts exist (the demo
 // scene does so), in a process of the test's own: the windows live as long as the process, and a
 // window an earlier test built or opened would not be fresh. Each text control of an opened window
@@ -22,6 +23,7 @@
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/social/V3_ArenePointsDlg.h"
 #include "app/wiring/Wiring.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
@@ -29,6 +31,7 @@
 #include "input/HotKeyList.h"
 #include "sprites/TextLabel.h"
 #include "tests/Prerequisites.h"
+#include "tests/game/DemoChatWords.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 #include "ui/RootBoxUI.h"
@@ -121,11 +124,17 @@ const struct {
     int index;
     const char* window;
 } kFreshWindowKeys[] = {
-    {UserSettings::kInventoryHotkey, "inventory"},    {UserSettings::kCharacterHotkey, "character sheet"},
-    {UserSettings::kSpellHotkey, "spell book"},       {UserSettings::kMacroHotkey, "macros"},
-    {UserSettings::kProfessionHotkey, "crafting"},    {UserSettings::kChatterHotkey, "chat window"},
-    {UserSettings::kGroupPlayHotkey, "party"},        {UserSettings::kGuildHotkey, "guild"},
-    {UserSettings::kOptionHotkey, "options"},         {UserSettings::kSettingHotkey, "settings"},
+    {UserSettings::kInventoryHotkey, "inventory"},
+    {UserSettings::kTradeHotkey, "trade"},
+    {UserSettings::kCharacterHotkey, "character sheet"},
+    {UserSettings::kSpellHotkey, "spell book"},
+    {UserSettings::kMacroHotkey, "macros"},
+    {UserSettings::kProfessionHotkey, "crafting"},
+    {UserSettings::kChatterHotkey, "chat window"},
+    {UserSettings::kGroupPlayHotkey, "party"},
+    {UserSettings::kGuildHotkey, "guild"},
+    {UserSettings::kOptionHotkey, "options"},
+    {UserSettings::kSettingHotkey, "settings"},
     {UserSettings::kShowWorldMapHotkey, "world map"},
 };
 
@@ -191,12 +200,40 @@ int RunFreshWindows() {
             return 102;
     }
     if (!settingsChecked) faults.push_back("the settings window was never opened");
+
+    // The windows and questions the server opens: each word of the chat line that opens one, said
+    // once; what came up is checked, then closed (a window may open another behind it).
+    const auto closeAll = [&scene] {
+        for (int round = 0; round < 4 && !FreshWindowsOpen().empty(); ++round)
+            if (!scene.Act([] {
+                    for (BoxUi* w : FreshWindowsOpen()) w->Hide();
+                }))
+                return false;
+        // The arena's score bar, a window of the HUD the arena opens beside its queue.
+        return scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); });
+    };
+    if (!closeAll()) return 104;
+    for (const char* word : demowords::kOpeningWords) {
+        const std::string name = std::string("\"") + word + "\"";
+        if (!scene.Say(word)) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), scene.Error().c_str());
+            return 105;
+        }
+        scene.DrawFrame();  // pictures load when first drawn
+        const std::set<BoxUi*> opened = FreshWindowsOpen();
+        if (opened.empty()) faults.push_back(name + ": opened nothing");
+        for (BoxUi* w : opened)
+            if (w->IsVisible()) CheckTextsShow(scene, *w, name, faults, checked);
+        if (std::string(word) == "arena")
+            CheckTextsShow(scene, V3_ArenePointsDlg::GetInstance(), "arena score bar", faults, checked);
+        if (!closeAll()) return 106;
+    }
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     std::fprintf(stderr, "%d texts checked, %zu draw nothing\n", checked, faults.size());
     return int(std::min<size_t>(faults.size(), 99));
 }
 
-TEST(FreshWindows, EveryWindowOpenedFreshByItsKeyDrawsEachOfItsTexts) {
+TEST(FreshWindows, EveryWindowOpenedFreshDrawsEachOfItsTexts) {
     MORVANE_REQUIRE_PREREQUISITE(FreshWindowsFontsInstalled(),
                                  "fonts-dejavu-core and fonts-dejavu-extra are not installed");
     // A process of its own, in which no window has been built yet.
