@@ -67,31 +67,22 @@ inline RegularFile OpenRegularFile(const std::string& path) {
         errno = error;
         return out;
     }
+    // Closes the descriptor and answers `status` with its reason (the error's own words unless
+    // given), leaving `error` in errno for the caller.
+    const auto give_up = [&](RegularFileStatus status, int error, const char* reason = nullptr) {
+        ::close(fd);
+        if (!reason) reason = std::strerror(error);
+        out.status = status;
+        out.reason = reason;
+        errno = error;
+        return out;
+    };
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        out.status = RegularFileStatus::kFailed;
-        out.reason = std::strerror(error);
-        errno = error;
-        return out;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        out.status = RegularFileStatus::kRefused;
-        out.reason = regular_file_detail::TypeName(st.st_mode);
-        errno = EINVAL;
-        return out;
-    }
+    if (::fstat(fd, &st) != 0) return give_up(RegularFileStatus::kFailed, errno);
+    if (!S_ISREG(st.st_mode))
+        return give_up(RegularFileStatus::kRefused, EINVAL, regular_file_detail::TypeName(st.st_mode));
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        ::close(fd);
-        out.status = RegularFileStatus::kFailed;
-        out.reason = std::strerror(error);
-        errno = error;
-        return out;
-    }
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return give_up(RegularFileStatus::kFailed, errno);
     out.fd = fd;
     out.status = RegularFileStatus::kOpened;
     return out;

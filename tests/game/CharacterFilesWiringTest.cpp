@@ -129,6 +129,22 @@ protected:
     int savedRate = 0;
     std::array<uint8_t, CharacterOptions::kCount> savedOptions{};
     std::string savedLogName;
+    // In game with `first`, the account's list holding both: the switch to `second` as the server's
+    // answer 38 (accepted) brings it.
+    void SwitchToSecond() {
+        CharacterListReply list;
+        list.entries.resize(2);
+        list.entries[0].name = first;
+        list.entries[1].name = second;
+        AccountCharacters::Instance().SetList(list);
+        AccountCharacters::Instance().SetSwitchIndex(1);
+        GetClientState().inGame = 1;
+        VRKPacket reload;
+        reload.Put16(38).Put8(0);
+        reload.SetPosition(2);
+        HandleReloadCharacter(reload);
+    }
+
     std::string first, second;
     std::vector<std::vector<uint8_t>> sent;
 };
@@ -188,18 +204,8 @@ TEST_F(CharacterFilesWiring, ASwitchWritesThePlayingCharactersFilesAndReadsTheNe
     save.MarkExplored(1000, 1200, 2);
     CharacterOptions::Instance().SetClickToMove(0);
 
-    CharacterListReply list;
-    list.entries.resize(2);
-    list.entries[0].name = first;
-    list.entries[1].name = second;
-    AccountCharacters::Instance().SetList(list);
-    AccountCharacters::Instance().SetSwitchIndex(1);
-    GetClientState().inGame = 1;
-    VRKPacket reload;
-    reload.Put16(38).Put8(0);
-    reload.SetPosition(2);
     const std::time_t before = std::time(nullptr);
-    HandleReloadCharacter(reload);
+    SwitchToSecond();
     const std::time_t after = std::time(nullptr);
 
     // The first character's session is on disk.
@@ -279,17 +285,7 @@ TEST_F(CharacterFilesWiring, EveryEntryAnnouncesTheWasdModeWhenTheCharacterAsksF
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(lines, c.atFirstEntry) << "the first entry";
 
-        CharacterListReply list;
-        list.entries.resize(2);
-        list.entries[0].name = first;
-        list.entries[1].name = second;
-        AccountCharacters::Instance().SetList(list);
-        AccountCharacters::Instance().SetSwitchIndex(1);
-        GetClientState().inGame = 1;
-        VRKPacket reload;
-        reload.Put16(38).Put8(0);
-        reload.SetPosition(2);
-        HandleReloadCharacter(reload);
+        SwitchToSecond();
 
         EXPECT_EQ(lines, c.afterSwitch) << "the entry after the switch announces the next character's mode";
         ASSERT_EQ(sent.size(), 2u);
