@@ -402,7 +402,8 @@ TEST_F(UpdaterFixture, PlanningIsInsideTheRunsBudget) {
     const auto took = std::chrono::steady_clock::now() - start;
     SetUpdateRunBudget(0);
     EXPECT_EQ(result, kUpdateFailed);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    // Reading the whole file takes about a minute: a bound far from both keeps a busy machine out.
+    EXPECT_LT(took, std::chrono::seconds(20));
     EXPECT_TRUE(GetUpdateStatus().timedOut);
     EXPECT_EQ(PatchLines().back().text,
               "patch: update stopped: the update took longer than 1.0 seconds and was stopped (while planning)");
