@@ -34,24 +34,7 @@ bool ReadGameFile(const std::string& path, size_t maxBytes, std::string& out, bo
     if (cut) *cut = false;
     const int fd = OpenGameFile(path, status);
     if (fd < 0) return false;
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        const size_t room = maxBytes - out.size();
-        if (static_cast<size_t>(got) > room) {
-            out.append(buffer, room);
-            if (cut) *cut = true;
-            break;
-        }
-        out.append(buffer, static_cast<size_t>(got));
-    }
+    const bool ok = qyx::platform::ReadOpenFile(fd, maxBytes, out, cut);
     ::close(fd);
     return ok;
 }

@@ -451,7 +451,7 @@ bool UserSettings::NeedsTestServerFolder(const std::string& server) const {
 
 TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server,
                                                        const TestFolderCopyHooks& hooks) const {
-    if (!IsTestServerName(server)) return TestFolderResult::kReady;
+    if (!NeedsTestServerFolder(server)) return TestFolderResult::kReady;
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
     const std::string testName = kTestFolderPrefix + BareServerName(server);
     const std::string regularName = GetServerFolder(server);
@@ -461,7 +461,6 @@ TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server
     }
     const std::string testFolder = Join(serverFiles, testName);
     const std::string regularFolder = Join(serverFiles, regularName);
-    if (IsFolder(testFolder) || !IsFolder(regularFolder)) return TestFolderResult::kReady;
 
     // The install folder is taken as the player named it; "Server Files" and everything below it
     // are opened without following a link.

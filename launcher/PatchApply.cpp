@@ -515,16 +515,19 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 namespace {
 
 // Removes through the open folder that holds it every file whose lower-cased relative path is
-// longer than `suffix` and ends with it. A folder swapped for a link meanwhile never leads the
-// removal out of the game folder.
-void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suffix) {
-    WalkOpenFolders(
-        gameFolder, "", [&suffix](int folder, const std::string& name, const std::string& relative, bool isFolder) {
-            if (isFolder) return;
-            const std::string lower = LowerPath(relative);
-            if (lower.size() > suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0)
-                RemoveInFolder(folder, name, false);
-        });
+// longer than `suffix` and ends with it, and that `mayGo` (when given) lets go. A folder swapped
+// for a link meanwhile never leads the removal out of the game folder.
+void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suffix,
+                           const std::function<bool(int folder, const std::string& name)>& mayGo = {}) {
+    WalkOpenFolders(gameFolder, "",
+                    [&](int folder, const std::string& name, const std::string& relative, bool isFolder) {
+                        if (isFolder) return;
+                        const std::string lower = LowerPath(relative);
+                        if (lower.size() > suffix.size() &&
+                            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                            (!mayGo || mayGo(folder, name)))
+                            RemoveInFolder(folder, name, false);
+                    });
 }
 
 }  // namespace
@@ -532,23 +535,16 @@ void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suf
 void RemoveOldCopies(const std::string& gameFolder) { RemoveFilesEndingWith(gameFolder, kSetAsideSuffix); }
 
 void RemoveLeftoverTemporaries(const std::string& gameFolder, std::chrono::milliseconds olderThan) {
-    const std::string suffix = kTemporarySuffix;
     const auto now = std::chrono::system_clock::now();
-    WalkOpenFolders(
-        gameFolder, "", [&](int folder, const std::string& name, const std::string& relative, bool isFolder) {
-            if (isFolder) return;
-            const std::string lower = LowerPath(relative);
-            if (lower.size() <= suffix.size() ||
-                lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
-                return;
-            // The status time changes with every write, rename and mode change, and no one can set it.
-            struct stat st;
-            if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-            const auto changed =
-                std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                    std::chrono::seconds(st.st_ctim.tv_sec) + std::chrono::nanoseconds(st.st_ctim.tv_nsec)));
-            if (now - changed >= olderThan) RemoveInFolder(folder, name, false);
-        });
+    RemoveFilesEndingWith(gameFolder, kTemporarySuffix, [&](int folder, const std::string& name) {
+        // The status time changes with every write, rename and mode change, and no one can set it.
+        struct stat st;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        const auto changed =
+            std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(st.st_ctim.tv_sec) + std::chrono::nanoseconds(st.st_ctim.tv_nsec)));
+        return now - changed >= olderThan;
+    });
 }
 
 bool GzipText(const std::string& text, std::string& out) {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 
 #include "platform/RegularFileOpen.h"
@@ -78,14 +77,7 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
         TraceLog("File refused: %s is %s", path.c_str(), file.reason.c_str());
     if (file.fd < 0) return defaultValue;
     std::string contents;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        contents.append(buffer, size_t(n));
-        if (contents.size() >= (1u << 20)) break;
-    }
+    ReadOpenFile(file.fd, 1u << 20, contents);  // what was read before a failed read still counts
     ::close(file.fd);
     return ParsePrivateProfileInt(contents, section, key, defaultValue);
 }

@@ -88,4 +88,25 @@ inline RegularFile OpenRegularFile(const std::string& path) {
     return out;
 }
 
+// Reads the open descriptor `fd` to its end, at most `maxBytes` of it into `out` (replaced); `cut`
+// (when given) is set when the file held more. False when a read fails. The caller closes `fd`.
+inline bool ReadOpenFile(int fd, size_t maxBytes, std::string& out, bool* cut = nullptr) {
+    out.clear();
+    if (cut) *cut = false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        const size_t room = maxBytes - out.size();
+        if (static_cast<size_t>(got) > room) {
+            out.append(buffer, room);
+            if (cut) *cut = true;
+            return true;
+        }
+        out.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 }  // namespace qyx::platform

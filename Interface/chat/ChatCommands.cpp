@@ -3,10 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -40,6 +39,8 @@ constexpr int kAfkHelpFirst = 619, kAfkHelpLast = 624, kAfkOn = 625, kAfkOff = 6
               kTimeText = 1327;
 constexpr int32_t kMaxSleepMs = 5000;
 constexpr auto kScriptLinePause = std::chrono::milliseconds(100);
+// A script is played up to here: at a tenth of a second a line, far more than anyone waits for.
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 const char kTestText[] = "il \xE9tait un petit \"moustique\" qui piquent les {teubes}";
 
 void Say(const std::string& text, uint32_t colour) {
@@ -166,23 +167,19 @@ void RunChatScript(std::shared_ptr<ScriptRun> run) {
     }
     try {
         const std::string path = ScriptPath(run->name);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(path.empty() ? nullptr : OpenGameFileStream(path),
-                                                             &std::fclose);
-        if (!file) {
+        std::string text;
+        bool cut = false;
+        if (path.empty() || !ReadGameFile(path, kMaxScriptBytes, text, &cut)) {
             // The error line is said before the run ends, so that whoever waits for the end sees it.
             Say(FormatString("Error: File %s cannot be opened.", run->name.c_str()), kChatCommandsRed);
             FinishRun(run);
             return;
         }
-        std::unique_ptr<char, void (*)(void*)> buffer(nullptr, &std::free);
-        size_t capacity = 0;
-        for (;;) {
-            char* raw = buffer.release();
-            const ssize_t got = ::getline(&raw, &capacity, file.get());
-            buffer.reset(raw);
-            if (got < 0) break;
-            std::string line(raw, size_t(got));
-            if (!line.empty() && line.back() == '\n') line.pop_back();
+        if (cut)
+            DEBUG_LOG("chat script %s is longer than %zu bytes: the rest is not played", path.c_str(), kMaxScriptBytes);
+        std::istringstream lines(std::move(text));
+        std::string line;
+        while (std::getline(lines, line)) {
             if (run->stop.load() || g_boQuitApp.load()) break;
             if (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
             if (run->play) run->play(line);
