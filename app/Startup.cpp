@@ -1,6 +1,8 @@
 // Start-up: the process-wide services in their fixed order, then the steps of the program's main
 // function on the window thread, and the exit hooks that take it all down again.
 #include "app/Startup.h"
+#include "Interface/options/OptionsModule.h"
+#include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 
 #include <SDL3/SDL.h>
@@ -214,17 +216,12 @@ void InstallExitHooks() {
         GameMusic::Instance().StopAll();
         GameMusic::Instance().Shutdown();
     };
+    // The session's steps of the families' modules go around these (Session.cpp).
     h.stopNetwork = [] {
-        // What the windows send through the connection stops first.
-        RunInterfaceSessionStep(SessionStep::kDisconnect);
         Comm::Get().StopKeepAlive();
         Comm::Get().Close();
     };
-    h.joinLoadingThreads = [](uint32_t ms) {
-        JoinLoaderThreads(ms);
-        // No message is delivered any more: the families take back their handlers, keys and windows.
-        UninstallInterfaceModules();
-    };
+    h.joinLoadingThreads = [](uint32_t ms) { JoinLoaderThreads(ms); };
     h.stopSound = [] { StopSoundSystem(); };
     h.freeResources = [] {
         Tileset::Instance().ReleaseSurfaces();
@@ -240,9 +237,8 @@ void InstallExitHooks() {
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireInput();
-    InstallProgramInterfaceHooks();
+    WireSession(h, ProgramOptionEffects(), &StartProgramWorldThreads);
     WireRenderThread(h);
-    WireCharacterFiles();
     WireUiSounds(h);
     ExitState::Instance().SetHooks(h);
 }

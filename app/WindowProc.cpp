@@ -12,20 +12,17 @@
 #include "core/ExitState.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
-#include "core/UserSettings.h"
 #include "core/WindowEvents.h"
 #include "app/Startup.h"
+#include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 #include "game/RenderFrame.h"
-#include "input/HotKeyList.h"
-#include "input/WorldHotkeys.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/SessionEnd.h"
 #include "platform/WindowMessages.h"
 #include "ui/RootBoxUI.h"
-#include "world/VisualObjectList.h"
 
 namespace startup {
 namespace {
@@ -104,10 +101,7 @@ void OnText(const char* utf8) { OnTypedText(qyx::platform::Utf8ToCp1252(utf8 ? u
 
 void InitializeVRKData1() {
     SDL_HideCursor();
-    // The families' window keys and key takers, then the world's own keys.
-    const int registered = InstallInterfaceKeys();
-    RegisterWorldHotkeys(HotKeyList::Instance(), UserSettings::Instance().GetAttackModeKey(),
-                         VisualObjectList::Instance());
+    const int registered = InstallSessionKeys();
     Trace("hotkeys: %d window keys registered", registered);
 }
 

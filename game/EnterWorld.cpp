@@ -301,13 +301,6 @@ void TeleportStep(int16_t x, int16_t y, int16_t world) {
     flow.enterAckPending = true;
 }
 
-void InstallEnterWorldHooks() {
-    GameFlowHooks& h = GetGameFlowHooks();
-    h.startEntergamePart2 = &StartEntergamePart2Thread;
-    h.enterWorld = &EnterWorldStep;
-    h.teleport = &TeleportStep;
-}
-
 void ResetEnterWorld() {
     JoinEntergamePart2Thread();
     g_periodicSent = false;

@@ -93,8 +93,5 @@ void TeleportStep(int16_t x, int16_t y, int16_t world);
 // acknowledgement after. False when nothing was placed.
 bool PlacePlayer(uint16_t world, uint16_t x, uint16_t y);
 
-// Fills the flow hooks that belong to entering the world (startEntergamePart2, enterWorld,
-// teleport); the other hooks stay as they are.
-void InstallEnterWorldHooks();
 // Back to the start state (tests): periodic time, conversation partner, hooks, clock.
 void ResetEnterWorld();

@@ -156,7 +156,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
 
     GameFlowState& flow = GetGameFlow();
     PlayerRecord& player = GetPlayer();
-    if (flow.characterChosen.exchange(false) && g_gameFlowHooks.clearChatHistory) g_gameFlowHooks.clearChatHistory();
+    if (flow.characterChosen.exchange(false) && g_gameFlowHooks.characterChosen) g_gameFlowHooks.characterChosen();
     player.maskIndex = mask;
     player.ownId = ownId;
     player.x = x;

@@ -86,8 +86,9 @@ struct GameFlowHooks {
     std::function<bool()> startEntergamePart2;
     std::function<void()> drawLoadingScreen;
     std::function<bool()> smoothTilesReady;  // default: g_boSmoothTilesReady
-    // The chosen character enters the game: the chat history starts empty.
-    std::function<void()> clearChatHistory;
+    // Enter game (13) of the character chosen in the list (not of a reload): the session's
+    // character-chosen step (the chat history starts empty).
+    std::function<void()> characterChosen;
     // After a reload, the windows re-read their settings and macros.
     std::function<void()> afterReload;
     // Enter game (13), before the placement: the item windows are built (or, after a reload,

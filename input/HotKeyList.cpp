@@ -38,6 +38,7 @@ bool HotKeyList::Dispatch(HotKey key) {
     // The entry may be replaced or removed meanwhile: the copy still names what was bound when the
     // key came.
     if (found.fn) found.fn(found.user);
+    if (void (*after)() = afterDispatch_.load()) after();
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
     bool IsEnabled() const { return enabled_.load(); }
     // The dispatcher's teleport-pending test (null: never blocked).
     void SetBlockedCheck(bool (*blocked)()) { blocked_.store(blocked); }
+    // Runs after every callback Dispatch ran, on the same thread (the items family clears the
+    // item information then); null: nothing.
+    void SetAfterDispatch(void (*after)()) { afterDispatch_.store(after); }
     // The takers asked, in the order they were added, for a combination that no entry took; each
     // taker once (adding it again changes nothing). They are asked whether or not the registry is
     // disabled, outside the registry's lock.
@@ -67,4 +70,5 @@ private:
     std::vector<HotKeyTaker> takers_;
     std::atomic<bool> enabled_{true};
     std::atomic<bool (*)()> blocked_{nullptr};
+    std::atomic<void (*)()> afterDispatch_{nullptr};
 };

@@ -11,7 +11,9 @@
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/items/V3_VolDlg.h"
+#include "core/Global.h"
 #include "core/UserSettings.h"
+#include "input/HotKeyList.h"
 #include "input/WorldActions.h"
 
 void ItemsModule::InstallWindows() {
@@ -43,6 +45,11 @@ void ItemsModule::InstallHooks() {
         "world actions' trade window", &GetWorldActionWindowHooks, &SetWorldActionWindowHooks,
         [](WorldActionWindowHooks& h) { h.tradeVisible = [] { return V3_TradeDlg::GetInstance().IsVisible(); }; },
         [](WorldActionWindowHooks& h) { h.tradeVisible = nullptr; });
+    // A hotkey that ran (a window key, a world key) leaves no item information shown behind it.
+    AddHook(
+        "hotkeys' item information",
+        [] { HotKeyList::Instance().SetAfterDispatch([] { Global::GetInstance().ClearItemInfo(); }); },
+        [] { HotKeyList::Instance().SetAfterDispatch(nullptr); });
 }
 
 void ItemsModule::GiveFonts(const InterfaceFonts& fonts) { V3_ItemInfoDlg::SetTextFont(fonts.messageLong); }

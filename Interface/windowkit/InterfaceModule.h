@@ -74,6 +74,7 @@ struct InterfaceFonts {
     TextFont* messageLong = nullptr;  // Verdana 15
     TextFont* small = nullptr;        // Verdana 13, narrow
     TextFont* crafting = nullptr;     // Verdana 13
+    TextFont* levelUp = nullptr;      // the game's typeface, 24: the level-up notice
 };
 
 class InterfaceModule {

@@ -1,12 +1,10 @@
 // The families of windows as modules, installed in the order of their stack (chat, social, items,
 // chests, character, HUD, options, then the game-master panel above the chat), each step at its
-// moment of start-up: the windows with the UI root's wiring, the keys with the hotkeys of qyx.ini,
-// the messages with the world entry's handlers, the hooks of the areas below with the program's
-// wiring at start-up. The program binds the modules' registration points
-// to the message dispatcher, the hotkey registry and the UI root.
-#include <algorithm>
-#include <array>
-
+// moment of the session (Session.cpp starts them all): the hooks of the areas below and the
+// windows with the UI root's wiring at start-up, the keys with the hotkeys of qyx.ini, the messages
+// with the world entry's handlers. The program binds the modules' registration points to the
+// message dispatcher, the hotkey registry (the window kit binds the window keys, WindowKeys.h) and
+// the UI root.
 #include "Interface/character/CharacterModule.h"
 #include "Interface/chat/ChatModule.h"
 #include "Interface/chests/ChestsModule.h"
@@ -15,8 +13,8 @@
 #include "Interface/items/ItemsModule.h"
 #include "Interface/options/OptionsModule.h"
 #include "Interface/social/SocialModule.h"
+#include "Interface/windowkit/WindowKeys.h"
 #include "app/wiring/Wiring.h"
-#include "core/UserSettings.h"
 #include "game/Packet.h"
 #include "input/HotKeyList.h"
 #include "ui/RootBoxUI.h"
@@ -38,50 +36,6 @@ struct Modules {
 Modules& TheModules() {
     static Modules modules;
     return modules;
-}
-
-// The window keys in the order qyx.ini's table registers them: when two share a letter, the later
-// one holds it.
-constexpr int kWindowKeyOrder[] = {
-    UserSettings::kInventoryHotkey, UserSettings::kTradeHotkey,     UserSettings::kCharacterHotkey,
-    UserSettings::kSpellHotkey,     UserSettings::kMacroHotkey,     UserSettings::kProfessionHotkey,
-    UserSettings::kChatterHotkey,   UserSettings::kGroupPlayHotkey, UserSettings::kGuildHotkey,
-    UserSettings::kOptionHotkey,    UserSettings::kSettingHotkey,   UserSettings::kShowWorldMapHotkey,
-};
-
-int WindowKeyRank(int settingsIndex) {
-    const auto* at = std::find(std::begin(kWindowKeyOrder), std::end(kWindowKeyOrder), settingsIndex);
-    return at == std::end(kWindowKeyOrder) ? -1 : int(at - std::begin(kWindowKeyOrder));
-}
-
-// The letter each window key holds in the hotkey registry (0: none).
-std::array<uint8_t, UserSettings::kStoredHotkeyCount>& BoundLetters() {
-    static std::array<uint8_t, UserSettings::kStoredHotkeyCount> letters{};
-    return letters;
-}
-
-HotKey WindowKeyCombination(uint8_t letter) { return HotKey::Make(letter, true, false, false); }
-
-void BindWindowKey(int settingsIndex, HotKeyCallback callback) {
-    const int rank = WindowKeyRank(settingsIndex);
-    if (rank < 0) return;
-    std::array<uint8_t, UserSettings::kStoredHotkeyCount>& bound = BoundLetters();
-    HotKeyList& list = HotKeyList::Instance();
-    if (!callback) {
-        if (bound[settingsIndex]) list.Unregister(WindowKeyCombination(bound[settingsIndex]));
-        bound[settingsIndex] = 0;
-        return;
-    }
-    const UserSettings& s = UserSettings::Instance();
-    const uint8_t letter = s.GetHotkey(settingsIndex);
-    if (!s.IsHotkeyEnabled(settingsIndex) || letter == 0) return;
-    for (int other = 0; other < UserSettings::kStoredHotkeyCount; ++other) {
-        if (other == settingsIndex || bound[other] != letter) continue;
-        if (WindowKeyRank(other) > rank) return;  // a later key of the table holds the letter
-        bound[other] = 0;
-    }
-    list.Register(WindowKeyCombination(letter), callback, nullptr);
-    bound[settingsIndex] = letter;
 }
 
 void InstallStep(InterfaceModule::Step step, const ModuleServices& services) {
@@ -128,8 +82,7 @@ void InstallInterfaceWindows(const InterfaceRootHooks& hooks) {
 
 int InstallInterfaceKeys() {
     InstallStep(InterfaceModule::Step::kKeys, ProgramModuleServices());
-    const std::array<uint8_t, UserSettings::kStoredHotkeyCount>& bound = BoundLetters();
-    return int(std::count_if(bound.begin(), bound.end(), [](uint8_t letter) { return letter != 0; }));
+    return BoundWindowKeyCount();
 }
 
 void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler)) {

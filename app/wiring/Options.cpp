@@ -1,6 +1,6 @@
 // Wiring of the options and settings windows: what their rows and controls do outside the
 // interface (map reload, window mode, music, light maps, web links), handed to the options module,
-// which gives them to its windows at its hooks step.
+// which gives them to its windows at its hooks step (the session starts it, Session.cpp).
 #include "Interface/options/OptionsModule.h"
 #include "SoundEngine/GameMusic.h"
 #include "app/Startup.h"
@@ -23,7 +23,5 @@ options::OptionEffects ProgramOptionEffects() {
     e.openLink = [](const std::string& address) { qyx::platform::OpenAddressWithDesktop(address); };
     return e;
 }
-
-void InstallProgramInterfaceHooks() { InstallInterfaceHooks(ProgramOptionEffects()); }
 
 }  // namespace startup

@@ -9,7 +9,6 @@
 #include "Interface/windowkit/Notices.h"
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
-#include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
 #include "core/WindowEvents.h"
@@ -61,10 +60,8 @@ bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
     }
     const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
     if (combination.GetKey() == 0) return true;
-    if (HotKeyList::Instance().Dispatch(combination)) {
-        Global::GetInstance().ClearItemInfo();
-        return false;
-    }
+    // A hotkey that ran clears the item information (the items family's step after it).
+    if (HotKeyList::Instance().Dispatch(combination)) return false;
     if (HotKeyList::Instance().OfferToTakers(combination)) return false;
     BoxUi* const modal = GetModalBox();
     RootBoxUI::GetInstance().OnKeyDown(combination);

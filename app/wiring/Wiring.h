@@ -111,8 +111,11 @@ void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees);
 void WireGameThread();
 VRKSocketHooks GameThreadHooks();
 
-// The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
+// The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp): the
+// render thread's questions of the exit and its stop (with the mouse thread's) at step 9, before
+// what the session frees there; the start of both threads at the first world message.
 void WireRenderThread(ExitState::Hooks& exitHooks);
+void StartProgramWorldThreads();
 // The in-game frame's steps as the program draws them, but for the window's own (the cursor, the
 // minimised window): the interface, the chat log's notices and lines (the screenshot's among them).
 RenderHooks InterfaceRenderHooks();
@@ -120,22 +123,18 @@ RenderHooks InterfaceRenderHooks();
 // interface's and the window's own) and the mouse-action thread's.
 RenderHooks ProgramRenderHooks();
 MouseActionHooks ProgramMouseHooks();
-// The fonts of the frame and of the windows' captions, rows and texts (InterfaceFrame.cpp): the
-// overlay fonts and sprites loaded once (they stay to the end of the process), the windows given
-// their fonts, the overlay resources withdrawn at the render thread's end.
+// The fonts and sprites of the frame (InterfaceFrame.cpp): the overlay's and the window fonts
+// loaded once (they stay to the end of the process), with the level-up notice's drawer; the
+// overlay resources withdrawn at the render thread's end.
 void LoadRenderAssets();
-void GiveWindowsTheirFonts();
 void FreeRenderFonts();
 // The options and settings windows' effects outside the interface (Options.cpp), handed to the
-// options module for its hooks step.
+// options module for its hooks step (Session.cpp).
 options::OptionEffects ProgramOptionEffects();
-// The modules' hooks step with those effects, as start-up runs it (Options.cpp).
-void InstallProgramInterfaceHooks();
 // The character's files (CharacterFiles.cpp): read on entering the game (the enter request) and
-// on an accepted character switch, written before the switch; the exit's save is ExitState's.
-// The folder is the character in play's under the server's save-game folder; the chat log's file
-// name is set from the account and the chosen character.
-void WireCharacterFiles();
+// on an accepted character switch (the session's hooks, Session.cpp); the exit's save is
+// ExitState's. The folder is the character in play's under the server's save-game folder; the
+// chat log's file name is set from the account and the chosen character.
 SaveGame::Identity CharacterFilesIdentity();
 void LoadCharacterFiles();
 // The mouse (Input.cpp): UI mouse events into the UI root, the cursor table and the world actions'

@@ -1,5 +1,6 @@
 #include "app/wiring/WorldEntry.h"
 
+#include "app/wiring/Session.h"
 #include "app/wiring/WorldAdapters.h"
 #include "app/wiring/Wiring.h"
 
@@ -32,7 +33,6 @@
 #include "SoundEngine/GameMusic.h"
 #include "Interface/windowkit/Notices.h"
 #include "game/RenderFrame.h"
-#include "ui/RootBoxUI.h"
 #include "Network/Comm.h"
 #include "input/Mouse.h"
 #include "sprites/RandomGenerator.h"
@@ -148,7 +148,6 @@ void WireWorldEntry(WorldEntryOptions options) {
                            int32_t scrollY, DDrawSurface* surface, int32_t, const RECT& area) {
         Tileset::Instance().RedrawForegroundInRect(column, row, scrollX, scrollY, originX, originY, surface, &area);
     });
-    InstallEnterWorldHooks();
     // A teleport out of a conversation takes the target frame's object with it.
     EnterWorldHooks entry = GetEnterWorldHooks();
     entry.clearSelectedTarget = [] {
@@ -156,38 +155,6 @@ void WireWorldEntry(WorldEntryOptions options) {
         ActionTargetId = 0;
     };
     SetEnterWorldHooks(std::move(entry));
-    // The enter-game reply sets the terrain's winter set before the map is drawn, and the clock.
-    GetGameFlowHooks().enterGameWorldState = [](const EnterGameWorldState& s) {
-        g_boWinterMode = s.winter != 0;
-        if (s.clockSent)
-            NTime::Instance().Set({.second = s.second,
-                                   .minute = s.minute,
-                                   .hour = s.hour,
-                                   .day = s.day,
-                                   .week = s.week,
-                                   .month = s.month,
-                                   .year = s.year});
-    };
-    // A character switch takes the old character's world away at once: nothing of it is ticked,
-    // heard or drawn while the new character is entered.
-    GetGameFlowHooks().removeWorldObjects = [] {
-        VisualObjectList& objects = VisualObjectList::Instance();
-        ObjectsHold held(objects);
-        objects.RemoveAll();
-    };
-    // The enter-game reply's wait shows the game thread's loading screen until the character is
-    // placed.
-    GetGameFlowHooks().drawLoadingScreen = [] { VRKSocket::Instance().DrawLoadingFrame(); };
-    // Message 97, kind 2: the unit position queries of the item and spell targets accept any
-    // object.
-    GetGameFlowHooks().anyObjectSwitch = [](bool on) {
-        VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, on ? 1 : 0);
-    };
-    // The windows showing the character's name read it from the player record, under the UI lock.
-    GetGameFlowHooks().enterGameName = [](const std::string& name) {
-        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-        VRKPlayer::Instance().m_name = name;
-    };
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
     render.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
@@ -209,10 +176,10 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
-        // The families' messages, each family's module installing its own.
-        InstallInterfaceMessages(&RegisterWithDispatcher);
         RegisterWithDispatcher(kGameClockMessage, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
+    // The session's part: the game flow's hooks the world answers, the families' messages.
+    WireSessionWorldEntry(registerHandlers ? &RegisterWithDispatcher : nullptr);
     // The first map-window load keeps the connection alive while the graphics preload.
     Tileset::MapLoadHooks mapLoad;
     mapLoad.resetReceiveTime = [] { Comm::Get().ResetReceiveTime(); };
@@ -302,15 +269,7 @@ void UnwireWorldEntry() {
     CharacterScreenHooks screens = GetCharacterScreenHooks();
     screens.setOwnObjectType = nullptr;
     SetCharacterScreenHooks(std::move(screens));
-    GameFlowHooks& h = GetGameFlowHooks();
-    h.startEntergamePart2 = nullptr;
-    h.enterWorld = nullptr;
-    h.teleport = nullptr;
-    h.enterGameWorldState = nullptr;
-    h.enterGameName = nullptr;
-    h.anyObjectSwitch = nullptr;
-    h.drawLoadingScreen = nullptr;
-    h.removeWorldObjects = nullptr;
+    UnwireSessionWorldEntry();
     EnterWorldHooks entry = GetEnterWorldHooks();
     entry.clearSelectedTarget = nullptr;
     SetEnterWorldHooks(std::move(entry));

@@ -139,7 +139,7 @@ void ReportHooks() {
         CENSUS_HOOK(GameFlowHooks, announceWasdMode);
         CENSUS_HOOK(GameFlowHooks, anyObjectSwitch);
         CENSUS_HOOK(GameFlowHooks, afterReload);
-        CENSUS_HOOK(GameFlowHooks, clearChatHistory);
+        CENSUS_HOOK(GameFlowHooks, characterChosen);
         CENSUS_HOOK(GameFlowHooks, clearWindows);
         CENSUS_HOOK(GameFlowHooks, drawLoadingScreen);
         CENSUS_HOOK(GameFlowHooks, enterGame);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -92,10 +93,15 @@ protected:
             fs::create_directories(folder);
         }
         GetPlayer().SetAccount("zq-account");
+        // The session's hooks of the character's files; the session's others stay empty here.
+        startup::FillSessionFlowHooks(nullptr);
+        const GameFlowHooks session = GetGameFlowHooks();
         GameFlowHooks hooks;
         hooks.send = [this](const VRKPacket& p) { sent.push_back(p.Bytes()); };
+        hooks.loadCharacter = session.loadCharacter;
+        hooks.announceWasdMode = session.announceWasdMode;
+        hooks.saveCharacter = session.saveCharacter;
         SetGameFlowHooks(hooks);
-        startup::WireCharacterFiles();
     }
     void TearDown() override {
         SaveGame::GetInstance().Unload();

@@ -98,8 +98,11 @@ protected:
         GameFlowHooks hooks;
         hooks.send = [this](const VRKPacket& p) { sent.push_back(p.Bytes()); };
         hooks.smoothTilesReady = [this] { return smoothReady; };
+        // The flow hooks of entering the world, as the program's session fills them.
+        hooks.startEntergamePart2 = &StartEntergamePart2Thread;
+        hooks.enterWorld = &EnterWorldStep;
+        hooks.teleport = &TeleportStep;
         SetGameFlowHooks(hooks);
-        InstallEnterWorldHooks();
         SetGameFlowClock(&clock);
         SetEnterWorldClock(&clock);
         EnterWorldHooks ew;

@@ -248,7 +248,7 @@ TEST_F(DispatcherTest, EnterGameReplyFillsThePlayerAndWaitsForTheEntry) {
         if (++frames == 4) GetGameFlow().entryComplete = true;  // placed by the entry thread
     };
     int historyCleared = 0;
-    hooks.clearChatHistory = [&] { ++historyCleared; };
+    hooks.characterChosen = [&] { ++historyCleared; };
     const uint64_t start = clock.NowMs64();
     VRKPacket p = GameFlowSampleMessages()[0].packet;
     ProcessPacket(p);

@@ -51,6 +51,32 @@ void CallB(void*) { g_calls.push_back(2); }
 bool g_blocked = false;
 bool Blocked() { return g_blocked; }
 
+void AfterDispatch() { g_calls.push_back(9); }
+
+// The step after a dispatch (the items family clears the item information there) follows the
+// callback that ran, and only one that ran.
+TEST(HotKeyListTest, TheStepAfterADispatchFollowsOnlyACallbackThatRan) {
+    HotKeyList list;
+    g_calls.clear();
+    const HotKey ctrlI = HotKey::Make('I', true, false, false);
+    list.Register(ctrlI, CallA, nullptr);
+    list.SetBlockedCheck(Blocked);
+    list.SetAfterDispatch(AfterDispatch);
+    EXPECT_FALSE(list.Dispatch(HotKey::Make('T', true, false, false))) << "no binding";
+    list.Disable();
+    EXPECT_FALSE(list.Dispatch(ctrlI)) << "disabled";
+    list.Enable();
+    g_blocked = true;
+    EXPECT_FALSE(list.Dispatch(ctrlI)) << "blocked";
+    g_blocked = false;
+    EXPECT_TRUE(g_calls.empty()) << "nothing ran: no step after it";
+    EXPECT_TRUE(list.Dispatch(ctrlI));
+    EXPECT_EQ(g_calls, (std::vector<int>{1, 9})) << "the callback, then the step after it";
+    list.SetAfterDispatch(nullptr);
+    EXPECT_TRUE(list.Dispatch(ctrlI));
+    EXPECT_EQ(g_calls, (std::vector<int>{1, 9, 1}));
+}
+
 TEST(HotKeyListTest, RegisterReplaceDispatch) {
     HotKeyList list;
     g_calls.clear();

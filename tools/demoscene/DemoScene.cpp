@@ -31,6 +31,7 @@
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/CharacterOptions.h"

@@ -13,6 +13,7 @@
 
 #include "Interface/chat/V3_ChatDlg.h"
 #include "app/Startup.h"
+#include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/ExitState.h"
@@ -53,9 +54,10 @@ protected:
         GetGameFlow().Reset();
         GetClientState().inGame = 0;
 
-        // The program's hooks of the entry; the world threads are only counted here.
-        ExitState::Hooks exitHooks;
-        startup::WireRenderThread(exitHooks);
+        // The program's windows and hooks of the entry; the world threads are only counted here.
+        startup::RegisterInterfaceWithRoot({});
+        startup::GiveWindowsTheirFonts();
+        startup::FillSessionFlowHooks(nullptr);
         const GameFlowHooks wired = GetGameFlowHooks();
         GameFlowHooks flow;
         flow.enterGame = wired.enterGame;

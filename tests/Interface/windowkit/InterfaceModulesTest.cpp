@@ -44,6 +44,7 @@
 #include "game/VRKSocket.h"
 #include "game/RenderFrame.h"
 #include "game/WorldMessages.h"
+#include "core/Global.h"
 #include "input/HotKeyList.h"
 #include "input/Mouse.h"
 #include "input/WorldActions.h"
@@ -316,6 +317,17 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_TRUE(GetWorldActionWindowHooks().atTargetPicture) << "the HUD's";
     EXPECT_TRUE(GetWorldActionWindowHooks().spellKnown) << "the character family's";
     EXPECT_TRUE(GetWorldActionWindowHooks().tradeVisible) << "the items family's";
+    // A hotkey that ran leaves no item information behind it (the items family's step after it).
+    Global& global = Global::GetInstance();
+    const HotKey key = HotKey::Make(123, true, true, true);  // Ctrl+Alt+Shift+F12: bound by no one
+    HotKeyList::Instance().Register(
+        key, [](void*) {}, nullptr);
+    const auto dispatchWithItemInfo = [&] {
+        global.GetItemInfo().valid = true;
+        EXPECT_TRUE(HotKeyList::Instance().Dispatch(key));
+        return global.GetItemInfo().valid;
+    };
+    EXPECT_FALSE(dispatchWithItemInfo()) << "the items family's step after a hotkey";
     const std::set<std::string> owners = {"chat", "social", "items", "chests", "character", "hud", "options"};
     for (InterfaceModule* m : startup::InterfaceModules())
         EXPECT_EQ(!m->Hooks().empty(), owners.count(m->Name()) == 1) << m->Name();
@@ -329,6 +341,9 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_FALSE(GetWorldActionWindowHooks().atTargetPicture);
     EXPECT_FALSE(GetWorldActionWindowHooks().spellKnown);
     EXPECT_FALSE(GetWorldActionWindowHooks().tradeVisible);
+    EXPECT_TRUE(dispatchWithItemInfo()) << "no step after a hotkey once the items family is out";
+    HotKeyList::Instance().Unregister(key);
+    global.ClearItemInfo();
     for (InterfaceModule* m : startup::InterfaceModules()) EXPECT_TRUE(m->Hooks().empty()) << m->Name();
 }
 
