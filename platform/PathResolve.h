@@ -7,8 +7,8 @@ namespace qyx::platform {
 
 // The path of an existing file or folder matching `path` with A-Z and a-z taken as equal, or ""
 // when nothing matches. A path that exists as written comes back with '\' turned into '/'. A
-// relative path that needed resolving comes back beginning with "./". Changes nothing on disk,
-// keeps no state; any thread.
+// relative path that needed resolving comes back beginning with "./". Changes nothing on disk;
+// keeps the listings of the folders it searched, read again once a folder changes; any thread.
 std::string ResolvePathIgnoringCase(const std::string& path);
 
 // `root` + '/' + `relative` ('/' separators), where each component of `relative` that exists on

@@ -8,4 +8,5 @@ namespace morvane_test {
 const char* SourceDir();          // the checkout's root
 const char* BinaryDir();          // the build folder's root
 const char* TestServerProgram();  // tools/testserver of this build; "" in a build without it
+const char* PythonProgram();      // the Python the build found (Debian's first); "" when none
 }  // namespace morvane_test

@@ -116,9 +116,10 @@ TEST(SetupTable, RowCountsAndTheRangeDefault) {
 }
 
 TEST(SetupTable, GeneratedDataMatchesTheTextTables) {
-    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const std::string python = morvane_test::PythonProgram();
+    if (python.empty()) GTEST_SKIP() << "no python3";
     const std::string command =
-        std::string("python3 ") + morvane_test::SourceDir() + "/tools/skins/make_skin_tables.py --check > /dev/null";
+        python + " " + morvane_test::SourceDir() + "/tools/skins/make_skin_tables.py --check > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/PathResolve.h"
 
 using qyx::platform::ResolvePathIgnoringCase;
@@ -80,4 +83,40 @@ TEST_F(PathResolve, UnderARootExistingPartsTakeTheirStoredSpelling) {
     };
     for (const auto& c : cases) EXPECT_EQ(ResolveUnderIgnoringCase(r, c.relative), c.out) << c.relative;
     EXPECT_EQ(ResolveUnderIgnoringCase(r + "/", "fonts/GAME.ttf"), r + "/fonts/game.ttf");
+}
+
+// A folder's names are kept between lookups: whatever changes in the folder afterwards must show
+// at the next lookup, whether the change comes at once or long after the folder was listed.
+TEST_F(PathResolve, AFolderChangedAfterALookupIsSeenAsItIsNow) {
+    const fs::path music = root_ / "Data" / "Music";
+    // A folder whose last change is a moment old is listed once and its listing kept: a
+    // listing read while the folder's change time may still move is read again at each lookup.
+    const auto settled = [] { std::this_thread::sleep_for(std::chrono::milliseconds(120)); };
+    const std::string asked = (root_ / "data" / "music" / "LATE.MP3").string();
+    for (const bool longAfter : {false, true}) {
+        SCOPED_TRACE(longAfter ? "changed long after" : "changed at once");
+        fs::remove(music / "Late.mp3");
+        if (longAfter) settled();
+        EXPECT_EQ(ResolvePathIgnoringCase(asked), "");  // listed without it
+        Touch(music / "Late.mp3");
+        EXPECT_EQ(ResolvePathIgnoringCase(asked), (music / "Late.mp3").string());
+        if (longAfter) settled();
+        EXPECT_EQ(ResolvePathIgnoringCase(asked), (music / "Late.mp3").string());  // listed with it...
+        fs::rename(music / "Late.mp3", music / "LateR.mp3");                       // ...and gone again
+        EXPECT_EQ(ResolvePathIgnoringCase(asked), "");
+        fs::remove(music / "LateR.mp3");
+    }
+    // A folder put in the place of one already listed is read anew.
+    settled();
+    EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "title.MP3").string()),
+              (music / "Title.mp3").string());
+    EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "title.MP3").string()),
+              (music / "Title.mp3").string());
+    fs::remove_all(music);
+    fs::create_directories(music);
+    Touch(music / "Other.mp3");
+    settled();
+    EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "title.MP3").string()), "");
+    EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "OTHER.mp3").string()),
+              (music / "Other.mp3").string());
 }
