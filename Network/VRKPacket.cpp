@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include <cryptopp/chacha.h>
@@ -29,6 +30,10 @@ CipherSettings& Cipher() {
 
 bool ValidKey(std::span<const uint8_t> key) { return key.size() == 16 || key.size() == 32; }
 bool ValidIv(std::span<const uint8_t> iv) { return iv.size() == 8; }
+
+// An element is never taken as less than one byte: a list of empty elements still needs a byte each
+// to bound its count.
+size_t LeastBytes(size_t elementBytes) { return elementBytes > 0 ? elementBytes : 1; }
 
 }  // namespace
 
@@ -142,6 +147,19 @@ void VRKPacket::GetBytes(void* out, size_t count) {
 }
 
 void VRKPacket::Skip(size_t count) { Take(count); }
+
+size_t VRKPacket::CountThatFits(size_t leastElementBytes) const {
+    return GetRemaining() / LeastBytes(leastElementBytes);
+}
+
+size_t VRKPacket::CheckedCount(uint64_t count, size_t leastElementBytes) const {
+    // Compared by division: count × size would wrap for a hostile count and pass.
+    if (count <= CountThatFits(leastElementBytes)) return static_cast<size_t>(count);
+    const size_t each = LeastBytes(leastElementBytes);
+    const size_t most = std::numeric_limits<size_t>::max();
+    const size_t wanted = count > most / each ? most : static_cast<size_t>(count) * each;
+    throw VRKPacketException{position_, wanted, GetRemaining()};
+}
 
 uint16_t VRKPacket::PeekId() const {
     if (bytes_.size() < 2) return 0;

@@ -60,6 +60,14 @@ public:
 
     // Unread bytes.
     size_t GetRemaining() const { return bytes_.size() - position_; }
+    // The count of a list read from the message, checked before anything is reserved or read for
+    // it: returned when `count` elements of at least `leastElementBytes` each (never taken as less
+    // than one byte) fit in the unread bytes; otherwise throws VRKPacketException, the read position
+    // unchanged. So a count from the wire never sizes a reservation or a loop beyond the message.
+    size_t CheckedCount(uint64_t count, size_t leastElementBytes) const;
+    // How many elements of at least `leastElementBytes` each (never less than one byte) the unread
+    // bytes can hold: the largest count CheckedCount accepts.
+    size_t CountThatFits(size_t leastElementBytes) const;
     // The first u16 without moving the read position; 0 when fewer than 2 bytes are held.
     uint16_t PeekId() const;
     // Rebuilds the packet as the big-endian id followed by `length` bytes of `data`; position 0.

@@ -8,12 +8,9 @@ constexpr size_t kAreaLinkRecordBytes = 6 * 2;
 
 AreaLinkMessage DecodeAreaLinks(VRKPacket& packet) {
     AreaLinkMessage m;
-    const size_t start = packet.Position();
     m.world = packet.Get16();
     const uint16_t count = packet.Get16();
-    const size_t wanted = size_t(count) * kAreaLinkRecordBytes;
-    if (wanted > packet.GetRemaining()) throw VRKPacketException{start, wanted + 4, packet.GetRemaining() + 4};
-    m.links.reserve(count);
+    m.links.reserve(packet.CheckedCount(count, kAreaLinkRecordBytes));
     for (uint16_t i = 0; i < count; ++i) {
         AreaLink l;
         l.x = packet.Get16();

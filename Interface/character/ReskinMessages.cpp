@@ -11,10 +11,6 @@ namespace {
 constexpr size_t kOfferBytes = 2, kPricedOfferBytes = 2 + 4 + 4;
 // An entry: item id, the name's length, count.
 constexpr size_t kEntryBytes = 2 + 2 + 4;
-
-size_t Bounded(uint32_t count, size_t remaining, size_t each) {
-    return size_t(count) > remaining / each ? remaining / each : size_t(count);
-}
 }  // namespace
 
 std::optional<Opening> DecodeOpening(VRKPacket& packet) {
@@ -41,17 +37,14 @@ std::optional<Skins> DecodeSkins(VRKPacket& packet) {
             e.count = packet.GetSigned32();
             s.common.entries.push_back(std::move(e));
         }
-        const uint32_t count = packet.Get32();
-        const size_t n = Bounded(count, packet.GetRemaining(), s.uniform ? kOfferBytes : kPricedOfferBytes);
-        if (n < count) return std::nullopt;
+        const size_t n = packet.CheckedCount(packet.Get32(), s.uniform ? kOfferBytes : kPricedOfferBytes);
         for (size_t i = 0; i < n; ++i) {
             SkinOffer offer;
             offer.skinId = packet.Get16();
             if (!s.uniform) {
                 offer.price.cost = packet.GetSigned32();
-                const uint32_t entries = packet.Get32();
-                if (Bounded(entries, packet.GetRemaining(), kEntryBytes) < entries) return std::nullopt;
-                for (uint32_t k = 0; k < entries; ++k) {
+                const size_t entries = packet.CheckedCount(packet.Get32(), kEntryBytes);
+                for (size_t k = 0; k < entries; ++k) {
                     SkinEntry e;
                     e.itemId = packet.Get16();
                     e.name = packet.GetString();

@@ -4,12 +4,9 @@ namespace skills {
 
 std::vector<SkillInfo> DecodeSkillList(VRKPacket& p) {
     const uint16_t count = p.Get16();
-    // An entry takes at least eleven bytes: a count beyond what is left fails before any room is
-    // reserved for it.
-    constexpr size_t kSmallestEntry = 11;
-    if (size_t(count) * kSmallestEntry > p.GetRemaining()) p.Skip(size_t(count) * kSmallestEntry);
+    constexpr size_t kSmallestEntry = 11;  // id, kind, value, base value, two empty texts
     std::vector<SkillInfo> out;
-    out.reserve(count);
+    out.reserve(p.CheckedCount(count, kSmallestEntry));
     for (uint16_t i = 0; i < count; ++i) {
         SkillInfo s;
         s.id = p.Get16();

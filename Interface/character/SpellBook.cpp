@@ -19,10 +19,8 @@ KnownSpells DecodeKnownSpells(VRKPacket& p) {
     out.mana = p.Get16();
     out.maxMana = p.Get16();
     const uint16_t count = p.Get16();
-    // An entry takes at least its two id bytes: a count beyond what is left fails before any
-    // room is reserved for it.
-    if (size_t(count) * 2 > p.GetRemaining()) p.Skip(size_t(count) * 2);
-    out.spells.reserve(count);
+    // An entry takes at least its two id bytes (an id of 0 ends it there).
+    out.spells.reserve(p.CheckedCount(count, 2));
     for (uint16_t i = 0; i < count; ++i) {
         SpellInfo s;
         s.id = p.Get16();

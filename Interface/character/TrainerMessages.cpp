@@ -19,9 +19,8 @@ std::optional<List> DecodeTrainerList(VRKPacket& packet, size_t leastRowBytes, R
     try {
         List list;
         readHead(list);
-        const uint16_t count = packet.Get16();
-        if (size_t(count) > packet.GetRemaining() / leastRowBytes) return std::nullopt;
-        for (uint16_t i = 0; i < count; ++i) {
+        const size_t count = packet.CheckedCount(packet.Get16(), leastRowBytes);
+        for (size_t i = 0; i < count; ++i) {
             typename decltype(list.rows)::value_type e;
             readRow(e);
             list.rows.push_back(std::move(e));

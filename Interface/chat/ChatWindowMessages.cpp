@@ -1,5 +1,7 @@
 #include "Interface/chat/ChatWindowMessages.h"
 
+#include <algorithm>
+
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -31,8 +33,8 @@ UserListMessage DecodeUserList(VRKPacket& packet) {
     int32_t count = packet.GetSigned16();
     if (count >= 20000) count -= 20000;
     if (count < 0) count = 0;
-    const size_t bound = packet.GetRemaining() / kMinUserBytes;
-    const size_t n = size_t(count) < bound ? size_t(count) : bound;
+    // A count beyond what the bytes can hold is cut to that: the users that are there are shown.
+    const size_t n = std::min<size_t>(size_t(count), packet.CountThatFits(kMinUserBytes));
     m.users.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         ChatUserEntry u;

@@ -39,9 +39,7 @@ ChestContents DecodeChestContents(VRKPacket& packet) {
     c.first = packet.GetSigned32();
     c.second = packet.GetSigned32();
     const uint16_t count = packet.Get16();
-    // The whole list must be there before anything is reserved or kept.
-    if (packet.GetRemaining() / chestmsg::kItemWireBytes < count) throw VRKPacketException();
-    c.items.reserve(count);
+    c.items.reserve(packet.CheckedCount(count, chestmsg::kItemWireBytes));
     for (uint16_t i = 0; i < count; ++i) {
         const ArrivingItem a = ReadItemFields(packet);
         if (a.id != 0) c.items.push_back(a);

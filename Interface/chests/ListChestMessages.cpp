@@ -1,7 +1,5 @@
 #include "Interface/chests/ListChestMessages.h"
 
-#include <algorithm>
-
 #include "Interface/chests/V3_AccountChestNewDlg.h"
 #include "Interface/chests/V3_ChestNewDlg.h"
 #include "Interface/chests/V3_GuildChestNewDlg.h"
@@ -15,8 +13,7 @@ ListChestContents DecodeListChestContents(VRKPacket& packet) {
     m.firstCount = packet.GetSigned32();
     m.secondCount = packet.GetSigned32();
     const uint16_t count = packet.Get16();
-    // Room only for the entries the bytes can hold: a false count reserves nothing it cannot fill.
-    m.entries.reserve(std::min<size_t>(count, packet.GetRemaining() / listchestmsg::kMinEntryBytes));
+    m.entries.reserve(packet.CheckedCount(count, listchestmsg::kMinEntryBytes));
     for (uint16_t i = 0; i < count; ++i) {
         ChestListEntry e;
         e.name = packet.GetString();

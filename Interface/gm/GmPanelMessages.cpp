@@ -12,21 +12,13 @@ constexpr size_t kMinOption = 2 + 1;
 constexpr size_t kMinEvent = 2 + 3 * 4;
 constexpr size_t kMinName = 2 + 2;
 
-// The count, checked against what the bytes left can hold: a larger count means the message is
-// shorter than its fields, and nothing is allocated for it.
-size_t Bounded(uint64_t count, const VRKPacket& packet, size_t recordBytes) {
-    if (count > packet.GetRemaining() / recordBytes)
-        throw VRKPacketException{packet.Position(), size_t(count) * recordBytes, packet.GetRemaining()};
-    return size_t(count);
-}
-
 }  // namespace
 
 int PageOfNameReply(uint16_t id) { return (id >= kNpcs && id <= kFlags) ? 6 - (id - kNpcs) : 0; }
 
 std::optional<std::vector<GmRequestEntry>> DecodeRequests(VRKPacket& packet) {
     try {
-        std::vector<GmRequestEntry> out(Bounded(packet.Get32(), packet, kMinRequest));
+        std::vector<GmRequestEntry> out(packet.CheckedCount(packet.Get32(), kMinRequest));
         for (GmRequestEntry& r : out) {
             r.id = packet.GetSigned32();
             CopyToField(r.firstLine, sizeof r.firstLine, packet.GetString());
@@ -41,7 +33,7 @@ std::optional<std::vector<GmRequestEntry>> DecodeRequests(VRKPacket& packet) {
 
 std::optional<std::vector<GmPlayerPosition>> DecodePositions(VRKPacket& packet) {
     try {
-        std::vector<GmPlayerPosition> out(Bounded(packet.Get16(), packet, kMinPosition));
+        std::vector<GmPlayerPosition> out(packet.CheckedCount(packet.Get16(), kMinPosition));
         for (GmPlayerPosition& p : out) {
             CopyToField(p.name, sizeof p.name, packet.GetString());
             p.x = packet.Get16();
@@ -56,7 +48,7 @@ std::optional<std::vector<GmPlayerPosition>> DecodePositions(VRKPacket& packet) 
 
 std::optional<std::vector<GmOptionEntry>> DecodeOptions(VRKPacket& packet) {
     try {
-        std::vector<GmOptionEntry> out(Bounded(packet.Get32(), packet, kMinOption));
+        std::vector<GmOptionEntry> out(packet.CheckedCount(packet.Get32(), kMinOption));
         for (GmOptionEntry& o : out) {
             CopyToField(o.name, sizeof o.name, packet.GetString());
             o.state = packet.Get8();
@@ -69,7 +61,7 @@ std::optional<std::vector<GmOptionEntry>> DecodeOptions(VRKPacket& packet) {
 
 std::optional<std::vector<GmEventEntry>> DecodeEvents(VRKPacket& packet) {
     try {
-        std::vector<GmEventEntry> out(Bounded(packet.Get32(), packet, kMinEvent));
+        std::vector<GmEventEntry> out(packet.CheckedCount(packet.Get32(), kMinEvent));
         for (GmEventEntry& e : out) {
             CopyToField(e.name, sizeof e.name, packet.GetString());
             e.flag = packet.GetSigned32();
@@ -89,7 +81,7 @@ std::optional<NamePart> DecodeNamePart(VRKPacket& packet) {
         part.partCount = packet.Get32();
         const uint32_t count = packet.Get32();
         packet.Get32();  // entries per part: only numbers the entries, which nothing uses
-        part.items.resize(Bounded(count, packet, kMinName));
+        part.items.resize(packet.CheckedCount(count, kMinName));
         for (V3_GMDlg::NameItem& item : part.items) {
             item.id = packet.Get16();
             item.name = packet.GetString();

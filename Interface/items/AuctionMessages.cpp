@@ -6,9 +6,7 @@ AuctionListMessage DecodeAuctionList(VRKPacket& p) {
     AuctionListMessage m;
     m.ownId = int32_t(p.Get32());
     m.open = p.Get8() != 0;
-    const uint16_t count = p.Get16();
-    if (p.GetRemaining() / auctionmsg::kEntryBytes < count) throw VRKPacketException();
-    m.entries.resize(count);
+    m.entries.resize(p.CheckedCount(p.Get16(), auctionmsg::kEntryBytes));
     for (AuctionEntry& e : m.entries) {
         e.sellerId = int32_t(p.Get32());
         e.name = p.GetString();

@@ -67,10 +67,8 @@ ArrivingItem ReadItemFields(VRKPacket& packet) {
 
 std::vector<ArrivingItem> DecodeItemList(VRKPacket& packet) {
     const uint16_t count = packet.Get16();
-    // The whole list must be there before anything is reserved or kept.
-    if (packet.GetRemaining() / invmsg::kItemWireBytes < count) throw VRKPacketException();
     std::vector<ArrivingItem> items;
-    items.reserve(count);
+    items.reserve(packet.CheckedCount(count, invmsg::kItemWireBytes));
     for (uint16_t i = 0; i < count; ++i) {
         ArrivingItem a = ReadItemFields(packet);
         for (uint8_t& b : a.use) b = packet.Get8();
@@ -134,9 +132,9 @@ ItemInfoData DecodeItemInfo(VRKPacket& p) {
     d.requirement3 = p.GetSigned16();
     d.requirement4 = p.GetSigned16();
     d.requirement5 = p.GetSigned16();
+    constexpr size_t kBonusBytes = 1 + 4 + 4;  // kind, extra, value
     const uint16_t count = p.Get16();
-    if (p.GetRemaining() / 9 < count) throw VRKPacketException();
-    d.bonuses.reserve(count);
+    d.bonuses.reserve(p.CheckedCount(count, kBonusBytes));
     for (uint16_t i = 0; i < count; ++i) {
         ItemInfoBonus b;
         b.kind = p.GetSigned8();

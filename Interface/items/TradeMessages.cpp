@@ -12,12 +12,6 @@ constexpr size_t kBuyEntryBytes = 2 + 2 + 4 + 1 + 2 + 4 + 2;
 constexpr size_t kSellEntryBytes = 4 + 2 + 4 + 4 + 2 + 4;
 constexpr size_t kStealEntryBytes = 2 + 4 + 2 + 4 + 2;
 
-uint16_t CheckedCount(VRKPacket& p, size_t entryBytes) {
-    const uint16_t count = p.Get16();
-    if (p.GetRemaining() / entryBytes < count) throw VRKPacketException();
-    return count;
-}
-
 }  // namespace
 
 TradeOfferMessage DecodeTradeOffer(VRKPacket& p) {
@@ -37,8 +31,7 @@ TradeInvitationMessage DecodeTradeInvitation(VRKPacket& p) {
 }
 
 std::vector<MerchantItem> DecodeBuyList(VRKPacket& p) {
-    const uint16_t count = CheckedCount(p, kBuyEntryBytes);
-    std::vector<MerchantItem> items(count);
+    std::vector<MerchantItem> items(p.CheckedCount(p.Get16(), kBuyEntryBytes));
     for (MerchantItem& m : items) {
         m.id = p.Get16();
         m.icon = p.Get16();
@@ -52,8 +45,7 @@ std::vector<MerchantItem> DecodeBuyList(VRKPacket& p) {
 }
 
 std::vector<MerchantItem> DecodeSellList(VRKPacket& p) {
-    const uint16_t count = CheckedCount(p, kSellEntryBytes);
-    std::vector<MerchantItem> items(count);
+    std::vector<MerchantItem> items(p.CheckedCount(p.Get16(), kSellEntryBytes));
     for (MerchantItem& m : items) {
         m.id = p.Get32();
         m.icon = p.Get16();
@@ -81,8 +73,7 @@ StealListMessage DecodeStealList(VRKPacket& p) {
     m.allowed = p.Get8() != 0;
     m.value = p.Get32();
     m.targetName = p.GetString();
-    const uint16_t count = CheckedCount(p, kStealEntryBytes);
-    m.items.resize(count);
+    m.items.resize(p.CheckedCount(p.Get16(), kStealEntryBytes));
     for (StealItem& s : m.items) {
         s.icon = p.Get16();
         s.id = p.Get32();

@@ -12,17 +12,11 @@ constexpr size_t kListRecord = 3 + 2 + 2;
 constexpr size_t kStateRecord = 1 + 1 + 2 + 2 + 1 + 1;
 constexpr size_t kMatchPlayer = 4 + 2 + 2 + 4 * 2;
 constexpr size_t kQueuePlayer = 4 + 2;
-
-bool ArenaMessagesFits(uint16_t count, const VRKPacket& packet, size_t recordBytes) {
-    return size_t(count) <= packet.GetRemaining() / recordBytes;
-}
 }  // namespace
 
 std::optional<std::vector<ArenaRecord>> DecodeList(VRKPacket& packet) {
     try {
-        const uint16_t count = packet.Get16();
-        if (!ArenaMessagesFits(count, packet, kListRecord)) return std::nullopt;
-        std::vector<ArenaRecord> out(count);
+        std::vector<ArenaRecord> out(packet.CheckedCount(packet.Get16(), kListRecord));
         for (ArenaRecord& r : out) {
             r.key1 = packet.Get8();
             r.key2 = packet.Get8();
@@ -38,9 +32,7 @@ std::optional<std::vector<ArenaRecord>> DecodeList(VRKPacket& packet) {
 
 std::optional<std::vector<StateRecord>> DecodeStates(VRKPacket& packet) {
     try {
-        const uint16_t count = packet.Get16();
-        if (!ArenaMessagesFits(count, packet, kStateRecord)) return std::nullopt;
-        std::vector<StateRecord> out(count);
+        std::vector<StateRecord> out(packet.CheckedCount(packet.Get16(), kStateRecord));
         for (StateRecord& r : out) {
             r.active = packet.Get8();
             r.state = packet.Get8();
@@ -67,9 +59,7 @@ std::optional<Match> DecodeMatch(VRKPacket& packet) {
         m.headingNumber2 = packet.GetSigned16();
         m.blueScore = packet.GetSigned16();
         m.redScore = packet.GetSigned16();
-        const uint16_t count = packet.Get16();
-        if (!ArenaMessagesFits(count, packet, kMatchPlayer)) return std::nullopt;
-        m.players.resize(count);
+        m.players.resize(packet.CheckedCount(packet.Get16(), kMatchPlayer));
         for (MatchPlayer& p : m.players) {
             p.id = packet.Get32();
             p.name = packet.GetString();
@@ -91,9 +81,7 @@ std::optional<Queue> DecodeQueue(VRKPacket& packet) {
         q.seconds = packet.GetSigned16();
         q.unshownValue1 = packet.GetSigned16();
         q.unshownValue2 = packet.GetSigned16();
-        const uint16_t count = packet.Get16();
-        if (!ArenaMessagesFits(count, packet, kQueuePlayer)) return std::nullopt;
-        q.players.resize(count);
+        q.players.resize(packet.CheckedCount(packet.Get16(), kQueuePlayer));
         for (QueuePlayer& p : q.players) {
             p.id = packet.Get32();
             p.name = packet.GetString();

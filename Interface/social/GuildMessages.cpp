@@ -1,7 +1,5 @@
 #include "Interface/social/GuildMessages.h"
 
-#include <algorithm>
-
 #include "Network/VRKPacket.h"
 
 namespace guildmsg {
@@ -22,7 +20,7 @@ V3_GuildDlg::GuildInfo DecodeInfo(VRKPacket& packet) {
     info.description = packet.GetString();
     for (uint8_t& f : info.flags) f = packet.Get8();
     const uint16_t count = packet.Get16();
-    info.members.reserve(std::min<size_t>(count, packet.GetRemaining() / kMemberBytes));
+    info.members.reserve(packet.CheckedCount(count, kMemberBytes));
     for (uint16_t i = 0; i < count; ++i) {
         V3_GuildDlg::User u;
         u.name = packet.GetString();
@@ -56,7 +54,7 @@ LogMessage DecodeLog(VRKPacket& packet) {
 std::vector<V3_GuildListDlg::GuildEntry> DecodeList(VRKPacket& packet) {
     const uint16_t count = packet.Get16();
     std::vector<V3_GuildListDlg::GuildEntry> entries;
-    entries.reserve(std::min<size_t>(count, packet.GetRemaining() / kGuildBytes));
+    entries.reserve(packet.CheckedCount(count, kGuildBytes));
     for (uint16_t i = 0; i < count; ++i) {
         const std::string name = packet.GetString();
         const int16_t number = packet.GetSigned16();

@@ -16,10 +16,7 @@ PartyListMessage DecodePartyList(VRKPacket& packet) {
     PartyListMessage m;
     m.autoShare = packet.Get8() != 0;
     const uint16_t count = packet.Get16();
-    const size_t left = packet.GetRemaining();
-    if (size_t(count) * partymsg::kMinMemberBytes > left)
-        throw VRKPacketException{packet.Position(), size_t(count) * partymsg::kMinMemberBytes, left};
-    m.members.reserve(count);
+    m.members.reserve(packet.CheckedCount(count, partymsg::kMinMemberBytes));
     for (uint16_t i = 0; i < count; ++i) {
         PartyMember row;
         row.id = packet.Get32();

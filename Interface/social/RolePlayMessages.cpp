@@ -2,13 +2,6 @@
 
 #include "Network/VRKPacket.h"
 
-namespace {
-void NeedBytes(VRKPacket& packet, size_t count, size_t each) {
-    const size_t left = packet.GetRemaining();
-    if (count * each > left) throw VRKPacketException{packet.Position(), count * each, left};
-}
-}  // namespace
-
 RolePlayData DecodeRolePlayData(VRKPacket& packet) {
     RolePlayData d;
     d.percentage = int32_t(packet.Get32());
@@ -16,8 +9,7 @@ RolePlayData DecodeRolePlayData(VRKPacket& packet) {
     d.unshownValue = int32_t(packet.Get32());
     const uint16_t phrases = packet.Get16();
     if (phrases == 0) return d;
-    NeedBytes(packet, phrases, rpmsg::kMinPhraseBytes);
-    d.phrases.reserve(phrases);
+    d.phrases.reserve(packet.CheckedCount(phrases, rpmsg::kMinPhraseBytes));
     for (uint16_t i = 0; i < phrases; ++i) {
         V3_InteractionRPDlg::PhraseEntry e;
         e.id = packet.Get32();
@@ -31,8 +23,7 @@ RolePlayData DecodeRolePlayData(VRKPacket& packet) {
     d.hasText = true;
     d.groupText = packet.GetString();
     const uint16_t players = packet.Get16();
-    NeedBytes(packet, players, rpmsg::kMinPlayerBytes);
-    d.players.reserve(players);
+    d.players.reserve(packet.CheckedCount(players, rpmsg::kMinPlayerBytes));
     for (uint16_t i = 0; i < players; ++i) {
         V3_InteractionRPDlg::PlayerEntry e;
         e.id = packet.Get32();

@@ -51,7 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 8: p.Skip(program[i] >> 4); break;
                 case 9: p.SetPosition(program[i]); break;
                 case 10: p.Put8(program[i]); break;
-                default: p.Get64(); break;
+                default: {
+                    if (program[i] < 128) {
+                        p.Get64();
+                        break;
+                    }
+                    // A list count, small or far beyond what count × size can hold in 64 bits.
+                    const size_t each = program[i] % 7;
+                    const uint64_t count = ~uint64_t{0} >> (program[i] % 64);
+                    const size_t n = p.CheckedCount(count, each);
+                    if (n != count || n > before / (each > 0 ? each : 1)) std::abort();
+                    break;
+                }
             }
         } catch (const VRKPacketException& e) {
             if (e.wanted <= e.available) std::abort();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -113,6 +114,57 @@ TEST(VRKPacketReaders, TheExceptionIsNotAStandardException) {
     }
     EXPECT_FALSE(caughtAsStd);
     EXPECT_TRUE(caughtOther);
+}
+
+TEST(VRKPacketReaders, CheckedCountRefusesWhatTheUnreadBytesCannotHold) {
+    constexpr uint64_t kMost = std::numeric_limits<size_t>::max();
+    struct Case {
+        const char* name;
+        size_t unread;  // bytes after the read position
+        uint64_t count;
+        size_t leastBytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"fits with room to spare", 20, 3, 6, true},
+        {"exactly fits", 18, 3, 6, true},
+        {"one too many", 17, 3, 6, false},
+        {"one element more than the bytes", 18, 4, 6, false},
+        {"zero elements of nothing left", 0, 0, 6, true},
+        {"zero elements", 5, 0, 6, true},
+        {"one element, nothing left", 0, 1, 1, false},
+        {"largest u16 count, short message", 100, 0xFFFF, 4, false},
+        {"largest u32 count, short message", 100, 0xFFFFFFFFull, 1, false},
+        {"beyond 32 bits, low bits fit", 8, 0x100000001ull, 1, false},
+        {"count times size wraps to zero", 8, 1ull << 61, 8, false},
+        {"count times size wraps to a small number", 64, (kMost / 16) + 2, 16, false},
+        {"largest count", 64, kMost, 2, false},
+        {"elements of no size count as one byte", 3, 3, 0, true},
+        {"elements of no size, one too many", 3, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VRKPacket p;
+        p.Put16(77);
+        for (size_t i = 0; i < c.unread; ++i) p.Put8(0x5A);
+        p.Get16();
+        const size_t each = c.leastBytes > 0 ? c.leastBytes : 1;
+        EXPECT_EQ(p.CountThatFits(c.leastBytes), c.unread / each);
+        if (c.accepted) {
+            EXPECT_EQ(p.CheckedCount(c.count, c.leastBytes), c.count);
+        } else {
+            try {
+                p.CheckedCount(c.count, c.leastBytes);
+                ADD_FAILURE() << "count accepted";
+            } catch (const VRKPacketException& e) {
+                EXPECT_EQ(e.position, 2u);
+                EXPECT_GT(e.wanted, e.available);
+                EXPECT_EQ(e.available, c.unread);
+            }
+        }
+        EXPECT_EQ(p.Position(), 2u);
+        EXPECT_EQ(p.GetRemaining(), c.unread);
+    }
 }
 
 TEST(VRKPacketStrings, LengthPrefixedForms) {
