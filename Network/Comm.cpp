@@ -132,16 +132,6 @@ void Comm::SetPort(uint16_t port) {
     port_ = port;
 }
 
-std::string Comm::GetHost() const {
-    std::lock_guard<std::mutex> lock(addressMutex_);
-    return host_;
-}
-
-uint16_t Comm::GetPort() const {
-    std::lock_guard<std::mutex> lock(addressMutex_);
-    return port_;
-}
-
 bool Comm::Connect(KWReceiveCallback callback, void* context) {
     Close();
     ClearReceived();

@@ -63,8 +63,6 @@ public:
     void Close();
     void SetHost(const std::string& host);
     void SetPort(uint16_t port);
-    std::string GetHost() const;
-    uint16_t GetPort() const;
 
     // Replaces any open connection: makes a transport, starts it towards host:port and records the
     // resolved address. Without a callback, ReceivePacketCallback is used with this connection as

@@ -102,19 +102,6 @@ void CKWPlayVideo::SplitHms(int64_t value, int* hours, int* minutes, int* second
     if (total) *total = static_cast<int>(t);
 }
 
-bool CKWPlayVideo::GetPositionHms(int64_t* position, int* hours, int* minutes, int* seconds, int* total) const {
-    const int64_t p = GetPosition();
-    if (position) *position = p;
-    SplitHms(p, hours, minutes, seconds, total);
-    return true;
-}
-
-bool CKWPlayVideo::GetDurationHms(int64_t* position, int* hours, int* minutes, int* seconds, int* total) const {
-    if (position) *position = duration_;
-    SplitHms(duration_, hours, minutes, seconds, total);
-    return true;
-}
-
 void CKWPlayVideo::SetVolume(int percent, bool apply) {
     volume_ = percent;
     if (apply && stream_) MixerSetStreamVolume(stream_, AttenuationFromPercent(percent));

@@ -31,8 +31,6 @@ public:
     void Rewind();
     int64_t GetPosition() const;
     int64_t GetDuration() const { return duration_; }
-    bool GetPositionHms(int64_t* position, int* hours, int* minutes, int* seconds, int* total) const;
-    bool GetDurationHms(int64_t* position, int* hours, int* minutes, int* seconds, int* total) const;
     void SetVolume(int percent, bool apply);
     int GetVolume() const { return volume_; }
     int32_t GetState() const { return state_; }

@@ -202,8 +202,3 @@ ManagedSound* SoundManager::GetFadedSound() {
     CriticalSectionLock guard(lock_);
     return faded_;
 }
-
-int SoundManager::GetFadeVolume() {
-    CriticalSectionLock guard(lock_);
-    return fadeVolume_;
-}

@@ -54,7 +54,6 @@ public:
     // Drops a sound that is going away from the fade.
     void ForgetFaded(ManagedSound* sound);
     ManagedSound* GetFadedSound();
-    int GetFadeVolume();
 
     // The process-wide manager (null before start-up creates one).
     static SoundManager* Instance();

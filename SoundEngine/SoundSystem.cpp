@@ -38,8 +38,3 @@ void StartAreaMusic() {
     CharacterOptions::Instance();
     GameMusic::Instance().Start();
 }
-
-void StopAreaMusic() {
-    GameMusic::Instance().StopAll();
-    GameMusic::Instance().Shutdown();
-}

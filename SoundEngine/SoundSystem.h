@@ -7,7 +7,5 @@
 bool StartSoundSystem(void* window, std::string* error);
 // Wakes the refill thread, gives it 50 ms, then destroys the manager and clears its pointer.
 void StopSoundSystem();
-// Starts the area-music thread (once), from the start-up function.
+// Starts the area-music thread (once), from the start-up function. The exit's music step stops it.
 void StartAreaMusic();
-// Stops both players and ends the area-music thread (shutdown).
-void StopAreaMusic();

@@ -38,8 +38,6 @@ const SkinEntry* FindSkinEntry(int index) {
     return at < 0 ? nullptr : &data::kEntries[at];
 }
 
-const SkinEntry* SkinEntries() { return data::kEntries; }
-
 const char* CreatureSoundName(uint16_t id) {
     const data::SoundName* end = data::kSoundNames + data::kSoundNameCount;
     const data::SoundName* it =

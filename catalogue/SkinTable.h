@@ -33,8 +33,6 @@ constexpr SkinKind KindOf(SkinLoader loader) {
 
 // The entry of a skin index, or null (277, 312..349 and everything outside 0..349).
 const SkinEntry* FindSkinEntry(int index);
-// Every entry, by ascending index.
-const SkinEntry* SkinEntries();
 // The effect-bank name a creature sound id is created under, or null for an id no skin takes.
 const char* CreatureSoundName(uint16_t id);
 

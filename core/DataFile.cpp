@@ -103,11 +103,6 @@ uint32_t DataFile::GetHeaderOffset() const {
     return headerOffset_;
 }
 
-bool DataFile::IsScrambled() const {
-    CriticalSectionLock guard(lock_);
-    return scrambled_;
-}
-
 namespace {
 // Reads exactly len bytes at start; false on an error or when the file ends early.
 bool PreadFully(int fd, uint8_t* dst, size_t len, uint64_t start) {

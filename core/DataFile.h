@@ -46,7 +46,6 @@ public:
     bool IsOpen() const;
     uint64_t GetSize() const;          // bytes in the file, 0 when not open
     uint32_t GetHeaderOffset() const;  // 4 plain, 0 scrambled
-    bool IsScrambled() const;
 
     // XORs data with the key stream at the given absolute file offset (scrambles and unscrambles).
     static void Scramble(void* data, size_t len, uint64_t fileOffset);

@@ -11,7 +11,6 @@ namespace {
 struct State {
     std::mutex mutex;
     std::atomic<bool> enabled{false};
-    bool mirror = false;
     std::string folder;
     std::function<std::time_t()> timeSource;
     std::function<void(const std::string&)> sink;
@@ -59,7 +58,6 @@ void DebugLog::WriteV(const char* src, int line, const char* fmt, va_list args) 
             std::fclose(f);
         }
     }
-    if (s.mirror) std::fprintf(stderr, "%s\n", text.c_str());
     if (s.sink) s.sink(text);
 }
 
@@ -68,14 +66,6 @@ bool DebugLog::IsEnabled() { return S().enabled.load(std::memory_order_relaxed);
 void DebugLog::SetFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(S().mutex);
     S().folder = folder;
-}
-std::string DebugLog::GetFolder() {
-    std::lock_guard<std::mutex> lock(S().mutex);
-    return S().folder;
-}
-void DebugLog::SetMirrorToStderr(bool mirror) {
-    std::lock_guard<std::mutex> lock(S().mutex);
-    S().mirror = mirror;
 }
 void DebugLog::SetTimeSource(std::function<std::time_t()> source) {
     std::lock_guard<std::mutex> lock(S().mutex);

@@ -17,9 +17,6 @@ public:
     static bool IsEnabled();
     // The folder that holds "!Debug.txt" (the user Logs folder). Empty: nothing is written to a file.
     static void SetFolder(const std::string& folder);
-    static std::string GetFolder();
-    // Also copies each line to standard error (the debugger output of this platform).
-    static void SetMirrorToStderr(bool mirror);
     // Replaces the wall clock (tests).
     static void SetTimeSource(std::function<std::time_t()> source);
     // Receives every written line without its newline (tests, in-process viewers).

@@ -47,5 +47,3 @@ CriticalSectionWrapper& GetFrameLock() {
 }
 void LockGameLogic() { GetGameLogicLock().Enter(); }
 void UnlockGameLogic() { GetGameLogicLock().Leave(); }
-void LockDispatch() { GetDispatchLock().Enter(); }
-void UnlockDispatch() { GetDispatchLock().Leave(); }

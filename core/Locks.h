@@ -59,10 +59,8 @@ private:
 // Game-logic lock: the game thread per loop pass, the login, launcher and character screens.
 void LockGameLogic();
 void UnlockGameLogic();
-// Dispatch lock: held around one in-game server message.
-void LockDispatch();
-void UnlockDispatch();
 // The render thread's frame lock; nothing else takes it.
 CriticalSectionWrapper& GetFrameLock();
 CriticalSectionWrapper& GetGameLogicLock();
+// Dispatch lock: held around one in-game server message.
 CriticalSectionWrapper& GetDispatchLock();

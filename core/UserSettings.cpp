@@ -149,8 +149,6 @@ void UserSettings::Reload() { LoadFile(); }
 
 bool UserSettings::Save() { return IniStore::Instance().Save(doc_, GetSettingsPath()); }
 
-IniData UserSettings::Snapshot() const { return IniStore::Instance().Copy(doc_); }
-
 // ---- raw access ----
 std::string UserSettings::GetStr(const char* section, const char* key, const char* def) const {
     return IniStore::Instance().GetString(doc_, section, key, def);
@@ -614,12 +612,6 @@ bool UserSettings::GetPlay64Bits() const { return GetFlag(kLauncher, "PLAY_64BIT
 void UserSettings::SetPlay64Bits(bool v) { SetFlag(kLauncher, "PLAY_64BITS", v); }
 
 // ---- MACROS ----
-const char* UserSettings::HotkeyKeyName(int index) {
-    return (index >= 0 && index < kStoredHotkeyCount) ? kHotkeys[index].key : "";
-}
-const char* UserSettings::HotkeyEnableName(int index) {
-    return (index >= 0 && index < kStoredHotkeyCount) ? kHotkeys[index].enable : "";
-}
 uint8_t UserSettings::DefaultHotkey(int index) {
     if (index < 0) return 0;
     return index < kStoredHotkeyCount ? kHotkeys[index].letter : kAttackModeKey;

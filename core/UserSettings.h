@@ -209,11 +209,9 @@ public:
     };
     uint8_t GetHotkey(int index) const;
     void SetHotkey(int index, uint8_t key);
-    bool IsHotkeyEnabled(int index) const;           // 13 and above: true
-    void SetHotkeyEnabled(int index, bool on);       // 13 and above: ignored
-    void ResetHotkeys();                             // letters I S L G P M T O F D J W N, all enabled
-    static const char* HotkeyKeyName(int index);     // "INVENTORY_KEY", ... ("" outside 0..12)
-    static const char* HotkeyEnableName(int index);  // "INVENTORY_ENABLE", ...
+    bool IsHotkeyEnabled(int index) const;      // 13 and above: true
+    void SetHotkeyEnabled(int index, bool on);  // 13 and above: ignored
+    void ResetHotkeys();                        // letters I S L G P M T O F D J W N, all enabled
     static uint8_t DefaultHotkey(int index);
 
     // The letter of Ctrl + key that turns the all-hostile (combat) mode over.
@@ -244,9 +242,6 @@ public:
     bool GetShowWorldMapEnable() const { return IsHotkeyEnabled(11); }
     uint8_t GetIdentifyKey() const { return GetHotkey(12); }
     bool GetIdentifyEnable() const { return IsHotkeyEnabled(12); }
-
-    // Raw access to qyx.ini for keys other areas own.
-    IniData Snapshot() const;
 
 private:
     std::string GetStr(const char* section, const char* key, const char* def = "") const;

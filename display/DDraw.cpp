@@ -335,7 +335,6 @@ void FreeDeviceContexts(DDrawSurfaceData* body) {
 }  // namespace
 
 void SetSurfaceDcWaitMs(int ms) { g_dcWaitMs.store(ms < 0 ? 0 : ms); }
-int GetSurfaceDcWaitMs() { return g_dcWaitMs.load(); }
 void ResetSurfaceDcWaitNote() { g_dcWaitNoted.store(false); }
 
 // ---------------------------------------------------------------------------------------------
@@ -372,16 +371,6 @@ HRESULT DDraw::SetCooperativeLevel(void* window, DWORD) {
     }
     DisplayTrace("SDL3 start FAILED: %s", p->GetError().c_str());
     return DDERR_GENERIC;
-}
-
-HRESULT DDraw::GetDisplayMode(DDSURFACEDESC2* desc) {
-    if (!desc) return DDERR_INVALIDPARAMS;
-    DDrawSurfaceData screen;
-    screen.width = screenWidth_;
-    screen.height = screenHeight_;
-    screen.primary = true;
-    FillDesc(&screen, desc, nullptr);
-    return DD_OK;
 }
 
 HRESULT DDraw::CreateSurface(DDSURFACEDESC2* desc, DDrawSurface** surface, void*) {

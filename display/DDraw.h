@@ -25,7 +25,6 @@ class DDrawSurface;
 class DDraw {
 public:
     HRESULT SetCooperativeLevel(void* window, DWORD flags);
-    HRESULT GetDisplayMode(DDSURFACEDESC2* desc);
     HRESULT CreateSurface(DDSURFACEDESC2* desc, DDrawSurface** surface, void* outer = nullptr);
     HRESULT CreateClipper(DWORD flags, DDrawClipper** clipper, void* outer = nullptr);
     // Stops the platform when this object started it; frees the object. Answers 0.
@@ -115,6 +114,5 @@ FrameBufferResize ResizeFrameBufferForPresent(int width, int height, int* oldWid
 
 // The longest time a thread waits for another thread's device context (200 ms; tests shorten it).
 void SetSurfaceDcWaitMs(int ms);
-int GetSurfaceDcWaitMs();
 // Forgets that a wait message was written (tests).
 void ResetSurfaceDcWaitNote();

@@ -36,11 +36,6 @@ void ScreenMessage::ClearLocked() {
     start_ = 0;
 }
 
-void ScreenMessage::Clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ClearLocked();
-}
-
 bool ScreenMessage::IsActiveLocked() {
     const uint64_t now = clock_.NowMs64();
     if (active_ && now - start_ < duration_) return true;
@@ -138,10 +133,6 @@ std::string ScreenMessage::GetText() const {
 std::vector<std::string> ScreenMessage::GetLines() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return lines_;
-}
-uint32_t ScreenMessage::GetColor() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return color_;
 }
 bool ScreenMessage::IsLaidOut() const {
     std::lock_guard<std::mutex> lock(mutex_);

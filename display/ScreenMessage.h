@@ -27,7 +27,6 @@ public:
 
     // Shows the text (white space trimmed from both ends) in the colour from now on for the duration.
     void Show(std::string_view text, uint32_t color, uint64_t durationMs = kDefaultDurationMs);
-    void Clear();
     // True while shown and not yet expired; an expired message is cleared.
     bool IsActive();
     // Draws the message when it is active into a view of the given size; texts of more than 50
@@ -45,7 +44,6 @@ public:
     // Copies for inspection.
     std::string GetText() const;
     std::vector<std::string> GetLines() const;
-    uint32_t GetColor() const;
     bool IsLaidOut() const;
 
     // The process-wide message.

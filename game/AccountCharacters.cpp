@@ -73,10 +73,6 @@ int16_t AccountCharacters::Count() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return count_;
 }
-void AccountCharacters::SetCount(int16_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    count_ = count < 0 ? 0 : (count > kMaxEntries ? kMaxEntries : count);
-}
 int8_t AccountCharacters::SwitchIndex() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return switchIndex_;

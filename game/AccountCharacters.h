@@ -49,7 +49,6 @@ public:
     bool Append(const std::string& name);
 
     int16_t Count() const;
-    void SetCount(int16_t count);
     int8_t SwitchIndex() const;
     void SetSwitchIndex(int8_t index);
     // A copy of entry i; an empty entry outside 0..49.

@@ -69,7 +69,6 @@ namespace {
 std::mutex g_threadMutex;
 std::thread g_thread;
 std::atomic<bool> g_stop{false};
-std::atomic<bool> g_running{false};
 
 void MouseThreadBody(MouseThreadHooks hooks) {
     pt::NameThisThread("mouse");
@@ -98,7 +97,6 @@ void MouseThreadBody(MouseThreadHooks hooks) {
         DEBUG_LOG("Exception: Unknowed");
     }
     exit.MarkThreadDone(1);
-    g_running.store(false);
 }
 
 }  // namespace
@@ -107,7 +105,6 @@ void StartMouseThread(MouseThreadHooks hooks) {
     std::lock_guard<std::mutex> hold(g_threadMutex);
     if (g_thread.joinable()) return;
     g_stop.store(false);
-    g_running.store(true);
     g_thread = std::thread(MouseThreadBody, hooks);
 }
 
@@ -116,5 +113,3 @@ void StopMouseThread() {
     g_stop.store(true);
     if (g_thread.joinable() && g_thread.get_id() != std::this_thread::get_id()) g_thread.join();
 }
-
-bool MouseThreadRunning() { return g_running.load(); }

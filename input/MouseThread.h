@@ -44,4 +44,3 @@ struct MouseThreadHooks {
 // marked done on every way out.
 void StartMouseThread(MouseThreadHooks hooks);
 void StopMouseThread();
-bool MouseThreadRunning();

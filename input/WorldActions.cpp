@@ -235,8 +235,6 @@ WorldActionEnv& GetWorldActionEnv() {
     return env ? *env : g_baseEnv;
 }
 
-WorldActionState& GetWorldActionState() { return g_state; }
-
 void ResetWorldActions() {
     g_state = {};
     ConversationPartner::Clear();

@@ -183,7 +183,6 @@ struct WorldActionState {
     uint32_t lastShiftAttack = 0;  // 0: none yet
     bool shiftAttacked = false;
 };
-WorldActionState& GetWorldActionState();
 // Everything back to its start: conversation, targets, walk fields, the actions' own state.
 void ResetWorldActions();
 

@@ -33,7 +33,6 @@ char g_dumpPath[kPathMax];
 char g_tracePath[kPathMax];
 char g_buildLine[kBuildMax];
 int64_t g_tickBaseNs = 0;  // monotonic time at which the trace log's millisecond count was 0
-std::atomic<bool> g_installed{false};
 std::atomic<bool> g_fired{false};
 alignas(16) char g_altStack[kAltStackSize];
 
@@ -277,10 +276,7 @@ bool InstallCrashHandler(const std::string& folder, const std::string& buildLine
     ::sigemptyset(&action.sa_mask);
     for (int sig : kSignals)
         if (::sigaction(sig, &action, nullptr) != 0) return false;
-    g_installed.store(true);
     return true;
 }
-
-bool IsCrashHandlerInstalled() { return g_installed.load(); }
 
 }  // namespace qyx::platform

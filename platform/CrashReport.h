@@ -22,6 +22,5 @@ inline constexpr const char* kCrashDumpName = "crash.dmp";
 // line was written yet). The calling thread gets the alternate signal stack. Calling it again
 // replaces folder and build line. False when a path is too long or sigaction fails.
 bool InstallCrashHandler(const std::string& folder, const std::string& buildLine);
-bool IsCrashHandlerInstalled();
 
 }  // namespace qyx::platform

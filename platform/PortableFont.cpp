@@ -242,11 +242,6 @@ std::string ToLowerString(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> GetFontDirectories() {
-    std::lock_guard<std::mutex> lock(FontEngineMutex());
-    return FontDirectoriesLocked();
-}
-
 void SetFontDirectoriesOverride(std::optional<std::vector<std::string>> folders) {
     std::lock_guard<std::mutex> lock(FontEngineMutex());
     E().foldersOverride = std::move(folders);

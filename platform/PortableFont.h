@@ -82,8 +82,6 @@ std::vector<std::string> RegisteredFontFamilies();
 std::vector<FontCandidate> FindFontFiles(const std::string& face, bool bold);
 // The indexed path of a lower-case file name such as "dejavusans.ttf", or "".
 std::string FindSystemFontFile(const std::string& fileName);
-// The font folders in the order they are indexed.
-std::vector<std::string> GetFontDirectories();
 // Replaces the font folders (none: back to the default list) and forgets the index. Tests.
 void SetFontDirectoriesOverride(std::optional<std::vector<std::string>> folders);
 

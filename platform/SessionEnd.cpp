@@ -100,8 +100,6 @@ bool InstallExitSignalHandlers() {
 
 int TakeExitSignal() { return g_exitSignal.exchange(0); }
 
-void RaiseExitSignalForTest(int signal) { g_exitSignal.store(signal); }
-
 bool InstallDisplayLostHandler(DisplayLostHandler handler, ForcedExitCode forcedExitCode) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return false;

@@ -24,8 +24,6 @@ namespace qyx::platform {
 bool InstallExitSignalHandlers();
 // The exit signal received since the last call, or 0; the call clears it. Any thread.
 int TakeExitSignal();
-// Records `signal` as if it had been received (tests).
-void RaiseExitSignalForTest(int signal);
 
 // Runs the program's exit after the display is gone, on the window thread. Must not return: when
 // it does, the process ends with _exit and the code `forcedExitCode` answers.

@@ -120,11 +120,6 @@ WideLayout WideLayoutOf(SDL_PixelFormat format) {
     }
 }
 
-void WidenRgb565(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t toPitch, int32_t width, int32_t height,
-                 WideLayout layout) {
-    WidenArea(from, fromPitch, to, toPitch, nullptr, 0, width, height, layout);
-}
-
 void WidenRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int32_t fromPitch, void* to,
                 int32_t toPitch, WideLayout layout, uint16_t* keep, int32_t keepPitch) {
     for (const ChangedRect& r : rects) {

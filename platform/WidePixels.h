@@ -21,15 +21,11 @@ enum class WideLayout {
 // The layout of a surface format; kNone for every other format.
 WideLayout WideLayoutOf(SDL_PixelFormat format);
 
-// Widens width x height RGB565 pixels (pitches in bytes). Each channel keeps its bits and repeats
-// its top bits below them: 5-bit r becomes (r << 3) | (r >> 2), 6-bit g (g << 2) | (g >> 4), so
-// black stays 0 and full intensity becomes 255.
-void WidenRgb565(const uint16_t* from, int32_t fromPitch, uint32_t* to, int32_t toPitch, int32_t width, int32_t height,
-                 WideLayout layout);
-
-// Widens the rectangles of a frame into 32-bit pixels of the same size; nothing else is written.
-// With `keep`, the rectangles' RGB565 pixels are also copied there (a frame of the same size,
-// `keepPitch` bytes a row) in the same pass.
+// Widens the rectangles of an RGB565 frame into 32-bit pixels of the same size (pitches in bytes);
+// nothing else is written. Each channel keeps its bits and repeats its top bits below them: 5-bit
+// r becomes (r << 3) | (r >> 2), 6-bit g (g << 2) | (g >> 4), so black stays 0 and full intensity
+// becomes 255. With `keep`, the rectangles' RGB565 pixels are also copied there (a frame of the
+// same size, `keepPitch` bytes a row) in the same pass.
 void WidenRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int32_t fromPitch, void* to,
                 int32_t toPitch, WideLayout layout, uint16_t* keep = nullptr, int32_t keepPitch = 0);
 

@@ -40,8 +40,6 @@ void CV2PalManager::Reload() {
     g_manager = std::move(fresh);
 }
 
-uint8_t CV2PalManager::Checksum(const uint8_t* data, size_t length) { return spritefile::Checksum(data, length); }
-
 CV2PalManager::CV2PalManager(const std::string& folder) {
     const uint8_t mask = GetSpriteFileSettings().paletteMask;
     std::vector<uint8_t> first, second;

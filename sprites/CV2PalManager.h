@@ -33,7 +33,6 @@ public:
     uint8_t* CopyPalette(const std::string& spriteName, int mode) const;
     const uint8_t* GetDefaultPalette() const { return defaultPalette_; }
     size_t GetCount() const { return records_.size(); }
-    static uint8_t Checksum(const uint8_t* data, size_t length);
 
 private:
     struct Record {

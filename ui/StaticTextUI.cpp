@@ -46,14 +46,6 @@ void StaticTextUI::SetText(const std::string& text, uint32_t colour, int32_t wra
     label_->SetText(text, colour, wrapWidth, lineSpacing, opaque, true, false, singleLine);
 }
 
-void StaticTextUI::SetTaggedText(const std::string& text, const ColorStack& colours, int32_t wrapWidth,
-                                 int32_t lineSpacing, bool opaque, int fontKind, bool singleLine) {
-    MakeLabel(fontKind, true);
-    if (!label_) return;
-    ApplyOutline();
-    label_->SetTextWithColorState(text, colours, wrapWidth, lineSpacing, opaque, true, false, singleLine);
-}
-
 void StaticTextUI::SetMixedText(const std::string& encoded, const ColorStack& colours, int32_t wrapWidth,
                                 int32_t lineSpacing, bool opaque, int fontKind, bool singleLine) {
     MakeLabel(fontKind, true);

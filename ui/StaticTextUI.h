@@ -24,10 +24,9 @@ public:
     using GameUi::SetText;
     void SetText(const std::string& text, uint32_t colour, int32_t wrapWidth, int32_t lineSpacing, bool opaque,
                  int fontKind, bool singleLine);
-    void SetTaggedText(const std::string& text, const ColorStack& colours, int32_t wrapWidth, int32_t lineSpacing,
-                       bool opaque, int fontKind, bool singleLine);
-    // As SetTaggedText for mixed text (display/TextFont.h, EncodeMixedText): the game's pieces keep
-    // their markup, the players' pieces show exactly as typed. The label stays mixed from then on.
+    // Colour-tagged mixed text (display/TextFont.h, EncodeMixedText) starting from the colours: the
+    // game's pieces keep their markup, the players' pieces show exactly as typed. The label stays
+    // mixed from then on.
     void SetMixedText(const std::string& encoded, const ColorStack& colours, int32_t wrapWidth, int32_t lineSpacing,
                       bool opaque, int fontKind, bool singleLine);
     void SetColor(uint32_t colour);

@@ -103,11 +103,6 @@ void RemoveWaitingModalBox(BoxUi* box) {
     std::erase(g_waiting, box);
 }
 
-bool IsWaitingModalBox(const BoxUi* box) {
-    std::lock_guard<std::mutex> hold(g_waitingMutex);
-    return std::find(g_waiting.begin(), g_waiting.end(), box) != g_waiting.end();
-}
-
 BoxUi* TakeWaitingModalBox() {
     std::lock_guard<std::mutex> hold(g_waitingMutex);
     if (g_waiting.empty()) return nullptr;

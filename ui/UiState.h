@@ -57,7 +57,6 @@ void SetModalBoxPointer(BoxUi* box);
 // once. The first of them opens as the modal box when the modal box closes.
 void AddWaitingModalBox(BoxUi* box);
 void RemoveWaitingModalBox(BoxUi* box);
-bool IsWaitingModalBox(const BoxUi* box);
 // The oldest waiting box, taken off the list (null when none).
 BoxUi* TakeWaitingModalBox();
 

@@ -57,10 +57,6 @@ int32_t ParseStrictInt(std::string_view v) {
 
 }  // namespace
 
-const char* WindowLayout::PosKeyX(Pos pos) { return kPosKeys[pos][0]; }
-const char* WindowLayout::PosKeyY(Pos pos) { return kPosKeys[pos][1]; }
-const char* WindowLayout::PinKey(Pin pin) { return kPinKeys[pin]; }
-
 WindowLayout::Environment WindowLayout::DefaultEnvironment() {
     Environment e;
     e.filePath = [] { return UserSettings::Instance().GetUserFilePath(kFileName); };

@@ -207,10 +207,6 @@ public:
     UIRect MainBarRect() const;
     int32_t MainBarShortInset() const { return mainBarInset_.load(); }
 
-    static const char* PosKeyX(Pos pos);
-    static const char* PosKeyY(Pos pos);
-    static const char* PinKey(Pin pin);
-
 private:
     int32_t DefaultX(Pos pos, int32_t width);
     int32_t DefaultY(Pos pos);

@@ -26,7 +26,9 @@ public:
     // Gives a new object the sounds, pick box, label offset, walking speed and frame values of its
     // type and skin (the object's skin index is set).
     virtual void SetupCreature(VisualObjectList& list, int32_t type, VRKObject& object) = 0;
-    // Writes the sprite indexes of the nine appearance ids into the object's worn-appearance record.
+    // Writes the sprite indexes of the nine appearance ids (body, feet, hands, head, legs, weapon,
+    // second-hand item, cape, hair) into the object's worn-appearance record m_layerSprites; an id
+    // without a row writes nothing. The record is not cleared first: callers clear it.
     virtual void SetAppearance(VRKObject& object, const std::array<uint16_t, 9>& ids) = 0;
 };
 

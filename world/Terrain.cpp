@@ -205,13 +205,6 @@ bool Tileset::DrawTerrainTile(int32_t x, int32_t y, uint16_t smoothId, const REC
     return true;
 }
 
-int32_t Tileset::ViewCellWorldX(int32_t c) const {
-    return x_.load() + c - Global::GetInstance().GetHalfViewTilesX() - 37;
-}
-int32_t Tileset::ViewCellWorldY(int32_t r) const {
-    return y_.load() + r - Global::GetInstance().GetHalfViewTilesY() - 38;
-}
-
 void Tileset::RebuildViewLayers(ViewRebuild kind) {
     const int32_t W = m_viewTilesX, H = m_viewTilesY;
     const int32_t stride = W + 72, rows = H + 72;

@@ -363,9 +363,6 @@ public:
     void MarkGroundPatternLoaded(int index);
     // The pattern array, columns, rows and first row of a ground id (false: none).
     static bool GroundPatternOf(uint16_t groundId, int& index, int& columns, int& rows, int& firstRow);
-    // The world cell under view cell (c, r) and the player's tile the view is built around.
-    int32_t ViewCellWorldX(int32_t c) const;
-    int32_t ViewCellWorldY(int32_t r) const;
     // Whether the terrain ring holds a drawn view.
     bool TerrainReady() const { return terrainReady_; }
 

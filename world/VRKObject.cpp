@@ -326,7 +326,3 @@ AppearanceRecord& VRKObject::GetAppearanceRecord() {
     std::copy(m_layerSprites.begin(), m_layerSprites.end(), m_appearanceRecord.m_appearance);
     return m_appearanceRecord;
 }
-
-void VRKObject::SetAppearance(const std::array<uint16_t, 9>& ids) {
-    if (SkinCatalogue* catalogue = GetSkinCatalogue()) catalogue->SetAppearance(*this, ids);
-}

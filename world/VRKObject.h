@@ -105,12 +105,6 @@ public:
     // first at-sign, then for each closed pair " <>> " and the text between its at-signs.
     static std::string BuildBubbleText(const std::string& text);
 
-    // ---- Worn appearance ----
-    // Writes the sprite indexes of the nine appearance ids (body, feet, hands, head, legs, weapon,
-    // second-hand item, cape, hair) into the worn-appearance record m_layerSprites; an id without
-    // a row writes nothing. The record is not cleared first: callers clear it.
-    void SetAppearance(const std::array<uint16_t, 9>& ids);
-
     // ---- As the subject of a skin's draw ----
     const SpriteSubject* Subject() const { return this; }
     uint8_t GetVariantMarker() const override { return m_variantForm; }

@@ -278,8 +278,6 @@ void V3_MacroDlg::ClearMacroButtons() {
     list_.Clear();
 }
 
-void V3_MacroDlg::RemoveAllMacros() { ClearMacroButtons(); }
-
 void V3_MacroDlg::UnbindMacro(MacroItemUI* row) {
     for (MacroButtonUI& s : slots_)
         if (s.row == row) s.row = nullptr;

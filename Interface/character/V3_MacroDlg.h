@@ -79,8 +79,6 @@ public:
     void ClearSlots();
     // The controls of a source's rows, in list order.
     std::vector<MacroDataUI*> MacrosOf(MacroEvent* source);
-    // Every row goes and the main bar is refreshed.
-    void RemoveAllMacros();
 
     // What tests look at.
     ListUI& List() { return list_; }

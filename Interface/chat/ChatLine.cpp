@@ -274,8 +274,6 @@ bool ChatLine::OnChar(char c) {
     return true;
 }
 
-void ChatLine::SendLine() { OnChar(13); }
-
 int64_t ChatLine::WallSeconds() {
     const ChatLineHooks hooks = ChatLineHooksNow();
     return hooks.wallClockSeconds ? hooks.wallClockSeconds() : int64_t(std::time(nullptr));

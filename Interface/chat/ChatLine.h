@@ -92,8 +92,6 @@ public:
     // ---- typing ----
     bool OnChar(char c);
     bool OnKeyDown(HotKey key);
-    // Sends the line as typed by the mode (same as Enter).
-    void SendLine();
 
     // ---- modes ----
     int GetMode() const { return mode_.load(); }

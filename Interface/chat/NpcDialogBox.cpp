@@ -374,11 +374,6 @@ void NpcDialogBox::Render() {
     }
 }
 
-uint32_t NpcDialogBox::MeasureText(const char* text) const {
-    if (!text) return surface_.GetWidth();
-    return uint32_t(std::max(0, Measure(font_, GetMeasureDC(), text)));
-}
-
 void NpcDialogBox::Draw(int32_t x, int32_t y, const RECT* clip) {
     if (display_.empty()) return;
     posX_ = x;

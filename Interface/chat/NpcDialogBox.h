@@ -79,8 +79,6 @@ public:
 
     uint32_t GetTextWidth() const { return surface_.GetWidth(); }
     uint32_t GetTextHeight() const { return surface_.GetHeight(); }
-    // The pixel width of the text in the box's font (null: the box's width).
-    uint32_t MeasureText(const char* text) const;
 
     const std::string& GetRawText() const { return raw_; }
     const std::vector<DialogKeywordLink>& Links() const { return links_; }

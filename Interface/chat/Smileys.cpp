@@ -159,13 +159,6 @@ bool IsWordBoundary(std::string_view text, size_t index) {
     return index >= text.size() || !IsAsciiAlnum(static_cast<unsigned char>(text[index]));
 }
 
-bool ContainsWord(std::string_view text, std::string_view word) {
-    if (word.empty()) return false;
-    for (size_t p = text.find(word); p != std::string_view::npos; p = text.find(word, p + 1))
-        if ((p == 0 || IsWordBoundary(text, p - 1)) && IsWordBoundary(text, p + word.size())) return true;
-    return false;
-}
-
 bool ParseSmiley(std::string_view text, int16_t& number) {
     const std::string s = SmileysLowerAscii(text);
     for (size_t i = 0; i < s.size(); ++i) {

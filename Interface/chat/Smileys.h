@@ -37,6 +37,5 @@ std::string GetSmileyName(int16_t number);
 std::vector<std::string> SmileyKeywordList(int16_t number);
 // The keyword row of an emote, or null outside 1 to 136.
 const SmileyKeywordRow* FindSmileyKeywords(int16_t number);
-// The word occurs with a non-alphanumeric byte (or an end of the text) on both sides.
-bool ContainsWord(std::string_view text, std::string_view word);
+// True at the end of the text and at a byte that is not an ASCII letter or digit.
 bool IsWordBoundary(std::string_view text, size_t index);

@@ -64,10 +64,6 @@ bool CompareChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b) {
     return FoldedNameLess(a.name, b.name, ChestNameFolding::kPersonal);
 }
 
-bool CompareGuildChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b) {
-    return FoldedNameLess(a.name, b.name, ChestNameFolding::kGuild);
-}
-
 void SortChestEntries(std::vector<ChestListEntry>& entries, ChestNameFolding folding) {
     // Folding while comparing needs no copies: faster than folding each name into a key first.
     std::sort(entries.begin(), entries.end(), [folding](const ChestListEntry& a, const ChestListEntry& b) {

@@ -31,7 +31,6 @@ std::string FoldChestName(std::string_view name, ChestNameFolding folding);
 // True when a's folded name sorts strictly before b's (equal names: false either way).
 bool FoldedNameLess(std::string_view a, std::string_view b, ChestNameFolding folding);
 bool CompareChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b);
-bool CompareGuildChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b);
 
 // Sorts in place by the folded names, unstable (equal names keep no defined order).
 void SortChestEntries(std::vector<ChestListEntry>& entries, ChestNameFolding folding);

@@ -478,8 +478,6 @@ void V3_GMDlg::BeginPlayerPositions() {
     positions_.clear();
 }
 
-void V3_GMDlg::EndPlayerPositions() { positionsBusy_ = false; }
-
 // ---- rows ----
 
 void V3_GMDlg::TakeChangedLists() {

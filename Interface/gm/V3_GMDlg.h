@@ -90,7 +90,6 @@ public:
     void SetEvents(std::vector<GmEventEntry> events);
     void SetPlayerPositions(std::vector<GmPlayerPosition> positions);
     void BeginPlayerPositions();
-    void EndPlayerPositions();
     // The rows of the lists (under the UI lock).
     void RebuildNameList(bool showAll, const char* filter);
     void RebuildRequestList();

@@ -227,11 +227,6 @@ void V3_GuildDlg::OpeningSteps() {
     ClearEditor();
 }
 
-void V3_GuildDlg::Open() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    Show(true, true);
-}
-
 void V3_GuildDlg::PreDraw() {
     // Decided again at every draw; a button changes state only when its rule says otherwise, so
     // its pictures are not released and loaded again each frame.
@@ -310,13 +305,6 @@ void V3_GuildDlg::ResetForNewSession() {
     answerArrived_ = true;
     lastRefreshMs_ = 0;
     for (size_t i = 0; i < sortButtons_.size(); ++i) sortButtons_[i]->SetChecked(i == 0);
-}
-
-// ---- invitation by pick ----
-
-int V3_GuildDlg::OnInviteTargetPicked(void* window) {
-    if (window) static_cast<V3_GuildDlg*>(window)->picker_.OnClick();
-    return 0;
 }
 
 void V3_GuildDlg::Show(bool bringToFront, bool playSound) {

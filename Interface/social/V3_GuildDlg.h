@@ -109,11 +109,6 @@ public:
     void AskDescription();
 
     // ---- opening ----
-    // The rank editor emptied, the Change-settings button hidden, shown in front with the sound.
-    void Open();
-    // The pick of the Invite button: the object under the pointer gets request 127; the window
-    // opens again in every case. `window` is the guild window.
-    static int OnInviteTargetPicked(void* window);
     // Shown with an empty rank editor.
     void Show(bool bringToFront, bool playSound) override;
     // Request 126 of the sort buttons: only when shown, answered, and 1000 ms after the last one.
@@ -247,5 +242,7 @@ private:
     ButtonUi invite_, leave_, kick_, changeSettings_, changeNote_, viewSettings_, viewLog_;
     LogsPopup logs_;
     SettingsPopup settings_;
+    // The pick of the Invite button: the object under the pointer gets request 127; the window
+    // opens again in every case.
     InviteByPick picker_;
 };

@@ -241,11 +241,6 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     };
 }
 
-WorldMessageTarget& WorldEntryTarget() {
-    std::lock_guard<std::mutex> l(g_wireMutex);
-    return *TheWorldAdapters().messages;
-}
-
 void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     Tileset::Instance().SetScrollHooks({});

@@ -28,7 +28,5 @@ void WireWorldEntry(WorldEntryOptions options = {});
 void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock = nullptr);
 // Removes the registrations (tests).
 void UnwireWorldEntry();
-// The world as the world-message handlers see it (after WireWorldEntry).
-WorldMessageTarget& WorldEntryTarget();
 
 }  // namespace startup

@@ -10,7 +10,6 @@
 #include "catalogue/CreatureSkins.h"
 #include "catalogue/SkinTable.h"
 #include "tests/TestPaths.h"
-#include "world/SkinCatalogue.h"
 #include "world/VRKObject.h"
 
 using namespace skins;
@@ -194,14 +193,12 @@ TEST(WornAppearance, BodyExtraLayersDependOnTheType) {
     EXPECT_EQ(Dress(10011, {0, 0, 0, 0, 284, 0, 0, 0, 0})[16], 9);
 }
 
-TEST(WornAppearance, ObjectWritesItsRecordThroughTheCatalogue) {
+TEST(WornAppearance, TheCatalogueWritesTheObjectsRecord) {
     CreatureSkins skins;
-    SetSkinCatalogue(&skins);
     VRKObject o;
     o.m_type = 10011;
     o.m_layerSprites[20] = 7;  // not cleared here: callers clear the record
-    o.SetAppearance({424, 0, 0, 0, 0, 1, 0, 287, 3});
-    SetSkinCatalogue(nullptr);
+    skins.SetAppearance(o, {424, 0, 0, 0, 0, 1, 0, 287, 3});
     EXPECT_EQ(o.m_layerSprites[14], 13);
     EXPECT_EQ(o.m_layerSprites[8], 4);
     EXPECT_EQ(o.m_layerSprites[12], 11);

@@ -146,8 +146,9 @@ TEST_F(ScreenMessageTest, ShowAndDrawOnTwoThreads) {
     for (int i = 0; i < 2000; ++i) message.Draw(kDC, 800, 600, &longFont, &normalFont);
     stop = true;
     delivery.join();
-    message.Clear();
+    clock.Set(1000 + ScreenMessage::kDefaultDurationMs);  // the last message's time is up
     EXPECT_FALSE(message.IsActive());
+    EXPECT_EQ(message.GetText(), "");
 }
 
 }  // namespace

@@ -128,8 +128,7 @@ TEST(LevelMessage, ASwitchTakesTheListedLevelAndOnlyARiseAboveItShowsTheNotice) 
         ApplyLevelMessage(LevelMessage{uint16_t(c.expectedLevel + 1), 3000, std::nullopt}, player);
         EXPECT_EQ(player.calls, (std::vector<std::string>{"values", "values", "notice", "effect"}));
     }
-    AccountCharacters::Instance().Clear();
-    AccountCharacters::Instance().SetCount(0);
+    AccountCharacters::Instance().SetList({});
     GetGameFlow().Reset();
     GetClientState().inGame = 0;
     SetChosenCharacterName(chosen);

@@ -42,7 +42,7 @@ TEST(WidePixels, EveryRgb565ValueWidensExactly) {
             std::vector<uint16_t> from(size_t(width) * height, 0);
             for (uint32_t v = 0; v < 65536; ++v) from[v] = static_cast<uint16_t>(v);
             std::vector<uint32_t> to(size_t(width) * height, 0);
-            WidenRgb565(from.data(), width * 2, to.data(), width * 4, width, height, layout);
+            WidenRects({{0, 0, width, height}}, from.data(), width * 2, to.data(), width * 4, layout);
             int wrong = 0;
             for (uint32_t v = 0; v < 65536; ++v) {
                 if (to[v] == Reference(static_cast<uint16_t>(v), layout)) continue;
@@ -56,9 +56,9 @@ TEST(WidePixels, EveryRgb565ValueWidensExactly) {
     // The ends of each channel.
     std::vector<uint16_t> ends = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F};
     std::vector<uint32_t> out(ends.size());
-    WidenRgb565(ends.data(), 10, out.data(), 20, 5, 1, WideLayout::kRedHigh);
+    WidenRects({{0, 0, 5, 1}}, ends.data(), 10, out.data(), 20, WideLayout::kRedHigh);
     EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}));
-    WidenRgb565(ends.data(), 10, out.data(), 20, 5, 1, WideLayout::kRedLow);
+    WidenRects({{0, 0, 5, 1}}, ends.data(), 10, out.data(), 20, WideLayout::kRedLow);
     EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000}));
 }
 

@@ -3,8 +3,9 @@
 # program's linker launcher (cmake/census-link) with --gc-sections; scripts/check-unreached names
 # the function nobody calls, the function of the member the link never took, and a file-local
 # function, demangled and without clone suffixes, leaves out the inline function of a header;
-# it passes once they are listed with a reason and fails on a stale entry and on an entry without
-# a reason; --print keeps the reasons.
+# it passes once they are listed with a reason and fails on a stale entry, on an entry without
+# a reason and on one whose reason gives the tests as readers when no test names it; --print keeps
+# the reasons.
 set -uo pipefail
 launcher="$1"
 script="$2"
@@ -68,6 +69,32 @@ grep -qF -- '--update' <<<"$out" || fail "the failure does not tell how to refre
 
 printf '# scratch\nreach::NobodyCalls(int)\n' >allow.txt
 "$script" --allow-list allow.txt "$work" >/dev/null && fail "an entry without a reason passed"
+
+# A reason that gives the tests or tools as readers holds only for a function that a file of
+# tests/, tools/, bench/ or fuzz/ names; one reached through another is taken at its word.
+mkdir -p tree/tests tree/tools tree/docs
+printf 'int Check() { return reach::NobodyCalls(2); }\n' >tree/tests/check_test.cpp
+printf 'reach::AlsoUnused is named in the docs only\n' >tree/docs/AlsoUnused.md
+cat >allow.txt <<'T'
+# scratch
+## read by tests
+reach::AlsoUnused(int)
+reach::NobodyCalls(int)
+
+## nobody calls these
+(anonymous namespace)::LocalHelper(int)
+reach::InAnUntakenMember()
+T
+out=$("$script" --allow-list allow.txt --sources tree "$work")
+[ $? -ne 0 ] || fail "an entry that no test reads passed under a reason that says tests read it"
+grep -qF 'names it: reach::AlsoUnused(int)' <<<"$out" || fail "the entry no test reads is not named"
+grep -qF 'names it: reach::NobodyCalls(int)' <<<"$out" && fail "an entry a test reads is refused"
+sed -i 's/^## read by tests$/## only tests call it (directly or through another such function)/' allow.txt
+"$script" --allow-list allow.txt --sources tree "$work" >/dev/null ||
+  fail "an entry that tests reach through another function failed"
+sed -i 's/^## only tests call it.*/## read by the tools/' allow.txt
+printf 'int main() { return reach::AlsoUnused(1); }\n' >tree/tools/tool.cpp
+"$script" --allow-list allow.txt --sources tree "$work" >/dev/null || fail "entries a test and a tool read failed"
 
 printf '# scratch\n## kept for the tools\nreach::NobodyCalls(int)\n' >allow.txt
 printed=$("$script" --print --allow-list allow.txt "$work")

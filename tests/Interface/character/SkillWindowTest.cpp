@@ -72,7 +72,7 @@ protected:
     }
     void Reset() {
         SetList({});
-        V3_MacroDlg::GetInstance().RemoveAllMacros();
+        V3_MacroDlg::GetInstance().ClearMacroButtons();
         SaveGame::GetInstance().ClearLists();
         Skills().AddMacroButton().GameUi::Hide();
         Skills().SkillRows().ForgetClick();
@@ -346,7 +346,7 @@ TEST_F(SkillWindowTest, SavedSkillMacrosComeBackAndAnIdOfZeroIsDropped) {
     std::strcpy(empty.name, "nothing");
     save.AddSkillMacro(empty);
     const uint32_t key = SkillMacros()[0]->key.GetValue();
-    V3_MacroDlg::GetInstance().RemoveAllMacros();
+    V3_MacroDlg::GetInstance().ClearMacroButtons();
     Skills().BuildSkillMacrosFromSave();
     ASSERT_EQ(SkillMacros().size(), 2u);
     EXPECT_EQ(SkillMacros()[0]->skillId, 6u);

@@ -48,7 +48,7 @@ protected:
         Book().Hide();
         Book().SetSpells({});
         while (Book().Pages().PageStart() != 0) Book().PreviousPage();
-        Macros().RemoveAllMacros();
+        Macros().ClearMacroButtons();
         SaveGame::GetInstance().ClearLists();
     }
     static V3_SpellDlg& Book() { return V3_SpellDlg::GetInstance(); }
@@ -181,7 +181,7 @@ TEST_F(SpellMacroTest, StoredMacrosComeBackAndAZeroIconOrIdIsDropped) {
     save.AddSpellMacro(noId);
 
     const uint32_t key = SpellMacros()[0]->key.GetValue();
-    Macros().RemoveAllMacros();
+    Macros().ClearMacroButtons();
     Book().RebuildMacroSlots();
     ASSERT_EQ(SpellMacros().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {

@@ -127,10 +127,15 @@ TEST(Smileys, NamesAndVariantLists) {
 }
 
 TEST(Smileys, WholeWords) {
-    EXPECT_TRUE(ContainsWord("a :) b", ":)"));
-    EXPECT_TRUE(ContainsWord("x :)x :)", ":)"));
-    EXPECT_FALSE(ContainsWord("a:)", ":)"));
-    EXPECT_FALSE(ContainsWord("", ":)"));
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {{"a :) b", true}, {"x :)x :)", true}, {"a:)", false}, {":)a", false}, {"", false}};
+    for (const auto& c : cases) {
+        int16_t n = 0;
+        EXPECT_EQ(ParseSmiley(c.text, n), c.found) << c.text;
+        EXPECT_EQ(n, c.found ? 52 : 0) << c.text;
+    }
     EXPECT_TRUE(IsWordBoundary("ab", 2));
     EXPECT_TRUE(IsWordBoundary("a\xE9", 1));
     EXPECT_FALSE(IsWordBoundary("a9", 1));
@@ -139,6 +144,14 @@ TEST(Smileys, WholeWords) {
 }  // namespace
 
 namespace {
+
+// The word occurs with a non-alphanumeric byte (or an end of the text) on both sides.
+bool ContainsWord(std::string_view text, std::string_view word) {
+    if (word.empty()) return false;
+    for (size_t p = text.find(word); p != std::string_view::npos; p = text.find(word, p + 1))
+        if ((p == 0 || IsWordBoundary(text, p - 1)) && IsWordBoundary(text, p + word.size())) return true;
+    return false;
+}
 
 // The keyword pass as the variant lists say it: the lowest emote any of whose variants stands in
 // the lowered text as a whole word.

@@ -19,9 +19,14 @@ ChestListEntry Named(const std::string& name) {
     return e;
 }
 
+// The guild chest's order, the one SortChestEntries sorts by.
+bool GuildChestLess(const ChestListEntry& a, const ChestListEntry& b) {
+    return FoldedNameLess(a.name, b.name, ChestNameFolding::kGuild);
+}
+
 // -1: a before b, 0: neither before the other, 1: b before a.
 int Order(const std::string& a, const std::string& b, ChestNameFolding folding) {
-    auto less = folding == ChestNameFolding::kGuild ? &CompareGuildChestNamesFolded : &CompareChestNamesFolded;
+    auto less = folding == ChestNameFolding::kGuild ? &GuildChestLess : &CompareChestNamesFolded;
     const bool ab = less(Named(a), Named(b)), ba = less(Named(b), Named(a));
     EXPECT_FALSE(ab && ba) << a << " / " << b;
     return ab ? -1 : (ba ? 1 : 0);
@@ -143,7 +148,7 @@ TEST(ChestListOrder, PrecomputedKeysOrderAsTheComparator) {
         for (int i = 0; i < 500; ++i) entries.push_back(Named(name()));
         std::vector<ChestListEntry> sorted = entries;
         SortChestEntries(sorted, folding);
-        auto less = folding == ChestNameFolding::kGuild ? &CompareGuildChestNamesFolded : &CompareChestNamesFolded;
+        auto less = folding == ChestNameFolding::kGuild ? &GuildChestLess : &CompareChestNamesFolded;
         EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), less));
         auto byName = [](const ChestListEntry& x, const ChestListEntry& y) { return x.name < y.name; };
         std::sort(entries.begin(), entries.end(), byName);

@@ -41,7 +41,7 @@ protected:
         LocalizedTextTable::Instance().Load();
     }
     void Reset() {
-        macros.RemoveAllMacros();
+        macros.ClearMacroButtons();
         SaveGame::GetInstance().ClearLists();
         inventory.ClearAll();
         Mouse::Reset();
@@ -108,7 +108,7 @@ TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
     MacroSaveRecord bad = *save.GetItemMacro(0);
     bad.iconId = 0;  // no item type: not restored
     save.AddItemMacro(bad);
-    macros.RemoveAllMacros();
+    macros.ClearMacroButtons();
     inventory.MacroSource().Load();
     const std::vector<ItemMacroUI*> back = ItemMacros();
     ASSERT_EQ(back.size(), 3u);
@@ -171,7 +171,7 @@ TEST_F(ItemMacroTest, WithoutACarriedItemTheLogTellsTheMacrosName) {
             std::string(R"({"en": {"434": "Healing potion", "435": "Remedy", "436": "Mana potion", "432": ")") +
                 c.text + "\"}}",
             0));
-        macros.RemoveAllMacros();
+        macros.ClearMacroButtons();
         inventory.MacroSource().Load();
         V3_ChatLogDlg::GetInstance().Clear();
         inventory.MacroSource().Run(ItemMacros()[0]);

@@ -550,7 +550,11 @@ TEST_F(GuildWindowTest, InvitePicksAPlayerAndReopensWithAnEmptyEditor) {
     Window().InviteButton().GetEvent()->LeftClicked();
     EXPECT_FALSE(Window().IsVisible()) << "hidden while the player picks";
     EXPECT_TRUE(Mouse::HasButtonCallback(0));
-    V3_GuildDlg::OnInviteTargetPicked(&Window());
+    // The player's click in the world runs the armed pick.
+    Mouse::SampleButtons({false, false, false, false}, 900);
+    Mouse::SampleButtons({true, false, false, false}, 1000);
+    Mouse::SampleButtons({false, false, false, false}, 1010);
+    ASSERT_EQ(Mouse::GetState().states[0], kButtonCallbackFired);
     EXPECT_TRUE(Sent().empty()) << "no object under the pointer";
     EXPECT_TRUE(Window().IsVisible());
     EXPECT_FALSE(Window().ChangeSettingsButton().IsVisible());
