@@ -201,15 +201,13 @@ void V3_Reskin::SetStatus(const std::string& text) { ReskinSetValue(status_, tex
 
 void V3_Reskin::Toggle(const std::string& context, bool uniform) {
     CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
+    if (!IsVisible()) {
+        uniform_ = uniform;
+        context_ = context;
+        ResetFromEquipment();
+        ApplyPriceMode();
     }
-    uniform_ = uniform;
-    context_ = context;
-    ResetFromEquipment();
-    ApplyPriceMode();
-    CharacterFrame::Toggle();
+    LayoutWindow::Toggle();
 }
 
 void V3_Reskin::Hide() {

@@ -166,10 +166,10 @@ void V3_TrainDlg::WriteTotals() {
 void V3_TrainDlg::ToggleMode(int mode) {
     CriticalSectionLock hold(InterfaceUiLock());
     mode_ = mode;
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
+    Toggle();
+}
+
+void V3_TrainDlg::OpeningSteps() {
     if (mode_ == TRAIN_MODE_POINTS) {
         trainButton_.Unhide(false);
         learnButton_.Hide();
@@ -177,7 +177,6 @@ void V3_TrainDlg::ToggleMode(int mode) {
         trainButton_.Hide();
         learnButton_.Unhide(false);
     }
-    CharacterFrame::Toggle();
 }
 
 V3_TrainDlg::SellItemUI* V3_TrainDlg::Row(int32_t row) { return dynamic_cast<SellItemUI*>(list_.GetCell(0, row)); }

@@ -71,6 +71,8 @@ private:
     };
 
     void Fill(int mode, uint16_t points, const std::vector<TrainEntry>& entries);
+    // The action button of the mode: train for points, learn for a choice.
+    void OpeningSteps() override;
     void PlaceControls(int32_t x, int32_t y) override;
     std::vector<ButtonUi*> CaptionedButtons() override { return {&trainButton_, &learnButton_}; }
     std::string TitleText() const override;

@@ -102,16 +102,7 @@ void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint
     for (size_t k = 0; k < 6; ++k) SetValue(valueTexts_[k], std::to_string(values_[k]));
     SetValue(goldLeftText_, std::to_string(gold_));
     total_ = 0;
-    ToggleWindow();
-}
-
-void V3_TrainProfDlg::ToggleWindow() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    CharacterFrame::Toggle();
+    Toggle();
 }
 
 V3_TrainProfDlg::ProfItemUI* V3_TrainProfDlg::Row(int32_t row) {

@@ -32,7 +32,6 @@ public:
     // chosen, total 0) and toggles the window.
     void SetProfessions(const std::array<uint16_t, 6>& values, uint32_t gold,
                         const std::vector<TrainProfEntry>& entries);
-    void ToggleWindow();
 
     // An arrow click on a row (up chooses, down unchooses).
     void SpinClick(int32_t row, bool up);

@@ -138,7 +138,7 @@ V3_ChatDlg::ChannelToggleUI::ChannelToggleUI(const std::string& n, bool f)
 // ---- construction ----
 
 V3_ChatDlg::V3_ChatDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kChat),
       closeButton_(nullptr, "", 0),
       sortButtons_{{&sortEvents_[0], "", 0}, {&sortEvents_[1], "", 0}, {&sortEvents_[2], "", 0},
                    {&sortEvents_[3], "", 0}, {&sortEvents_[4], "", 0}, {&sortEvents_[5], "", 0}},
@@ -151,8 +151,9 @@ V3_ChatDlg::V3_ChatDlg()
       guildButton_(&guildEvent_, Text(1252), kTitleColour),
       dragBar_(&dragEvent_, "", 0),
       sliders_{SliderUI(&sliderEvents_[0]), SliderUI(&sliderEvents_[1]), SliderUI(&sliderEvents_[2])} {
-    for (WindowEvent* e : std::initializer_list<WindowEvent*>{&dragEvent_, &channelEvent_, &userEvent_, &addEvent_,
-                                                              &delEvent_, &pageEvent_, &requestEvent_, &guildEvent_}) {
+    SetDragArea(dragBar_);
+    for (WindowEvent* e : std::initializer_list<WindowEvent*>{&channelEvent_, &userEvent_, &addEvent_, &delEvent_,
+                                                              &pageEvent_, &requestEvent_, &guildEvent_}) {
         e->window = this;
         EventVisitor::SetOwner(e, this);
     }
@@ -318,22 +319,14 @@ void V3_ChatDlg::OnHotkey() {
     Toggle();
 }
 
-void V3_ChatDlg::Toggle() {
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    CriticalSectionLock hold(InterfaceUiLock());
+void V3_ChatDlg::OpenByToggle() {
     if (lastUserListTime_ == 0 || Now() - lastUserListTime_ >= stalenessMs_) RequestUserList();
     Open();
 }
 
 void V3_ChatDlg::Open() {
     CriticalSectionLock hold(InterfaceUiLock());
-    WindowLayout& layout = WindowLayout::Instance();
-    const UIPoint at = PlaceInView(layout.GetChatX(), layout.GetChatY(), kWidth, kHeight);
-    placement_.Store(at.x, at.y);
-    MoveTo(at.x, at.y);
+    PlaceFromLayout();
     Show(true, true);
     if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetClickedItem())) ShowColour(row->colour, true);
 }
@@ -342,10 +335,7 @@ void V3_ChatDlg::Hide() { BoxUi::Hide(); }
 
 void V3_ChatDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint at = placement_.Following();
-        MoveTo(at.x, at.y);
-    }
+    FollowDrag();
     BoxUi::Draw(params);
     IDirectXDraw* display = GetDirectXDraw();
     if (!display || !display->GetBackBuffer()) return;
@@ -368,14 +358,6 @@ void V3_ChatDlg::Reset() {
     CriticalSectionLock hold(InterfaceUiLock());
     ChatIgnoreList::Clear();
     channelList_.Clear();
-}
-
-void V3_ChatDlg::BeginMove(UIPoint p) { placement_.Begin(p, &dragBar_); }
-
-void V3_ChatDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetChatPos(placement_.X(), placement_.Y());
 }
 
 // ---- channels ----
@@ -688,9 +670,6 @@ void V3_ChatDlg::StartRefreshThread() {
 void V3_ChatDlg::StopRefreshThread() { chatrefresh::Stop(); }
 
 // ---- events ----
-
-void V3_ChatDlg::DragEvent::LeftPressed(int x, int y) { window->BeginMove(UIPoint{x, y}); }
-void V3_ChatDlg::DragEvent::LeftClicked() { window->EndMove(); }
 
 void V3_ChatDlg::ChannelListEventT::LeftClicked() {
     V3_ChatDlg& w = *window;

@@ -99,17 +99,13 @@ public:
 
     // ---- window ----
     void OnHotkey();
-    void Toggle();
     void Open();
     void Hide() override;
     void Draw(const DrawParams* params) override;
     // Empties the ignore set and the channel rows.
     void Reset() override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint p);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
     UIPoint GetPosition() const { return {placement_.X(), placement_.Y()}; }
-    bool IsMoving() const { return placement_.IsMoving(); }
 
     // ---- channels ----
     void AddChannel(const std::string& name, const std::string& password, uint32_t colour, bool listening,
@@ -180,15 +176,13 @@ public:
     EventVisitor& DragBarEvent() { return dragEvent_; }
 
 private:
+    // Toggle's opening: the user list asked again when it is stale, then Open.
+    void OpenByToggle() override;
     V3_ChatDlg();
     ~V3_ChatDlg() override;
 
     struct WindowEvent : EventVisitor {
         V3_ChatDlg* window = nullptr;
-    };
-    struct DragEvent : WindowEvent {
-        void LeftClicked() override;
-        void LeftPressed(int x, int y) override;
     };
     struct ChannelListEventT : WindowEvent {
         void LeftClicked() override;
@@ -233,14 +227,12 @@ private:
     std::string lastUserListChannel_;
     uint32_t requestIntervalMs_ = 400;
     uint32_t stalenessMs_ = 1000;
-    hud::HudPlacement placement_{kWidth, kHeight};
     // One setting per name, letter case ignored; inserting a name that is there changes nothing.
     std::map<std::string, ChatChannelSetting, ChatNameLess> settings_;
     std::string currentChannel_ = "Main";
     std::string selectedUser_;
 
     // Events (bound to the window at construction).
-    DragEvent dragEvent_;
     ChannelListEventT channelEvent_;
     UserListEventT userEvent_;
     BtnAddCCEvent addEvent_;

@@ -40,7 +40,7 @@ public:
     void Open();
     void Hide() override;
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
 
     ButtonUi& Cell(int row, int column) { return *cells_[row][column]; }
     ButtonUi& CloseButton() { return close_; }

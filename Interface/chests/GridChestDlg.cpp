@@ -53,14 +53,14 @@ GridCell CellOf(const GridUI& grid, const GameUi* item) {
 }  // namespace
 
 GridChestDlg::GridChestDlg(const GridChestValues& values)
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kChest),
       values_(values),
       titleBar_(&dragEvent_, "", 0),
       close_(GetHideEvent(), "", 0),
       grid_(&gridEvent_),
       counterIcon_(EmptyEvent::Instance(), "", 0),
       weightIcon_(EmptyEvent::Instance(), "", 0) {
-    EventVisitor::SetOwner(&dragEvent_, this);
+    SetDragArea(titleBar_);
     EventVisitor::SetOwner(&gridEvent_, this);
     V3_InvDlg::AddExchangePeer(this, values_.exchangeRank);
     background_.SetSprites("V3_ChestBigBack", true, "V3_ChestBigBackMask");
@@ -148,20 +148,12 @@ void GridChestDlg::MoveTo(int32_t x, int32_t y) {
 
 // ---- opening and closing ----
 
-int GridChestDlg::Toggle() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return 0;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetChestX(), layout.GetChestY());
-    MoveTo(placement_.X(), placement_.Y());
+void GridChestDlg::OpenByToggle() {
+    PlaceFromLayout();
     VRKPacket p;
     p.Put16(kOpenedRequest);
     Comm::Get().SendPacket(p);
     Show(true, true);
-    return 0;
 }
 
 void GridChestDlg::Hide() {
@@ -263,17 +255,6 @@ void GridChestDlg::ChestGridEvent::LeftDoubleClicked() {
     const ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item || UiDrag::GetEvent() != this) return;
     self->SendTakeItem(item->objectId, item->count);
-}
-
-void GridChestDlg::DragEvent::LeftPressed(int x, int y) { static_cast<GridChestDlg*>(GetOwner())->BeginMove({x, y}); }
-void GridChestDlg::DragEvent::LeftClicked() { static_cast<GridChestDlg*>(GetOwner())->EndMove(); }
-
-void GridChestDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
-
-void GridChestDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetChestPos(placement_.X(), placement_.Y());
 }
 
 // ---- contents ----
@@ -404,10 +385,7 @@ bool GridChestDlg::HoverName(UIPoint p) {
 
 void GridChestDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
     prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(values_.titleText), kTitleColour);

@@ -58,9 +58,6 @@ public:
 
     const GridChestValues& Values() const { return values_; }
 
-    // Visible: hidden. Hidden: placed at the stored chest position, request 154 sent, shown in
-    // front with the box sound (not while a prompt is modal). Under the UI lock; result 0.
-    int Toggle();
     void Hide() override;
     // Escape hides; every key is handled.
     bool OnKeyDown(HotKey key) override;
@@ -99,9 +96,7 @@ public:
     bool TakesDoubleClickedItem() override { return IsVisible(); }
     void PutCarriedItem(uint32_t id, int64_t quantity) override { SendPutItem(id, quantity); }
 
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
 
     // The hover step of Draw: the item under the pointer in the inventory grid, else in the chest
@@ -124,11 +119,10 @@ protected:
     explicit GridChestDlg(const GridChestValues& values);
 
 private:
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
+    // Toggle's opening: placed at the stored chest position, request 154 sent, shown in front
+    // with the box sound (not while a prompt is modal).
+    void OpenByToggle() override;
+
     class ChestGridEvent : public EventVisitor {
     public:
         void DragBegun() override;
@@ -144,8 +138,6 @@ private:
     void PlayDropSound();
 
     const GridChestValues values_;
-    hud::HudPlacement placement_{kWidth, kHeight};
-    DragEvent dragEvent_;
     ChestGridEvent gridEvent_;
     ButtonUi titleBar_;
     GraphUI background_, icon_;

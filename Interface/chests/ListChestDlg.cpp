@@ -78,7 +78,7 @@ std::string GroupedQuantity(int64_t quantity) {
 ListChestDlg::ListDlgUI::~ListDlgUI() = default;
 
 ListChestDlg::ListChestDlg(const ListChestMember& member)
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kNewChest),
       member_(member),
       close_(GetHideEvent(), "", 0),
       titleBar_(&dragEvent_, "", 0),
@@ -88,7 +88,8 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
       goldButton_(&goldEvent_, "", 0),
       counterIcon_(EmptyEvent::Instance(), "", 0),
       weightIcon_(EmptyEvent::Instance(), "", 0) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &listEvent_, &goldEvent_, &dragEvent_})
+    SetDragArea(titleBar_);
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &listEvent_, &goldEvent_})
         EventVisitor::SetOwner(e, this);
     V3_InvDlg::AddExchangePeer(this, member_.exchangeRank);
     for (int i = 0; i < kTabCount; ++i) {
@@ -209,33 +210,10 @@ void ListChestDlg::MoveTo(int32_t x, int32_t y) {
 
 // ---- opening and closing ----
 
-void ListChestDlg::Toggle() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetNewChestX(), layout.GetNewChestY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
-}
-
 void ListChestDlg::Hide() {
     CriticalSectionLock hold(InterfaceUiLock());
     BoxUi::Hide();
 }
-
-void ListChestDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
-
-void ListChestDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetNewChestPos(placement_.X(), placement_.Y());
-}
-
-void ListChestDlg::DragEvent::LeftPressed(int x, int y) { Self(this)->BeginMove({x, y}); }
-void ListChestDlg::DragEvent::LeftClicked() { Self(this)->EndMove(); }
 
 // ---- contents ----
 
@@ -559,10 +537,7 @@ void ListChestDlg::ChestGridEvent::LeftDoubleClicked() { Self(this)->TakeDoubleC
 
 void ListChestDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
     tabbed::DrawTabsAndTitle(tabs_, member_.titleText, r.left, r.top);

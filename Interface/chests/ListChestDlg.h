@@ -63,8 +63,7 @@ public:
     // New contents: counters, weight, gold text, then the list is rebuilt for the current tab (or
     // the search, when one is in force).
     void SetItems(const std::vector<ChestListEntry>& entries, int32_t firstCount, int32_t secondCount);
-    // Visible: hidden. Hidden: placed at the stored list-chest position and shown in front.
-    void Toggle();
+    // (The kit's Toggle: visible, hidden; hidden, placed at the stored position, shown in front.)
     void Hide() override;
     BoxUi& Window() override { return *this; }
     // Takes the UI lock (the dispatcher calls it without).
@@ -104,9 +103,7 @@ public:
     void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value) override;
 
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     // ---- what the inventory and tests look at ----
     const ListChestMember& Member() const { return member_; }
@@ -168,11 +165,6 @@ private:
     private:
         int tab_;
     };
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
     static ListChestDlg* Self(EventVisitor* e) { return static_cast<ListChestDlg*>(e->GetOwner()); }
 
     void CreateDropSound();
@@ -184,13 +176,11 @@ private:
     void TakeInventoryControls();
 
     ListChestMember member_;
-    hud::HudPlacement placement_{kWidth, kHeight};
     GraphUI background_, chestIcon_, marker_, listUp_, listDown_;
     ButtonUi close_, titleBar_;
     ChestGridEvent gridEvent_;
     ChestListEvent listEvent_;
     StatGoldChestBtnEvent goldEvent_;
-    DragEvent dragEvent_;
     std::vector<std::unique_ptr<TabEvent>> tabEvents_;
     std::vector<std::unique_ptr<ButtonUi>> tabs_;
     ListUI list_;

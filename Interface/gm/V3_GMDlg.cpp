@@ -102,10 +102,11 @@ V3_GMDlg::OptDlgToggleUI::OptDlgToggleUI() : ButtonUi(EmptyEvent::Instance(), ""
 // ---- construction ----
 
 V3_GMDlg::V3_GMDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kGm),
       pixels_(new uint8_t[gmfiles::kPixelBytes]()),
       palette_(new uint8_t[gmfiles::kPaletteBytes]()),
       delayed_([](uint16_t id) { SendBare(id); }) {
+    SetDragArea(moveStrip_);
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetGmX(), layout.GetGmY());
     BuildControls();
@@ -324,18 +325,6 @@ void V3_GMDlg::SelectWorld(int world) {
 }
 
 // ---- moving ----
-
-void V3_GMDlg::BeginMove(UIPoint p) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    placement_.Begin(p, &moveStrip_);
-}
-
-void V3_GMDlg::EndMove() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetGmPos(placement_.X(), placement_.Y());
-}
 
 // ---- geometry ----
 
@@ -821,8 +810,7 @@ void V3_GMDlg::SetFonts(TextFont* small13, TextFont* medium15) {
 void V3_GMDlg::Draw(const DrawParams* params) {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!IsVisible()) return;
-    const UIPoint at = placement_.Origin();
-    if (placement_.IsMoving()) MoveTo(at.x, at.y);
+    const UIPoint at = FollowDrag();
     TakeChangedLists();
     UpdateTexts();
     BoxUi::Draw(params);

@@ -49,9 +49,7 @@ public:
     // Empties the four list controls and the name, request and option lists, then hides.
     void Hide() override;
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint p);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
     void SelectWorld(int world);
     void UpdateTexts();
     void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key) override;
@@ -132,7 +130,6 @@ public:
     int GetLoadedWorld() const { return loadedWorld_; }
     int32_t GetX() const { return placement_.X(); }
     int32_t GetY() const { return placement_.Y(); }
-    bool IsMoving() const { return placement_.IsMoving(); }
     bool IsMapVisible() const { return mapVisible_; }
     bool IsMapImageChanged() const { return mapChanged_; }
     const uint8_t* Pixels() const { return pixels_.get(); }
@@ -215,12 +212,6 @@ private:
     private:
         uint16_t id_;
     };
-    class DragEvent final : public EventVisitor {
-    public:
-        explicit DragEvent(V3_GMDlg* panel) { SetOwner(this, panel); }
-        void LeftPressed(int x, int y) override { static_cast<V3_GMDlg*>(GetOwner())->BeginMove({x, y}); }
-        void LeftClicked() override { static_cast<V3_GMDlg*>(GetOwner())->EndMove(); }
-    };
 
     enum Tab {
         kTabFlags,
@@ -253,7 +244,6 @@ private:
     std::atomic<bool> mapChanged_{false};
     std::unique_ptr<uint8_t[]> pixels_, palette_;
     CV2Sprite mapSprite_;
-    hud::HudPlacement placement_{kWidth, kHeight};
     std::string title_, coordinates_;
     std::string summonName_;
     uint8_t cells_[kRows][kColumns] = {};
@@ -280,7 +270,6 @@ private:
     GmDelayedRequests delayed_;
 
     // Handlers (before the controls that hold them).
-    DragEvent dragEvent_{this};
     Action goMonsterEvent_{this, &V3_GMDlg::SummonMonsters}, goItemEvent_{this, &V3_GMDlg::SummonItems},
         clearEvent_{this, &V3_GMDlg::ClearDrawCells}, summonNameEvent_{this, &V3_GMDlg::AskSummonName};
     WorldEvent worldEvents_[8] = {{this, 0}, {this, 1}, {this, 2}, {this, 3},

@@ -79,14 +79,16 @@ void V3_LifeDlg::SetSources(const Sources& sources) {
 void V3_LifeDlg::SetIndicatorFont(TextFont* font) { g_indicatorFont.store(font); }
 
 V3_LifeDlg::V3_LifeDlg()
-    : dragArea_(&dragEvent_, "", 0),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kSelfBar),
+      dragArea_(&spellSafeDrag_, "", 0),
       lifeHover_(EmptyEvent::Instance(), "", 0),
       manaHover_(EmptyEvent::Instance(), "", 0),
       restoreButton_(&restoreEvent_, LocalizedTextTable::Get(kTextRestore), kRestoreCaption),
       pinOn_(&pinEvent_, "", 0),
       pinOff_(&pinEvent_, "", 0),
       portraits_(new GraphUI[kPortraits]) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &restoreEvent_, &pinEvent_})
+    SetDragArea(dragArea_);
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&restoreEvent_, &pinEvent_})
         EventVisitor::SetOwner(e, this);
     backNormal_.SetSprites("V3_LifeBackF", true, "V3_LifeBackFMask");
     backNormalArmour_.SetSprites("V3_LifeBackAcF", true, "V3_LifeBackAcFMask");
@@ -264,9 +266,8 @@ void V3_LifeDlg::Draw(const DrawParams*) {
         Hide();
         return;
     }
-    const UIPoint origin = placement_.Origin();
+    const UIPoint origin = FollowDrag();
     const int32_t x = origin.x, y = origin.y;
-    if (placement_.IsMoving()) MoveTo(x, y);
 
     VRKPlayer& player = VRKPlayer::Instance();
     const int8_t status = static_cast<int8_t>(VRKPlayer::Get(player.m_nameColorCode));
@@ -396,14 +397,6 @@ bool V3_LifeDlg::RightButtonUp(UIPoint p) {
     return true;
 }
 
-void V3_LifeDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragArea_); }
-
-void V3_LifeDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetSelfBarPos(placement_.X(), placement_.Y());
-}
-
 void V3_LifeDlg::ShowPinState() {
     ShowIf(pinOn_, placement_.Pinned() != 0);
     ShowIf(pinOff_, placement_.Pinned() == 0);
@@ -418,13 +411,7 @@ void V3_LifeDlg::TogglePin() {
 
 // ---- events ----
 
-void V3_LifeDlg::DragEvent::LeftClicked() {
-    if (V3_LifeDlg* w = LifeOwner(this)) w->EndMove();
-}
-void V3_LifeDlg::DragEvent::LeftPressed(int x, int y) {
-    if (V3_LifeDlg* w = LifeOwner(this)) w->BeginMove({x, y});
-}
-bool V3_LifeDlg::DragEvent::CanDrag(GameUi*) { return !V3_SpellDlg::GetInstance().IsDragSource(); }
+bool V3_LifeDlg::SpellSafeDrag::CanDrag(GameUi*) { return !V3_SpellDlg::GetInstance().IsDragSource(); }
 
 void V3_LifeDlg::DeathRestoreEvent::LeftClicked() {
     VRKPacket request;

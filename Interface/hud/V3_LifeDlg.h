@@ -11,13 +11,14 @@
 #include <string>
 
 #include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 
 class TextFont;
 class VRKPacket;
 
-class V3_LifeDlg : public BoxUi {
+class V3_LifeDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 216, kHeight = 74;
     static constexpr int kPortraits = 300;
@@ -28,12 +29,6 @@ public:
     // The indicator row: the first column, the step between columns and the row's top.
     static constexpr int32_t kFirstColumn = 140, kColumnStep = 30, kIndicatorTop = 69;
 
-    class DragEvent final : public EventVisitor {
-    public:
-        void LeftClicked() override;
-        void LeftPressed(int x, int y) override;
-        bool CanDrag(GameUi* element) override;
-    };
     class DeathRestoreEvent final : public EventVisitor {
     public:
         void LeftClicked() override;
@@ -71,7 +66,7 @@ public:
     // Reloads the pin and the place from the layout, places the controls and shows; returns 0.
     int Open();
     // Places the window and every control for the corner (x, y) and the current armour shift.
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     // The backgrounds and the armour text follow SHOW_MIN_AC_VALUES in the current layout.
     void ApplySettings();
     // Both value texts emptied (SHOW_HP_MP_VALUES changed).
@@ -80,8 +75,6 @@ public:
     void SetDeathMode(uint8_t mode, bool hideRestore);
     // Message 201: the death countdown and whether the restore button is offered.
     void SetDeathProgress(uint16_t progress, uint16_t total, uint8_t restoreAllowed);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
     void TogglePin();
 
     // Draws an image control cut to a percentage of its width (the main bar's bar too).
@@ -97,7 +90,6 @@ public:
     int32_t GetDeathProgress() const { return deathProgress_; }
     int32_t GetDeathTotal() const { return deathTotal_; }
     bool IsPinned() const { return placement_.Pinned() != 0; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
     // The armour shift the controls were last placed with (4 with SHOW_MIN_AC_VALUES, else 0).
     int32_t ArmourShift() const { return shift_; }
@@ -142,11 +134,17 @@ private:
     void DrawScrollIndicator(int which, int32_t x, int32_t y, int32_t column, std::atomic<uint16_t>& counter,
                              uint16_t value);
 
-    DragEvent dragEvent_;
+    // The kit's drag event, which the drag area keeps while a spell is dragged from the book.
+    class SpellSafeDrag final : public DragEvent {
+    public:
+        using DragEvent::DragEvent;
+        bool CanDrag(GameUi* element) override;
+    };
+
+    SpellSafeDrag spellSafeDrag_{*this};
     DeathRestoreEvent restoreEvent_;
     PinEvent pinEvent_;
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     static inline std::atomic<int32_t> deathMode_{0};
     int32_t deathProgress_ = 0, deathTotal_ = 0, restoreAllowed_ = 0;
     int32_t shift_ = 0;

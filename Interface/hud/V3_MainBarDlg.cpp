@@ -40,6 +40,10 @@ constexpr int32_t kLeftDragRight = 80, kRightDragLeft = 620;
 
 // ---- construction and placement ----
 
+void V3_MainBarDlg::StorePlace(int32_t x, int32_t /*y*/) {
+    MainBarLayout().SetMainBarPos(x, MainBarViewHeight() - kHeight);
+}
+
 V3_MainBarDlg::V3_MainBarDlg()
     : LayoutWindow(kWidth, kHeight),
       dragLeft_(&dragEvent_, "", 0),
@@ -54,9 +58,10 @@ V3_MainBarDlg::V3_MainBarDlg()
       questions_(*this),
       prompts_(*this),
       presets_(*this, experience_, [this] { Open(); }) {
+    SetDragArea(dragLeft_);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{
              &homeEvent_, &exitEvent_, &chatWindowEvent_, &chatLogEvent_, &questBookEvent_, &emoteEvent_, &arenaEvent_,
-             &macroRow_.PageUpClicks(), &macroRow_.PageDownClicks(), &dragEvent_})
+             &macroRow_.PageUpClicks(), &macroRow_.PageDownClicks()})
         EventVisitor::SetOwner(e, this);
     placement_.SlideSidewaysOnly();
     placement_.Store(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY());
@@ -185,10 +190,7 @@ void V3_MainBarDlg::ShowAtSavedPosition() {
 
 void V3_MainBarDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint at = placement_.Following();
-        MoveTo(at.x, at.y);
-    }
+    FollowDrag();
     const float percent = MainBarExperience::CurrentPercent();
     const bool arena = V3_ArenePointsDlg::GetInstance().IsVisible();
     if (arena && !arena_.IsVisible())
@@ -228,25 +230,6 @@ void V3_MainBarDlg::OnSmileResult(int emote) {
 }
 
 // ---- the sideways move ----
-
-void V3_MainBarDlg::BeginMove(UIPoint pressed) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    placement_.Begin(pressed, &dragLeft_);
-}
-
-void V3_MainBarDlg::EndMove() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    MainBarLayout().SetMainBarPos(placement_.X(), MainBarViewHeight() - kHeight);
-}
-
-void V3_MainBarDlg::DragEvent::LeftPressed(int x, int y) {
-    if (auto* bar = static_cast<V3_MainBarDlg*>(GetOwner())) bar->BeginMove({x, y});
-}
-void V3_MainBarDlg::DragEvent::LeftClicked() {
-    if (auto* bar = static_cast<V3_MainBarDlg*>(GetOwner())) bar->EndMove();
-}
 
 // ---- window buttons ----
 

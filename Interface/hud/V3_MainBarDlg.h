@@ -46,12 +46,6 @@ public:
     MORVANE_BAR_EVENT(BtnSmileEvent)
     MORVANE_BAR_EVENT(BtnPVPEvent)
 #undef MORVANE_BAR_EVENT
-    // The two drag areas: a press begins the sideways move, the release ends it.
-    class DragEvent final : public EventVisitor {
-    public:
-        void LeftClicked() override;
-        void LeftPressed(int x, int y) override;
-    };
 
     static V3_MainBarDlg& GetInstance();
     static void SetHooks(MainBarHooks hooks);
@@ -65,7 +59,7 @@ public:
     void Open();
     void ShowAtSavedPosition();
     // Places the bar and every control for the top-left (x, y); stores nothing.
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     void Draw(const DrawParams* params) override;
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
 
@@ -81,9 +75,7 @@ public:
     void OnSmileResult(int emote) override;
 
     // ---- the sideways move ----
-    void BeginMove(UIPoint pressed);
-    void EndMove();
-    bool IsMoving() const { return placement_.IsMoving(); }
+    // (The kit's: both drag areas use the window's DragEvent; the release on the left area ends it.)
 
     // ---- the hosted chat line ----
     // Typing and keys go to the chat line; the drop-down list opened by its channel button
@@ -125,12 +117,13 @@ public:
     }
 
 private:
+    // The end of a move: the bar's x and its row at the bottom of the view.
+    void StorePlace(int32_t x, int32_t y) override;
     V3_MainBarDlg();
     ~V3_MainBarDlg() override;
 
     std::atomic<int32_t> shortBarInset_{0};
     // The stored corner; the bar slides sideways only and is as wide as GetBarWidth.
-    hud::HudPlacement placement_{700, kHeight};
 
     BtnHomeEvent homeEvent_;
     BtnExitEvent exitEvent_;
@@ -139,7 +132,6 @@ private:
     BtnQuestBookEvent questBookEvent_;
     BtnSmileEvent emoteEvent_;
     BtnPVPEvent arenaEvent_;
-    DragEvent dragEvent_;
 
     GraphUI fullBack_, shortBack_;
     MainBarExperience experience_;

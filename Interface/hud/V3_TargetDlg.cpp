@@ -23,12 +23,13 @@ V3_TargetDlg* TargetOwner(E* event) {
 }  // namespace
 
 V3_TargetDlg::V3_TargetDlg()
-    : dragArea_(&dragEvent_, "", 0),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kTargetBar),
+      dragArea_(&dragEvent_, "", 0),
       pictureFrame_(EmptyEvent::Instance(), "", 0),
       pinOn_(&pinEvent_, "", 0),
       pinOff_(&pinEvent_, "", 0),
       portraits_(new GraphUI[kPortraits]) {
-    EventVisitor::SetOwner(&dragEvent_, this);
+    SetDragArea(dragArea_);
     EventVisitor::SetOwner(&pinEvent_, this);
     background_.SetSprites("V3_TargetBack2", true, "V3_TargetBack2Mask");
     lifeBar_.SetSprites("V3_PVBar", true, "V3_PVBarMask");
@@ -117,8 +118,7 @@ void V3_TargetDlg::ClearBarText() { hud::SetLabel(percent_, "", hud::kClearedTex
 
 void V3_TargetDlg::DrawTarget(const DrawParams* params, const VRKObject& target) {
     if (!IsVisible()) return;
-    const UIPoint origin = placement_.Origin();
-    if (placement_.IsMoving()) MoveTo(origin.x, origin.y);
+    const UIPoint origin = FollowDrag();
     hud::SetLabel(nameText_, name_, hud::kPlainText);
     nameText_.centred = false;
     GameUi::Draw(params);
@@ -145,14 +145,6 @@ void V3_TargetDlg::DrawTarget(const DrawParams* params, const VRKObject& target)
     }
 }
 
-void V3_TargetDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragArea_); }
-
-void V3_TargetDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetTargetBarPos(placement_.X(), placement_.Y());
-}
-
 void V3_TargetDlg::TogglePin() {
     const bool pinned = placement_.TogglePin();
     ShowPinState();
@@ -160,12 +152,6 @@ void V3_TargetDlg::TogglePin() {
     MoveTo(placement_.X(), placement_.Y());
 }
 
-void V3_TargetDlg::DragEvent::LeftClicked() {
-    if (V3_TargetDlg* w = TargetOwner(this)) w->EndMove();
-}
-void V3_TargetDlg::DragEvent::LeftPressed(int x, int y) {
-    if (V3_TargetDlg* w = TargetOwner(this)) w->BeginMove({x, y});
-}
 void V3_TargetDlg::PinEvent::LeftClicked() {
     if (V3_TargetDlg* w = TargetOwner(this)) w->TogglePin();
 }

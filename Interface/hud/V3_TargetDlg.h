@@ -9,23 +9,19 @@
 #include <string>
 
 #include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 
 class VRKObject;
 
-class V3_TargetDlg : public BoxUi {
+class V3_TargetDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 212, kHeight = 79;
     static constexpr int kPortraits = 330;
     static constexpr int32_t kFigureSkin = 71;
     static constexpr int kTextCaption = 848;
 
-    class DragEvent final : public EventVisitor {
-    public:
-        void LeftClicked() override;
-        void LeftPressed(int x, int y) override;
-    };
     class PinEvent final : public EventVisitor {
     public:
         void LeftClicked() override;
@@ -43,19 +39,16 @@ public:
     int Open();
     // The target's name (an empty name clears it) and life, kept for the frame.
     void SetTarget(const std::string& name, int32_t life);
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     // The name's rectangle: 6 pixels higher when the name holds "<>".
     void PlaceNameText(int32_t x, int32_t y);
     // The percentage text emptied (SHOW_HP_MP_VALUES changed).
     void ClearBarText();
-    void BeginMove(UIPoint pressed);
-    void EndMove();
     void TogglePin();
 
     const std::string& GetTargetName() const { return name_; }
     int32_t GetLife() const { return life_; }
     bool IsPinned() const { return placement_.Pinned() != 0; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
     // The picture the last draw showed: -1 none, kFigureSkin the figure, else the portrait.
     int32_t DrawnPicture() const { return drawnPicture_; }
@@ -73,13 +66,11 @@ private:
     V3_TargetDlg();
     void ShowPinState();
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     std::string name_;
     int32_t life_ = 0;
     int32_t drawnPicture_ = -1;
     // The pictures were loaded again at the first opening (see hud::LoadPictureAgain).
     bool picturesLoaded_ = false;
-    DragEvent dragEvent_;
     PinEvent pinEvent_;
     ButtonUi dragArea_, pictureFrame_;
     GraphUI background_, lifeBar_;

@@ -95,7 +95,7 @@ void ItemInfoStep() {
             list.RequestObjectName(id, false);
             return;
         }
-        if (!info.IsVisible()) info.Toggle(0);
+        if (!info.IsVisible()) info.Toggle();
         if (ItemWindowShown()) RootBoxUI::GetInstance().SetModalBox(&info);
         return;
     }

@@ -115,7 +115,7 @@ V3_AHDlg& V3_AHDlg::GetInstance() {
 }
 
 V3_AHDlg::V3_AHDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kAuctionHouse),
       close_(GetHideEvent(), "", 0),
       list_(&listEvent_),
       buyNow_(&buyNowEvent_, LocalizedTextTable::Get(1230), kTitleColour),
@@ -123,8 +123,9 @@ V3_AHDlg::V3_AHDlg()
       bid_(&bidEvent_, LocalizedTextTable::Get(1130), kTitleColour),
       sell_(&sellEvent_, LocalizedTextTable::Get(1135), kTitleColour),
       titleBar_(&dragEvent_, "", 0) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &buyNowEvent_, &cancelEvent_, &bidEvent_,
-                                                                &sellEvent_, &dragEvent_})
+    SetDragArea(titleBar_);
+    for (EventVisitor* e :
+         std::initializer_list<EventVisitor*>{&listEvent_, &buyNowEvent_, &cancelEvent_, &bidEvent_, &sellEvent_})
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_AH4Back", true, "V3_AH4BackMask");
     icon_.SetSprites("V3_AHIcon", false, "");
@@ -222,18 +223,6 @@ void V3_AHDlg::SetEntries(int32_t ownId, const std::vector<AuctionEntry>& entrie
     ownId_ = ownId;
     entries_.assign(entries.begin(), entries.end());
     Refresh();
-}
-
-void V3_AHDlg::Toggle() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetAuctionHouseX(), layout.GetAuctionHouseY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
 }
 
 void V3_AHDlg::Hide() {
@@ -378,10 +367,7 @@ void V3_AHDlg::ClickSort(Sort sort) {
 
 void V3_AHDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     if (!headersSet_) {
         for (int c = 0; c < kColumns; ++c) {
             const ColumnPlace& column = kColumnPlaces[c];
@@ -410,17 +396,6 @@ void V3_AHDlg::Draw(const DrawParams* params) {
     const UIRect r = GetRect();
     prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kAHTitleText), kTitleColour);
 }
-
-void V3_AHDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
-
-void V3_AHDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetAuctionHousePos(placement_.X(), placement_.Y());
-}
-
-void V3_AHDlg::DragEvent::LeftPressed(int x, int y) { static_cast<V3_AHDlg*>(GetOwner())->BeginMove({x, y}); }
-void V3_AHDlg::DragEvent::LeftClicked() { static_cast<V3_AHDlg*>(GetOwner())->EndMove(); }
 
 // ---- the actions ----
 

@@ -59,8 +59,7 @@ public:
     // ---- the dispatcher ----
     // Replaces every entry and the own id, then Refresh; whether shown or not.
     void SetEntries(int32_t ownId, const std::vector<AuctionEntry>& entries);
-    // Visible: hidden. Hidden: placed at the stored position and shown in front.
-    void Toggle();
+    // (The kit's Toggle: visible, hidden; hidden, placed at the stored position and shown in front.)
     void Hide() override;
 
     // ---- the list ----
@@ -97,9 +96,7 @@ public:
     static int64_t MinimumBid(const AuctionEntry& entry);
 
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     // A cell of the list.
     class ListDlgUI : public StaticTextUI {
@@ -159,13 +156,7 @@ private:
     public:
         void LeftClicked() override { (static_cast<V3_AHDlg*>(GetOwner())->*Action)(); }
     };
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     GraphUI background_, icon_, listUp_, listDown_, marker_;
     ButtonUi close_;
     SoldListEvent listEvent_;
@@ -181,7 +172,6 @@ private:
     std::array<StaticTextUI, kColumns> headers_;
     std::vector<std::unique_ptr<SortEvent>> sortEvents_;
     std::vector<std::unique_ptr<ButtonUi>> arrows_;
-    DragEvent dragEvent_;
     ButtonUi titleBar_;
 
     int32_t ownId_ = 0;

@@ -155,12 +155,7 @@ void V3_AHVendreDlg::MoveTo(int32_t x, int32_t y) {
     goldSpot_->SetButtonRect(at({543, 342, 567, 364}));
 }
 
-void V3_AHVendreDlg::Toggle() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
+void V3_AHVendreDlg::OpenByToggle() {
     const UIPoint at = CentredPosition();
     x_ = at.x;
     y_ = at.y;

@@ -32,12 +32,9 @@ public:
     static V3_AHVendreDlg& GetInstance();
     ~V3_AHVendreDlg() override;
 
-    // Visible: hidden. Hidden: centred, laid out again, the item line asks for an item, shown in
-    // front. The chosen item, the fields and OK keep their last state.
-    void Toggle();
     void Hide() override;
     // Places the form and its controls; both sliders go back to the range 0 to 10.
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     // Chooses the item of the control (nothing without one or for a quantity of 0); with
     // `returnDrag` the dragged element goes back to where its drag began.
     void SetItem(ItemUI* control, bool returnDrag);
@@ -73,6 +70,9 @@ public:
     };
 
 private:
+    // Toggle's opening: centred, laid out again, the item line asks for an item, shown in front.
+    // The chosen item, the fields and OK keep their last state.
+    void OpenByToggle() override;
     V3_AHVendreDlg();
 
     class PutItemHereEvent : public EventVisitor {

@@ -55,14 +55,15 @@ V3_BuyDlg& V3_BuyDlg::GetInstance() {
 }
 
 V3_BuyDlg::V3_BuyDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kOption),
       close_(GetHideEvent(), "", 0),
       dragBar_(&dragEvent_, "", 0),
       buy_(&buyEvent_, LocalizedTextTable::Get(913), kBuyLabelColour),
       sell_(&buyEvent_, LocalizedTextTable::Get(920), kBuyLabelColour),
       shop_(&buyEvent_, LocalizedTextTable::Get(1232), kBuyLabelColour),
       list_(&listEvent_) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &buyEvent_, &dragEvent_})
+    SetDragArea(dragBar_);
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &buyEvent_})
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_BuyBack", true, "V3_BuyBackMask");
     icon_.SetSprites("V3_MarchandIcon", false, "");
@@ -252,18 +253,16 @@ void V3_BuyDlg::SetShopList(const std::vector<MerchantItem>& entries, uint32_t a
 void V3_BuyDlg::Toggle(int mode) {
     CriticalSectionLock hold(InterfaceUiLock());
     mode_ = mode;
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
-    if (BuyValidMode(mode)) {
-        hud::SetShown(buy_, mode == kModeBuy);
-        hud::SetShown(sell_, mode == kModeSell);
-        hud::SetShown(shop_, ShopMode(mode));
-        BuySetLabel(totalLabel_, LocalizedTextTable::Get(kModeTexts[mode].totalLabel), kBuyLabelColour);
+    LayoutWindow::Toggle();
+}
+
+void V3_BuyDlg::OpenByToggle() {
+    PlaceFromLayout();
+    if (BuyValidMode(mode_)) {
+        hud::SetShown(buy_, mode_ == kModeBuy);
+        hud::SetShown(sell_, mode_ == kModeSell);
+        hud::SetShown(shop_, ShopMode(mode_));
+        BuySetLabel(totalLabel_, LocalizedTextTable::Get(kModeTexts[mode_].totalLabel), kBuyLabelColour);
     }
     Open();
 }
@@ -329,10 +328,7 @@ void V3_BuyDlg::DrawColourRuns(qyx::platform::HDC dc, int32_t x, int32_t y, std:
 
 void V3_BuyDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     BoxUi::Draw(params);
     prompts::DrawCaptions({&buy_, &sell_, &shop_});
     BackBufferDc dc;
@@ -343,12 +339,4 @@ void V3_BuyDlg::Draw(const DrawParams* params) {
     const UIRect r = GetRect();
     DrawColourRuns(dc.Get(), r.left + 68, r.top + 30, Title());
     if (previous) device.SelectObject(dc.Get(), previous);
-}
-
-void V3_BuyDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
-
-void V3_BuyDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
 }

@@ -65,10 +65,10 @@ public:
     // Stores the mode; a visible window hides, a hidden one opens with the mode's button and label.
     void Toggle(int mode);
     void Open();
+    // Toggle's opening: placed at the stored position, the mode's buttons and label, then Open.
+    void OpenByToggle() override;
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     // The title of the mode (text 1360 filled with the merchant name in mode 5).
     std::string Title() const;
@@ -121,11 +121,6 @@ private:
     public:
         void LeftClicked() override { static_cast<V3_BuyDlg*>(GetOwner())->Act(); }
     };
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override { static_cast<V3_BuyDlg*>(GetOwner())->BeginMove({x, y}); }
-        void LeftClicked() override { static_cast<V3_BuyDlg*>(GetOwner())->EndMove(); }
-    };
 
     // Rebuilds the rows of a list drawn in the mode's colours; false for an empty list.
     bool BuildRows(const std::vector<MerchantItem>& list, int mode);
@@ -137,10 +132,8 @@ private:
     void SetQuantityCell(int32_t row, uint32_t quantity, uint32_t colour);
     uint32_t RowColour(const MerchantItem& item, bool name) const;
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     ItemListEvent listEvent_;
     BuyButtonEvent buyEvent_;
-    DragEvent dragEvent_;
     GraphUI background_, icon_, marker_, listUp_, listDown_;
     ButtonUi close_, dragBar_, buy_, sell_, shop_;
     ListUI list_;

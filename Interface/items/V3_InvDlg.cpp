@@ -119,7 +119,7 @@ void V3_InvDlg::SetTradeOpener(std::function<void()> open) { InventoryTradeOpene
 void V3_InvDlg::AddExchangePeer(InventoryExchangePeer* peer, int rank) { InventoryExchanges::AddPeer(peer, rank); }
 
 V3_InvDlg::V3_InvDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kOption),
       close_(GetHideEvent(), "", 0),
       titleBar_(&dragEvent_, "", 0),
       grid_(&gridEvent_),
@@ -129,7 +129,8 @@ V3_InvDlg::V3_InvDlg()
       trade_(&tradeEvent_, "", 0),
       macro_(&macroButtonEvent_, "", 0),
       actions_(*this, InventoryWindowHooks()) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &equipEvent_, &gridEvent_})
+    SetDragArea(titleBar_);
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&equipEvent_, &gridEvent_})
         EventVisitor::SetOwner(e, this);
     for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
     EventVisitor::SetOwner(&junkEvent_, this);
@@ -256,17 +257,14 @@ void V3_InvDlg::SendRequest(uint16_t id) {
     Comm::Get().SendPacket(p);
 }
 
-void V3_InvDlg::Toggle(int) {
-    if (IsVisible()) {
-        Hide();
-        StopRefreshThread();
-        return;
-    }
-    CriticalSectionLock hold(InterfaceUiLock());
-    WindowLayout& layout = WindowLayout::Instance();
-    layout.SetOptionTab(1);
-    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
+void V3_InvDlg::CloseByToggle() {
+    Hide();
+    StopRefreshThread();
+}
+
+void V3_InvDlg::OpenByToggle() {
+    WindowLayout::Instance().SetOptionTab(1);
+    PlaceFromLayout();
     SendRequest(kOpenRequest);
     SendRequest(kStatusRequest);
     Show(true, true);
@@ -591,10 +589,7 @@ bool V3_InvDlg::ShowItemLabel(ItemUI* control) {
 
 void V3_InvDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
     tabbed::DrawTabsAndTitle(tabs_, kInvTitleText, r.left, r.top);
@@ -606,17 +601,6 @@ void V3_InvDlg::Draw(const DrawParams* params) {
     ObjectsHold hold(objects);
     objects.DrawOwnFigure(r.left + 148, r.top + 273, FigureDirection());
 }
-
-void V3_InvDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
-
-void V3_InvDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
-}
-
-void V3_InvDlg::DragEvent::LeftPressed(int x, int y) { static_cast<V3_InvDlg*>(GetOwner())->BeginMove({x, y}); }
-void V3_InvDlg::DragEvent::LeftClicked() { static_cast<V3_InvDlg*>(GetOwner())->EndMove(); }
 
 // ---- equipping ----
 

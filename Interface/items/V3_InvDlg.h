@@ -57,17 +57,16 @@ public:
     static V3_InvDlg& GetInstance();
     ~V3_InvDlg() override;
 
-    // Visible: hidden and the refresh thread stopped. Hidden: placed at the character-window
-    // position, requests 156 and 43 sent, shown, and the refresh thread started.
-    void Toggle(int unused = 0);
     // The hotkey: visible, hidden (the refresh thread runs on); hidden, Toggle only when more
     // than 500 ms passed since the hotkey last opened it.
     void OnHotkey();
     void Hide() override;
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
+    // Toggle, visible: hidden and the refresh thread stopped. Hidden: placed at the
+    // character-window position, requests 156 and 43 sent, shown, and the refresh thread started.
+    void OpenByToggle() override;
+    void CloseByToggle() override;
 
     // Setters.
     void Refresh();  // the status texts with their tooltips and the gold
@@ -183,11 +182,6 @@ public:
 private:
     V3_InvDlg();
 
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
     class TabEvent : public EventVisitor {
     public:
         explicit TabEvent(int tab) : tab_(tab) {}
@@ -239,13 +233,11 @@ private:
     void EmptyZone(DropZoneUI& zone);
     void SendRequest(uint16_t id);
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     GraphUI background_, icon_, cellMarker_, gridUp_, gridDown_;
     ButtonUi close_, titleBar_;
     std::array<TabEvent, 9> tabEvents_{TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4), TabEvent(5),
                                        TabEvent(6), TabEvent(7), TabEvent(8), TabEvent(9)};
     std::vector<std::unique_ptr<ButtonUi>> tabs_;
-    DragEvent dragEvent_;
     EquipEvent equipEvent_;
     InventoryGridEvent gridEvent_;
     GridUI grid_;

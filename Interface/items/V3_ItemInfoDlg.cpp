@@ -56,8 +56,10 @@ std::string V3_ItemInfoDlg::BonusText(int kind) {
 }
 
 V3_ItemInfoDlg::V3_ItemInfoDlg()
-    : LayoutWindow(kWidth, kHeight), close_(GetHideEvent(), "", 0), titleBar_(&dragEvent_, "", 0) {
-    EventVisitor::SetOwner(&dragEvent_, this);
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kItemInfo),
+      close_(GetHideEvent(), "", 0),
+      titleBar_(&dragEvent_, "", 0) {
+    SetDragArea(titleBar_);
     background_.SetSprites("V3_ItemInfoDlgBack", true, "V3_ItemInfoDlgBackMask");
     icon_.SetSprites("V3_AHIcon", false, "");
     close_.SetSprites("V3_BtnX_N", false, "");
@@ -78,18 +80,6 @@ V3_ItemInfoDlg& V3_ItemInfoDlg::GetInstance() {
     return window;
 }
 
-void V3_ItemInfoDlg::Toggle(int) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetItemInfoX(), layout.GetItemInfoY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
-}
-
 void V3_ItemInfoDlg::Hide() {
     BoxUi::Hide();
     Global::GetInstance().ClearItemInfo();
@@ -103,19 +93,6 @@ void V3_ItemInfoDlg::MoveTo(int32_t x, int32_t y) {
     name_.SetRect(UIRect(x + 57, y + 27, x + 346, y + 53));
     titleBar_.SetButtonRect(UIRect(x + 60, y + 20, x + 320, y + 57));
 }
-
-void V3_ItemInfoDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
-
-void V3_ItemInfoDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetItemInfoPos(placement_.X(), placement_.Y());
-}
-
-void V3_ItemInfoDlg::DragEvent::LeftPressed(int x, int y) {
-    static_cast<V3_ItemInfoDlg*>(GetOwner())->BeginMove({x, y});
-}
-void V3_ItemInfoDlg::DragEvent::LeftClicked() { static_cast<V3_ItemInfoDlg*>(GetOwner())->EndMove(); }
 
 ItemInfoPlayerValues V3_ItemInfoDlg::ReadPlayerValues() {
     VRKPlayer& p = VRKPlayer::Instance();
@@ -209,8 +186,7 @@ std::vector<ItemInfoLine> V3_ItemInfoDlg::Layout(const ItemInfoData& d, const It
 
 void V3_ItemInfoDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    const UIPoint origin = placement_.Origin();
-    if (placement_.IsMoving()) MoveTo(origin.x, origin.y);
+    const UIPoint origin = FollowDrag();
     Global& global = Global::GetInstance();
     global.Lock();
     const ItemInfoData& record = global.GetItemInfo();

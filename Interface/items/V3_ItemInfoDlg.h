@@ -38,16 +38,12 @@ public:
     static constexpr uint32_t kRed = 0x0000FF;
 
     static V3_ItemInfoDlg& GetInstance();
-    // Hides the window when shown, else places and shows it.
-    void Toggle(int unused = 0);
     // Hidden (giving up the modal place when it holds it), and the item information record is
     // cleared in any case, so that the window never opens again on the same answer.
     void Hide() override;
     void Draw(const DrawParams* params) override;
     // The window and its controls with the top-left corner at (x, y); the saved position stays.
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
     ButtonUi& CloseButton() { return close_; }
     // The window's drag control.
     ButtonUi& TitleBar() { return titleBar_; }
@@ -64,14 +60,6 @@ public:
 private:
     V3_ItemInfoDlg();
 
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
-
-    hud::HudPlacement placement_{kWidth, kHeight};
-    DragEvent dragEvent_;
     GraphUI background_, icon_;
     ButtonUi close_;
     StaticTextUI name_;

@@ -46,7 +46,7 @@ V3_TradeDlg& V3_TradeDlg::GetInstance() {
 CV2Sprite* V3_TradeDlg::IconFor(uint16_t type) { return iconSource_ ? iconSource_(type) : InventoryIcons().Get(type); }
 
 V3_TradeDlg::V3_TradeDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kOption),
       close_(GetHideEvent(), "", 0),
       dragHandle_(&dragEvent_, "", 0),
       ownGrid_(&gridEvent_),
@@ -62,8 +62,9 @@ V3_TradeDlg::V3_TradeDlg()
       readyLamp_(EmptyEvent::Instance(), "", 0),
       confirmLamp_(EmptyEvent::Instance(), "", 0),
       inventory_(V3_InvDlg::GetInstance()) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{
-             &gridEvent_, &inviteEvent_, &readyEvent_, &confirmEvent_, &clearEvent_, &cancelEvent_, &dragEvent_})
+    SetDragArea(dragHandle_);
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &inviteEvent_, &readyEvent_,
+                                                                &confirmEvent_, &clearEvent_, &cancelEvent_})
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_TradeBack", true, "V3_TradeBackMask");
     icon_.SetSprites("V3_MarchandIcon", false, "");
@@ -567,10 +568,7 @@ bool V3_TradeDlg::HoverName(UIPoint p) {
 
 void V3_TradeDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     BoxUi::Draw(params);
     prompts::DrawCaptions({&invite_});
     const UIRect r = GetRect();
@@ -579,14 +577,3 @@ void V3_TradeDlg::Draw(const DrawParams* params) {
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) inventory_.NameLabel().Draw(params);
 }
-
-void V3_TradeDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragHandle_); }
-
-void V3_TradeDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
-}
-
-void V3_TradeDlg::DragEvent::LeftPressed(int x, int y) { static_cast<V3_TradeDlg*>(GetOwner())->BeginMove({x, y}); }
-void V3_TradeDlg::DragEvent::LeftClicked() { static_cast<V3_TradeDlg*>(GetOwner())->EndMove(); }

@@ -46,9 +46,7 @@ public:
     // Visible: hidden. Hidden: opened when more than 500 ms passed since the hotkey last opened it.
     void OnHotkey();
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     // ---- setters of the server's messages ----
     // 111: merges the list into a side (0 own, 1 partner; other sides are ignored).
@@ -154,11 +152,6 @@ private:
     public:
         void LeftClicked() override { (static_cast<V3_TradeDlg*>(GetOwner())->*Action)(); }
     };
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
 
     CV2Sprite* IconFor(uint16_t type);
     // The quantity of the record: 1 answers at once, more opens the quantity prompt.
@@ -168,7 +161,6 @@ private:
     void ForgetControl(GridUI& grid, ItemEntry* item);
     void SetLamp(ButtonUi& lamp, const char* sprite);
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     GraphUI background_, icon_, ownMarker_, ownUp_, ownDown_, partnerUp_, partnerDown_;
     ButtonUi close_, dragHandle_;
     StaticTextUI ownHeader_, partnerHeader_;
@@ -179,7 +171,6 @@ private:
     ButtonEvent<&V3_TradeDlg::PressConfirm> confirmEvent_;
     ButtonEvent<&V3_TradeDlg::PressClear> clearEvent_;
     ButtonEvent<&V3_TradeDlg::PressCancel> cancelEvent_;
-    DragEvent dragEvent_;
     ButtonUi invite_, readyArrow_, readyTick_, confirmArrow_, confirmTick_, confirmOff_, clear_, cancel_, readyLamp_,
         confirmLamp_;
     V3_InvDlg& inventory_;

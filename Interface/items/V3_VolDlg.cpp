@@ -35,12 +35,13 @@ std::string V3_VolDlg::Label(const std::string& name, uint32_t quantity) {
 }
 
 V3_VolDlg::V3_VolDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kRob),
       close_(GetHideEvent(), "", 0),
       steal_(&robEvent_, LocalizedTextTable::Get(kStealText), kVolCaptionColour),
       titleBar_(&dragEvent_, "", 0),
       grid_(&gridEvent_) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &robEvent_, &dragEvent_})
+    SetDragArea(titleBar_);
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &robEvent_})
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_VolBack", true, "V3_VolBackMask");
     icon_.SetSprites("V3_VolIcon", false, "");
@@ -107,18 +108,6 @@ void V3_VolDlg::Close() {
     Hide();
 }
 
-void V3_VolDlg::Toggle() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetRobX(), layout.GetRobY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
-}
-
 void V3_VolDlg::Hide() {
     CriticalSectionLock hold(InterfaceUiLock());
     grid_.Clear();
@@ -154,10 +143,7 @@ bool V3_VolDlg::ItemGridEvent::Dropped() { return dynamic_cast<V3_VolDlg::ItemUI
 
 void V3_VolDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     BoxUi::Draw(params);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
@@ -171,12 +157,4 @@ void V3_VolDlg::Draw(const DrawParams* params) {
     prompts::DrawCaptions({&steal_});
     const UIRect r = GetRect();
     prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kVolTitleText), kVolCaptionColour);
-}
-
-void V3_VolDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
-
-void V3_VolDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetRobPos(placement_.X(), placement_.Y());
 }

@@ -41,13 +41,10 @@ public:
     // steal button when stealing is allowed, opens the window and makes it the modal box.
     void SetItems(bool stealAllowed, const std::string& targetName, const std::vector<StealItem>& items);
     void Close();
-    void Toggle();
     // Empties the grid and hides; a drag of one of its items ends and the item is deleted.
     void Hide() override;
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
     // Sends request 93 for the picked item of this window and closes; else the refusal.
     void Steal();
     // "name x<quantity>".
@@ -73,16 +70,9 @@ private:
     public:
         void LeftClicked() override { static_cast<V3_VolDlg*>(GetOwner())->Steal(); }
     };
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override { static_cast<V3_VolDlg*>(GetOwner())->BeginMove({x, y}); }
-        void LeftClicked() override { static_cast<V3_VolDlg*>(GetOwner())->EndMove(); }
-    };
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     ItemGridEvent gridEvent_;
     RobButtonEvent robEvent_;
-    DragEvent dragEvent_;
     GraphUI background_, icon_, marker_, gridUp_, gridDown_;
     ButtonUi close_, steal_, titleBar_;
     GridUI grid_;

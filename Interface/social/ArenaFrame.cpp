@@ -28,12 +28,11 @@ std::string ClockText(int32_t minutes, int32_t seconds) {
 }  // namespace arena
 
 ArenaFrame::ArenaFrame(const Look& look)
-    : LayoutWindow(look.width, look.height),
+    : LayoutWindow(look.width, look.height, look.place),
       close_(GetHideEvent(), "", 0),
       dragBar_(&dragEvent_, "", 0),
-      look_(look),
-      placement_(look.width, look.height) {
-    EventVisitor::SetOwner(&dragEvent_, this);
+      look_(look) {
+    SetDragArea(dragBar_);
     background_.SetSprites(look.skin, true, look.skinMask);
     icon_.SetSprites("V3_StatIcon", false, "");
     tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
@@ -49,9 +48,7 @@ void ArenaFrame::PlaceAtStart() {
 
 int ArenaFrame::Open(void*) {
     CriticalSectionLock hold(InterfaceUiLock());
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetX(look_.place), layout.GetY(look_.place));
-    MoveTo(placement_.X(), placement_.Y());
+    PlaceFromLayout();
     Show(true, true);
     return 0;
 }
@@ -65,24 +62,7 @@ void ArenaFrame::MoveTo(int32_t x, int32_t y) {
     PlaceControls(x, y);
 }
 
-void ArenaFrame::FollowPointer() {
-    if (!placement_.IsMoving()) return;
-    const UIPoint o = placement_.Origin();
-    MoveTo(o.x, o.y);
-}
-
-void ArenaFrame::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
-
-void ArenaFrame::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetPos(look_.place, placement_.X(), placement_.Y());
-}
-
 void ArenaFrame::DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title) {
     const UIRect r = GetRect();
     tabbed::DrawCaptionsAndTitle(buttons, title, r.left, r.top);
 }
-
-void ArenaFrame::DragEvent::LeftPressed(int x, int y) { static_cast<ArenaFrame*>(GetOwner())->BeginMove({x, y}); }
-void ArenaFrame::DragEvent::LeftClicked() { static_cast<ArenaFrame*>(GetOwner())->EndMove(); }

@@ -48,12 +48,9 @@ public:
     int Open(void* unused = nullptr);
     void Hide() override { BoxUi::Hide(); }
     // Places the window and every control at their offsets from (x, y); stores nothing.
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     ButtonUi& DragBar() { return dragBar_; }
     ButtonUi& CloseButton() { return close_; }
 
@@ -64,8 +61,6 @@ protected:
     virtual void PlaceControls(int32_t x, int32_t y) = 0;
     // Reads the stored place, places the window there, adds it to the root and hides it.
     void PlaceAtStart();
-    // Follows the pointer while a move runs (the first step of a draw).
-    void FollowPointer();
     // On the back buffer: the buttons' captions and the title at (x + 68, y + 30).
     void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title);
 
@@ -74,13 +69,5 @@ protected:
     ButtonUi dragBar_;
 
 private:
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
-
     Look look_;
-    hud::HudPlacement placement_;
-    DragEvent dragEvent_;
 };

@@ -199,7 +199,7 @@ std::string V3_Arene1PlayDlg::HeadingText() const {
 
 void V3_Arene1PlayDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    FollowPointer();
+    FollowDrag();
     TakeReceived();
     if (leaveFlag_.load() != 0) {
         hud::SetShown(leave_, true);

@@ -101,7 +101,7 @@ std::string V3_Arene1WaitDlg::HeadingText() const {
 
 void V3_Arene1WaitDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    FollowPointer();
+    FollowDrag();
     data_.RebuildIfDirty(list_);
     time_.SetText(arena::ClockText(minutes_.load(), seconds_.load()), arena::kValueColour, 0, 0, false, 0, false);
     BoxUi::Draw(params);

@@ -26,8 +26,9 @@ V3_ArenePointsDlg& V3_ArenePointsDlg::GetInstance() {
     return window;
 }
 
-V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(kWidth, kHeight), drag_(&dragEvent_, "", 0) {
-    EventVisitor::SetOwner(&dragEvent_, this);
+V3_ArenePointsDlg::V3_ArenePointsDlg()
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kArenaBar), drag_(&dragEvent_, "", 0) {
+    SetDragArea(drag_);
     background_.SetSprites("V3_ArenePlayBack1", true, "V3_ArenePlayBack1Mask");
     progress_.SetSprites("FlagTakeProgress", false, "");
     for (StaticTextUI* t : {&left_, &right_, &middle_}) t->centred = false;
@@ -88,10 +89,7 @@ void V3_ArenePointsDlg::SetFlagState(int8_t state, int32_t progress) {
 
 void V3_ArenePointsDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     char buffer[50];
     std::snprintf(buffer, sizeof buffer, "%d", int(leftScore_.load()));
     SetBarText(left_, buffer);
@@ -112,16 +110,3 @@ void V3_ArenePointsDlg::Draw(const DrawParams* params) {
     if (const int32_t p = progressValue_.load(); p > 0) hud::DrawPercentBar(progress_, p);
     middle_.Draw(params);
 }
-
-void V3_ArenePointsDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &drag_); }
-
-void V3_ArenePointsDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetArenaBarPos(placement_.X(), placement_.Y());
-}
-
-void V3_ArenePointsDlg::DragEvent::LeftPressed(int x, int y) {
-    static_cast<V3_ArenePointsDlg*>(GetOwner())->BeginMove({x, y});
-}
-void V3_ArenePointsDlg::DragEvent::LeftClicked() { static_cast<V3_ArenePointsDlg*>(GetOwner())->EndMove(); }

@@ -40,9 +40,7 @@ public:
     int Open(void* unused = nullptr);
     void Hide() override { BoxUi::Hide(); }
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     // Message 229: negative minutes or seconds are kept as 0; a time above 0 shows the bar, 0 hides it.
     void SetScores(uint32_t key1, uint32_t key2, int32_t left, int32_t right, int32_t minutes, int32_t seconds);
@@ -55,7 +53,6 @@ public:
     int8_t FlagState() const { return flagState_.load(); }
     int8_t NoticeLeft() const { return countdown_.load(); }
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     StaticTextUI& LeftScore() { return left_; }
     StaticTextUI& RightScore() { return right_; }
     StaticTextUI& MiddleText() { return middle_; }
@@ -65,18 +62,10 @@ public:
 private:
     V3_ArenePointsDlg();
 
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
-
-    hud::HudPlacement placement_{kWidth, kHeight};
     std::atomic<int32_t> leftScore_{0}, rightScore_{0}, minutes_{0}, seconds_{0};
     std::atomic<int8_t> flagState_{0}, countdown_{0};
     std::atomic<int32_t> progressValue_{0};
     std::atomic<uint32_t> key1_{0}, key2_{0};
-    DragEvent dragEvent_;
     GraphUI background_;
     ButtonUi drag_;
     StaticTextUI left_, right_, middle_;

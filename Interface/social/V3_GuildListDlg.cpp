@@ -76,10 +76,13 @@ int V3_GuildListDlg::CheckedSort() const {
 }
 
 V3_GuildListDlg::V3_GuildListDlg()
-    : LayoutWindow(kWidth, kHeight), close_(GetHideEvent(), "", 0), guilds_(&listEvent_), dragBar_(&dragEvent_, "", 0) {
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kGuild),
+      close_(GetHideEvent(), "", 0),
+      guilds_(&listEvent_),
+      dragBar_(&dragEvent_, "", 0) {
+    SetDragArea(dragBar_);
     for (Event& e : sortEvents_) EventVisitor::SetOwner(&e, this);
     EventVisitor::SetOwner(&listEvent_, this);
-    EventVisitor::SetOwner(&dragEvent_, this);
     background_.SetSprites("V3_GuildFamilyListBack", true, "V3_GuildFamilyListBackMask");
     icon_.SetSprites("V3_StatIcon", false, "");
     tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
@@ -158,17 +161,9 @@ void V3_GuildListDlg::MarkDirty() {
     answerArrived_ = true;
 }
 
-void V3_GuildListDlg::Toggle(int) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
+void V3_GuildListDlg::OpenByToggle() {
     info_.SetText("", kRowColour, kInfoWrap, 0, false, 2, false);
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetGuildX(), layout.GetGuildY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
+    LayoutWindow::OpenByToggle();
 }
 
 void V3_GuildListDlg::ResetForNewSession() {
@@ -192,14 +187,6 @@ void V3_GuildListDlg::RequestRefresh() {
     VRKPacket p;
     p.Put16(kListRequest);
     Comm::Get().SendPacket(p);
-}
-
-void V3_GuildListDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
-
-void V3_GuildListDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetGuildPos(placement_.X(), placement_.Y());
 }
 
 void V3_GuildListDlg::SortClicked(int sort) {
@@ -233,10 +220,7 @@ bool V3_GuildListDlg::RowTexts(int r, std::string& name, std::string& count, uin
 
 void V3_GuildListDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     Refresh();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
@@ -256,16 +240,10 @@ void V3_GuildListDlg::Draw(const DrawParams* params) {
     }
 }
 
-void V3_GuildListDlg::Event::LeftPressed(int x, int y) {
-    if (what_ == 5) static_cast<V3_GuildListDlg*>(GetOwner())->BeginMove({x, y});
-}
-
 void V3_GuildListDlg::Event::LeftClicked() {
     auto* w = static_cast<V3_GuildListDlg*>(GetOwner());
     if (what_ < 4)
         w->SortClicked(what_);
-    else if (what_ == 4)
-        w->RowClicked();
     else
-        w->EndMove();
+        w->RowClicked();
 }

@@ -58,14 +58,10 @@ public:
     void SetGuilds(std::vector<GuildEntry> entries);
     // The list-dirty flag and the answer flag.
     void MarkDirty();
-    // Under the UI lock: hidden, or emptied info text, placed at GUILD_X, GUILD_Y and shown.
-    void Toggle(int unused = 0);
     void Hide() override { BoxUi::Hide(); }
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     void RequestRefresh();
-    void BeginMove(UIPoint pressed);
-    void EndMove();
     // A new session: hidden, no guilds, the refresh gate as at start, count descending. Under the
     // UI lock.
     void ResetForNewSession();
@@ -80,7 +76,6 @@ public:
     // The draw's rebuild step alone (UI lock held).
     void Refresh();
     bool AnswerArrived() const { return answerArrived_; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
     ListUI& GuildList() { return guilds_; }
     ButtonUi& SortButton(int sort) { return *sortButtons_[size_t(sort)]; }
@@ -90,22 +85,22 @@ public:
 
 private:
     V3_GuildListDlg();
+    // Toggle's opening: the info text emptied, placed at GUILD_X, GUILD_Y and shown.
+    void OpenByToggle() override;
     class Event : public EventVisitor {
     public:
         explicit Event(int what) : what_(what) {}
-        void LeftPressed(int x, int y) override;
         void LeftClicked() override;
 
     private:
-        int what_;  // 0..3 sorts, 4 the list, 5 the drag bar
+        int what_;  // 0..3 sorts, 4 the list
     };
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     ServerFilledList<GuildEntry> list_;
     std::atomic<bool> answerArrived_{true};
     uint32_t lastRequestMs_ = 0;
     std::array<Event, 4> sortEvents_{Event(0), Event(1), Event(2), Event(3)};
-    Event listEvent_{4}, dragEvent_{5};
+    Event listEvent_{4};
     GraphUI background_, icon_, marker_, up_, down_;
     ButtonUi close_;
     ListUI guilds_;

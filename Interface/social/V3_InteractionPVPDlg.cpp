@@ -96,12 +96,7 @@ void V3_InteractionPVPDlg::UseTimer(TimerDrive drive) {
     timer_ = std::make_unique<KWTimerUtils>(drive);
 }
 
-void V3_InteractionPVPDlg::Toggle(int) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
+void V3_InteractionPVPDlg::OpenByToggle() {
     Open();
     // A modal box keeps the window closed; then nothing is asked either.
     if (IsVisible())
@@ -201,7 +196,7 @@ void V3_InteractionPVPDlg::ShowButtonsForClick() {
 
 void V3_InteractionPVPDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    FollowPointer();
+    FollowDrag();
     TakeReceived();
     ShowButtonsForClick();
     BoxUi::Draw(params);

@@ -56,8 +56,6 @@ public:
     static V3_InteractionPVPDlg& GetInstance();
     ~V3_InteractionPVPDlg() override;
 
-    // Shown: hidden. Hidden: opened at its stored place with the refresh armed.
-    void Toggle(int unused = 0);
     // Stops the refresh, then hides.
     void Hide() override;
     void Draw(const DrawParams* params) override;
@@ -94,6 +92,8 @@ public:
     uint64_t WrapCount() const { return wraps_; }
 
 private:
+    // Toggle's opening: opened at its stored place with the refresh armed.
+    void OpenByToggle() override;
     V3_InteractionPVPDlg();
     void PlaceControls(int32_t x, int32_t y) override;
     void TakeReceived();

@@ -59,12 +59,13 @@ void Shown(ButtonUi& b, bool on) {
 }  // namespace
 
 V3_InteractionRPDlg::V3_InteractionRPDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kOption),
       close_(GetHideEvent(), "", 0),
       players_(&playerEvent_),
       phrases_(&phraseEvent_),
       drag_(&dragEvent_, "", 0),
       pick_(kInvite, *this, [this] {
+          SetDragArea(drag_);
           Mouse::Reset();
           Toggle();
       }) {
@@ -146,18 +147,6 @@ void V3_InteractionRPDlg::SetRowFonts(TextFont* names, TextFont* phrases) {
 
 // ---- window ----
 
-void V3_InteractionRPDlg::Toggle(int) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
-}
-
 void V3_InteractionRPDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
     auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l, y + t, x + r, y + b); };
@@ -179,19 +168,6 @@ void V3_InteractionRPDlg::MoveTo(int32_t x, int32_t y) {
     clickedPhrase_.SetRect(at(41, 366, 542, 390));
     drag_.SetButtonRect(at(60, 20, 520, 57));
 }
-
-void V3_InteractionRPDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &drag_); }
-
-void V3_InteractionRPDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
-}
-
-void V3_InteractionRPDlg::DragEvent::LeftPressed(int x, int y) {
-    static_cast<V3_InteractionRPDlg*>(GetOwner())->BeginMove({x, y});
-}
-void V3_InteractionRPDlg::DragEvent::LeftClicked() { static_cast<V3_InteractionRPDlg*>(GetOwner())->EndMove(); }
 
 // ---- server data ----
 
@@ -347,10 +323,7 @@ void V3_InteractionRPDlg::DrawRows(int32_t x, int32_t y) {
 
 void V3_InteractionRPDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     const UIPoint o = placement_.Origin();
     TakeReceived();
     ShowButtonsForState();

@@ -71,12 +71,8 @@ public:
     // The fonts of the player rows and of the phrase column (null: the rows are not drawn).
     static void SetRowFonts(TextFont* names, TextFont* phrases);
 
-    // Shown: hidden. Hidden: at the shared position of the large windows, in front with the sound.
-    void Toggle(int unused = 0);
     void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     // ---- message 170: the caller holds ListLock around all but MarkDirty ----
     CriticalSectionWrapper& ListLock() { return listLock_; }
@@ -132,7 +128,6 @@ public:
     StaticTextUI& ClickedPhraseLabel() { return clickedPhrase_; }
     GraphUI& Bar() { return bar_; }
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     ButtonUi& DragBar() { return drag_; }
     InviteByPick& Pick() { return pick_; }
 
@@ -159,11 +154,6 @@ private:
     public:
         void LeftClicked() override {}
     };
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
     // A row cell: the lists scroll and click; the window draws the texts.
     class StrListTmp : public GameUi {};
 
@@ -176,9 +166,7 @@ private:
     GraphUI playerMarker_, phraseMarker_;
     std::array<GraphUI, 4> arrows_;
     StaticTextUI nameHeader_, phraseHeader_, number_, groupText_, clickedPhrase_;
-    DragEvent dragEvent_;
     ButtonUi drag_;
-    hud::HudPlacement placement_{kWidth, kHeight};
     InviteByPick pick_;
 
     CriticalSectionWrapper listLock_;

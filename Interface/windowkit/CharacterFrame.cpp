@@ -6,12 +6,12 @@
 #include "ui/WindowLayout.h"
 
 CharacterFrame::CharacterFrame(const Look& look, tabbed::HotkeyGate& gate)
-    : LayoutWindow(kWidth, kHeight),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kOption),
       close_(GetHideEvent(), "", 0),
       dragBar_(&dragEvent_, "", 0),
       look_(look),
       gate_(gate) {
-    EventVisitor::SetOwner(&dragEvent_, this);
+    SetDragArea(dragBar_);
     for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
     background_.SetSprites(look.skin, true, look.skinMask);
     icon_.SetSprites(look.icon, false, "");
@@ -39,18 +39,10 @@ void CharacterFrame::OnHotkey() {
     tabbed::ToggleByHotkey(*this, gate_, [this] { Toggle(); });
 }
 
-void CharacterFrame::Toggle(int) {
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    CriticalSectionLock hold(InterfaceUiLock());
-    WindowLayout& layout = WindowLayout::Instance();
-    if (look_.tab != kNoTab) layout.SetOptionTab(look_.tab);
+void CharacterFrame::OpenByToggle() {
+    if (look_.tab != kNoTab) WindowLayout::Instance().SetOptionTab(look_.tab);
     OpeningSteps();
-    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
+    LayoutWindow::OpenByToggle();
 }
 
 void CharacterFrame::MoveTo(int32_t x, int32_t y) {
@@ -65,10 +57,7 @@ void CharacterFrame::MoveTo(int32_t x, int32_t y) {
 
 void CharacterFrame::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
+    FollowDrag();
     PreDraw();
     BoxUi::Draw(params);
     DrawOverChildren();
@@ -78,19 +67,6 @@ void CharacterFrame::Draw(const DrawParams* params) {
 }
 
 std::string CharacterFrame::TitleText() const { return LocalizedTextTable::Get(look_.title); }
-
-void CharacterFrame::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
-
-void CharacterFrame::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
-}
-
-void CharacterFrame::DragEvent::LeftPressed(int x, int y) {
-    static_cast<CharacterFrame*>(GetOwner())->BeginMove({x, y});
-}
-void CharacterFrame::DragEvent::LeftClicked() { static_cast<CharacterFrame*>(GetOwner())->EndMove(); }
 
 void CharacterFrame::TabEvent::LeftClicked() {
     tabbed::OpenTab(tab_);

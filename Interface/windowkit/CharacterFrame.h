@@ -4,8 +4,8 @@
 // the tabbed windows and a localized title. A window built on it states its skin, tab index and
 // title, places its own controls and adds its own steps to the opening and the draw.
 //
-// Locks: OnHotkey takes the UI lock for the whole call, Toggle on its opening path; Draw, the
-// events and the moves run inside the UI root's handling, which holds it.
+// Locks: OnHotkey takes the UI lock for the whole call (Toggle and the moves as every window of
+// the kit); Draw and the events run inside the UI root's handling, which holds it.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -34,18 +34,12 @@ public:
     // The hotkey: a shown window hides at once; a hidden one opens only when more than 500 ms
     // passed since the hotkey last opened a window of the same class.
     void OnHotkey();
-    // Shown: hidden. Hidden: the remembered tab, the window's opening steps, the shared position
-    // and shown in front with the opening sound.
-    void Toggle(int unused = 0);
     void Hide() override { BoxUi::Hide(); }
     void Draw(const DrawParams* params) override;
     // Places the window and every control at their offsets from (x, y); stores nothing.
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
 
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     ButtonUi& TabButton(int i) { return *tabs_[size_t(i)]; }
     ButtonUi& DragBar() { return dragBar_; }
     ButtonUi& CloseButton() { return close_; }
@@ -73,6 +67,9 @@ protected:
     std::vector<ButtonUi*> Tabs();
     // Reads the shared position, places the window there and hides it (the end of a constructor).
     void PlaceAtStart();
+    // Toggle's opening: the remembered tab, the window's opening steps, the shared position and
+    // shown in front with the opening sound.
+    void OpenByToggle() override;
 
     GraphUI background_, icon_;
     ButtonUi close_;
@@ -80,11 +77,6 @@ protected:
     std::array<std::unique_ptr<ButtonUi>, 9> tabs_;
 
 private:
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
     class TabEvent : public EventVisitor {
     public:
         explicit TabEvent(int tab) : tab_(tab) {}
@@ -96,8 +88,6 @@ private:
 
     Look look_;
     tabbed::HotkeyGate& gate_;
-    hud::HudPlacement placement_{kWidth, kHeight};
-    DragEvent dragEvent_;
     std::array<TabEvent, 9> tabEvents_{TabEvent(0), TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4),
                                        TabEvent(5), TabEvent(6), TabEvent(7), TabEvent(8)};
 };

@@ -8,9 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "Interface/windowkit/HudBars.h"
 #include "ui/BoxUi.h"
+#include "ui/EventVisitor.h"
+#include "ui/WindowLayout.h"
 
-// A window of the interface: placed from the layout and shown by Open, under the UI lock.
+// A window of the interface: placed from the layout and shown by Open, under the UI lock. The
+// player moves it by its drag area (a control made with the window's DragEvent) while
+// CUSTOMIZABLE_INTERFACES is on and it is not pinned; the release stores the place in the
+// window's layout entry, where Toggle opens it again.
+//
+// Locks: OpenAt, BeginMove, EndMove and Toggle take the UI lock themselves for the whole call;
+// the lock is re-entrant, so a caller that already holds it (the UI root's input handling does)
+// may call them. FollowDrag is a step of Draw and runs under the root's drawing.
 class LayoutWindow : public BoxUi {
 public:
     // Places the window at (x, y) with its size.
@@ -20,10 +30,60 @@ public:
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 
+    // Lays the window and its controls out with the top-left corner at (x, y); stores nothing.
+    // The base places the window's own rectangle only.
+    virtual void MoveTo(int32_t x, int32_t y);
+
+    // Starts a move at the pressed point (HudPlacement::Begin); the drag area receives the release.
+    virtual void BeginMove(UIPoint pressed);
+    // Ends a running move: the window laid out where the pointer left it and the place stored
+    // (StorePlace). Nothing happens when no move runs.
+    void EndMove();
+    bool IsMoving() const { return placement_.IsMoving(); }
+
+    // Shown: closed (CloseByToggle). Hidden: opened (OpenByToggle). The UI lock is held for the
+    // whole call, whichever way it goes.
+    void Toggle();
+
 protected:
-    LayoutWindow(int32_t width, int32_t height);
+    // `place` is the window's entry in the layout: where a move ends stored and where Toggle
+    // opens the window; kPosCount for a window with no entry (nothing is stored, the window opens
+    // where it was).
+    LayoutWindow(int32_t width, int32_t height, WindowLayout::Pos place = WindowLayout::kPosCount);
     // Adds the window to the root (once).
     void Attach();
 
+    // The drag area's event: the press starts a move, the release ends it.
+    class DragEvent : public EventVisitor {
+    public:
+        explicit DragEvent(LayoutWindow& window) : window_(window) {}
+        void LeftPressed(int x, int y) override { window_.BeginMove({x, y}); }
+        void LeftClicked() override { window_.EndMove(); }
+
+    protected:
+        LayoutWindow& window_;
+    };
+
+    // The control that receives the release of a move (the window's title or drag bar).
+    void SetDragArea(GameUi& area) { dragArea_ = &area; }
+    // The first step of a draw: while a move runs, the window laid out where the pointer is.
+    // Answers where the window is drawn this frame (HudPlacement::Origin).
+    UIPoint FollowDrag();
+    // Stores the corner in the view (BoxUi::PlaceInView) read from the layout entry, and lays the
+    // window out there.
+    void PlaceFromLayout();
+    // Where a move ends: the layout entry by default.
+    virtual void StorePlace(int32_t x, int32_t y);
+    // Toggle's steps, under the UI lock. Opening: placed from the layout and shown in front with
+    // the opening sound. Closing: hidden.
+    virtual void OpenByToggle();
+    virtual void CloseByToggle() { Hide(); }
+
     int32_t width_, height_;
+    hud::HudPlacement placement_;
+    DragEvent dragEvent_{*this};
+
+private:
+    WindowLayout::Pos place_;
+    GameUi* dragArea_ = nullptr;
 };
