@@ -4,7 +4,9 @@
 # read and an id registered twice each fail the check, which names the command that writes the
 # page again (or the place to mend).
 set -uo pipefail
+# Arguments: the script, and the Python interpreter to run it with (default python3).
 script="$1"
+python="${2:-python3}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -66,9 +68,9 @@ expect() {  # <name> <want rc 0|1> <pattern the output must hold> <command...>
 
 tree="$work/tree"
 lay_tree "$tree"
-expect "no page yet fails" 1 "message-index --write" python3 "$script" --root "$tree"
-expect "write" 0 "wrote docs/messages.md" python3 "$script" --root "$tree" --write
-expect "the written page passes" 0 "" python3 "$script" --root "$tree"
+expect "no page yet fails" 1 "message-index --write" "$python" "$script" --root "$tree"
+expect "write" 0 "wrote docs/messages.md" "$python" "$script" --root "$tree" --write
+expect "the written page passes" 0 "" "$python" "$script" --root "$tree"
 page="$tree/docs/messages.md"
 for want in '^\| 5 \| `demomsg::kHello` \| `HandleHello` \(`Interface/demo/DemoMessages.cpp`\) \| `DecodeHello` \| the demo family \(`DemoModule`\) \| a greeting: the demo window says it \|$' \
             '^\| 7 \| `demomsg::kBye` \| `HandleBye` .* \| no fields \| the demo family .* \| The farewell, closing the demo window. \|$' \
@@ -77,29 +79,29 @@ for want in '^\| 5 \| `demomsg::kHello` \| `HandleHello` \(`Interface/demo/DemoM
 done
 
 sed -i 's/kHello = 5;/kHello = 6;/' "$tree/Interface/demo/DemoMessageIds.h"
-expect "a changed id fails" 1 "^\+\| 6 \| .*message-index --write|message-index --write" python3 "$script" --root "$tree"
+expect "a changed id fails" 1 "^\+\| 6 \| .*message-index --write|message-index --write" "$python" "$script" --root "$tree"
 
-lay_tree "$tree"; python3 "$script" --root "$tree" --write >/dev/null
+lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
 sed -i 's/registerHandler(demomsg::kHello, &HandleHello);/registerHandler(demomsg::kHello, \&HandleBye);/' \
   "$tree/Interface/demo/DemoMessages.cpp"
-expect "another handler fails" 1 "does not match the code" python3 "$script" --root "$tree"
+expect "another handler fails" 1 "does not match the code" "$python" "$script" --root "$tree"
 
-lay_tree "$tree"; python3 "$script" --root "$tree" --write >/dev/null
+lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
 sed -i 's|  // a greeting: the demo window says it||' "$tree/Interface/demo/DemoMessageIds.h"
 expect "a message without its comment fails" 1 "demomsg::kHello \(Interface/demo/DemoMessageIds.h:4\) has no comment" \
-  python3 "$script" --root "$tree" --write
+  "$python" "$script" --root "$tree" --write
 
 lay_tree "$tree"
 sed -i 's/registerHandler(demomsg::kHello, /registerHandler(uint16_t(demomsg::kHello + 1), /' "$tree/Interface/demo/DemoMessages.cpp"
 expect "an id the script cannot read fails" 1 "DemoMessages.cpp:9: the id .* is no constant" \
-  python3 "$script" --root "$tree" --write
+  "$python" "$script" --root "$tree" --write
 
 lay_tree "$tree"
 sed -i 's/kBye = 7;/kBye = 5;/' "$tree/Interface/demo/DemoMessageIds.h"
-expect "an id registered twice fails" 1 "id 5 is registered twice" python3 "$script" --root "$tree" --write
+expect "an id registered twice fails" 1 "id 5 is registered twice" "$python" "$script" --root "$tree" --write
 
 lay_tree "$tree"
 sed -i 's/^    registerHandler(kClockMessage, &ReadClock);/    for (uint16_t id = kClockMessage; id < 47; ++id) registerHandler(id, \&ReadClock);/' "$tree/game/Clock.cpp"
-expect "a registration in a loop fails" 1 "Clock.cpp:6: a registration in a loop" python3 "$script" --root "$tree" --write
+expect "a registration in a loop fails" 1 "Clock.cpp:6: a registration in a loop" "$python" "$script" --root "$tree" --write
 
 exit $((failures > 0))
