@@ -18,11 +18,20 @@
 #include "game/PlayerRecord.h"
 #include "Network/VRKPacket.h"
 
-// The ids of the flow's messages and of the requests it sends.
+// The ids of the flow's messages and of the requests it sends. Each message constant's comment says
+// what its message does (scripts/message-index lists them in docs/messages.md).
 namespace flowmsg {
-constexpr uint16_t kEnterGame = 13, kWorldUpdate = 16, kWorldView = 60, kReloadCharacter = 38, kEnterWorld = 46,
-                   kTeleport = 57, kOwnPosition = 1, kOwnPositionReport = 9, kGameMasterFlag = 97, kMaskIndex = 234,
-                   kAreaLinks = 189;
+constexpr uint16_t kEnterGame = 13;    // the entry accepted: the own id, place and world; the world is placed
+constexpr uint16_t kWorldUpdate = 16;  // a world update: the first starts the world threads, acknowledges a placement
+constexpr uint16_t kWorldView = 60;    // the view of the place, handled as a world update
+constexpr uint16_t kReloadCharacter = 38;   // a character switch accepted: the world is left and the chosen one entered
+constexpr uint16_t kEnterWorld = 46;        // the character is in the world
+constexpr uint16_t kTeleport = 57;          // the own character moves to a place and world
+constexpr uint16_t kOwnPosition = 1;        // the own position; a jump asks for the view of the new place
+constexpr uint16_t kOwnPositionReport = 9;  // the own position, answering the client's position report
+constexpr uint16_t kGameMasterFlag = 97;    // the game-master flag, or the any-object switch
+constexpr uint16_t kMaskIndex = 234;        // the own mask index (which objects' lights and states apply)
+constexpr uint16_t kAreaLinks = 189;        // the area links of one world, which the map window marks
 // Entering the game with the chosen character; acknowledging a placement. (The view of the place
 // the character is in is walk::kRequestWorldView, game/Walking.h.)
 constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46;

@@ -11,7 +11,7 @@
 #include "Network/VRKPacket.h"
 
 namespace levelmsg {
-constexpr uint16_t kLevel = 37;
+constexpr uint16_t kLevel = 37;  // the own level, experience and vitals; a level up shows its notice and effect
 constexpr uint16_t kLevelUpEffect = 30304;
 constexpr int8_t kLevelUpEffectLight = 100;
 }  // namespace levelmsg

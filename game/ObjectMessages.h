@@ -29,13 +29,13 @@
 class SoundObject;
 
 namespace objmsg {
-constexpr uint16_t kObjectAtPosition = 10004;
-constexpr uint16_t kObjectType = 10002;
-constexpr uint16_t kObjectRemoved = 10003;
-constexpr uint16_t kObjectAppearance = 68;
-constexpr uint16_t kAllHostile = 198;
-constexpr uint16_t kCharacter = 98;
-constexpr uint16_t kSpellEffect = 64;
+constexpr uint16_t kObjectAtPosition = 10004;  // an object at a position: entering the view, moving or refreshed
+constexpr uint16_t kObjectType = 10002;        // an object's new type (a door, dying, vanishing)
+constexpr uint16_t kObjectRemoved = 10003;     // an object leaves the view
+constexpr uint16_t kObjectAppearance = 68;     // what a character wears: its nine appearance ids and tag
+constexpr uint16_t kAllHostile = 198;          // the all-hostile mode: the objects recoloured
+constexpr uint16_t kCharacter = 98;    // a character in the world (the own one takes its position), seraph arrivals
+constexpr uint16_t kSpellEffect = 64;  // a spell effect at a place in the world
 constexpr uint8_t kCharacterStatus = 1;
 constexpr uint16_t kFirstEffectType = 30000, kLastEffectType = 39999, kIceCloudEffect = 40001;
 // The character types a seraph arrival has a decoration for.

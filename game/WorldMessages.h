@@ -18,11 +18,11 @@
 #include "sprites/ItemEntry.h"
 
 namespace worldmsg {
-constexpr uint16_t kMissileToCell = 95;
-constexpr uint16_t kMissileToObject = 96;
-constexpr uint16_t kObjectStatus = 69;
-constexpr uint16_t kObjectValue = 159;
-constexpr uint16_t kObjectName = 152;
+constexpr uint16_t kMissileToCell = 95;    // a missile flies from an attacker to a cell
+constexpr uint16_t kMissileToObject = 96;  // a missile flies from an attacker to an object
+constexpr uint16_t kObjectStatus = 69;     // an object's light and status (gated by the own mask index)
+constexpr uint16_t kObjectValue = 159;     // an emote over an object, the own character's too
+constexpr uint16_t kObjectName = 152;      // an object's name, guild line, colours and level
 // The longest name or guild text kept from a name message; the rest is dropped.
 constexpr size_t kMaxNameBytes = 255;
 

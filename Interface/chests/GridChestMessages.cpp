@@ -18,17 +18,19 @@ GridChestDlg& GridChestFor(ChestKind chest) {
     return V3_ChestDlg::GetInstance();
 }
 
-template <size_t Index>
-void HandleContents(VRKPacket& p) {
-    HandleChestMessage(chestmsg::kChests[Index].contents, p);
+// The contents message: the carried weight first (the window shows it with the contents), then the
+// chest's items.
+void ApplyChestContents(ChestKind kind, VRKPacket& packet) {
+    const ChestContents contents = DecodeChestContents(packet);
+    VRKPlayer& p = VRKPlayer::Instance();
+    VRKPlayer::Set(p.m_weight, contents.weight);
+    VRKPlayer::Set(p.m_weightMax, contents.weightMax);
+    GridChestFor(kind).SetItems(contents.items, contents.first, contents.second);
 }
-template <size_t Index>
-void HandleToggle(VRKPacket& p) {
-    HandleChestMessage(chestmsg::kChests[Index].toggle, p);
-}
-template <size_t Index>
-void HandleClose(VRKPacket& p) {
-    HandleChestMessage(chestmsg::kChests[Index].close, p);
+
+template <uint16_t Id>
+void HandleGridChestMessage(VRKPacket& p) {
+    HandleChestMessage(Id, p);
 }
 }  // namespace
 
@@ -48,26 +50,19 @@ ChestContents DecodeChestContents(VRKPacket& packet) {
 }
 
 bool HandleChestMessage(uint16_t id, VRKPacket& packet) {
-    for (const chestmsg::Ids& chest : chestmsg::kChests) {
-        if (id == chest.contents) {
-            const ChestContents contents = DecodeChestContents(packet);
-            // The carried weight first: the window shows it with the contents.
-            VRKPlayer& p = VRKPlayer::Instance();
-            VRKPlayer::Set(p.m_weight, contents.weight);
-            VRKPlayer::Set(p.m_weightMax, contents.weightMax);
-            GridChestFor(chest.kind).SetItems(contents.items, contents.first, contents.second);
-            return true;
-        }
-        if (id == chest.toggle) {
-            GridChestFor(chest.kind).Toggle();
-            return true;
-        }
-        if (id == chest.close) {
-            GridChestFor(chest.kind).Hide();
-            return true;
-        }
+    using namespace chestmsg;
+    switch (id) {
+        case kPersonalContents: ApplyChestContents(ChestKind::Personal, packet); return true;
+        case kAccountContents: ApplyChestContents(ChestKind::Account, packet); return true;
+        case kGuildContents: ApplyChestContents(ChestKind::Guild, packet); return true;
+        case kPersonalToggle: GridChestFor(ChestKind::Personal).Toggle(); return true;
+        case kAccountToggle: GridChestFor(ChestKind::Account).Toggle(); return true;
+        case kGuildToggle: GridChestFor(ChestKind::Guild).Toggle(); return true;
+        case kPersonalClose: GridChestFor(ChestKind::Personal).Hide(); return true;
+        case kAccountClose: GridChestFor(ChestKind::Account).Hide(); return true;
+        case kGuildClose: GridChestFor(ChestKind::Guild).Hide(); return true;
+        default: return false;
     }
-    return false;
 }
 
 bool ApplyGridChestItemName(const ItemNameMessage& m) {
@@ -81,13 +76,14 @@ bool ApplyGridChestItemName(const ItemNameMessage& m) {
 }
 
 void RegisterGridChestHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
-    registerHandler(chestmsg::kChests[0].contents, &HandleContents<0>);
-    registerHandler(chestmsg::kChests[1].contents, &HandleContents<1>);
-    registerHandler(chestmsg::kChests[2].contents, &HandleContents<2>);
-    registerHandler(chestmsg::kChests[0].toggle, &HandleToggle<0>);
-    registerHandler(chestmsg::kChests[1].toggle, &HandleToggle<1>);
-    registerHandler(chestmsg::kChests[2].toggle, &HandleToggle<2>);
-    registerHandler(chestmsg::kChests[0].close, &HandleClose<0>);
-    registerHandler(chestmsg::kChests[1].close, &HandleClose<1>);
-    registerHandler(chestmsg::kChests[2].close, &HandleClose<2>);
+    using namespace chestmsg;
+    registerHandler(kPersonalContents, &HandleGridChestMessage<kPersonalContents>);
+    registerHandler(kAccountContents, &HandleGridChestMessage<kAccountContents>);
+    registerHandler(kGuildContents, &HandleGridChestMessage<kGuildContents>);
+    registerHandler(kPersonalToggle, &HandleGridChestMessage<kPersonalToggle>);
+    registerHandler(kAccountToggle, &HandleGridChestMessage<kAccountToggle>);
+    registerHandler(kGuildToggle, &HandleGridChestMessage<kGuildToggle>);
+    registerHandler(kPersonalClose, &HandleGridChestMessage<kPersonalClose>);
+    registerHandler(kAccountClose, &HandleGridChestMessage<kAccountClose>);
+    registerHandler(kGuildClose, &HandleGridChestMessage<kGuildClose>);
 }

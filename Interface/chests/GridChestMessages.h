@@ -6,7 +6,6 @@
 // readers and changes nothing. Then the contents store the carried weight and fill their chest;
 // the open-or-close and close messages toggle or hide it. The windows' setters take the UI lock.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,15 +18,6 @@ struct ItemNameMessage;
 enum class ChestKind : uint8_t { Personal, Account, Guild };
 
 namespace chestmsg {
-struct Ids {
-    ChestKind kind;
-    uint16_t contents;
-    uint16_t toggle;
-    uint16_t close;
-};
-constexpr std::array<Ids, 3> kChests = {{{ChestKind::Personal, kPersonalContents, kPersonalToggle, kPersonalClose},
-                                         {ChestKind::Account, kAccountContents, kAccountToggle, kAccountClose},
-                                         {ChestKind::Guild, kGuildContents, kGuildToggle, kGuildClose}}};
 // u16 type, u32 id, u16 layout key, s64 quantity, s32 charges
 constexpr size_t kItemWireBytes = 20;
 }  // namespace chestmsg

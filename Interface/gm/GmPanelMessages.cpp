@@ -139,5 +139,10 @@ void RegisterGmPanelHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacke
     registerHandler(gmmsg::kPositions, &HandleGmPositionsMessage);
     registerHandler(gmmsg::kOptions, &HandleGmOptionsMessage);
     registerHandler(gmmsg::kEvents, &HandleGmEventsMessage);
-    for (uint16_t id = gmmsg::kNpcs; id <= gmmsg::kFlags; ++id) registerHandler(id, &HandleGmNamesMessage);
+    registerHandler(gmmsg::kNpcs, &HandleGmNamesMessage);
+    registerHandler(gmmsg::kSpells, &HandleGmNamesMessage);
+    registerHandler(gmmsg::kMonsters, &HandleGmNamesMessage);
+    registerHandler(gmmsg::kItems, &HandleGmNamesMessage);
+    registerHandler(gmmsg::kSkins, &HandleGmNamesMessage);
+    registerHandler(gmmsg::kFlags, &HandleGmNamesMessage);
 }

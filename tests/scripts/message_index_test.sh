@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# scripts/message-index over a scratch tree: the page it writes passes its check; a changed id, a
+# handler registered in another's place, a message without its comment, an id the script cannot
+# read and an id registered twice each fail the check, which names the command that writes the
+# page again (or the place to mend).
+set -uo pipefail
+# Arguments: the script, and the Python interpreter to run it with (default python3).
+script="$1"
+python="${2:-python3}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+lay_tree() {  # <dir>
+  rm -rf "$1"; mkdir -p "$1"/{docs,game,app,Interface/demo}
+  cat >"$1/Interface/demo/DemoMessageIds.h" <<'T'
+#pragma once
+#include <cstdint>
+namespace demomsg {
+constexpr uint16_t kHello = 5;  // a greeting: the demo window says it
+// The farewell, closing the demo window.
+constexpr uint16_t kBye = 7;
+constexpr uint16_t kAlias = kBye;
+}  // namespace demomsg
+T
+  cat >"$1/Interface/demo/DemoMessages.cpp" <<'T'
+#include "Interface/demo/DemoMessageIds.h"
+Hello DecodeHello(VRKPacket& packet) { return Hello{packet.Get16()}; }
+void HandleHello(VRKPacket& packet) {
+    const Hello h = DecodeHello(packet);
+    Show(h);
+}
+void HandleBye(VRKPacket&) { CloseDemo(); }
+void RegisterDemoHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    registerHandler(demomsg::kHello, &HandleHello);
+    registerHandler(demomsg::kAlias, &HandleBye);
+}
+T
+  cat >"$1/Interface/demo/DemoModule.cpp" <<'T'
+void DemoModule::InstallMessages() { AddMessages(&RegisterDemoHandlers); }
+T
+  cat >"$1/game/Clock.cpp" <<'T'
+namespace {
+constexpr uint16_t kClockMessage = 45;  // the game clock
+}
+void ReadClock(VRKPacket& packet) { g_clock = packet.Get32(); }
+void RegisterClock(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    registerHandler(kClockMessage, &ReadClock);
+}
+T
+  cat >"$1/app/Start.cpp" <<'T'
+void WireEverything() { RegisterClock(&RegisterWithDispatcher); }
+T
+}
+
+expect() {  # <name> <want rc 0|1> <pattern the output must hold> <command...>
+  local name="$1" want="$2" pattern="$3"; shift 3
+  local out rc
+  out=$("$@" 2>&1); rc=$?
+  if { [ "$want" = 0 ] && [ "$rc" -ne 0 ]; } || { [ "$want" = 1 ] && [ "$rc" -eq 0 ]; }; then
+    echo "FAIL $name: exit $rc"; echo "$out"; failures=$((failures + 1)); return
+  fi
+  if [ -n "$pattern" ] && ! grep -qE -- "$pattern" <<<"$out"; then
+    echo "FAIL $name: output lacks /$pattern/"; echo "$out"; failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+
+tree="$work/tree"
+lay_tree "$tree"
+expect "no page yet fails" 1 "message-index --write" "$python" "$script" --root "$tree"
+expect "write" 0 "wrote docs/messages.md" "$python" "$script" --root "$tree" --write
+expect "the written page passes" 0 "" "$python" "$script" --root "$tree"
+page="$tree/docs/messages.md"
+for want in '^\| 5 \| `demomsg::kHello` \| `HandleHello` \(`Interface/demo/DemoMessages.cpp`\) \| `DecodeHello` \| the demo family \(`DemoModule`\) \| a greeting: the demo window says it \|$' \
+            '^\| 7 \| `demomsg::kBye` \| `HandleBye` .* \| no fields \| the demo family .* \| The farewell, closing the demo window. \|$' \
+            '^\| 45 \| `kClockMessage` \| `ReadClock` \(`game/Clock.cpp`\) \| read in the handler \| `app/Start.cpp` \(`WireEverything`\) \| the game clock \|$'; do
+  if grep -qE -- "$want" "$page"; then echo "ok   row /$want/"; else echo "FAIL row /$want/"; cat "$page"; failures=$((failures + 1)); fi
+done
+
+sed -i 's/kHello = 5;/kHello = 6;/' "$tree/Interface/demo/DemoMessageIds.h"
+expect "a changed id fails" 1 "^\+\| 6 \| .*message-index --write|message-index --write" "$python" "$script" --root "$tree"
+
+lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
+sed -i 's/registerHandler(demomsg::kHello, &HandleHello);/registerHandler(demomsg::kHello, \&HandleBye);/' \
+  "$tree/Interface/demo/DemoMessages.cpp"
+expect "another handler fails" 1 "does not match the code" "$python" "$script" --root "$tree"
+
+lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
+sed -i 's|  // a greeting: the demo window says it||' "$tree/Interface/demo/DemoMessageIds.h"
+expect "a message without its comment fails" 1 "demomsg::kHello \(Interface/demo/DemoMessageIds.h:4\) has no comment" \
+  "$python" "$script" --root "$tree" --write
+
+lay_tree "$tree"
+sed -i 's/registerHandler(demomsg::kHello, /registerHandler(uint16_t(demomsg::kHello + 1), /' "$tree/Interface/demo/DemoMessages.cpp"
+expect "an id the script cannot read fails" 1 "DemoMessages.cpp:9: the id .* is no constant" \
+  "$python" "$script" --root "$tree" --write
+
+lay_tree "$tree"
+sed -i 's/kBye = 7;/kBye = 5;/' "$tree/Interface/demo/DemoMessageIds.h"
+expect "an id registered twice fails" 1 "id 5 is registered twice" "$python" "$script" --root "$tree" --write
+
+lay_tree "$tree"
+sed -i 's/^    registerHandler(kClockMessage, &ReadClock);/    for (uint16_t id = kClockMessage; id < 47; ++id) registerHandler(id, \&ReadClock);/' "$tree/game/Clock.cpp"
+expect "a registration in a loop fails" 1 "Clock.cpp:6: a registration in a loop" "$python" "$script" --root "$tree" --write
+
+exit $((failures > 0))
