@@ -31,22 +31,12 @@ void ChatModule::InstallWindows() {
         },
         [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
     // A typed character no window took goes to the chat log's typing line.
-    AddHook(
-        "root chat input",
-        [] {
-            RootBoxUI& root = RootBoxUI::GetInstance();
-            CriticalSectionLock hold(root.GetLock());
-            RootBoxUI::Hooks hooks = root.GetHooks();
-            hooks.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); };
-            root.SetHooks(std::move(hooks));
-        },
-        [] {
-            RootBoxUI& root = RootBoxUI::GetInstance();
-            CriticalSectionLock hold(root.GetLock());
-            RootBoxUI::Hooks hooks = root.GetHooks();
-            hooks.chatInput = nullptr;
-            root.SetHooks(std::move(hooks));
-        });
+    AddHookFields(
+        "root chat input", []() -> CriticalSectionWrapper& { return RootBoxUI::GetInstance().GetLock(); },
+        [] { return RootBoxUI::GetInstance().GetHooks(); },
+        [](RootBoxUI::Hooks hooks) { RootBoxUI::GetInstance().SetHooks(std::move(hooks)); },
+        [](RootBoxUI::Hooks& hooks) { hooks.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); }; },
+        [](RootBoxUI::Hooks& hooks) { hooks.chatInput = nullptr; });
 }
 
 void ChatModule::InstallKeys() {
