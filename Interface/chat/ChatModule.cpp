@@ -10,6 +10,7 @@
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "core/SaveGame.h"
 #include "core/UserSettings.h"
+#include "core/WindowEvents.h"
 #include "game/RenderFrame.h"
 #include "world/TalkBox.h"
 
@@ -32,11 +33,9 @@ void ChatModule::InstallWindows() {
         [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
     // A typed character no window took goes to the chat log's typing line.
     AddHookFields(
-        "root chat input", []() -> CriticalSectionWrapper& { return RootBoxUI::GetInstance().GetLock(); },
-        [] { return RootBoxUI::GetInstance().GetHooks(); },
-        [](RootBoxUI::Hooks hooks) { RootBoxUI::GetInstance().SetHooks(std::move(hooks)); },
-        [](RootBoxUI::Hooks& hooks) { hooks.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); }; },
-        [](RootBoxUI::Hooks& hooks) { hooks.chatInput = nullptr; });
+        "window events' chat input", &GetWindowEventHooks, &SetWindowEventHooks,
+        [](WindowEventHooks& h) { h.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); }; },
+        [](WindowEventHooks& h) { h.chatInput = nullptr; });
 }
 
 void ChatModule::InstallKeys() {
