@@ -14,24 +14,24 @@ ReadFileResult ReadWholeFile(const std::string& path, uint64_t maxSize, std::vec
     RegularFileStatus status;
     const int fd = OpenGameFile(path, &status);
     if (fd < 0) return status == RegularFileStatus::kMissing ? ReadFileResult::Missing : ReadFileResult::Error;
+    const ReadFileResult result = ReadWholeOpenFile(fd, maxSize, out);
+    ::close(fd);
+    return result;
+}
+
+ReadFileResult ReadWholeOpenFile(int fd, uint64_t maxSize, std::vector<uint8_t>& out) {
+    out.clear();
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        ::close(fd);
-        return ReadFileResult::Error;
-    }
-    if (static_cast<uint64_t>(st.st_size) > maxSize) {
-        ::close(fd);
-        return ReadFileResult::TooLarge;
-    }
+    if (fstat(fd, &st) != 0) return ReadFileResult::Error;
+    if (static_cast<uint64_t>(st.st_size) > maxSize) return ReadFileResult::TooLarge;
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
     out.resize(got);  // a file that shrank while being read gives what was there
     return ReadFileResult::Ok;
 }

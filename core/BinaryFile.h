@@ -10,6 +10,8 @@ enum class ReadFileResult { Ok, Missing, TooLarge, Error };
 
 // Reads the whole file into out (replaced). Files larger than maxSize are not read.
 ReadFileResult ReadWholeFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& out);
+// The same through the open descriptor `fd`, from its start (the caller closes it).
+ReadFileResult ReadWholeOpenFile(int fd, uint64_t maxSize, std::vector<uint8_t>& out);
 // Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over path, so a
 // crash or a full disk never leaves a half-written file. False on any failure (the old file stays).
 // The new file gets `mode` (0600 for files only the user may read).

@@ -124,6 +124,8 @@ struct WindowEventHooks {
     // The pasted text (what PasteGate lets through) for the prompts or the chat input; the caller
     // holds the UI lock.
     std::function<void(const std::string& text)> paste;
+    // A typed character no window took, once past the typing gates: the chat's typing line.
+    std::function<void(char c)> chatInput;
     // In game, after a switch between window and full screen.
     std::function<void()> windowModeChanged;
 };

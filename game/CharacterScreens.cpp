@@ -682,10 +682,12 @@ struct CharacterScreens::FrameDrawer {
         CornerBack();
         FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, Place(T, P::CreateButton), 4},
                     {S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, Place(T, P::DeleteButton), 7});
-        constexpr SpotRow area = Place(T, P::EnterArea), arrow = Place(T, P::EnterArrow),
-                          caption = Place(T, P::EnterCaption);
-        const bool inEnter = area.Left(x) <= mx && mx <= area.Left(x) + area.width && area.Top(y) <= my &&
-                             my <= area.Top(y) + area.height;
+        constexpr SpotRow arrow = Place(T, P::EnterArrow), caption = Place(T, P::EnterCaption);
+        // Lit where a click enters: the enter area of the screen's clickable elements.
+        const std::vector<FrontEndElement> elements = ScreenElements(state, g, machine.FirstRow(), chars.Count());
+        const auto enter = std::find_if(elements.begin(), elements.end(),
+                                        [](const FrontEndElement& e) { return e.click == FrontEndClick::EnterArea; });
+        const bool inEnter = enter != elements.end() && enter->Contains(mx, my);
         p.Sprite(inEnter ? S::NextH : S::NextN, arrow.Left(x), arrow.Top(y), S::NextMask);
         // Its room ends at the arrow (the margin's left half is the text's own left edge).
         p.Caption(caption.Left(x), arrow.x - caption.x + kCaptionMargin, caption.Top(y), inEnter ? kHighlight : kWhite,

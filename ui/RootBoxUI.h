@@ -39,8 +39,6 @@ public:
         // The wheel's first takers, ahead of the windows: the HUD windows that scroll or step
         // with it (the chat log, the macro pages, the radar). True when one took it.
         std::function<bool(UIPoint p, bool towardUser)> hudWheel;
-        // The chat's typing line: a typed character no window took, once past the typing gates.
-        std::function<void(char c)> chatInput;
     };
 
     static RootBoxUI& GetInstance();

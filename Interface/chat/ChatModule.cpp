@@ -10,6 +10,7 @@
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "core/SaveGame.h"
 #include "core/UserSettings.h"
+#include "core/WindowEvents.h"
 #include "game/RenderFrame.h"
 #include "world/TalkBox.h"
 
@@ -31,22 +32,10 @@ void ChatModule::InstallWindows() {
         },
         [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
     // A typed character no window took goes to the chat log's typing line.
-    AddHook(
-        "root chat input",
-        [] {
-            RootBoxUI& root = RootBoxUI::GetInstance();
-            CriticalSectionLock hold(root.GetLock());
-            RootBoxUI::Hooks hooks = root.GetHooks();
-            hooks.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); };
-            root.SetHooks(std::move(hooks));
-        },
-        [] {
-            RootBoxUI& root = RootBoxUI::GetInstance();
-            CriticalSectionLock hold(root.GetLock());
-            RootBoxUI::Hooks hooks = root.GetHooks();
-            hooks.chatInput = nullptr;
-            root.SetHooks(std::move(hooks));
-        });
+    AddHookFields(
+        "window events' chat input", &GetWindowEventHooks, &SetWindowEventHooks,
+        [](WindowEventHooks& h) { h.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); }; },
+        [](WindowEventHooks& h) { h.chatInput = nullptr; });
 }
 
 void ChatModule::InstallKeys() {

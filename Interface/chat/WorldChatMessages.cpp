@@ -13,10 +13,9 @@
 
 namespace {
 
-// The own character shows its line over itself as typed and turns to the line's facing.
-void OwnSays(const std::string& text, uint8_t facing) {
-    VisualObjectList& objects = VisualObjectList::Instance();
-    ObjectsHold held(objects);
+// The own character shows its line over itself as typed and turns to the line's facing (the
+// caller holds the Objects lock).
+void OwnSays(VisualObjectList& objects, const std::string& text, uint8_t facing) {
     VRKObject& own = *objects.GetOwnObject();
     own.m_speechTime = TimeGetTime();
     own.Say(EncodeMixedText({{text, true}}), chatmsg::kOwnSpeechColour);
@@ -62,36 +61,35 @@ MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text) {
 
 void HandleChatLine(VRKPacket& packet) {
     ChatLineMessage m = DecodeChatLine(packet);
-    VisualObjectList& objects = VisualObjectList::Instance();
-    uint32_t facingSpeaker = 0;
-    {
-        ObjectsHold held(objects);
-        facingSpeaker = objects.FindIdOfType(chatmsg::kFacingSpeakerType);
-    }
-    if (facingSpeaker != 0 && facingSpeaker == m.speakerId) m.facing = 2;
     const CharacterOptions& options = CharacterOptions::Instance();
-    if (!options.GetShowMonsterMessages()) {
-        if (m.monsterSpeech) return;
-        ObjectsHold held(objects);
-        if (objects.IsMonster(m.speakerId)) return;
-    }
+    const bool showMonsters = options.GetShowMonsterMessages() != 0;
+    if (!showMonsters && m.monsterSpeech) return;
     if (m.text.empty() || m.name.empty()) return;
+    // The own line is never ignored.
+    const bool own = m.speakerId == GetPlayer().ownId.load();
+    if (!own && V3_ChatDlg::GetInstance().IsIgnored(m.name)) return;
 
-    // The text goes on as typed: the chat log holds it as a literal piece, and the speaker shows
-    // it as typed unless it is a character that talks in keywords (VisualObjectList::ObjectSays).
-    if (m.speakerId == GetPlayer().ownId.load()) {
-        OwnSays(m.text, m.facing);
+    // The speaker's facing, whether it is a monster and its speech are read and made in one hold of
+    // the Objects lock: a change of the objects lands before the whole line or after it. The text
+    // goes on as typed: the chat log holds it as a literal piece, and the speaker shows it as typed
+    // unless it is a character that talks in keywords (VisualObjectList::ObjectSays).
+    std::string replacement;
+    {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        ObjectsHold held(objects);
+        const uint32_t facingSpeaker = objects.FindIdOfType(chatmsg::kFacingSpeakerType);
+        if (facingSpeaker != 0 && facingSpeaker == m.speakerId) m.facing = 2;
+        if (!showMonsters && objects.IsMonster(m.speakerId)) return;
+        if (own)
+            OwnSays(objects, m.text, m.facing);
+        else
+            objects.ObjectSays(m.speakerId, m.text, chatmsg::kWorldLineColour, m.facing, replacement, m.monsterSpeech);
+    }
+    if (own) {
         if (options.GetLogUser())
             AddToLog("", OwnSpeechLogLine(LocalizedTextTable::Get(chatmsg::kTextOwnSpeech), m.text),
                      chatmsg::kOwnLogColour, false);
         return;
-    }
-    if (V3_ChatDlg::GetInstance().IsIgnored(m.name)) return;
-
-    std::string replacement;
-    {
-        ObjectsHold held(objects);
-        objects.ObjectSays(m.speakerId, m.text, chatmsg::kWorldLineColour, m.facing, replacement, m.monsterSpeech);
     }
 
     bool log = m.speakerId == ConversationPartner::Get().objectId || m.forceLog != 0;

@@ -54,16 +54,25 @@ bool ReadAllAt(int fd, uint8_t* out, size_t size, uint64_t offset) {
     return true;
 }
 
-bool Opens(const std::string& path) {
-    const int fd = OpenGameFile(path);
-    if (fd >= 0) ::close(fd);
-    return fd >= 0;
+// The descriptor of the first of the file's places that opens (the caller closes it), -1 when none
+// does; `path` (when given) is set to that place.
+int OpenFound(const std::string& file, std::string* path = nullptr) {
+    for (const std::string& p : FilePlaces(file)) {
+        const int fd = OpenGameFile(p);
+        if (fd < 0) continue;
+        if (path) *path = p;
+        return fd;
+    }
+    return -1;
 }
 
 // The whole file found for `file`; false when none opens or it cannot be read.
 bool ReadFound(const std::string& file, std::vector<uint8_t>& out) {
-    const std::string path = FindFile(file);
-    return !path.empty() && ReadWholeFile(path, kMaxFileBytes, out) == ReadFileResult::Ok;
+    const int fd = OpenFound(file);
+    if (fd < 0) return false;
+    const bool read = ReadWholeOpenFile(fd, kMaxFileBytes, out) == ReadFileResult::Ok;
+    ::close(fd);
+    return read;
 }
 
 }  // namespace
@@ -89,9 +98,10 @@ std::vector<std::string> FilePlaces(const std::string& file) {
 }
 
 std::string FindFile(const std::string& file) {
-    for (const std::string& p : FilePlaces(file))
-        if (Opens(p)) return p;
-    return {};
+    std::string path;
+    const int fd = OpenFound(file, &path);
+    if (fd >= 0) ::close(fd);
+    return path;
 }
 
 std::vector<GmMapIndexEntry> LoadMapIndex() {
@@ -104,8 +114,11 @@ std::vector<GmMapIndexEntry> LoadMapIndex() {
 bool LoadWorldImage(const std::vector<GmMapIndexEntry>& index, int world, uint8_t* pixels, uint8_t* palette) {
     const int entry = FindWorld(index, world);
     if (entry < 0) return false;
-    const std::string path = FindFile(kMapImageFile);
-    return !path.empty() && LoadImageRecord(path, index[size_t(entry)].offset, pixels, palette);
+    const int fd = OpenFound(kMapImageFile);
+    if (fd < 0) return false;
+    const bool loaded = LoadImageRecord(fd, index[size_t(entry)].offset, pixels, palette);
+    ::close(fd);
+    return loaded;
 }
 
 std::vector<GmDrawPattern> LoadPatterns() {
@@ -158,9 +171,7 @@ bool ReadImageRecord(const uint8_t* data, size_t size, uint64_t offset, uint8_t*
     return true;
 }
 
-bool LoadImageRecord(const std::string& path, uint64_t offset, uint8_t* pixels, uint8_t* palette) {
-    const int fd = OpenGameFile(path);
-    if (fd < 0) return false;
+bool LoadImageRecord(int fd, uint64_t offset, uint8_t* pixels, uint8_t* palette) {
     struct stat st {};
     const bool sized = ::fstat(fd, &st) == 0;
     const uint64_t end = sized ? uint64_t(st.st_size) : 0;
@@ -177,7 +188,6 @@ bool LoadImageRecord(const std::string& path, uint64_t offset, uint8_t* pixels, 
             ok = ReadAllAt(fd, record.data() + 4, packed, offset + 4);
         }
     }
-    ::close(fd);
     return ok && ReadImageRecord(record.data(), record.size(), 0, pixels, palette);
 }
 

@@ -58,8 +58,8 @@ int FindWorld(const std::vector<GmMapIndexEntry>& index, int world);
 // The image record at `offset` of an in-memory image file: pixels top row first and palette. False
 // leaves both buffers untouched.
 bool ReadImageRecord(const uint8_t* data, size_t size, uint64_t offset, uint8_t* pixels, uint8_t* palette);
-// The same from a file, reading only the record.
-bool LoadImageRecord(const std::string& path, uint64_t offset, uint8_t* pixels, uint8_t* palette);
+// The same from the open file `fd`, reading only the record (the caller closes `fd`).
+bool LoadImageRecord(int fd, uint64_t offset, uint8_t* pixels, uint8_t* palette);
 // The patterns from the file's bytes: out holds the whole records read; false for a refused file.
 bool ParsePatterns(const uint8_t* data, size_t size, std::vector<GmDrawPattern>& out);
 
@@ -69,6 +69,7 @@ void SetFileLocator(std::function<std::vector<std::string>(const std::string& fi
 std::vector<std::string> FilePlaces(const std::string& file);
 // The first of the file's places that opens for reading; empty when none does.
 std::string FindFile(const std::string& file);
+// The files below are read through the open that found them, never opened again by name.
 // The map index from the first place that opens (empty when none does or the file is refused).
 std::vector<GmMapIndexEntry> LoadMapIndex();
 // World w's image from the image file into the buffers; false leaves both untouched.

@@ -82,23 +82,17 @@ void HudModule::InstallWindows() {
     AddRootKey(kHudModuleTabKey, &HudModuleTabKey);
     // The target frame's draw step after the world, and the wheel's first takers (the chat log, the
     // macro pages, the radar) ahead of the windows.
-    AddHook(
-        "root target frame and wheel",
-        [] {
-            RootBoxUI& root = RootBoxUI::GetInstance();
-            CriticalSectionLock hold(root.GetLock());
-            RootBoxUI::Hooks hooks = root.GetHooks();
+    AddHookFields(
+        "root target frame and wheel", []() -> CriticalSectionWrapper& { return RootBoxUI::GetInstance().GetLock(); },
+        [] { return RootBoxUI::GetInstance().GetHooks(); },
+        [](RootBoxUI::Hooks hooks) { RootBoxUI::GetInstance().SetHooks(std::move(hooks)); },
+        [](RootBoxUI::Hooks& hooks) {
             hooks.drawTargetFrame = [] { DrawTargetFrameStep(); };
             hooks.hudWheel = &RouteHudWheel;
-            root.SetHooks(std::move(hooks));
         },
-        [] {
-            RootBoxUI& root = RootBoxUI::GetInstance();
-            CriticalSectionLock hold(root.GetLock());
-            RootBoxUI::Hooks hooks = root.GetHooks();
+        [](RootBoxUI::Hooks& hooks) {
             hooks.drawTargetFrame = nullptr;
             hooks.hudWheel = nullptr;
-            root.SetHooks(std::move(hooks));
         });
     // Escape goes to the main bar ahead of the windows.
     AddRootHook(RootBoxUI::Hook::kEscapeFallback, [] { return V3_MainBarDlg::GetInstance().OnEscape(); });

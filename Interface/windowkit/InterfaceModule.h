@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Locks.h"
 #include "input/HotKeyList.h"
 #include "ui/RootBoxUI.h"
 
@@ -147,6 +148,22 @@ protected:
         AddHook(
             name, [get, set, fill] { ChangeHookFields(get, set, fill); },
             [get, set, clear] { ChangeHookFields(get, set, clear); });
+    }
+    // The same for a struct that other threads change under a lock of its owner (the UI root's
+    // hooks under the UI lock): `lock` gives that lock, held from the read to the write back, so
+    // that no change of another field comes between them and is lost.
+    template <typename Lock, typename Get, typename Set, typename Fill, typename Clear>
+    void AddHookFields(const char* name, Lock lock, Get get, Set set, Fill fill, Clear clear) {
+        AddHook(
+            name,
+            [lock, get, set, fill] {
+                CriticalSectionLock hold(lock());
+                ChangeHookFields(get, set, fill);
+            },
+            [lock, get, set, clear] {
+                CriticalSectionLock hold(lock());
+                ChangeHookFields(get, set, clear);
+            });
     }
 
 private:

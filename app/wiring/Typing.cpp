@@ -37,17 +37,16 @@ bool TypingIsControlChar(char c) {
 // One character on its way to the interface, past the filter and the typing gates. A key down's
 // control character skips the front-end screens, which took the key down itself. The root applies
 // the gates of walking mode and Enter-to-chat mode itself (an open prompt takes typing even while
-// the chat typing is off); a character no window took goes to the chat's typing line (the root's
-// chat input) only past them.
+// the chat typing is off); a character no window took goes to the chat's typing line (the window
+// events' chat input) only past them.
 void RouteTypedChar(char c, bool fromKeyDown) {
     if (!g_typingCharFilter.Pass()) return;
     if (!fromKeyDown) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load());
     if (!TypingInGame()) return;
-    RootBoxUI& root = RootBoxUI::GetInstance();
-    if (root.OnChar(c)) return;
+    if (RootBoxUI::GetInstance().OnChar(c)) return;
     const CharacterOptions& options = CharacterOptions::Instance();
     if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) return;
-    if (const auto chatInput = root.GetHooks().chatInput) chatInput(c);
+    if (const auto chatInput = GetWindowEventHooks().chatInput) chatInput(c);
 }
 
 // In game: Ctrl+Enter switches the walking keys and does nothing more; any other key goes to the

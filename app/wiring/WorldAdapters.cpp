@@ -59,7 +59,7 @@ protected:
     // options' chat line when they have one.
     static void ChatLine(const WorldEntryOptions& o, const std::string& text, uint32_t colour) {
         if (o.chatLine)
-            o.chatLine("", MixedText{{text, false}}, colour, true);
+            o.chatLine(text, colour);
         else
             Notices::PostInColour(text, colour, true, false);
     }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/Clock.h"
-#include "display/TextFont.h"
 #include "game/EnterWorld.h"
 #include "game/ObjectMessages.h"
 #include "game/Placement.h"
@@ -21,9 +20,9 @@
 namespace startup {
 
 struct WorldEntryOptions {
-    // A line for the chat log (sender, its pieces, colour 0x00BBGGRR, on-screen copy). Default:
-    // the chat history window.
-    std::function<void(const std::string&, const MixedText&, uint32_t, bool)> chatLine;
+    // A line of the program for the chat log, with its copy over the game view (text, colour
+    // 0x00BBGGRR). Default: the chat history window.
+    std::function<void(const std::string&, uint32_t)> chatLine;
     // Ends the program without logout (the close marker of the program's own closes).
     std::function<void()> closeWithoutLogout;
     // Area music for the new place after a placement (default: the game music follows the

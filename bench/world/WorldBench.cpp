@@ -31,7 +31,7 @@ void Setup() {
         hooks.send = [](const VRKPacket&) {};
         SetGameFlowHooks(hooks);
         startup::WorldEntryOptions o;
-        o.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
+        o.chatLine = [](const std::string&, uint32_t) {};
         o.areaMusic = [] {};
         o.closeWithoutLogout = [] {};
         o.text = [](int) { return std::string("text"); };

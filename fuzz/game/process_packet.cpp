@@ -30,7 +30,7 @@ bool SetUpPacketProcessing() {
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
     startup::WorldEntryOptions world;
-    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
+    world.chatLine = [](const std::string&, uint32_t) {};
     world.areaMusic = [] {};
     world.closeWithoutLogout = [] {};
     world.text = [](int id) { return std::to_string(id); };

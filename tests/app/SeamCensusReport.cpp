@@ -131,6 +131,7 @@ void ReportHooks() {
     {
         const auto h = GetWindowEventHooks();
         CENSUS_HOOK(WindowEventHooks, askExit);
+        CENSUS_HOOK(WindowEventHooks, chatInput);
         CENSUS_HOOK(WindowEventHooks, paste);
         CENSUS_HOOK(WindowEventHooks, windowModeChanged);
     }
@@ -273,7 +274,6 @@ void ReportHooks() {
     }
     {
         const auto h = RootBoxUI::GetInstance().GetHooks();
-        CENSUS_HOOK(RootBoxUI::Hooks, chatInput);
         CENSUS_HOOK(RootBoxUI::Hooks, drawItemOverlay);
         CENSUS_HOOK(RootBoxUI::Hooks, drawTargetFrame);
         CENSUS_HOOK(RootBoxUI::Hooks, escapeFallback);

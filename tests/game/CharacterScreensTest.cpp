@@ -693,6 +693,38 @@ TEST_F(CharacterScreensDrawing, EveryScreenDrawsItsPanelsButtonsAndHighlights) {
     EXPECT_EQ(At(q.x + 284, q.y + 135 + 48), Pack(uint8_t(IndexOf(S::QuestionN))));
 }
 
+// On the list the enter arrow is lit exactly where a click enters the game: inside the enter area,
+// both of its edges included, and nowhere past them.
+TEST_F(CharacterScreensDrawing, TheEnterArrowIsLitExactlyWhereAClickEnters) {
+    WriteSprites(true);
+    Start(kScreenCharacterList, true);
+    const FrontEndGeometry g = screens->Geometry();
+    const ScreenPanel list = PanelOf(kScreenCharacterList, g);
+    const int left = list.x + 418, top = list.y + 326, right = left + 77, bottom = top + 17;
+    struct Case {
+        const char* where;
+        int x, y;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"the middle", left + 40, top + 8, true},         {"the top left corner", left, top, true},
+        {"the bottom right corner", right, bottom, true}, {"left of it", left - 1, top + 8, false},
+        {"above it", left + 40, top - 1, false},          {"right of it", right + 1, top + 8, false},
+        {"below it", left + 40, bottom + 1, false},
+    };
+    for (const Case& c : cases) {
+        h.mouse = {c.x, c.y, 0};
+        screens->Pass();
+        ASSERT_EQ(screens->Machine().State(), kScreenCharacterList) << c.where;
+        screens->DrawFrame();
+        EXPECT_EQ(At(list.x + 503, list.y + 352), Pack(uint8_t(IndexOf(c.enters ? S::NextH : S::NextN)))) << c.where;
+        const FrontEndInput click = HitTest(ScreenElements(kScreenCharacterList, g, screens->Machine().FirstRow(),
+                                                           AccountCharacters::Instance().Count()),
+                                            c.x, c.y);
+        EXPECT_EQ(click.click == C::EnterArea, c.enters) << c.where;
+    }
+}
+
 TEST_F(CharacterScreensDrawing, PageTextClimbingOutOfTheBoxIsCutAtItsBorder) {
     WriteSprites(true);
     Start(kScreenMessagePage, true);

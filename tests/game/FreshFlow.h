@@ -31,7 +31,7 @@ inline void StartFromAFreshFlow() { GetGameFlow().Reset(); }
 // lines (a bad placement, the auto-walk), icons or music.
 inline startup::WorldEntryOptions QuietWorldEntry() {
     startup::WorldEntryOptions world;
-    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
+    world.chatLine = [](const std::string&, uint32_t) {};
     world.areaMusic = [] {};
     world.closeWithoutLogout = [] {};
     world.text = [](int id) { return "T" + std::to_string(id); };

@@ -122,9 +122,8 @@ protected:
         SetEnterWorldHooks(ew);
 
         startup::WorldEntryOptions options;
-        options.chatLine = [this](const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) {
-            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) +
-                           (onScreen ? "|screen" : ""));
+        options.chatLine = [this](const std::string& text, uint32_t colour) {
+            chat.push_back(text + "|" + std::to_string(colour));
         };
         options.areaMusic = [this] { ++musicUpdates; };
         options.closeWithoutLogout = [this] { ++closes; };
@@ -224,7 +223,7 @@ TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
     Teleport(3073, 5, 0);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(clock.NowMs64() - before, 2500u);
-    EXPECT_EQ(chat.back(), "|T98|255|screen");
+    EXPECT_EQ(chat.back(), "T98|255");
     EXPECT_EQ(GetPlayer().x.load(), 130) << "a refused teleport moves nothing";
 
     // The world messages: a speaker in view, a missile each way, status and value.
@@ -1016,6 +1015,26 @@ TEST_F(EnterWorldWiring, RandomStartPhasesComeFromTheProgramsGenerator) {
     EXPECT_EQ(phases(4242, 2300), expected(4242)) << "the same seed, the same phases";
     EXPECT_EQ(phases(77, 2400), expected(77));
     EXPECT_NE(expected(4242), expected(77));
+}
+
+// Without a chat line of its own the wiring's lines (a refused teleport's) go to the chat log, with
+// no sender, and over the game view.
+TEST_F(EnterWorldWiring, WithoutAChatLineOfItsOwnTheWiringsLinesGoToTheChatLogAndOnScreen) {
+    startup::UnwireWorldEntry();
+    startup::WorldEntryOptions options;
+    options.areaMusic = [this] { ++musicUpdates; };
+    options.closeWithoutLogout = [this] { ++closes; };
+    options.text = [](int id) { return "T" + std::to_string(id); };
+    options.clock = &clock;
+    startup::WireWorldEntry(options);
+    Enter(120, 340, 0);
+    TakeChatLog();
+    const int copies = ChatScreenCopies().GetCount();
+    Teleport(3073, 5, 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(TakeChatLog(), std::vector<std::string>{"|T98|255"});
+    EXPECT_EQ(ChatScreenCopies().GetCount(), copies + 1);
+    EXPECT_TRUE(chat.empty());
 }
 
 // Start-up installs the families' hooks before it wires the world entry: the wiring adds the

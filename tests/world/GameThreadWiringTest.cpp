@@ -49,9 +49,8 @@ protected:
         clock.Set(500000);
         startup::WorldEntryOptions options;
         options.registerHandlers = false;
-        options.chatLine = [this](const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) {
-            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) +
-                           (onScreen ? "|screen" : ""));
+        options.chatLine = [this](const std::string& text, uint32_t colour) {
+            chat.push_back(text + "|" + std::to_string(colour));
         };
         options.text = [](int id) { return "T" + std::to_string(id); };
         options.clock = &clock;
@@ -279,16 +278,16 @@ TEST_F(GameThreadWiring, KeyStepsFollowTheWalkingKeysOptionsTheTypingAndNumLock)
     }
 }
 
-// Insert turns the keyboard's auto-walk on and off, each time with its line in the chat log:
-// no sender, white, also over the game view. While it is on a direction pressed once goes on.
+// Insert turns the keyboard's auto-walk on and off, each time with its white line in the chat log
+// (and over the game view). While it is on a direction pressed once goes on.
 TEST_F(GameThreadWiring, InsertTogglesTheAutoWalkWithItsChatLine) {
     DrawFrame();
     Press(walk::kKeyInsert);
-    EXPECT_EQ(chat, std::vector<std::string>{"|T842|16777215|screen"});
+    EXPECT_EQ(chat, std::vector<std::string>{"T842|16777215"});
     EXPECT_EQ(Press(kRight), std::vector<uint16_t>{213});
     EXPECT_EQ(Press(kS), std::vector<uint16_t>{213}) << "released, the right arrow stays held";
     Press(walk::kKeyInsert);
-    EXPECT_EQ(chat, (std::vector<std::string>{"|T842|16777215|screen", "|T843|16777215|screen"}));
+    EXPECT_EQ(chat, (std::vector<std::string>{"T842|16777215", "T843|16777215"}));
     EXPECT_EQ(Press(kS), std::vector<uint16_t>{}) << "off: nothing is held any more";
 }
 

@@ -19,6 +19,7 @@
 #include "tests/Interface/ChatTestSupport.h"
 #include "world/TalkBox.h"
 #include "world/VRKObject.h"
+#include "world/LockOrder.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -394,6 +395,66 @@ TEST_F(WorldChatMessagesTest, TheFirstObjectOfTheFacingTypeSpeaksFacingDown) {
     EXPECT_EQ(objects.Find(kSpeaker)->m_actions.Peek()->direction, 2);
     ASSERT_NE(objects.Find(kOther)->m_actions.Peek(), nullptr);
     EXPECT_EQ(objects.Find(kOther)->m_actions.Peek()->direction, 8);
+}
+
+// Another thread's change of the objects, made at the end of one of the line's holds of the
+// Objects lock (the outermost ones of this thread, counted from 1): the speaker is replaced the way
+// the object messages replace one, removed and added again under its id as another type.
+thread_local int t_objectsDepth = 0, t_objectsReleases = 0, t_replaceAt = 0;
+void ReplaceTheSpeakerAtARelease(WorldLockId lock, bool taken) {
+    if (lock != WorldLockId::Objects) return;
+    if (taken) {
+        ++t_objectsDepth;
+        return;
+    }
+    if (--t_objectsDepth != 0 || ++t_objectsReleases != t_replaceAt) return;
+    VisualObjectList& objects = VisualObjectList::Instance();
+    objects.RemoveObject(kSpeaker);
+    ObjectSpawn s;
+    s.id = kSpeaker;
+    s.type = 20001;
+    s.x = 102;
+    s.y = 200;
+    if (objects.AddObject(s)) objects.Find(kSpeaker)->m_kind = 0;  // no monster
+}
+
+// A change of the objects that comes while a line is handled lands before the whole line or after
+// it: the line is said by one object with the facing that object calls for (the new one, of no
+// facing type, turns to the line's facing; the one of the facing type turns down), whichever hold
+// of the Objects lock the change follows.
+TEST_F(WorldChatMessagesTest, AChangeOfTheObjectsMeanwhileLandsBeforeOrAfterTheWholeLine) {
+    for (const bool showMonsters : {true, false})
+        for (int at = 1; at <= 3; ++at) {
+            SCOPED_TRACE(testing::Message()
+                         << "replaced at the end of hold " << at << (showMonsters ? "" : ", monsters hidden"));
+            CharacterOptions::Instance().SetShowMonsterMessages(showMonsters ? 1 : 0);
+            {
+                ObjectsHold held(objects);
+                objects.RemoveObject(kSpeaker);
+            }
+            Add(kSpeaker, chatmsg::kFacingSpeakerType, 102, 200);
+            {
+                ObjectsHold held(objects);
+                objects.Find(kSpeaker)->m_kind = 0;
+            }
+            t_objectsDepth = t_objectsReleases = 0;
+            t_replaceAt = at;
+            SetWorldLockObserver(&ReplaceTheSpeakerAtARelease);
+            VRKPacket p = ChatPacket(kSpeaker, "Bob", "hi", 0, 0, 0, 0, 8);
+            HandleChatLine(p);
+            SetWorldLockObserver(nullptr);
+            EXPECT_EQ(TakeLog(), (std::vector<Logged>{{"Bob", "{Bob}\":\" hi", chatmsg::kWorldLineColour}}));
+            ObjectsHold held(objects);
+            VRKObject* speaker = objects.Find(kSpeaker);
+            ASSERT_NE(speaker, nullptr);
+            const bool facingType = speaker->m_type == chatmsg::kFacingSpeakerType;
+            if (const ObjectAction* turn = speaker->m_actions.Peek()) {
+                EXPECT_EQ(turn->kind, ObjectAction::Turn);
+                EXPECT_EQ(turn->direction, facingType ? 2 : 8) << (facingType ? "the first one" : "the new one");
+            } else {
+                EXPECT_FALSE(facingType) << "the first one said nothing";
+            }
+        }
 }
 
 // ---- Private messages ----

@@ -3,11 +3,15 @@
 // refused without reading or writing past a buffer, and where the files are found.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "Interface/gm/GmListFiles.h"
 #include "core/BinaryFile.h"
@@ -246,6 +250,52 @@ TEST_F(GmFilePlaces, TheFirstPlaceThatOpensIsReadAndNoneGivesNothing) {
     // A refused file in the first place is not passed over for the next one.
     Write("server", gmfiles::kPatternFile, gmfiles::BuildPatterns({Pattern("a")}, 1001));
     EXPECT_TRUE(gmfiles::LoadPatterns().empty());
+}
+
+// How many times each file of `folder` was opened while `work` ran (the kernel's own count of
+// the opens, queued as they happen; the closes are watched too, else two opens in a row would be
+// queued as one).
+std::map<std::string, int> OpensDuring(const std::filesystem::path& folder, const std::function<void()>& work) {
+    std::map<std::string, int> opens;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    if (watch < 0) return opens;
+    EXPECT_GE(::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    work();
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((event->mask & IN_OPEN) && event->len > 0) ++opens[event->name];
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    return opens;
+}
+
+// Each file is read through the open that found it, never opened again by its name: a file put at
+// the name between the finding and the reading cannot be read in place of the one found.
+TEST_F(GmFilePlaces, EachFileIsReadThroughTheOpenThatFoundIt) {
+    WriteMaps("server", {{2, 40}});
+    Write("server", gmfiles::kPatternFile, gmfiles::BuildPatterns({Pattern("server")}, 1));
+    const std::vector<GmMapIndexEntry> index = gmfiles::LoadMapIndex();
+    ASSERT_EQ(index.size(), 1u);
+    std::vector<uint8_t> pixels(gmfiles::kPixelBytes, 1), palette(gmfiles::kPaletteBytes, 1);
+    struct Case {
+        const char* file;
+        std::function<bool()> load;
+    };
+    const Case cases[] = {
+        {gmfiles::kMapIndexFile, [] { return gmfiles::LoadMapIndex().size() == 1; }},
+        {gmfiles::kPatternFile, [] { return gmfiles::LoadPatterns().size() == 1; }},
+        {gmfiles::kMapImageFile, [&] { return gmfiles::LoadWorldImage(index, 2, pixels.data(), palette.data()); }},
+    };
+    for (const Case& c : cases) {
+        const std::map<std::string, int> opens =
+            OpensDuring(dir_ / "server", [&c] { EXPECT_TRUE(c.load()) << c.file << " read"; });
+        EXPECT_EQ(opens, (std::map<std::string, int>{{c.file, 1}})) << c.file;
+    }
+    EXPECT_EQ(pixels[0], 40);
 }
 
 TEST_F(GmFilePlaces, AWorldsImageComesFromTheServerFolderBeforeTheGameFilesOne) {

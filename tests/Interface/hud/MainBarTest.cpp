@@ -1031,15 +1031,15 @@ TEST_F(TypingKeysTest, CtrlEnterTogglesTheWalkingKeysAndIsNoChatEnter) {
     socket.SetHooks(saved);
 }
 
-// A character no window takes goes on to the chat's typing line (the root's chat input, which the
-// chat family fills), in Enter-to-chat mode only while the chat typing is on.
+// A character no window takes goes on to the chat's typing line (the window events' chat input,
+// which the chat family fills), in Enter-to-chat mode only while the chat typing is on.
 TEST_F(TypingKeysTest, ACharacterNoWindowTookGoesToTheChatInputPastTheTypingGate) {
-    RootBoxUI& root = RootBoxUI::GetInstance();
-    EXPECT_TRUE(root.GetHooks().chatInput) << "the chat family's";
+    const WindowEventHooks saved = GetWindowEventHooks();
+    EXPECT_TRUE(saved.chatInput) << "the chat family's";
     std::string reached;
-    RootBoxUI::Hooks hooks = root.GetHooks();
+    WindowEventHooks hooks = saved;
     hooks.chatInput = [&reached](char c) { reached += c; };
-    root.SetHooks(hooks);
+    SetWindowEventHooks(hooks);
     bar().Hide();
     struct Case {
         const char* mode;
@@ -1060,6 +1060,7 @@ TEST_F(TypingKeysTest, ACharacterNoWindowTookGoesToTheChatInputPastTheTypingGate
         EXPECT_EQ(reached, c.reaches) << c.mode;
     }
     EXPECT_TRUE(caught.Take().empty());
+    SetWindowEventHooks(saved);
 }
 
 // A platform that also types the character of Backspace, Enter, Tab or Escape delivers it once:

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Interface/windowkit/InterfaceModule.h"
@@ -163,6 +165,84 @@ TEST(InterfaceModuleTest, AMissingRegistrationPointRegistersNothingOfItsKind) {
     EXPECT_EQ(module.RootWindows().size(), 1u);
     module.Uninstall();
     EXPECT_TRUE(r.Empty());
+}
+
+// Hooks an area hands out whole under a lock of its own, as the UI root does its hooks: one field
+// is the family's, the other another thread's.
+struct LockedHooks {
+    std::function<int()> family;
+    std::function<int()> other;
+};
+CriticalSectionWrapper& LockedHooksLock() {
+    static CriticalSectionWrapper lock;
+    return lock;
+}
+LockedHooks g_lockedHooks;
+
+// Whether a thread other than the caller finds the lock taken.
+bool TakenForOthers(CriticalSectionWrapper& lock) {
+    return std::async(std::launch::async,
+                      [&lock] {
+                          if (!lock.TryEnter()) return true;
+                          lock.Leave();
+                          return false;
+                      })
+        .get();
+}
+
+// A family filling its field of the locked hooks. At its first read another thread sets its own
+// field under the same lock.
+class LockedFieldsModule final : public InterfaceModule {
+public:
+    const char* Name() const override { return "locked"; }
+    std::vector<std::string> steps;  // each read and write, and whether the lock was held for it
+    std::thread other;
+    bool otherStarted = false;
+
+protected:
+    void InstallHooks() override {
+        AddHookFields(
+            "locked fields", []() -> CriticalSectionWrapper& { return LockedHooksLock(); },
+            [this] {
+                steps.push_back(TakenForOthers(LockedHooksLock()) ? "read, held" : "read");
+                if (!otherStarted) {
+                    otherStarted = true;
+                    other = std::thread([] {
+                        CriticalSectionLock hold(LockedHooksLock());
+                        g_lockedHooks.other = [] { return 2; };
+                    });
+                }
+                return g_lockedHooks;
+            },
+            [this](LockedHooks hooks) {
+                steps.push_back(TakenForOthers(LockedHooksLock()) ? "write, held" : "write");
+                g_lockedHooks = std::move(hooks);
+            },
+            [](LockedHooks& hooks) { hooks.family = [] { return 1; }; },
+            [](LockedHooks& hooks) { hooks.family = nullptr; });
+    }
+};
+
+// The locked form holds the owner's lock from the read of the struct to its write back, when the
+// family fills its field and when it takes it back: a change another thread makes under that lock
+// meanwhile waits for the write back and is kept, and the other fields stay as they stand.
+TEST(InterfaceModuleTest, TheLockedFormOfAHooksFieldsKeepsAnotherThreadsChangeMadeMeanwhile) {
+    g_lockedHooks = {};
+    LockedFieldsModule module;
+    ModuleServices services;
+    services.hook = [](const std::function<void()>& change) { change(); };
+    module.Install(InterfaceModule::Step::kHooks, services);
+    ASSERT_TRUE(module.other.joinable());
+    module.other.join();
+    ASSERT_TRUE(g_lockedHooks.family);
+    EXPECT_EQ(g_lockedHooks.family(), 1);
+    ASSERT_TRUE(g_lockedHooks.other) << "the other thread's change, made while the family filled its field";
+    EXPECT_EQ(g_lockedHooks.other(), 2);
+    module.Uninstall();
+    EXPECT_FALSE(g_lockedHooks.family);
+    EXPECT_TRUE(g_lockedHooks.other) << "another's field stays at uninstall";
+    EXPECT_EQ(module.steps, (std::vector<std::string>{"read, held", "write, held", "read, held", "write, held"}));
+    g_lockedHooks = {};
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Interface/windowkit/InterfaceModule.h"
 #include "app/wiring/Wiring.h"
+#include "core/WindowEvents.h"
 #include "game/RenderFrame.h"
 #include "ui/RootBoxUI.h"
 #include "world/DrawPasses.h"
@@ -321,7 +322,7 @@ TEST_F(ProgramSessionStepsTest, EachFamilyFillsTheLowerHooksItsWindowsAnswerAndT
         {"chat", "the frame's chat log", [] { return bool(GetWindowRenderHooks().chatLogVisible); }},
         {"chat", "the frame's choice list", [] { return bool(GetWindowRenderHooks().comboVisible); }},
         {"chat", "the NPCs' talk boxes", [] { return dynamic_cast<NpcDialogBox*>(MakeTalkBox().get()) != nullptr; }},
-        {"chat", "the root's chat input", [] { return bool(RootBoxUI::GetInstance().GetHooks().chatInput); }},
+        {"chat", "the window events' chat input", [] { return bool(GetWindowEventHooks().chatInput); }},
         {"social", "the objects' party members", [] { return GetObjectServiceHooks().isPartyMember != nullptr; }},
         {"hud", "the frame's main bar",
          [] {
