@@ -33,11 +33,7 @@ constexpr uint32_t kHudModuleTabKey = 9;
 // Tab, while the old radar is on: the large map hides when shown, else is placed and shown.
 bool HudModuleTabKey() {
     if (!CharacterOptions::Instance().GetRadarOld()) return false;
-    V3_Discovery& map = V3_Discovery::GetInstance();
-    if (map.IsVisible())
-        map.Hide();
-    else
-        map.Toggle(0);
+    V3_Discovery::GetInstance().Toggle();
     return true;
 }
 

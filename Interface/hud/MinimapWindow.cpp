@@ -2,18 +2,17 @@
 
 #include "core/Global.h"
 #include "core/StringUtils.h"
-#include "ui/RootBoxUI.h"
 #include "world/VRKPlayer.h"
 
-MinimapWindow::MinimapWindow(Settings settings)
-    : settings_(settings),
+MinimapWindow::MinimapWindow(Settings settings, WindowLayout::Pos place)
+    : LayoutWindow(0, 0, place),
+      settings_(settings),
       dragArea_(&dragEvent_, "", 0),
       pin_(&pinEvent_, "", 0),
       alpha_(&alphaEvent_, "", 0),
       fog_(&fogEvent_, "", 0),
       editor_(this, {settings.confirmNew, settings.confirmRemove, settings.label}) {
-    dragEvent_.press = [this](int x, int y) { BeginMove({x, y}); };
-    dragEvent_.click = [this] { EndMove(); };
+    SetDragArea(dragArea_);
     pinEvent_.click = [this] { TogglePin(); };
     alphaEvent_.click = [this] { ToggleAlpha(); };
     fogEvent_.click = [this] { ToggleFog(); };
@@ -64,6 +63,8 @@ void MinimapWindow::Show(bool bringToFront, bool playSound) {
 
 void MinimapWindow::SetMapSize(int32_t width, int32_t height) {
     view_.SetSize(width, height);
+    width_ = width;
+    height_ = height;
     placement_.SetSize(width, height);
 }
 
@@ -95,10 +96,7 @@ void MinimapWindow::MoveTo(int32_t x, int32_t y) {
 
 void MinimapWindow::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint at = placement_.Following();
-        MoveTo(at.x, at.y);
-    }
+    FollowDrag();
     RefreshMap();
     GameUi::Draw(params);
 }
@@ -125,14 +123,6 @@ void MinimapWindow::RefreshMap() {
         posText_.SetText(FormatString("%d,%d,%d", int(px), int(py), int(world)), hud::kPlainText,
                          Global::GetInstance().GetViewWidth(), 0, false, hud::kFontKind, false);
     composing_ = false;
-}
-
-void MinimapWindow::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragArea_); }
-
-void MinimapWindow::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    StorePosition(placement_.X(), placement_.Y());
 }
 
 void MinimapWindow::TogglePin() {

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
 #include "Interface/hud/MapView.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 
-class MinimapWindow : public BoxUi {
+class MinimapWindow : public LayoutWindow {
 public:
     using ActionEvent = minimap::ActionEvent;
 
@@ -27,9 +28,7 @@ public:
     void OnConfirmResult(bool yes, int mode) override;
 
     // The window and its controls with the top-left corner at (x, y); the stored place stays.
-    void MoveTo(int32_t x, int32_t y);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
+    void MoveTo(int32_t x, int32_t y) override;
     void TogglePin();
     void ToggleFog();
     void ToggleAlpha();
@@ -42,10 +41,7 @@ public:
     virtual void SetMaskedDrawing(bool on);
     virtual void ApplySize() = 0;
 
-    int32_t Width() const { return view_.Width(); }
-    int32_t Height() const { return view_.Height(); }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     bool IsPinned() const { return placement_.Pinned() != 0; }
     const minimap::MapView& View() const { return view_; }
     const minimap::BookmarkEditor& Editor() const { return editor_; }
@@ -67,14 +63,14 @@ protected:
         int confirmNew, confirmRemove, label;  // prompt modes of the bookmark editor
         bool onlyWhenMoved;                    // the large map composes after moves only
     };
-    explicit MinimapWindow(Settings settings);
+    // `place` is the window's entry in the layout, where a move ends stored.
+    MinimapWindow(Settings settings, WindowLayout::Pos place);
 
     // The window's own options.
     virtual bool PositionShown() const = 0;
     virtual bool PlayerMarkerShown() const = 0;
     virtual bool IsPinnedInLayout() const = 0;
     virtual void StorePinned(bool pinned) = 0;
-    virtual void StorePosition(int32_t x, int32_t y) = 0;
     virtual void StoreFog(bool on) = 0;
     virtual void StoreAlpha(bool on) = 0;
     // The radar's object squares (none for the large map).
@@ -90,7 +86,7 @@ protected:
     // The windows are built before the game's sprites are ready: at the first opening the
     // pictures are loaded again (the fog stamp, never drawn, included).
     void LoadPicturesOnce();
-    // Buffers for W x H and the placement's size.
+    // Buffers for W x H, the window's and the placement's size.
     void SetMapSize(int32_t width, int32_t height);
     // The compass letters, the plate, the stamp and the three top buttons with their sprites.
     void BuildCommonControls();
@@ -98,14 +94,13 @@ protected:
                           const char* checked);
 
     Settings settings_;
-    ActionEvent dragEvent_, pinEvent_, alphaEvent_, fogEvent_;
+    ActionEvent pinEvent_, alphaEvent_, fogEvent_;
     ButtonUi dragArea_;
     GraphUI north_, south_, west_, east_, posSprite_, fogStamp_;
     ButtonUi pin_, alpha_, fog_;
     StaticTextUI posText_;
     minimap::MapView view_;
     minimap::BookmarkEditor editor_;
-    hud::HudPlacement placement_{0, 0};
     bool sizeChange_ = false;
     bool composing_ = false;
     bool picturesLoaded_ = false;

@@ -1,7 +1,6 @@
 #include "Interface/hud/V3_Discovery.h"
 
 #include "core/CharacterOptions.h"
-#include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 
@@ -9,7 +8,7 @@ namespace {
 CharacterOptions& DiscoveryOptions() { return CharacterOptions::Instance(); }
 }  // namespace
 
-V3_Discovery::V3_Discovery() : MinimapWindow({6101, 6102, 6103, true}) {
+V3_Discovery::V3_Discovery() : MinimapWindow({6101, 6102, 6103, true}, WindowLayout::kDiscovery) {
     background_.SetSprites("Radar_High_Bg", true, "Radar_High_Mask");
     map_.SetSprites("Radar_High_Map", true, "Radar_High_Map_Mask");
     BuildCommonControls();
@@ -17,7 +16,7 @@ V3_Discovery::V3_Discovery() : MinimapWindow({6101, 6102, 6103, true}) {
                                                         &posSprite_, &pin_, &dragArea_, &alpha_, &fog_, &posText_})
         AddChild(child);
     placement_.SetPinned(WindowLayout::Instance().IsDiscoveryPinned());
-    RootBoxUI::GetInstance().AddChild(this);
+    Attach();
     ApplyOptions();
     ApplySize();
 }
@@ -38,32 +37,14 @@ bool V3_Discovery::PositionShown() const { return DiscoveryOptions().GetDiscover
 bool V3_Discovery::PlayerMarkerShown() const { return DiscoveryOptions().GetYourDiscoveryPosition(); }
 bool V3_Discovery::IsPinnedInLayout() const { return WindowLayout::Instance().IsDiscoveryPinned(); }
 void V3_Discovery::StorePinned(bool pinned) { WindowLayout::Instance().SetDiscoveryPinned(pinned); }
-void V3_Discovery::StorePosition(int32_t x, int32_t y) { WindowLayout::Instance().SetDiscoveryPos(x, y); }
 void V3_Discovery::StoreFog(bool on) { DiscoveryOptions().SetDiscoveryDiscovered(on); }
 void V3_Discovery::StoreAlpha(bool on) { DiscoveryOptions().SetDiscoveryAlpha(on); }
-
-void V3_Discovery::PlaceStored() {
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetDiscoveryX(kWidth), layout.GetDiscoveryY());
-    MoveTo(placement_.X(), placement_.Y());
-}
-
-int V3_Discovery::Toggle(int) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return 0;
-    }
-    PlaceStored();
-    Show(true, true);
-    return 0;
-}
 
 void V3_Discovery::ApplySize() {
     background_.Unhide(false);
     map_.Unhide(false);
     SetMapSize(kWidth, kHeight);
-    PlaceStored();
+    PlaceFromLayout();
 }
 
 void V3_Discovery::ApplyOptions() {

@@ -14,8 +14,6 @@ public:
     ~V3_Discovery() override;
 
     void Hide() override { BoxUi::Hide(); }
-    // Hides the window when shown, else places it at its stored place (unclamped) and shows it.
-    int Toggle(int unused = 0);
     void ApplySize() override;
     void ApplyOptions();
     // The options window's rows (whether the window is shown or not).
@@ -28,7 +26,6 @@ protected:
     bool PlayerMarkerShown() const override;
     bool IsPinnedInLayout() const override;
     void StorePinned(bool pinned) override;
-    void StorePosition(int32_t x, int32_t y) override;
     void StoreFog(bool on) override;
     void StoreAlpha(bool on) override;
     std::vector<GameUi*> Pictures() override;
@@ -36,7 +33,6 @@ protected:
 
 private:
     V3_Discovery();
-    void PlaceStored();
 
     GraphUI background_, map_;
 };

@@ -151,16 +151,19 @@ void V3_EffectStatusDlg::EffectDisplay::Draw(const DrawParams* params) {
 
 // ---- the window ----
 
+// The placement keeps the anchor (the first slot's corner), so that one slot stays inside the view.
 V3_EffectStatusDlg::V3_EffectStatusDlg()
-    : moveButton_(&dragEvent_, "", 0),
+    : LayoutWindow(kSlotWidth, kSlotHeight, WindowLayout::kStatus),
+      moveButton_(&dragEvent_, "", 0),
       sizeV_(&sizeVEvent_, "", 0),
       sizeH_(&sizeHEvent_, "", 0),
       scrollUp_(&scrollUpEvent_, "", 0),
       scrollDown_(&scrollDownEvent_, "", 0),
       pinOn_(&pinEvent_, "", 0),
       pinOff_(&pinEvent_, "", 0) {
-    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&scrollUpEvent_, &scrollDownEvent_, &dragEvent_,
-                                                                &sizeVEvent_, &sizeHEvent_, &pinEvent_})
+    SetDragArea(moveButton_);
+    for (EventVisitor* e : std::initializer_list<EventVisitor*>{&scrollUpEvent_, &scrollDownEvent_, &sizeVEvent_,
+                                                                &sizeHEvent_, &pinEvent_})
         EventVisitor::SetOwner(e, this);
     placement_.Store(EffectStatusLayout().GetStatusX(), EffectStatusLayout().GetStatusY());
     slotCount_ = EffectStatusLayout().GetEffectSize();
@@ -182,7 +185,7 @@ V3_EffectStatusDlg::V3_EffectStatusDlg()
     for (GameUi* b :
          std::initializer_list<GameUi*>{&moveButton_, &sizeV_, &sizeH_, &scrollUp_, &scrollDown_, &pinOn_, &pinOff_})
         AddChild(b);
-    RootBoxUI::GetInstance().AddChild(this);
+    Attach();
 }
 
 V3_EffectStatusDlg::~V3_EffectStatusDlg() = default;
@@ -442,10 +445,7 @@ void V3_EffectStatusDlg::Draw(const DrawParams* params) {
         return;
     }
     UpdateTimers();
-    if (placement_.IsMoving()) {
-        const UIPoint a = placement_.Following();
-        MoveTo(a.x, a.y);
-    }
+    FollowDrag();
     if (resizing_) {
         const UIPoint pointer = hud::PointerPosition();
         const int32_t d = (Horizontal() ? pointer.x : pointer.y) - resizePress_;
@@ -515,7 +515,7 @@ void V3_EffectStatusDlg::TogglePin() {
 }
 
 void V3_EffectStatusDlg::BeginMove(UIPoint p) {
-    if (!resizing_) placement_.Begin(p, &moveButton_);
+    if (!resizing_) LayoutWindow::BeginMove(p);
 }
 
 void V3_EffectStatusDlg::BeginResize(UIPoint p) {
@@ -529,12 +529,6 @@ void V3_EffectStatusDlg::BeginResize(UIPoint p) {
     WindowLayout::SetWindowMoving(true);
 }
 
-void V3_EffectStatusDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    EffectStatusLayout().SetStatusPos(placement_.X(), placement_.Y());
-}
-
 void V3_EffectStatusDlg::EndResize() {
     if (!resizing_) return;
     MoveTo(placement_.X(), placement_.Y());
@@ -544,6 +538,5 @@ void V3_EffectStatusDlg::EndResize() {
     RootBoxUI::GetInstance().SetMouseCapture(nullptr);
 }
 
-void V3_EffectStatusDlg::DragEvent::LeftClicked() { V3_EffectStatusDlg::GetInstance().EndMove(); }
 void V3_EffectStatusDlg::SizeVEvent::LeftClicked() { V3_EffectStatusDlg::GetInstance().EndResize(); }
 void V3_EffectStatusDlg::SizeHEvent::LeftClicked() { V3_EffectStatusDlg::GetInstance().EndResize(); }

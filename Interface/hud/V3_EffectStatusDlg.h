@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
 #include "core/Clock.h"
 #include "ui/ButtonUi.h"
 
@@ -24,7 +25,7 @@ struct EffectItemSource {
     std::function<bool(uint16_t itemType, bool withLine, uint32_t& itemId, std::string& line)> useFirstOfType;
 };
 
-class V3_EffectStatusDlg : public BoxUi {
+class V3_EffectStatusDlg : public LayoutWindow {
 public:
     static constexpr int kSlots = 30;
     static constexpr int32_t kSlotWidth = 44, kSlotHeight = 42, kLead = 24;
@@ -67,7 +68,6 @@ public:
         void LeftClicked() override;           \
         void LeftPressed(int, int) override {} \
     };
-    MORVANE_EFFECT_EVENT(DragEvent)
     MORVANE_EFFECT_EVENT(SizeVEvent)
     MORVANE_EFFECT_EVENT(SizeHEvent)
 #undef MORVANE_EFFECT_EVENT
@@ -97,7 +97,7 @@ public:
     void Hide() override;
     void Draw(const DrawParams* params) override;
     // Lays the window out with its anchor at (x, y); stores nothing.
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     void ApplySettings(bool applyButtons);
 
     // The dispatcher's setters; each takes the UI lock.
@@ -110,8 +110,8 @@ public:
     bool LeftButtonUp(UIPoint p) override;
     bool RightButtonUp(UIPoint p) override;
 
-    void BeginMove(UIPoint p);
-    void EndMove();
+    // No move starts while the slot count is being changed.
+    void BeginMove(UIPoint p) override;
     void BeginResize(UIPoint p);
     void EndResize();
     // Expired effects go, and the shown slots' tooltips are written again.
@@ -130,7 +130,6 @@ public:
     int GetScrollPosition() const { return scrollPosition_; }
     bool IsScrollEnabled() const { return scrollEnabled_; }
     bool IsPinned() const { return placement_.Pinned() != 0; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     bool IsResizing() const { return resizing_; }
     UIPoint Anchor() const { return {placement_.X(), placement_.Y()}; }
     ButtonUi& MoveButton() { return moveButton_; }
@@ -152,15 +151,12 @@ private:
 
     ScrollUpEvent scrollUpEvent_;
     ScrollDownEvent scrollDownEvent_;
-    DragEvent dragEvent_;
     SizeVEvent sizeVEvent_;
     SizeHEvent sizeHEvent_;
     PinEvent pinEvent_;
     ButtonUi moveButton_, sizeV_, sizeH_;
     // The chosen slot count, and the count the last layout showed (fewer where the screen ends).
     int scrollRange_ = 0, scrollPosition_ = 0, slotCount_ = kSlots, shownSlots_ = kSlots;
-    // The anchor (the first slot's corner), kept so that one slot stays inside the view, and the pin.
-    hud::HudPlacement placement_{kSlotWidth, kSlotHeight};
     int32_t resizePress_ = 0, resizeStartCount_ = 0;
     bool resizing_ = false, scrollEnabled_ = false;
     ButtonUi scrollUp_, scrollDown_, pinOn_, pinOff_;

@@ -11,7 +11,6 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/TextLabel.h"
-#include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -79,8 +78,13 @@ std::string ArrowHelp(int direction) {
 
 }  // namespace
 
-V3_GroupOSDlg::V3_GroupOSDlg() : drag_(&dragEvent_, "", 0), pinOn_(&pinEvent_, "", 0), pinOff_(&pinEvent_, "", 0) {
-    EventVisitor::SetOwner(&dragEvent_, this);
+// The placement keeps the first row's corner, so that one row stays inside the view.
+V3_GroupOSDlg::V3_GroupOSDlg()
+    : LayoutWindow(kRowWidth, kRowHeight, WindowLayout::kGroup),
+      drag_(&partyDrag_, "", 0),
+      pinOn_(&pinEvent_, "", 0),
+      pinOff_(&pinEvent_, "", 0) {
+    SetDragArea(drag_);
     EventVisitor::SetOwner(&pinEvent_, this);
     for (int r = 0; r < kRows; ++r) {
         ButtonUi& up = ups_[size_t(r)];
@@ -122,7 +126,7 @@ V3_GroupOSDlg::V3_GroupOSDlg() : drag_(&dragEvent_, "", 0), pinOn_(&pinEvent_, "
     AddChild(&pinOff_);
     placement_.SetPinned(GroupOSLayout().IsGroupPinned());
     ShowPinState();
-    RootBoxUI::GetInstance().AddChild(this);
+    Attach();
 }
 
 V3_GroupOSDlg::~V3_GroupOSDlg() = default;
@@ -163,9 +167,7 @@ int V3_GroupOSDlg::Open() {
 void V3_GroupOSDlg::ShowAtSavedPosition() {
     CriticalSectionLock hold(InterfaceUiLock());
     // Its first row inside the view (the window grows with the party).
-    const UIPoint at = PlaceInView(GroupOSLayout().GetGroupX(), GroupOSLayout().GetGroupY(), kRowWidth, kRowHeight);
-    placement_.Store(at.x, at.y);
-    MoveTo(at.x, at.y);
+    PlaceFromLayout();
     Show(true, true);
 }
 
@@ -239,7 +241,7 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
 }
 
 void V3_GroupOSDlg::Draw(const DrawParams* params) {
-    if (nextRefresh_ < GroupOSNow() || placement_.IsMoving()) {
+    if (nextRefresh_ < GroupOSNow() || IsMoving()) {
         if (!IsVisible()) return;
         if (!CharacterOptions::Instance().GetGroupMembers()) {
             Hide();
@@ -277,18 +279,6 @@ bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
     return false;
 }
 
-void V3_GroupOSDlg::BeginMove(UIPoint p) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    placement_.Begin(p, &drag_);
-}
-
-void V3_GroupOSDlg::EndMove() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    GroupOSLayout().SetGroupPos(placement_.X(), placement_.Y());
-}
-
 void V3_GroupOSDlg::TogglePin() {
     CriticalSectionLock hold(InterfaceUiLock());
     const bool pinned = placement_.TogglePin();
@@ -297,15 +287,12 @@ void V3_GroupOSDlg::TogglePin() {
     MoveTo(placement_.X(), placement_.Y());
 }
 
-void V3_GroupOSDlg::DragEvent::LeftClicked() { V3_GroupOSDlg::GetInstance().EndMove(); }
-
-void V3_GroupOSDlg::DragEvent::LeftPressed(int x, int y) {
-    V3_GroupOSDlg& display = V3_GroupOSDlg::GetInstance();
-    if (display.PinOffButton().GetRect().Contains({x, y})) return;
-    display.BeginMove({x, y});
+void V3_GroupOSDlg::PartyDrag::LeftPressed(int x, int y) {
+    if (static_cast<V3_GroupOSDlg&>(window_).PinOffButton().GetRect().Contains({x, y})) return;
+    DragEvent::LeftPressed(x, y);
 }
 
-bool V3_GroupOSDlg::DragEvent::CanDrag(GameUi*) { return !V3_SpellDlg::GetInstance().IsDragSource(); }
+bool V3_GroupOSDlg::PartyDrag::CanDrag(GameUi*) { return !V3_SpellDlg::GetInstance().IsDragSource(); }
 
 void V3_GroupOSDlg::PinEvent::LeftClicked() { V3_GroupOSDlg::GetInstance().TogglePin(); }
 

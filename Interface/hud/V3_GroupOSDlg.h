@@ -9,22 +9,17 @@
 #include <functional>
 
 #include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
 #include "core/Clock.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 
-class V3_GroupOSDlg : public BoxUi {
+class V3_GroupOSDlg : public LayoutWindow {
 public:
     static constexpr int kRows = 8;
     static constexpr int32_t kRowWidth = 136, kRowHeight = 46, kPinStrip = 20;
     static constexpr uint64_t kRefreshMs = 100;
 
-    class DragEvent final : public EventVisitor {
-    public:
-        void LeftClicked() override;
-        void LeftPressed(int x, int y) override;
-        bool CanDrag(GameUi* element) override;
-    };
     class PinEvent final : public EventVisitor {
     public:
         void LeftClicked() override;
@@ -53,16 +48,13 @@ public:
     void Hide() override;
     void Draw(const DrawParams* params) override;
     // The display's rectangle, drag area and pin buttons for the top-left (x, y); stores nothing.
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     void ClearMemberTexts();
     // The member of the row drawn (by the last rebuild) under the point, rows at the stored place.
     bool MemberAtPoint(UIPoint p, uint32_t& id);
-    void BeginMove(UIPoint p);
-    void EndMove();
     void TogglePin();
 
     bool IsPinned() const { return placement_.Pinned() != 0; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     size_t RowCount() const { return rowCount_; }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
     StaticTextUI& RowName(int r) { return names_[size_t(r)]; }
@@ -83,6 +75,15 @@ private:
     void Rebuild(int32_t x, int32_t y);
     void ShowPinState();
 
+    // The kit's drag event, which a press on the pin button does not start and which the drag
+    // area keeps while a spell is dragged from the book.
+    class PartyDrag final : public DragEvent {
+    public:
+        using DragEvent::DragEvent;
+        void LeftPressed(int x, int y) override;
+        bool CanDrag(GameUi* element) override;
+    };
+
     std::array<GraphUI, kRows> backgrounds_;
     std::array<StaticTextUI, kRows> captions_, names_, percentages_;
     // The arrows are built with the null event and given theirs afterwards.
@@ -96,12 +97,10 @@ private:
     size_t rowCount_ = 0;
     // The member of each row laid out by the last rebuild: what the hit test answers from.
     std::array<uint32_t, kRows> rowIds_{};
-    // The first row's corner, kept so that one row stays inside the view, and the pin.
-    hud::HudPlacement placement_{kRowWidth, kRowHeight};
     ButtonUi drag_;
     GraphUI background_, lifeBar_, manaBar_;
     ButtonUi pinOn_, pinOff_;
-    DragEvent dragEvent_;
+    PartyDrag partyDrag_{*this};
     PinEvent pinEvent_;
     std::array<CheckUpEvent, kRows> upEvents_;
     std::array<CheckDownEvent, kRows> downEvents_;

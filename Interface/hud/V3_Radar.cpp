@@ -7,7 +7,6 @@
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
-#include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 
@@ -36,7 +35,7 @@ void V3_Radar::SetReloadStep(std::function<void()> reload) {
 }
 
 V3_Radar::V3_Radar()
-    : MinimapWindow({6001, 6002, 6003, false}),
+    : MinimapWindow({6001, 6002, 6003, false}, WindowLayout::kRadar),
       resize_(&resizeEvent_, "", 0),
       objects_(&objectsEvent_, "", 0),
       npcs_(&npcsEvent_, "", 0),
@@ -86,7 +85,7 @@ V3_Radar::V3_Radar()
              &objects_,        &npcs_,           &monsters_,       &players_, &range_,    &refresh_, &posText_})
         AddChild(child);
     placement_.SetPinned(WindowLayout::Instance().IsRadarPinned());
-    RootBoxUI::GetInstance().AddChild(this);
+    Attach();
     size_ = RadarOptions().GetRadarSize();
     ApplyOptions(true);
     ApplySize();
@@ -112,7 +111,6 @@ bool V3_Radar::PositionShown() const { return RadarOptions().GetRadarPosition();
 bool V3_Radar::PlayerMarkerShown() const { return RadarOptions().GetYourRadarPosition(); }
 bool V3_Radar::IsPinnedInLayout() const { return WindowLayout::Instance().IsRadarPinned(); }
 void V3_Radar::StorePinned(bool pinned) { WindowLayout::Instance().SetRadarPinned(pinned); }
-void V3_Radar::StorePosition(int32_t x, int32_t y) { WindowLayout::Instance().SetRadarPos(x, y); }
 void V3_Radar::StoreFog(bool on) { RadarOptions().SetRadarDiscovered(on); }
 void V3_Radar::StoreAlpha(bool on) { RadarOptions().SetRadarAlpha(on); }
 

@@ -47,7 +47,6 @@ protected:
     bool PlayerMarkerShown() const override;
     bool IsPinnedInLayout() const override;
     void StorePinned(bool pinned) override;
-    void StorePosition(int32_t x, int32_t y) override;
     void StoreFog(bool on) override;
     void StoreAlpha(bool on) override;
     const std::vector<minimap::ObjectSquare>* GatherSquares() override;

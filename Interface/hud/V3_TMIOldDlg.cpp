@@ -9,7 +9,6 @@
 #include "core/LocalizedTextTable.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
-#include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
@@ -41,7 +40,8 @@ void V3_TMIOldDlg::SetPathResolver(PathResolver resolver) {
 }
 
 V3_TMIOldDlg::V3_TMIOldDlg()
-    : cells_(new uint16_t[tmimap::kCells * tmimap::kCells]()),
+    : LayoutWindow(kWidth, kHeight, WindowLayout::kRadarOld),
+      cells_(new uint16_t[tmimap::kCells * tmimap::kCells]()),
       picture_(new tmimap::WorldPicture()),
       dragArea_(&dragEvent_, "", 0),
       npcs_(&npcsEvent_, "", 0),
@@ -49,8 +49,7 @@ V3_TMIOldDlg::V3_TMIOldDlg()
       players_(&playersEvent_, "", 0),
       monsters_(&monstersEvent_, "", 0),
       range_(&rangeEvent_, "", 0) {
-    dragEvent_.press = [this](int x, int y) { BeginMove({x, y}); };
-    dragEvent_.click = [this] { EndMove(); };
+    SetDragArea(dragArea_);
     npcsEvent_.click = [this] { ToggleNpcs(true); };
     objectsEvent_.click = [this] { ToggleObjects(true); };
     playersEvent_.click = [this] { TogglePlayers(true); };
@@ -80,7 +79,7 @@ V3_TMIOldDlg::V3_TMIOldDlg()
     for (GameUi* child : std::initializer_list<GameUi*>{&map_, &background_, &posText_, &npcs_, &objects_, &players_,
                                                         &monsters_, &range_, &dragArea_})
         AddChild(child);
-    RootBoxUI::GetInstance().AddChild(this);
+    Attach();
     RefreshFilterButtons(true);
 }
 
@@ -107,9 +106,7 @@ void V3_TMIOldDlg::MoveTo(int32_t x, int32_t y) {
 
 int V3_TMIOldDlg::Open() {
     CriticalSectionLock hold(InterfaceUiLock());
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetRadarOldX(), layout.GetRadarOldY());
-    MoveTo(placement_.X(), placement_.Y());
+    PlaceFromLayout();
     ShowAtSavedPosition();
     return 0;
 }
@@ -123,9 +120,7 @@ void V3_TMIOldDlg::ShowAtSavedPosition() {
             picture->Unhide(false);
         }
     }
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.StoreInView(layout.GetRadarOldX(), layout.GetRadarOldY());
-    MoveTo(placement_.X(), placement_.Y());
+    PlaceFromLayout();
     Show(true, true);
 }
 
@@ -135,10 +130,7 @@ void V3_TMIOldDlg::Draw(const DrawParams* params) {
         Hide();
         return;
     }
-    if (placement_.IsMoving()) {
-        const UIPoint at = placement_.Following();
-        MoveTo(at.x, at.y);
-    }
+    FollowDrag();
     RefreshMap();
     GameUi::Draw(params);
     if (TMIOldOptions().GetYourRadarPosition()) marker_.Draw(params);
@@ -206,11 +198,3 @@ void V3_TMIOldDlg::ToggleObjects(bool rebuild) { ToggleFilter(minimap::Filter::k
 void V3_TMIOldDlg::TogglePlayers(bool rebuild) { ToggleFilter(minimap::Filter::kPlayers, rebuild); }
 void V3_TMIOldDlg::ToggleMonsters(bool rebuild) { ToggleFilter(minimap::Filter::kMonsters, rebuild); }
 void V3_TMIOldDlg::ToggleAttackRange(bool rebuild) { ToggleFilter(minimap::Filter::kAttackRange, rebuild); }
-
-void V3_TMIOldDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragArea_); }
-
-void V3_TMIOldDlg::EndMove() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetRadarOldPos(placement_.X(), placement_.Y());
-}

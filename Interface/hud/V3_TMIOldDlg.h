@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
 #include "Interface/hud/TmiMap.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 
-class V3_TMIOldDlg : public BoxUi {
+class V3_TMIOldDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 148, kHeight = 152;
 
@@ -28,7 +29,7 @@ public:
     // The stored place from the layout, then ShowAtSavedPosition. Returns 0.
     int Open();
     void ShowAtSavedPosition();
-    void MoveTo(int32_t x, int32_t y);
+    void MoveTo(int32_t x, int32_t y) override;
     void RefreshMap();
     void ToggleNpcs(bool rebuildOptions);
     void ToggleObjects(bool rebuildOptions);
@@ -36,8 +37,6 @@ public:
     void ToggleMonsters(bool rebuildOptions);
     void ToggleAttackRange(bool rebuildOptions);
     void RefreshFilterButtons(bool rebuildOptions);
-    void BeginMove(UIPoint pressed);
-    void EndMove();
     // Reads the world's picture when the world differs from the one held (a world outside 0..7
     // is world 0); a failed read leaves the picture black until the world changes.
     void LoadWorldImage(int world);
@@ -53,7 +52,6 @@ public:
     const uint16_t* Cells() const { return cells_.get(); }
     const tmimap::WorldPicture& Picture() const { return *picture_; }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
-    bool IsMoving() const { return placement_.IsMoving(); }
     GraphUI& MapControl() { return map_; }
     GraphUI& PlayerMarker() { return marker_; }
     ButtonUi& DragArea() { return dragArea_; }
@@ -68,7 +66,6 @@ private:
     V3_TMIOldDlg();
     void ToggleFilter(minimap::Filter f, bool rebuildOptions);
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     int32_t loadedWorld_ = -1;
     bool loading_ = false;
     bool picturesLoaded_ = false;
@@ -76,7 +73,7 @@ private:
     std::unique_ptr<uint16_t[]> cells_;
     std::unique_ptr<tmimap::WorldPicture> picture_;
     std::vector<minimap::ObjectSquare> squares_;
-    ActionEvent dragEvent_, npcsEvent_, objectsEvent_, playersEvent_, monstersEvent_, rangeEvent_;
+    ActionEvent npcsEvent_, objectsEvent_, playersEvent_, monstersEvent_, rangeEvent_;
     ButtonUi dragArea_;
     GraphUI background_, map_, marker_;
     StaticTextUI posText_;

@@ -50,7 +50,7 @@ void LayoutWindow::StorePlace(int32_t x, int32_t y) {
 void LayoutWindow::PlaceFromLayout() {
     if (place_ != WindowLayout::kPosCount) {
         WindowLayout& layout = WindowLayout::Instance();
-        placement_.StoreInView(layout.GetX(place_), layout.GetY(place_));
+        placement_.StoreInView(layout.GetX(place_, width_), layout.GetY(place_));
     }
     MoveTo(placement_.X(), placement_.Y());
 }

@@ -69,8 +69,8 @@ protected:
     // The first step of a draw: while a move runs, the window laid out where the pointer is.
     // Answers where the window is drawn this frame (HudPlacement::Origin).
     UIPoint FollowDrag();
-    // Stores the corner in the view (BoxUi::PlaceInView) read from the layout entry, and lays the
-    // window out there.
+    // Stores the corner in the view (BoxUi::PlaceInView) read from the layout entry (whose default
+    // may follow the window's width, as the maps' do), and lays the window out there.
     void PlaceFromLayout();
     // Where a move ends: the layout entry by default.
     virtual void StorePlace(int32_t x, int32_t y);
