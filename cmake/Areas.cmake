@@ -3,6 +3,9 @@
 # (which build libraries of their own). Headers are included as "<area>/<Header>.h" from the
 # repository root.
 set(MORVANE_AREAS "" CACHE INTERNAL "")
+# The test files' own optimisation in an optimised build (see morvane_area_tests).
+set(MORVANE_TEST_FILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+
 function(morvane_area name)
   cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -41,9 +44,11 @@ function(morvane_area_tests area)
   add_executable(test_${area} ${srcs})
   target_link_libraries(test_${area} PRIVATE ${area} ${MORVANE_AREAS} test_paths GTest::gmock GTest::gtest_main)
   # The code under test is the areas' libraries, built as the build type says. The test files
-  # themselves (GoogleTest's macros expand to a great deal of code) compile at -O1 in an optimised
-  # build: half the time of -O2, the largest single cost of building the tests from scratch.
-  target_compile_options(test_${area} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # themselves (GoogleTest's macros expand to a great deal of code) compile without optimisation:
+  # a third less processor time than -O1 (and a half less than -O2), where building the tests
+  # from scratch is the largest single cost of a test run, and they spend their time in the
+  # libraries' code.
+  target_compile_options(test_${area} PRIVATE ${MORVANE_TEST_FILE_OPTIONS})
   morvane_reuse_pch(test_${area} tests)
   morvane_unity(test_${area} ${area})
   # ctest registers one test per suite of the program when it starts (cmake/TestSuites.cmake),
@@ -83,7 +88,7 @@ function(morvane_tsan_test name area filter)
       list(SORT T_SOURCES)
       add_executable(${program} ${T_SOURCES})
       target_link_libraries(${program} PRIVATE ${area} ${MORVANE_AREAS} test_paths GTest::gmock GTest::gtest_main)
-      target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+      target_compile_options(${program} PRIVATE ${MORVANE_TEST_FILE_OPTIONS})
       morvane_reuse_pch(${program} tests)
       morvane_unity(${program} ${area})
     else()

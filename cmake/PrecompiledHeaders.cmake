@@ -41,7 +41,7 @@ function(morvane_reuse_pch target kind)
     elseif(kind STREQUAL "tests")
       add_executable(${holder} ${PROJECT_SOURCE_DIR}/cmake/empty_main.cpp)
       target_link_libraries(${holder} PRIVATE GTest::gtest)
-      target_compile_options(${holder} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+      target_compile_options(${holder} PRIVATE ${MORVANE_TEST_FILE_OPTIONS})
       target_precompile_headers(${holder} PRIVATE ${MORVANE_PCH_STD_HEADERS} <filesystem> <fstream> <set>
                                 <gtest/gtest.h>)
     else()
