@@ -49,12 +49,7 @@ LoadingThread g_resourceLoader("resource-load");
 std::atomic<int> g_loadingDots{0};
 
 pt::HFONT MakeFont(const char* face, int32_t height, int32_t width, int32_t weight) {
-    pt::LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = weight;
-    lf.lfQuality = pt::ANTIALIASED_QUALITY;
-    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
+    const pt::LOGFONTA lf = pt::AntialiasedLogFont(face, height, width, weight);
     return pt::PortableCreateFontIndirect(&lf);
 }
 

@@ -182,14 +182,9 @@ struct CharacterScreens::Painter {
 
     void MakeFonts() {
         for (int i = 0; i < kFontCount; ++i) {
-            pt::LOGFONTA lf{};
-            lf.lfHeight = kFonts[i].height;
-            lf.lfWidth = kFonts[i].width;
-            lf.lfWeight = kFonts[i].weight;
-            lf.lfQuality = pt::ANTIALIASED_QUALITY;
-            std::strncpy(lf.lfFaceName, kFonts[i].face, sizeof lf.lfFaceName - 1);
             fonts[size_t(i)] = std::make_unique<TextFont>();
-            fonts[size_t(i)]->SetLogFont(lf);
+            fonts[size_t(i)]->SetLogFont(
+                pt::AntialiasedLogFont(kFonts[i].face, kFonts[i].height, kFonts[i].width, kFonts[i].weight));
             fonts[size_t(i)]->CreateFontHandle();
         }
     }

@@ -80,6 +80,20 @@ LOGFONTA MakeLogfont(int32_t height, int32_t weight, const char* face) {
     return lf;
 }
 
+}  // namespace
+
+LOGFONTA AntialiasedLogFont(const char* face, int32_t height, int32_t width, int32_t weight) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfWeight = weight;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
+    return lf;
+}
+
+namespace {
+
 void EnsureStockFonts() {
     TextState& t = T();
     if (t.stockSystem) return;

@@ -81,6 +81,9 @@ void ResetPortableTextSwitch();
 int PortableAddFontResourceEx(const char* file, uint32_t flags, void* reserved);
 BOOL PortableRemoveFontResourceEx(const char* file, uint32_t flags, void* reserved);
 HFONT PortableCreateFontIndirect(const LOGFONTA* logfont);
+// The record of an anti-aliased face of the given size and weight, every other field zero: the
+// game's own fonts (the windows', the loading screens', the character screens').
+LOGFONTA AntialiasedLogFont(const char* face, int32_t height, int32_t width, int32_t weight);
 BOOL PortableDeleteObject(HGDIOBJ object);
 HGDIOBJ PortableSelectObject(HDC dc, HGDIOBJ object);
 COLORREF PortableSetTextColor(HDC dc, COLORREF colour);

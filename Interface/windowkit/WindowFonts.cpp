@@ -1,7 +1,5 @@
 #include "Interface/windowkit/WindowFonts.h"
 
-#include <cstring>
-
 #include "display/TextFont.h"
 #include "platform/PortableText.h"
 
@@ -21,16 +19,6 @@ Fonts& TheFonts() {
     return *fonts;
 }
 
-pt::LOGFONTA LogFont(const char* face, int32_t height, int32_t width, int32_t weight) {
-    pt::LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = weight;
-    lf.lfQuality = pt::ANTIALIASED_QUALITY;
-    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
-    return lf;
-}
-
 }  // namespace
 
 const InterfaceFonts& WindowFonts() { return TheFonts().pointers; }
@@ -43,9 +31,11 @@ void MakeWindowFonts() {
         TextFont& font;
         pt::LOGFONTA face;
     } fonts[] = {
-        {f.stats, LogFont("Verdana", 14, 6, 400)},           {f.messageLong, LogFont("Verdana", 15, 6, 400)},
-        {f.small, LogFont("Verdana", 13, 5, 400)},           {f.crafting, LogFont("Verdana", 13, 6, 400)},
-        {f.levelUp, LogFont("QYX BrackwellV2", 24, 9, 600)},
+        {f.stats, pt::AntialiasedLogFont("Verdana", 14, 6, 400)},
+        {f.messageLong, pt::AntialiasedLogFont("Verdana", 15, 6, 400)},
+        {f.small, pt::AntialiasedLogFont("Verdana", 13, 5, 400)},
+        {f.crafting, pt::AntialiasedLogFont("Verdana", 13, 6, 400)},
+        {f.levelUp, pt::AntialiasedLogFont("QYX BrackwellV2", 24, 9, 600)},
     };
     for (const auto& font : fonts) {
         font.font.SetLogFont(font.face);

@@ -1,7 +1,6 @@
 // Wiring of the in-game frame's interface: the overlay fonts and sprites the render thread loads
 // with the window fonts (Interface/windowkit/WindowFonts.h), the level-up notice's drawer, and the
 // frame's hooks into the UI tree and the notices.
-#include <cstring>
 
 #include "Interface/windowkit/LevelUpNotice.h"
 #include "Interface/windowkit/Notices.h"
@@ -35,16 +34,6 @@ RenderAssets& Assets() {
     return *assets;
 }
 
-pt::LOGFONTA LogFont(const char* face, int32_t height, int32_t width, int32_t weight) {
-    pt::LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = weight;
-    lf.lfQuality = pt::ANTIALIASED_QUALITY;
-    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
-    return lf;
-}
-
 }  // namespace
 
 void LoadRenderAssets() {
@@ -52,10 +41,10 @@ void LoadRenderAssets() {
     if (a.loaded) return;
     a.loaded = true;
     MakeWindowFonts();
-    a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
+    a.message.SetLogFont(pt::AntialiasedLogFont("Verdana", 17, 5, 600));
     a.message.CreateFontHandle();
     SetLevelUpNoticeDrawer(&DrawLevelUpNotice);
-    const pt::LOGFONTA banner = LogFont("QYX BrackwellV2", 33, 10, 600);
+    const pt::LOGFONTA banner = pt::AntialiasedLogFont("QYX BrackwellV2", 33, 10, 600);
     a.banner = pt::PortableCreateFontIndirect(&banner);
     a.diskAccess.LoadFromDatabase(render::kDiskAccessSprite, 0, 1);
     a.mapLoading.LoadFromDatabase(render::kMapLoadingSprite, 0, 1);
