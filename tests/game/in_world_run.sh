@@ -11,8 +11,10 @@
 #                  exit code 0;
 #   walking-keys   enters the world; Insert's auto-walk goes on walking after the arrow is let go,
 #                  until Insert again; keypad 8 walks while NumLock is off, not while it is on;
-#   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 45: longer than the test server's idle limit of 30 s) without being
-#                  disconnected, then is closed there: the test server stops within 5 seconds.
+#   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 20: longer than
+#                  the test server's idle limit, 12 s in this mode, and four times the client's
+#                  3 s keep-alive) without being disconnected, then is closed there: the test
+#                  server stops within 5 seconds.
 # In every mode no crash report may be written.
 #
 #   in_world_run.sh MORVANE TESTSERVER HANDOFF [MODE [CLOSE_REQUEST_TOOL]]
@@ -24,7 +26,7 @@ HANDOFF_TOOL=$3
 MODE=${4:-world}
 CLOSE_REQUEST=${5:--}
 IN_WORLD_SECONDS=${IN_WORLD_SECONDS:-12}
-CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-45}
+CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-20}
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_in_world.XXXXXX")
 SERVER_PID=""
@@ -87,7 +89,9 @@ cp "$MORVANE" "$ROOT/install/morvane"
 # while the walking keys are tried: its trade window holds the keyboard's steps back).
 TOUR=1
 [ "$MODE" = walking-keys ] && TOUR=0
-"$TESTSERVER" --port 0 --idle-limit 30 --time-limit 240 --tour "$TOUR" >"$ROOT/server.out" 2>"$ROOT/server.err" &
+IDLE_LIMIT=30
+[ "$MODE" = character-list ] && IDLE_LIMIT=12
+"$TESTSERVER" --port 0 --idle-limit "$IDLE_LIMIT" --time-limit 240 --tour "$TOUR" >"$ROOT/server.out" 2>"$ROOT/server.err" &
 SERVER_PID=$!
 wait_for 10 grep -q "listening on 127.0.0.1:" "$ROOT/server.out" || fail "the test server did not start"
 PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/server.out")
