@@ -27,17 +27,19 @@ set(MORVANE_UNITY_TARGETS world core sprites launcher game ui platform SoundEngi
                           interface_options interface_gm
                           demo_data testserver_script sprite_writer soundgen_synth)
 set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
-# The number of batches (buckets) of each target, about one for eight files; a target not named has
-# one. The fuzz targets' set is "fuzz". Change a number only when a target's batches have grown far
-# beyond eight files: every file of the target may move.
+# The number of batches (buckets) of each target, about one for fifteen files: every batch parses
+# the headers again (two test batches compiled as one took a fifth less processor time than apart),
+# while more batches only spread a build over more processors. A target not named has one. The
+# fuzz targets' set is "fuzz". Change a number only when a target's batches have grown far beyond
+# that: every file of the target may move.
 set(MORVANE_UNITY_BUCKETS
-    interface_chat 2 interface_social 3 interface_items 2 interface_chests 2 interface_character 3 interface_hud 3
-    world 5 core 4 sprites 3 launcher 3 game 3 ui 3 platform 2 SoundEngine 2 display 2
-    input 2 catalogue 3 interface_windowkit 2 demo_data 5 testserver_script 3 soundgen_synth 1
-    test_Interface 9 test_game 6 test_core 4 test_Network 4 test_world 3 test_catalogue 3
-    test_launcher 3 test_sprites 3 test_platform 2 test_ui 2 test_display 2 test_SoundEngine 2
-    bench_Interface 3 bench_catalogue 2
-    fuzz 10)
+    interface_chat 1 interface_social 2 interface_items 1 interface_chests 1 interface_character 2 interface_hud 2
+    world 3 core 2 sprites 2 launcher 2 game 2 ui 2 platform 1 SoundEngine 1 display 1
+    input 1 catalogue 2 interface_windowkit 1 demo_data 3 testserver_script 2 soundgen_synth 1
+    test_Interface 5 test_game 3 test_core 2 test_Network 2 test_world 2 test_catalogue 2
+    test_launcher 2 test_sprites 2 test_platform 1 test_ui 1 test_display 1 test_SoundEngine 1
+    bench_Interface 2 bench_catalogue 1
+    fuzz 6)
 
 # The whole-target check (target unity_whole_check, which scripts/test builds in the normal
 # build): every unity-built target's files, and the fuzz targets' files, included all in one unit
