@@ -32,6 +32,9 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("charwin_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         WindowLayout::Instance().UseFile([this] { return (dir_ / "gui.ini").string(); });
+        // Each test starts from its own (empty) layout file, not from places a run before left in
+        // memory or in the suite's user folder.
+        WindowLayout::Instance().Load();
         CharacterOptions& o = CharacterOptions::Instance();
         for (size_t i = 0; i < CharacterOptions::kCount; ++i) saved_.push_back(o.Get(CharacterOptions::Id(i)));
         o.ResetToDefaults();
