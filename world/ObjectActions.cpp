@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Network/Comm.h"
-#include "Network/VRKPacket.h"
 #include "core/TickTimer.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/RandomGenerator.h"
@@ -79,11 +77,6 @@ void VisualObjectList::MoveObject(const MoveArgs& m) {
     if (found != objects_.end()) {
         VRKObject& o = *found->second;
         o.m_status = m.flags;
-        if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) {
-            VRKPacket request;
-            request.Put16(68).Put32(o.m_id).Put16(o.m_mapX).Put16(o.m_mapY);
-            Comm::Get().SendPacket(request);
-        }
         if (m.x != o.m_mapX || m.y != o.m_mapY) {
             o.m_actions.Push(action.release());
             o.m_idleTicks = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ProcessState.h"
+#include "tests/Interface/RecordingComm.h"
 #include "tests/world/ObjectServicesFake.h"
 #include "world/NTime.h"
 #include "world/PickGrids.h"
@@ -105,6 +106,32 @@ TEST_F(ObjectEntry, VariantFormIsStoredLowerAndAsksForTheAppearance) {
     ASSERT_EQ(svc.sent.size(), 1u);
     const std::vector<uint8_t> request68 = {0x00, 0x44, 0x01, 0x02, 0x03, 0x04, 0x00, 97, 0x00, 104};
     EXPECT_EQ(svc.sent[0], request68);
+}
+
+// A position message for a listed character whose appearance has not arrived asks for it once,
+// whether it moves the character or finds it already there.
+TEST_F(ObjectEntry, APositionMessageAsksForAMissingAppearanceOnce) {
+    RecordingComm comm;  // the connection itself too: no request may go around the list's services
+    ASSERT_TRUE(comm.connected);
+    const auto appearanceRequests = [&] {
+        size_t n = comm.Count(68);
+        for (const std::vector<uint8_t>& r : svc.sent) n += r.size() >= 2 && r[0] == 0 && r[1] == 68;
+        return n;
+    };
+    for (const int32_t step : {0, 1, 3}) {
+        SCOPED_TRACE(step);
+        const uint32_t id = 200 + static_cast<uint32_t>(step);
+        ASSERT_TRUE(list.AddObject(Spawn(id, 10012)));
+        svc.sent.clear();
+        const size_t before = comm.Count(68);
+        list.MoveObject(Spawn(id, 10012, step, 0), true);
+        EXPECT_EQ(appearanceRequests() - before, 1u);
+    }
+    ASSERT_TRUE(list.AddObject(Spawn(210, 20001)));
+    svc.sent.clear();
+    const size_t before = comm.Count(68);
+    list.MoveObject(Spawn(210, 20001, 2, 0), true);
+    EXPECT_EQ(appearanceRequests() - before, 0u) << "a unit has no appearance to ask for";
 }
 
 TEST_F(ObjectEntry, DyingFormsAndSkinsFollowTheTables) {
