@@ -46,11 +46,13 @@ void ParseMapIdList(const uint8_t* data, size_t size, std::vector<uint8_t>& seen
 bool ReadMapIdList(const std::string& path, std::vector<uint8_t>& seen, std::vector<int32_t>& ids) {
     std::FILE* f = path.empty() ? nullptr : OpenGameFileStream(path);
     if (!f) return false;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    // A list names each graphic id once: no true list is longer than one entry per id. What a longer
+    // file holds past that is left unread, whatever its size.
+    std::vector<uint8_t> bytes(size_t(maplayers::kMapIdListBytes));
+    size_t got = 0, n = 0;
+    while (got < bytes.size() && (n = std::fread(bytes.data() + got, 1, bytes.size() - got, f)) > 0) got += n;
     std::fclose(f);
+    bytes.resize(got);
     ParseMapIdList(bytes.data(), bytes.size(), seen, ids);
     return true;
 }

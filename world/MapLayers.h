@@ -27,6 +27,8 @@ uint16_t LayerThreshold(int layer);
 
 // The highest world-graphic id plus one: larger ids in a graphic list are skipped.
 constexpr int32_t kGraphicIdLimit = 16384;
+// The most a map id list file is read of: one two-byte entry for each id below the limit.
+constexpr int32_t kMapIdListBytes = 2 * kGraphicIdLimit;
 
 }  // namespace maplayers
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +91,30 @@ TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
     EXPECT_EQ(ids, (std::vector<int32_t>{3125, 5, 16383, 6})) << "16384 skipped, repeats and the odd byte dropped";
     EXPECT_FALSE(ReadMapIdList("/nonexistent/Map.ID1", seen, ids));
     EXPECT_EQ(ids.size(), 4u);
+}
+
+// A list file is read only as far as a list of every id could reach: a file grown past that, even
+// to a size no memory holds, costs one list's worth of reading.
+TEST(MapIdLists, AFileIsReadNoFurtherThanOneEntryForEveryId) {
+    std::string folder = (fs::temp_directory_path() / "morvane-map-id-size-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string repeated = folder + "/Map.ID1", huge = folder + "/Map.ID2";
+    std::vector<uint16_t> entries(size_t(maplayers::kGraphicIdLimit), 1);
+    entries.push_back(7);  // past one entry for every id
+    mapwriter::WriteBytes(repeated, mapwriter::BuildMapIdList(entries));
+    {
+        std::FILE* f = std::fopen(huge.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        fs::resize_file(huge, uintmax_t(64) << 30);  // sparse: 64 GiB of id 0
+    }
+    std::vector<uint8_t> seen;
+    std::vector<int32_t> ids;
+    EXPECT_TRUE(ReadMapIdList(repeated, seen, ids));
+    EXPECT_EQ(ids, std::vector<int32_t>{1});
+    EXPECT_TRUE(ReadMapIdList(huge, seen, ids));
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 0}));
+    fs::remove_all(folder);
 }
 
 // A world of 3072 x 3072 cells whose layers say where each cell lies: ground (x / 16) + 1 and
