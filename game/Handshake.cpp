@@ -151,12 +151,10 @@ Handshake::Outcome Handshake::HandleMessage(VRKPacket& message, int phase) {
             break;
         case 2:
             if (id == 66) {
-                const int16_t n = message.GetSigned16();
-                std::string raw;
-                if (n > 0) {
-                    raw.resize(static_cast<size_t>(n));
-                    message.GetBytes(raw.data(), raw.size());
-                }
+                // The length is unsigned: a text of 32 KiB or more is a text too.
+                const uint16_t n = message.Get16();
+                std::string raw(n, '\0');
+                if (n > 0) message.GetBytes(raw.data(), raw.size());
                 login.SetMessageOfTheDay(ExpandMessageOfTheDay(raw));
                 login.handshakePhase = 3;
             }

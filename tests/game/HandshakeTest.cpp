@@ -172,18 +172,25 @@ TEST_F(HandshakeTest, KeepAliveIsAnsweredOnlyOnceLoggingIn) {
     EXPECT_EQ(SentIds(), (std::vector<uint16_t>{18, 66, 14, 10, 99}));
 }
 
+// The payload of a message of the day of `n` letters x.
+std::vector<uint8_t> LongText(size_t n) {
+    std::vector<uint8_t> payload = {uint8_t(n >> 8), uint8_t(n & 0xFF)};
+    payload.insert(payload.end(), n, 'x');
+    return payload;
+}
+
 TEST_F(HandshakeTest, MessageOfTheDayLengthRules) {
     struct Case {
         std::vector<uint8_t> payload;  // after the id
         std::string expected;
     };
     const Case cases[] = {
-        {{0, 4, 'a', '\r', '\n', 'b'}, "a <>b"},
-        {{0, 0}, ""},
-        {{0x80, 0x00, 'x'}, ""},  // a negative length reads no text
-        {{0, 3, '\r', '\r', 'z'}, " <> <>z"},
+        {{0, 4, 'a', '\r', '\n', 'b'}, "a <>b"},      {{0, 0}, ""},
+        {LongText(0x8000), std::string(0x8000, 'x')},  // a length of 32768 or more is a length too
+        {LongText(0xFFFF), std::string(0xFFFF, 'x')}, {{0, 3, '\r', '\r', 'z'}, " <> <>z"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload.size());
         SetUp();
         server = [&](const VRKPacket& p) {
             if (p.PeekId() != 66) return script.Handle(p);
