@@ -22,7 +22,10 @@ int CKWPlayVideo::AttenuationFromPercent(int p) {
 
 int32_t CKWPlayVideo::Open(const std::string& path) {
     Close();
-    sound::StartAudio();  // the platform stream must exist
+    if (!sound::StartAudio()) {  // the platform stream must exist
+        sound::Trace("music: no output device for '" + path + "'");
+        return kEFail;
+    }
     // The path's components are matched without regard to case; "" when no such file exists.
     const std::string resolved = sound::ResolvePath(path);
     stream_ = resolved.empty() ? nullptr : MixerOpenStream(resolved);

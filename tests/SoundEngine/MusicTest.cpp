@@ -192,6 +192,14 @@ TEST_F(Music, TitleMusicAndVolumes) {
 
 TEST_F(Music, PlayerStatesAndFailures) {
     CKWPlayVideo p;
+    opts.audioStarts = false;  // no output device: nothing is opened
+    EXPECT_EQ(p.Open((soundtest::TempDir() / "Sounds" / "Music" / "boss.mp3").string()), CKWPlayVideo::kEFail);
+    EXPECT_EQ(p.GetStream(), nullptr);
+    EXPECT_EQ(p.GetState(), CKWPlayVideo::kStopped);
+    ASSERT_EQ(opts.traces.size(), 1u);
+    EXPECT_EQ(opts.traces[0].rfind("music: no output device for '", 0), 0u);
+    opts.audioStarts = true;
+    opts.traces.clear();
     EXPECT_EQ(p.Open((soundtest::TempDir() / "Sounds" / "Music" / "none.mp3").string()), CKWPlayVideo::kEFail);
     ASSERT_EQ(opts.traces.size(), 1u);
     EXPECT_EQ(opts.traces[0].rfind("music: cannot open '", 0), 0u);
