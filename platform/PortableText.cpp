@@ -123,7 +123,7 @@ void ReadSwitchLocked() {
     t.setting = value != 0 ? 1 : 0;
     // Text is rendered portably on this platform whatever the setting says.
     t.portable = 1;
-    TraceLog("text: %s (%s [Text] Portable=%d)", t.setting ? "portable renderer" : "GDI", path.c_str(), t.setting);
+    TraceLog("text: portable renderer (%s [Text] Portable=%d)", path.c_str(), t.setting);
 }
 
 // The open font of a font handle, opened at the first need; none for unknown handles and fonts

@@ -78,7 +78,7 @@ TEST_F(PortableTextCalls, SwitchWithoutIniIsTracedWithTheSettingsPath) {
     EXPECT_TRUE(IsPortableTextEnabled());
     EXPECT_EQ(GetPortableTextSetting(), 0);
     EXPECT_TRUE(IsPortableTextEnabled());
-    EXPECT_EQ(trace.Lines(), std::vector<std::string>{"text: GDI (" + (dir_ / "program").string() +
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{"text: portable renderer (" + (dir_ / "program").string() +
                                                       "/settings/QYX_SDL3.ini [Text] Portable=0)"});
 }
 
@@ -101,9 +101,8 @@ TEST_F(PortableTextCalls, SwitchIsReadFromTheProgramFolderThenSettings) {
         TraceCapture trace;
         EXPECT_EQ(GetPortableTextSetting(), c.setting) << c.where << ": " << c.contents;
         const std::string path = (dir_ / "program" / c.where).string();
-        EXPECT_EQ(trace.Lines(),
-                  std::vector<std::string>{std::string("text: ") + (c.setting ? "portable renderer" : "GDI") + " (" +
-                                           path + " [Text] Portable=" + std::to_string(c.setting) + ")"});
+        EXPECT_EQ(trace.Lines(), std::vector<std::string>{"text: portable renderer (" + path +
+                                                          " [Text] Portable=" + std::to_string(c.setting) + ")"});
     }
 }
 
