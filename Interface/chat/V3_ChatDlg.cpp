@@ -68,13 +68,6 @@ std::string FillCount(const std::string& text, size_t count) {
 
 bool StringLess(const std::string& a, const std::string& b) { return a < b; }  // unsigned bytes
 
-void ChatSetRowText(StaticTextUI& t, const std::string& text, uint32_t colour, int fontKind) {
-    t.centred = false;
-    t.SetText(text, colour, kChatRowWrap, 0, false, fontKind, false);
-    const int32_t height = t.GetLabel() ? t.GetLabel()->GetHeight() : 0;
-    t.SetRect(UIRect{0, 0, t.GetTextWidth(), height});
-}
-
 // A cell of text that players wrote (a name, a title, a guild): drawn exactly as typed.
 void SetTypedRowText(StaticTextUI& t, const std::string& text, uint32_t colour, int fontKind) {
     t.centred = false;
@@ -129,7 +122,7 @@ VRKPacket BuildChannelListeningRequest(const std::string& name, bool listening) 
 // ---- rows ----
 
 V3_ChatDlg::ChannelUI::ChannelUI(const std::string& n, bool l, uint32_t c) : name(n), listening(l), colour(c) {
-    ChatSetRowText(*this, n, c, 0);
+    SetTypedRowText(*this, n, c, 0);
 }
 
 V3_ChatDlg::ChannelToggleUI::ChannelToggleUI(const std::string& n, bool f)
@@ -477,7 +470,7 @@ void V3_ChatDlg::ApplyChannelColour() {
                             uint32_t(sliders_[2].GetValue() & 0xFF) << 16;
     row->colour = colour;
     ShowColour(colour, false);
-    ChatSetRowText(*row, row->name, colour, 0);
+    SetTypedRowText(*row, row->name, colour, 0);
     if (auto it = settings_.find(row->name); it != settings_.end()) it->second.colour = colour;
 }
 

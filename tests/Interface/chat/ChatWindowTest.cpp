@@ -372,6 +372,18 @@ TEST_F(ChatWindowTest, UserListShowsNamesAsTyped) {
     }
 }
 
+// A channel's name is what a player typed when making it: drawn as characters, as the main bar does.
+TEST_F(ChatWindowTest, ChannelListShowsNamesAsTyped) {
+    V3_ChatDlg& w = Chat();
+    const std::string name = "[:red:]Tr{a}de";
+    w.SetChannelList({{name, true}});
+    ASSERT_EQ(w.ChannelList().RowCount(), 1);
+    auto* row = dynamic_cast<V3_ChatDlg::ChannelUI*>(w.ChannelList().GetCell(0, 0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetLabel(), nullptr);
+    EXPECT_EQ(DecodeMixedText(row->GetLabel()->GetText()), (MixedText{{name, true}}));
+}
+
 TEST_F(ChatWindowTest, UserListRowsAndCount) {
     V3_ChatDlg& w = Chat();
     ChatIgnoreList::Add("Bob");
