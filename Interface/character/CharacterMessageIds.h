@@ -7,6 +7,7 @@ namespace sheetmsg {
 constexpr uint16_t kMana = 67;            // the own mana (the character sheet shows it)
 constexpr uint16_t kPowers = 151;         // the own powers on the character sheet
 constexpr uint16_t kDefaultMacros = 100;  // the macros window loads its macros again
+constexpr uint16_t kRename = 199;         // the character's new name: the sheet and the life window show it
 }  // namespace sheetmsg
 
 namespace skillmsg {

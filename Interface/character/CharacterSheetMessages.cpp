@@ -37,8 +37,14 @@ void HandlePowersMessage(VRKPacket& packet) {
 
 void HandleDefaultMacrosMessage(VRKPacket&) { V3_MacroDlg::GetInstance().ReloadMacros(); }
 
+void HandleRenameMessage(VRKPacket& packet) {
+    const std::string name = packet.GetString();
+    V3_StatsDlg::GetInstance().TakeCharacterName(name);
+}
+
 void RegisterCharacterSheetHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     registerHandler(sheetmsg::kMana, &HandleManaMessage);
     registerHandler(sheetmsg::kPowers, &HandlePowersMessage);
     registerHandler(sheetmsg::kDefaultMacros, &HandleDefaultMacrosMessage);
+    registerHandler(sheetmsg::kRename, &HandleRenameMessage);
 }

@@ -1,6 +1,7 @@
 // The server messages of the character sheet and the macros: 67 (mana, u16), 151 (the power
 // values: six u16 each of left base, left current, right base and right current, then a u16 whose
-// low byte picks the sheet's icon) and 100 (the macros back to the defaults, no field). Each
+// low byte picks the sheet's icon), 100 (the macros back to the defaults, no field) and 199 (the
+// character's new name: a u16 length and its bytes, as the other name messages). Each
 // message is read whole before anything changes, so a message cut short changes nothing; the
 // statistics window is refreshed only while it is shown.
 #pragma once
@@ -22,4 +23,5 @@ PowerValues DecodePowers(VRKPacket& packet);
 void HandleManaMessage(VRKPacket& packet);
 void HandlePowersMessage(VRKPacket& packet);
 void HandleDefaultMacrosMessage(VRKPacket& packet);
+void HandleRenameMessage(VRKPacket& packet);
 void RegisterCharacterSheetHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));

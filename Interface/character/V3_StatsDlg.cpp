@@ -336,6 +336,12 @@ void V3_StatsDlg::UpdateLifeText() {
     WriteVitalTooltip(true);
 }
 
+void V3_StatsDlg::TakeCharacterName(const std::string& name) {
+    CriticalSectionLock hold(InterfaceUiLock());
+    VRKPlayer::Instance().m_name = name;
+    StatsSetValue(name_, name, kStatsValueColour, 2);
+}
+
 void V3_StatsDlg::UpdateManaText() {
     CriticalSectionLock hold(InterfaceUiLock());
     WriteVitalTooltip(false);

@@ -36,6 +36,8 @@ public:
     // The tooltip of the life (or mana) row only.
     void UpdateLifeText();
     void UpdateManaText();
+    // The character's name, renamed by the server: the player record and the sheet take it.
+    void TakeCharacterName(const std::string& name);
     // The weight row from the stored weight and limit.
     void UpdateWeightText();
     // The five raisable rows and the points after a raise or a lower.

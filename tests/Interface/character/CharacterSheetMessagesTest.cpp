@@ -5,6 +5,8 @@
 
 #include "Interface/character/CharacterSheetMessages.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "app/wiring/Wiring.h"
+#include "game/Packet.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "world/VRKPlayer.h"
@@ -66,6 +68,31 @@ TEST_F(CharacterSheetMessagesTest, ManaReachesTheShownSheetsTooltip) {
     EXPECT_EQ(p.m_mana.load(), 45u);
     ASSERT_NE(stats.RightValue(4).GetTooltipLabel(), nullptr);
     EXPECT_EQ(stats.RightValue(4).GetTooltipLabel()->GetText(), "45 / 60(50)");
+}
+
+// Message 199 as the program receives it: through the dispatcher the character family filled.
+TEST_F(CharacterSheetMessagesTest, ARenameReachesThePlayerAndTheSheet) {
+    PacketDispatcher& dispatcher = PacketDispatcher::Instance();
+    dispatcher.Reset();
+    startup::InstallInterfaceMessages(
+        [](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
+    VRKPlayer::Instance().m_name = "Old";
+    V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+    stats.Toggle();
+    VRKPacket cut;
+    cut.Put16(sheetmsg::kRename).Put16(9).PutBytes("Ne");
+    cut.SetPosition(0);
+    dispatcher.Process(cut);
+    EXPECT_EQ(VRKPlayer::Instance().m_name, "Old") << "a name cut short renames nothing";
+    VRKPacket rename;
+    rename.Put16(sheetmsg::kRename).Put16(6).PutBytes("Newt[b");
+    rename.SetPosition(0);
+    dispatcher.Process(rename);
+    EXPECT_EQ(VRKPlayer::Instance().m_name, "Newt[b");
+    ASSERT_NE(stats.NameValue().GetLabel(), nullptr);
+    EXPECT_NE(stats.NameValue().GetLabel()->GetText().find("Newt"), std::string::npos);
+    startup::UninstallInterfaceModules();
+    dispatcher.Reset();
 }
 
 TEST_F(CharacterSheetMessagesTest, DefaultMacrosLeaveTheThreeItemMacros) {

@@ -128,6 +128,7 @@ const Owned kOwnedIds[] = {
     {sheetmsg::kMana, "character"},
     {sheetmsg::kPowers, "character"},
     {sheetmsg::kDefaultMacros, "character"},
+    {sheetmsg::kRename, "character"},
     {craftmsg::kData, "character"},
     {craftmsg::kCrafted, "character"},
     {questmsg::kList, "character"},
