@@ -50,6 +50,7 @@
 #include "platform/PortableText.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
+#include "platform/WindowThread.h"
 #include "ui/GameIcons.h"
 
 extern const char __executable_start;  // the linker's start of the program image
@@ -274,6 +275,10 @@ void InitWnd() {
     Trace("window: client %dx%d, work area %dx%d%s", width, height, work.w, work.h, app.oversize ? ", oversize" : "");
 }
 
+namespace {
+void SetWindowModeOnWindowThread(bool oversize);
+}  // namespace
+
 void ApplyWindowMode(bool toggle, bool oversize) {
     AppWindow& app = GetAppWindow();
     UserSettings& settings = UserSettings::Instance();
@@ -281,6 +286,17 @@ void ApplyWindowMode(bool toggle, bool oversize) {
     // In game the windows that show the mode take it again (the settings window's, at its next draw).
     if (GetClientState().inGame.load() != 0)
         if (const std::function<void()> changed = GetWindowEventHooks().windowModeChanged) changed();
+    if (!app.window) return;
+    // SDL's window calls belong to the window thread: an options row clicked on the mouse-actions
+    // thread hands them over.
+    qyx::platform::RunOnWindowThread([oversize] { SetWindowModeOnWindowThread(oversize); });
+}
+
+namespace {
+void SetWindowModeOnWindowThread(bool oversize) {
+    qyx::platform::AssertOnWindowThread("the window mode");
+    AppWindow& app = GetAppWindow();
+    UserSettings& settings = UserSettings::Instance();
     if (!app.window) return;
     if (!settings.GetGameWindowed()) {
         SDL_DisplayMode mode{};
@@ -310,6 +326,7 @@ void ApplyWindowMode(bool toggle, bool oversize) {
     // display, started next on the window's client area, reads the chosen size.
     SDL_SyncWindow(app.window);
 }
+}  // namespace
 
 // ---- main ----
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/WindowThread.h"
+
 namespace qyx::platform {
 
 namespace {
@@ -30,6 +32,7 @@ void ReleaseClipboardImage(void* userdata) { delete static_cast<ClipboardImageOf
 // On the window thread. From here on SDL owns the offer (its cleanup deletes it), even when the
 // system clipboard refused it.
 void PutImageOnClipboard(void* userdata) {
+    AssertOnWindowThread("the clipboard's image");
     auto* offer = static_cast<ClipboardImageOffer*>(userdata);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         delete offer;
@@ -44,13 +47,18 @@ void PutImageOnClipboard(void* userdata) {
 
 bool CopyTextToClipboard(const std::string& text) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    return SDL_SetClipboardText(text.c_str());
+    if (OnWindowThread()) return SDL_SetClipboardText(text.c_str());
+    return RunOnWindowThread([text] {
+        AssertOnWindowThread("the clipboard's text");
+        if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_SetClipboardText(text.c_str()))
+            SDL_Log("clipboard: the text was not taken: %s", SDL_GetError());
+    });
 }
 
 bool OfferImageToClipboard(std::vector<uint8_t> image, const std::string& mimeType) {
     if (image.empty() || mimeType.empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     auto* offer = new ClipboardImageOffer{std::move(image), mimeType};
-    if (SDL_IsMainThread()) {
+    if (OnWindowThread()) {
         PutImageOnClipboard(offer);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ChangedRegions.h"
+#include "platform/WindowThread.h"
 #include "platform/Input.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
@@ -84,7 +85,8 @@ constexpr int kPumpLimit = 256;
 // the screen update of its own.
 constexpr int32_t kMaxChangedRects = 16;
 
-bool OnWindowThread() {
+// True on the thread that started video on the window.
+bool StartedVideoHere() {
     const SDL_ThreadID owner = S().windowThread.load();
     return owner != 0 && owner == SDL_GetCurrentThreadID();
 }
@@ -437,7 +439,7 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
         SetLastError("present: bad frame");
         return false;
     }
-    if (OnWindowThread()) {
+    if (StartedVideoHere()) {
         if (!s.tracedWindowPresent.exchange(true)) TraceLog("first present on the window thread");
         return RenderFrame(pixels, width, height, pitch);
     }
@@ -522,7 +524,7 @@ bool HandlePlatformEvent(SDL_Event& event) {
 void PumpPlatformEvents() {
     if (tPumping || IsDisplayLost()) return;
     tPumping = true;
-    if (OnWindowThread()) SDL_PumpEvents();
+    if (StartedVideoHere()) SDL_PumpEvents();
     // While frames keep coming faster than they are drawn the queue is never empty: no further
     // batch once a frame was drawn, and at most kPumpLimit events, so that the caller's own loop
     // gets its turn.
@@ -691,6 +693,12 @@ SDL_Renderer* GetPlatformRenderer() { return S().renderer.load(); }
 void GetFrameTextureSize(int32_t& width, int32_t& height) {
     width = S().textureWidth;
     height = S().textureHeight;
+}
+
+// The thread that started video on the window; before that, SDL's main thread.
+bool OnWindowThread() {
+    const SDL_ThreadID owner = S().windowThread.load();
+    return owner != 0 ? owner == SDL_GetCurrentThreadID() : SDL_IsMainThread();
 }
 
 }  // namespace qyx::platform

@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Clipboard.h"
 #include "platform/Platform.h"
+#include "platform/WindowThread.h"
 
 namespace {
 
@@ -68,6 +70,50 @@ TEST_F(ClipboardImage, AnImageOfferedOnAnotherThreadArrivesWithTheWindowThreadsE
         SDL_WaitEventTimeout(&event, 100);
     }
     EXPECT_EQ(ClipboardBytes(kClipboardTestMime), image);
+}
+
+// A click in a window copies a name on the mouse-actions thread: the text is handed to the window
+// thread, as SDL wants, and is on the clipboard after its next events.
+TEST_F(ClipboardImage, TextCopiedOnAnotherThreadArrivesWithTheWindowThreadsEvents) {
+    ASSERT_TRUE(qyx::platform::CopyTextToClipboard("before"));  // on the window thread: at once
+    bool copied = false;
+    std::thread clicks([&] { copied = qyx::platform::CopyTextToClipboard("Mira of the road"); });
+    clicks.join();
+    ASSERT_TRUE(copied);
+    char* untouched = SDL_GetClipboardText();
+    EXPECT_STREQ(untouched, "before") << "the other thread left SDL's clipboard to the window thread";
+    SDL_free(untouched);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string text;
+    while (text != "Mira of the road" && std::chrono::steady_clock::now() < giveUp) {
+        SDL_Event event;
+        SDL_WaitEventTimeout(&event, 100);
+        char* now = SDL_GetClipboardText();
+        text = now ? now : "";
+        SDL_free(now);
+    }
+    EXPECT_EQ(text, "Mira of the road");
+}
+
+// Work handed to the window thread runs there, in the order it was handed over.
+TEST_F(ClipboardImage, WorkHandedToTheWindowThreadRunsThereInOrder) {
+    std::vector<int> ran;
+    std::vector<bool> onWindowThread;
+    std::thread other([&] {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(qyx::platform::RunOnWindowThread([&, i] {
+                ran.push_back(i);
+                onWindowThread.push_back(qyx::platform::OnWindowThread());
+            }));
+    });
+    other.join();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ran.size() < 3 && std::chrono::steady_clock::now() < giveUp) {
+        SDL_Event event;
+        SDL_WaitEventTimeout(&event, 100);
+    }
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(onWindowThread, (std::vector<bool>{true, true, true}));
 }
 
 }  // namespace
