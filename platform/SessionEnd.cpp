@@ -2,7 +2,9 @@
 
 #include <SDL3/SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -83,9 +85,28 @@ extern "C" int OnProtocolError(void*, void* event) {
     return 0;
 }
 
+// A process forked from the client (the window system's message box is one, shown in a child of
+// its own) is part of the client: it leaves on a termination signal, whose handler here would only
+// set a flag nobody in the child reads, and it ends when the client ends, whichever way.
+pid_t g_forkingProcess = 0;
+void BeforeFork() { g_forkingProcess = ::getpid(); }
+void InForkedChild() {
+    sigset_t exitSignals;
+    sigemptyset(&exitSignals);
+    for (int signal : kExitSignals) {
+        ::signal(signal, SIG_DFL);
+        sigaddset(&exitSignals, signal);
+    }
+    ::sigprocmask(SIG_UNBLOCK, &exitSignals, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != g_forkingProcess) ::_exit(1);  // the client ended before the rule was set
+}
+
 }  // namespace
 
 bool InstallExitSignalHandlers() {
+    static const bool childRule = ::pthread_atfork(&BeforeFork, nullptr, &InForkedChild) == 0;
+    if (!childRule) TraceLog("exit signals: forked children are not bound to the client");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action;
     std::memset(&action, 0, sizeof action);

@@ -20,7 +20,8 @@
 namespace qyx::platform {
 
 // Installs the signal handlers (before SDL_Init, so that SDL leaves the signals alone). False when
-// sigaction fails.
+// sigaction fails. A process forked from here on (a message box's child) takes the default
+// termination signals and is killed when the client ends.
 bool InstallExitSignalHandlers();
 // The exit signal received since the last call, or 0; the call clears it. Any thread.
 int TakeExitSignal();

@@ -1,7 +1,10 @@
 // Termination signals are recorded for the window thread, never acted on in the handler.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/SessionEnd.h"
@@ -21,6 +24,64 @@ protected:
     static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction saved_[3]{};
 };
+
+// The client's forked children (the message box of an error exit is one): a termination signal
+// ends them, and so does the end of the client, whichever way it ends. The test process takes the
+// orphans (a subreaper) to see how each ended.
+TEST_F(ExitSignals, AForkedChildLeavesOnASignalAndWithTheClient) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int pids[2], statuses[2];
+    ASSERT_EQ(::pipe(pids), 0);
+    ASSERT_EQ(::pipe(statuses), 0);
+    const pid_t client = ::fork();
+    ASSERT_GE(client, 0);
+    if (client == 0) {
+        if (!qyx::platform::InstallExitSignalHandlers()) ::_exit(2);
+        for (int i = 0; i < 2; ++i) {
+            if (::fork() == 0) {  // a box: says it is there once it runs, then waits
+                const pid_t self = ::getpid();
+                if (::write(pids[1], &self, sizeof self) != static_cast<ssize_t>(sizeof self)) ::_exit(3);
+                for (;;) ::pause();
+            }
+        }
+        int status = 0;  // how the first one to end ended, as the client sees it
+        if (::waitpid(-1, &status, 0) <= 0) ::_exit(4);
+        if (::write(statuses[1], &status, sizeof status) != static_cast<ssize_t>(sizeof status)) ::_exit(5);
+        for (;;) ::pause();
+    }
+    pid_t boxes[2] = {0, 0};
+    // Whatever fails, nothing of the test is left running.
+    struct Leftovers {
+        const pid_t* pids[3];
+        ~Leftovers() {
+            for (const pid_t* pid : pids)
+                if (*pid > 0 && ::kill(*pid, SIGKILL) == 0) ::waitpid(*pid, nullptr, 0);
+        }
+    } leftovers{{&client, &boxes[0], &boxes[1]}};
+    for (pid_t& box : boxes) ASSERT_EQ(::read(pids[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+    ASSERT_EQ(::kill(boxes[0], SIGTERM), 0);
+    pollfd wait{statuses[0], POLLIN, 0};
+    int status = 0;
+    ASSERT_EQ(::poll(&wait, 1, 10000), 1) << "a termination signal ends a forked child";
+    ASSERT_EQ(::read(statuses[0], &status, sizeof status), static_cast<ssize_t>(sizeof status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    for (int fd : {pids[0], pids[1], statuses[0], statuses[1]}) ::close(fd);
+    // How an orphan ended: the signal that killed it, 0 when still running after ten seconds.
+    const auto endedBy = [](pid_t pid) {
+        for (int i = 0; i < 1000; ++i) {
+            int how = 0;
+            if (::waitpid(pid, &how, WNOHANG) == pid) return WIFSIGNALED(how) ? WTERMSIG(how) : -1;
+            ::usleep(10 * 1000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return 0;
+    };
+    ASSERT_EQ(::kill(client, SIGKILL), 0);
+    EXPECT_EQ(endedBy(client), SIGKILL);
+    EXPECT_EQ(endedBy(boxes[1]), SIGKILL) << "a forked child ends with the client";
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
 
 TEST_F(ExitSignals, EachIsRecordedOnceAndTheProcessGoesOn) {
     ASSERT_TRUE(qyx::platform::InstallExitSignalHandlers());
