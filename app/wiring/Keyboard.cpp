@@ -1,6 +1,6 @@
 // Wiring of the keyboard: the keyboard device behind the game flow's key reads (with the trade
-// window that holds the walk keys back) and the character screens' device set-up, and the
-// dispatcher's teleport-pending flag that holds the hotkeys back.
+// window that holds the walk keys back) and the character screens' input set-up (the mouse thread
+// and the keyboard device), and the dispatcher's teleport-pending flag that holds the hotkeys back.
 #include "app/wiring/Wiring.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
@@ -27,7 +27,12 @@ void PrepareKeyboard() {
 void WireKeyboard() {
     HotKeyList::Instance().SetBlockedCheck([] { return GetGameFlow().positionUpdate.load(); });
     CharacterScreenHooks hooks = GetCharacterScreenHooks();
-    hooks.prepareInput = PrepareKeyboard;
+    // The screens draw the game cursor, which shows only while the mouse thread finds the pointer
+    // in the window: after a launcher hand-off nothing else has sampled the mouse yet.
+    hooks.prepareInput = [] {
+        StartProgramMouseThread();
+        PrepareKeyboard();
+    };
     SetCharacterScreenHooks(std::move(hooks));
 }
 

@@ -86,8 +86,8 @@ void WireCreatureSkins();
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).
 void WireCharacterScreens();
 
-// The keyboard (Keyboard.cpp): the hotkeys' teleport block and the character screens' keyboard
-// device, before the game thread starts; the game thread's key reads through the keyboard
+// The keyboard (Keyboard.cpp): the hotkeys' teleport block and the character screens' mouse thread
+// and keyboard device, before the game thread starts; the game thread's key reads through the keyboard
 // device, and its question whether the trade window is shown (the walk keys wait while it is);
 // the device acquired on focus gain and released on focus loss (window thread).
 void WireKeyboard();
@@ -138,7 +138,8 @@ options::OptionEffects ProgramOptionEffects();
 SaveGame::Identity CharacterFilesIdentity();
 void LoadCharacterFiles();
 // The mouse (Input.cpp): UI mouse events into the UI root, the cursor table and the world actions'
-// environment; before the game thread. The mouse thread starts with the world's threads.
+// environment; before the game thread. The mouse thread starts with the character screens (their
+// input set-up, Keyboard.cpp), else with the world's threads.
 void WireInput();
 void StartProgramMouseThread();
 MouseThreadHooks ProgramMouseThreadHooks();

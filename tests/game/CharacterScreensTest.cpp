@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/wiring/Wiring.h"
@@ -18,13 +20,16 @@
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
 #include "input/Mouse.h"
+#include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
 #include "input/WorldActions.h"
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "sprites/SurfaceSprite.h"
+#include "platform/Input.h"
 #include "platform/PortableText.h"
 #include "tests/Prerequisites.h"
+#include "tests/SdlInputEvents.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/SpriteWriter.h"
@@ -839,6 +844,50 @@ TEST_F(CharacterScreensDrawing, TheProgramsScreensDrawTheGameCursorsFrontEndPoin
     Mouse::SetPointerInside(false);
     MouseCursor::SetTable(nullptr, nullptr);
     MouseCursor::SetDrawHooks({});
+    UIMouseEvent::SetReceiver(nullptr);
+    SetWorldActionEnv(nullptr);
+}
+
+// Started by a launcher hand-off, nothing has sampled the mouse before the character screens: their
+// entry, as the program wires it, starts the mouse thread, which finds the pointer in the window,
+// and every screen draws the pointer without anyone setting the pointer-inside flag.
+TEST_F(CharacterScreensDrawing, AfterAHandOffTheProgramsEntryBringsThePointer) {
+    WriteSprites(true);
+    startup::WireInput();
+    startup::WireKeyboard();
+    CV2Sprite pointer;
+    ASSERT_NE(pointer.LoadFromDatabase(FrontEndSpriteName(S::PrevN, 2), 0, 1), 0);
+    std::array<CV2Sprite*, MouseCursor::kTableSize> table{}, masks{};
+    table[MouseCursor::kArrow] = &pointer;
+    table[15] = &pointer;
+    MouseCursor::SetTable(table.data(), masks.data());
+    Mouse::SetPointerInside(false);
+    qyx::platform::ResetInputState(false, true);
+    qyx::platform::HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
+    qyx::platform::HandleInputEvent(sdltest::Motion(400, 300));
+
+    Start(kScreenMessagePage, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Mouse::IsPointerInside() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(Mouse::IsPointerInside()) << "the screens' entry started the mouse thread";
+    h.mouse = {400, 300, 0};
+    for (const int8_t state : {kScreenMessagePage, kScreenMainMenu, kScreenCharacterList, kScreenCreateName,
+                               kScreenCreateGender, kScreenCreateQuestions, kScreenCreateStatistics}) {
+        SCOPED_TRACE(int(state));
+        screens->Machine().SetState(state);
+        screens->Pass();
+        EXPECT_EQ(At(401, 302), Pack(uint8_t(IndexOf(S::PrevN)))) << "the pointer at the pointer";
+    }
+
+    screens.reset();
+    StopMouseThread();
+    qyx::platform::ResetInputState(false, false);
+    WalkModeCursor = 0;
+    Mouse::SetPointerInside(false);
+    MouseCursor::SetTable(nullptr, nullptr);
+    MouseCursor::SetDrawHooks({});
+    UIMouseEvent::Instance().Clear();
     UIMouseEvent::SetReceiver(nullptr);
     SetWorldActionEnv(nullptr);
 }
