@@ -100,8 +100,9 @@ void AcquireInput(bool acquire);
 // box, its control character (Backspace, Tab, Enter, Escape, Ctrl with a letter) as a typed
 // character. Typed text (in the code page): each character but the control characters, which
 // come from key downs alone, to the front-end screens and, in game, through the typing gates to
-// the interface.
-void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt);
+// the interface. `repeat`: the key's repeat while held; the front-end screens keep it, and the
+// text it types, only while no key waits for them.
+void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt, bool repeat = false);
 void OnTypedText(const std::string& cp1252);
 // A key down the window took itself (Alt+Enter, paste): the typed-character filter sees it, and
 // the front-end screens when frontEndSees.

@@ -16,6 +16,8 @@
 
 #include "app/wiring/Wiring.h"
 #include "core/Global.h"
+#include "core/ProcessState.h"
+#include "core/WindowEvents.h"
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
@@ -529,6 +531,84 @@ TEST_F(CharacterScreensLoop, MouseTurnsAReleaseIntoOneClick) {
     mouse.Apply(7, 8, true);
     mouse.Apply(7, 8, false);
     EXPECT_EQ(mouse.Read().left, 2);
+}
+
+// Keys as the window thread gets them: Enter's key down, or a letter's key down and the text it types;
+// `repeat` for a held key's repeats.
+struct TypedKey {
+    uint32_t vk;
+    const char* text;
+    bool repeat;
+};
+constexpr TypedKey kEnterKey{13, "", false};
+constexpr TypedKey kEnterRepeat{13, "", true};
+constexpr TypedKey kQKey{'Q', "q", false};
+
+void TypeThroughTheWindow(const std::vector<TypedKey>& keys) {
+    for (const TypedKey& k : keys) {
+        startup::OnTypingKeyDown(k.vk, false, false, false, k.repeat);
+        if (*k.text) startup::OnTypedText(k.text);
+    }
+}
+
+// Keys go the program's way, from the window thread's typing to the screens' key queue: keys typed
+// while connecting and loading (front-end state 0) are not replayed on the first screen, a held
+// key's repeats do not pile up, and keys typed once a screen shows wait for it in order.
+TEST_F(CharacterScreensLoop, KeysTypedBeforeTheScreensShowAreNotReplayedThere) {
+    struct Case {
+        const char* what;
+        std::vector<TypedKey> whileLoading, onTheScreen;
+        int8_t after;  // the screen after six passes
+        bool chosen, closed;
+    };
+    const std::vector<TypedKey> heldEnter{kEnterKey,    kEnterRepeat, kEnterRepeat, kEnterRepeat,
+                                          kEnterRepeat, kEnterRepeat, kEnterRepeat};
+    const Case cases[] = {
+        {"three Enters while loading", {kEnterKey, kEnterKey, kEnterKey}, {}, kScreenMessagePage, false, false},
+        {"Enter then q while loading", {kEnterKey, kQKey}, {}, kScreenMessagePage, false, false},
+        {"a held Enter while loading", heldEnter, {}, kScreenMessagePage, false, false},
+        {"a held Enter on the message page moves one screen", {}, heldEnter, kScreenMainMenu, false, false},
+        {"Enter while loading, then Enter on the screen", {kEnterKey}, {kEnterKey}, kScreenMainMenu, false, false},
+        {"three Enters on the screen enter the world",
+         {},
+         {kEnterKey, kEnterKey, kEnterKey},
+         kScreenInGame,
+         true,
+         false},
+        {"Enter then q on the screen quit", {}, {kEnterKey, kQKey}, kScreenMainMenu, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.Reset();
+        h.lastPlayer = "BOB";
+        h.server = [](const VRKPacket& p, Harness& hh) {
+            if (p.PeekId() == 26) hh.queue.push_back(ListReply({"Ann", "Bob", "Cid"}));
+        };
+        GetGameFlow().characterChosen = false;
+        FrontEndKey::Instance().Clear();
+        g_FrontEndState = 0;  // the login and the loading screens
+        TypeThroughTheWindow(c.whileLoading);
+
+        CharacterScreensEnvironment env = h.Env(false);
+        const CharacterScreensEnvironment program = DefaultCharacterScreensEnvironment();
+        env.takeKey = program.takeKey;
+        env.dropKeys = program.dropKeys;
+        env.publishState = [this](int8_t state) {
+            h.published = state;
+            g_FrontEndState = state;
+        };
+        screens = std::make_unique<CharacterScreens>(env);
+        screens->Enter(kScreenMessagePage);
+        TypeThroughTheWindow(c.onTheScreen);
+        for (int i = 0; i < 6 && screens->Pass() == Result::Continue;) ++i;
+        EXPECT_EQ(screens->Machine().State(), c.after);
+        EXPECT_EQ(GetGameFlow().characterChosen.load(), c.chosen);
+        EXPECT_EQ(h.closed != 0, c.closed);
+        screens.reset();
+    }
+    FrontEndKey::Instance().Clear();
+    GetGameFlow().characterChosen = false;
+    g_FrontEndState = 0;
 }
 
 // ---- drawing ----
