@@ -28,9 +28,11 @@ void WireKeyboard() {
     HotKeyList::Instance().SetBlockedCheck([] { return GetGameFlow().positionUpdate.load(); });
     CharacterScreenHooks hooks = GetCharacterScreenHooks();
     // The screens draw the game cursor, which shows only while the mouse thread finds the pointer
-    // in the window: after a launcher hand-off nothing else has sampled the mouse yet.
+    // in the window: after a launcher hand-off nothing else has sampled the mouse yet. The thread's
+    // start shows the UI root, which clears the walk-mode cursor: it is over before the screens
+    // choose their pointer shape.
     hooks.prepareInput = [] {
-        StartProgramMouseThread();
+        StartProgramMouseThread(true);
         PrepareKeyboard();
     };
     SetCharacterScreenHooks(std::move(hooks));

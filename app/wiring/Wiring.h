@@ -142,7 +142,8 @@ void LoadCharacterFiles();
 // environment; before the game thread. The mouse thread starts with the character screens (their
 // input set-up, Keyboard.cpp), else with the world's threads.
 void WireInput();
-void StartProgramMouseThread();
+// `waitForStartStep`: returns once the thread has shown the UI root (see StartMouseThread).
+void StartProgramMouseThread(bool waitForStartStep = false);
 MouseThreadHooks ProgramMouseThreadHooks();
 
 // The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).

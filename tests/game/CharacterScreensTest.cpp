@@ -935,13 +935,15 @@ TEST_F(CharacterScreensDrawing, AfterAHandOffTheProgramsEntryBringsThePointer) {
     WriteSprites(true);
     startup::WireInput();
     startup::WireKeyboard();
-    CV2Sprite pointer;
+    CV2Sprite pointer, arrow;
     ASSERT_NE(pointer.LoadFromDatabase(FrontEndSpriteName(S::PrevN, 2), 0, 1), 0);
+    ASSERT_NE(arrow.LoadFromDatabase(FrontEndSpriteName(S::NextN, 2), 0, 1), 0);
     std::array<CV2Sprite*, MouseCursor::kTableSize> table{}, masks{};
-    table[MouseCursor::kArrow] = &pointer;
+    table[MouseCursor::kArrow] = &arrow;
     table[15] = &pointer;
     MouseCursor::SetTable(table.data(), masks.data());
     Mouse::SetPointerInside(false);
+    WalkModeCursor = 0;
     qyx::platform::ResetInputState(false, true);
     qyx::platform::HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
     qyx::platform::HandleInputEvent(sdltest::Motion(400, 300));
@@ -951,13 +953,14 @@ TEST_F(CharacterScreensDrawing, AfterAHandOffTheProgramsEntryBringsThePointer) {
     while (!Mouse::IsPointerInside() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(Mouse::IsPointerInside()) << "the screens' entry started the mouse thread";
+    EXPECT_EQ(WalkModeCursor.load(), 15) << "the thread's start (it shows the UI root) came before the pointer shape";
     h.mouse = {400, 300, 0};
     for (const int8_t state : {kScreenMessagePage, kScreenMainMenu, kScreenCharacterList, kScreenCreateName,
                                kScreenCreateGender, kScreenCreateQuestions, kScreenCreateStatistics}) {
         SCOPED_TRACE(int(state));
         screens->Machine().SetState(state);
         screens->Pass();
-        EXPECT_EQ(At(401, 302), Pack(uint8_t(IndexOf(S::PrevN)))) << "the pointer at the pointer";
+        EXPECT_EQ(At(401, 302), Pack(uint8_t(IndexOf(S::PrevN)))) << "the front-end pointer at the pointer";
     }
 
     screens.reset();
