@@ -92,7 +92,7 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
         Paste();
         return;
     }
-    OnTypingKeyDown(vk, ctrl, shift, alt);
+    OnTypingKeyDown(vk, ctrl, shift, alt, key.repeat);
 }
 
 void OnText(const char* utf8) { OnTypedText(qyx::platform::Utf8ToCp1252(utf8 ? utf8 : "")); }

@@ -38,9 +38,9 @@ constexpr int kScreenCreateName = 6;
 constexpr int kScreenDeleteCharacter = 19;
 }  // namespace
 
-void FrontEndKey::Push(uint8_t key) {
+void FrontEndKey::Push(uint8_t key, bool repeat) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (count_ == kCapacity) return;
+    if (count_ == kCapacity || (repeat && count_ != 0)) return;
     keys_[(first_ + count_) % kCapacity] = key;
     ++count_;
 }
@@ -65,26 +65,26 @@ void FrontEndKey::Clear() {
     count_ = 0;
 }
 
-void FrontEndKey::OnChar(uint8_t c, int frontEndState) {
+void FrontEndKey::OnChar(uint8_t c, int frontEndState, bool repeat) {
     if (!TakesFrontEndKeys(frontEndState) || c == 0 || c == kVkTab) return;
     // The character screens compare letters in lower case, except where a name is typed.
     if (frontEndState != 0 && frontEndState != kScreenCreateName && frontEndState != kScreenDeleteCharacter &&
         c >= 'A' && c <= 'Z')
         c = static_cast<uint8_t>(c - 'A' + 'a');
-    Push(c);
+    Push(c, repeat);
 }
 
-void FrontEndKey::OnKeyDown(uint32_t vk, int frontEndState) {
+void FrontEndKey::OnKeyDown(uint32_t vk, int frontEndState, bool repeat) {
     if (!TakesFrontEndKeys(frontEndState)) return;
     switch (vk) {
-        case kVkDown: Push(kDown); break;
-        case kVkUp: Push(kUp); break;
-        case kVkTab: Push(kTab); break;
+        case kVkDown: Push(kDown, repeat); break;
+        case kVkUp: Push(kUp, repeat); break;
+        case kVkTab: Push(kTab, repeat); break;
         // The window system types no character for these keys: their key-down stores the
         // character codes the screens look for.
         case kVkReturn:
         case kVkEscape:
-        case kVkBackspace: Push(static_cast<uint8_t>(vk)); break;
+        case kVkBackspace: Push(static_cast<uint8_t>(vk), repeat); break;
         default: break;
     }
 }

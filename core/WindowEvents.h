@@ -46,7 +46,10 @@ inline constexpr uint32_t kVkDown = 40;
 // other than name typing (6) and deletion (19); on key-down Down, Up and Tab store 200, 201 and 202,
 // and Enter, Escape and Backspace their character codes 13, 27 and 8. The screens take one key a
 // pass, so keys typed faster than that wait in order (up to kCapacity; further keys are dropped)
-// instead of replacing one another.
+// instead of replacing one another. A key's repeat while it is held is kept only while no key
+// waits: a held key goes on at the screens' pace and never piles up. The screens drop what waits
+// when they begin to take keys (the login panel, the character screens' entry): keys typed while
+// nothing on screen asked for one are not replayed there.
 class FrontEndKey {
 public:
     static constexpr uint8_t kDown = 200;
@@ -54,8 +57,9 @@ public:
     static constexpr uint8_t kTab = 202;
     static constexpr size_t kCapacity = 32;
 
-    void OnChar(uint8_t c, int frontEndState);
-    void OnKeyDown(uint32_t vk, int frontEndState);
+    // `repeat`: the key's repeat while it is held (or the character such a repeat typed).
+    void OnChar(uint8_t c, int frontEndState, bool repeat = false);
+    void OnKeyDown(uint32_t vk, int frontEndState, bool repeat = false);
     // The oldest waiting key, 0 when none; it is removed.
     uint8_t Take();
     // The oldest waiting key, 0 when none; it stays.
@@ -66,7 +70,7 @@ public:
     static FrontEndKey& Instance();
 
 private:
-    void Push(uint8_t key);
+    void Push(uint8_t key, bool repeat);
 
     mutable std::mutex mutex_;
     uint8_t keys_[kCapacity] = {};

@@ -271,6 +271,7 @@ CharacterScreensEnvironment DefaultCharacterScreensEnvironment() {
     };
     env.serverAlive = [] { return Comm::Get().IsServerAlive(); };
     env.takeKey = [] { return FrontEndKey::Instance().Take(); };
+    env.dropKeys = [] { FrontEndKey::Instance().Clear(); };
     env.readMouse = [] { return mouse.Read(); };
     env.pollMouse = [] { mouse.Poll(); };
     env.quitting = [] { return g_boQuitApp.load(); };
@@ -372,6 +373,9 @@ void CharacterScreens::Enter(int8_t state) {
     pose_ = FigurePose{};
     click_ = false;
     if (g_characterScreenHooks.showCursor) g_characterScreenHooks.showCursor();
+    // Keys typed while connecting and loading were meant for no screen of these: the first screen
+    // takes only what is typed once it shows.
+    if (env_.dropKeys) env_.dropKeys();
     lastReply_ = lastCheck_ = env_.clock->NowMs();
     if (env_.publishState) env_.publishState(machine_.State());
 }

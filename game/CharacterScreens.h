@@ -92,6 +92,7 @@ struct CharacterScreensEnvironment {
     std::function<bool(std::unique_ptr<VRKPacket>&)> popReply;
     std::function<bool()> serverAlive;
     std::function<uint8_t()> takeKey;  // the key byte, taken (0 none)
+    std::function<void()> dropKeys;    // every key typed so far dropped (at the entry)
     std::function<FrontEndMouseState()> readMouse;
     std::function<void()> pollMouse;           // between the slices of a sleep
     std::function<bool()> quitting;            // the quit flag
@@ -120,7 +121,8 @@ public:
     CharacterScreens(const CharacterScreens&) = delete;
     CharacterScreens& operator=(const CharacterScreens&) = delete;
 
-    // Entry: texts wrapped, sprites loaded, sound made, the pass state reset, the machine in `state`.
+    // Entry: texts wrapped, sprites loaded, sound made, the pass state reset, the machine in `state`;
+    // the keys typed before (while connecting and loading) dropped.
     void Enter(int8_t state);
     // One pass of the loop. Anything but Continue ends the loop; the caller then destroys it.
     PassResult Pass();

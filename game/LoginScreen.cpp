@@ -248,6 +248,10 @@ void LoginScreen::Pass() {
     frame.mouseY = mouseY_;
     frame.showCursor = cursor_;
     if (env_.draw) button_ = env_.draw(frame);
+    // A key typed while connecting or before the failure showed was meant for no button of it.
+    const bool panel = frame.state == kLoginFailed || frame.state == kLoginWaiting;
+    if (panel && frame.state != shownState_ && env_.dropKeys) env_.dropKeys();
+    shownState_ = frame.state;
     if (frame.state == kLoginDone) {
         if (env_.finishLogin) env_.finishLogin();
         leave_ = true;

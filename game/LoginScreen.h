@@ -83,6 +83,7 @@ struct LoginScreenEnvironment {
     std::function<void()> closeConnection;
     std::function<void(int32_t& x, int32_t& y, bool& click)> readMouse;
     std::function<uint8_t()> takeKey;  // the front-end key (0 none)
+    std::function<void()> dropKeys;    // every front-end key typed so far dropped
     std::function<void()> playClick;
     // The launcher (mode 0 menu, 1 login): true to connect, false when the player quit.
     std::function<bool(int mode)> runLauncher;
@@ -109,7 +110,9 @@ public:
 
     // The entry steps after the sprites: state 0, the launcher when no account is known.
     void Enter();
-    // One pass: draw, present, sleep, read the mouse, act on the state.
+    // One pass: draw, present, sleep, read the mouse, act on the state. The first pass that shows
+    // the panel of a state (the progress, the failure with its button) drops the keys typed
+    // before it.
     void Pass();
     // Passes until the screen is left or the program quits.
     void RunLoop();
@@ -128,6 +131,7 @@ private:
     bool cursor_ = false;
     ButtonRect button_;
     int32_t mouseX_ = 0, mouseY_ = 0;
+    int32_t shownState_ = -1;  // the state of the last frame drawn
 };
 
 // Draws the login screen's frames onto the display's back buffer: the loading background, the

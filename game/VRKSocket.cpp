@@ -515,6 +515,7 @@ void VRKSocket::LoginScreen() {
         env.closeConnection = [] { Comm::Get().Close(); };
         env.readMouse = ReadPlatformMouse;
         env.takeKey = [] { return FrontEndKey::Instance().Take(); };
+        env.dropKeys = [] { FrontEndKey::Instance().Clear(); };
         env.playClick = playClick;
         env.runLauncher = [this, &context](int mode) { return RunLauncherScreen(context, mode == 1); };
         env.launcherActive = hooks_.launcherActive;

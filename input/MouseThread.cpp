@@ -1,8 +1,10 @@
 #include "input/MouseThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -70,7 +72,7 @@ std::mutex g_threadMutex;
 std::thread g_thread;
 std::atomic<bool> g_stop{false};
 
-void MouseThreadBody(MouseThreadHooks hooks) {
+void MouseThreadBody(MouseThreadHooks hooks, std::promise<void> started) {
     pt::NameThisThread("mouse");
     ExitState& exit = ExitState::Instance();
     exit.MarkThreadRunning(1);
@@ -83,6 +85,7 @@ void MouseThreadBody(MouseThreadHooks hooks) {
         pt::TraceLog("mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d", int(s.focused),
                      int(s.mouseInside));
         if (hooks.showRoot) hooks.showRoot();
+        started.set_value();
         const Global& global = Global::GetInstance();
         while (!g_boQuitApp.load() && !g_stop.load()) {
             SystemClock().SleepMs(1);
@@ -101,11 +104,18 @@ void MouseThreadBody(MouseThreadHooks hooks) {
 
 }  // namespace
 
-void StartMouseThread(MouseThreadHooks hooks) {
-    std::lock_guard<std::mutex> hold(g_threadMutex);
-    if (g_thread.joinable()) return;
-    g_stop.store(false);
-    g_thread = std::thread(MouseThreadBody, hooks);
+void StartMouseThread(MouseThreadHooks hooks, bool waitForStartStep) {
+    std::future<void> started;
+    {
+        std::lock_guard<std::mutex> hold(g_threadMutex);
+        if (g_thread.joinable()) return;
+        g_stop.store(false);
+        std::promise<void> promise;
+        started = promise.get_future();
+        g_thread = std::thread(MouseThreadBody, hooks, std::move(promise));
+    }
+    // A start step that failed leaves the promise broken: the future is ready all the same.
+    if (waitForStartStep) started.wait_for(std::chrono::seconds(2));
 }
 
 void StopMouseThread() {

@@ -40,7 +40,9 @@ struct MouseThreadHooks {
 
 // Starts the thread once (later calls do nothing until it has been stopped). It marks thread 1
 // running, writes "mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d" to the trace
-// log, then passes every millisecond until the program quits or StopMouseThread; thread 1 is
-// marked done on every way out.
-void StartMouseThread(MouseThreadHooks hooks);
+// log, shows the UI root, then passes every millisecond until the program quits or
+// StopMouseThread; thread 1 is marked done on every way out. With `waitForStartStep` the call
+// returns once the thread has shown the root (at most 2 s): the caller then knows the root's show
+// (which clears the walk-mode cursor) is behind it. The caller must not hold the root's lock.
+void StartMouseThread(MouseThreadHooks hooks, bool waitForStartStep = false);
 void StopMouseThread();

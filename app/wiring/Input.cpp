@@ -129,6 +129,6 @@ MouseThreadHooks ProgramMouseThreadHooks() {
     return hooks;
 }
 
-void StartProgramMouseThread() { StartMouseThread(ProgramMouseThreadHooks()); }
+void StartProgramMouseThread(bool waitForStartStep) { StartMouseThread(ProgramMouseThreadHooks(), waitForStartStep); }
 
 }  // namespace startup

@@ -1,6 +1,6 @@
 // Wiring of the keyboard: the keyboard device behind the game flow's key reads (with the trade
-// window that holds the walk keys back) and the character screens' device set-up, and the
-// dispatcher's teleport-pending flag that holds the hotkeys back.
+// window that holds the walk keys back) and the character screens' input set-up (the mouse thread
+// and the keyboard device), and the dispatcher's teleport-pending flag that holds the hotkeys back.
 #include "app/wiring/Wiring.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
@@ -27,7 +27,14 @@ void PrepareKeyboard() {
 void WireKeyboard() {
     HotKeyList::Instance().SetBlockedCheck([] { return GetGameFlow().positionUpdate.load(); });
     CharacterScreenHooks hooks = GetCharacterScreenHooks();
-    hooks.prepareInput = PrepareKeyboard;
+    // The screens draw the game cursor, which shows only while the mouse thread finds the pointer
+    // in the window: after a launcher hand-off nothing else has sampled the mouse yet. The thread's
+    // start shows the UI root, which clears the walk-mode cursor: it is over before the screens
+    // choose their pointer shape.
+    hooks.prepareInput = [] {
+        StartProgramMouseThread(true);
+        PrepareKeyboard();
+    };
     SetCharacterScreenHooks(std::move(hooks));
 }
 

@@ -13,6 +13,7 @@
 #include "input/Mouse.h"
 #include "input/MouseActionPass.h"
 #include "input/MouseThread.h"
+#include "input/UIMouseEvent.h"
 #include "world/Tileset.h"
 
 namespace startup {
@@ -49,6 +50,10 @@ void StartProgramWorldThreads() {
     }
     LoadRenderAssets();
     StartProgramMouseThread();
+    // The mouse thread has run since the character screens: their clicks, and the loading
+    // screen's, are no orders to the windows or the world.
+    UIMouseEvent::Instance().Clear();
+    Mouse::GetState();
     StartWorldThreads(ProgramRenderHooks(), ProgramMouseHooks());
 }
 

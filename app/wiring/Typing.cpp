@@ -24,6 +24,8 @@ namespace startup {
 namespace {
 
 TypedCharFilter g_typingCharFilter;
+// The last key down was a held key's repeat: the text that comes with it is a repeat too.
+bool g_typingRepeat = false;
 
 bool TypingInGame() { return GetClientState().inGame.load() != 0; }
 
@@ -41,7 +43,7 @@ bool TypingIsControlChar(char c) {
 // events' chat input) only past them.
 void RouteTypedChar(char c, bool fromKeyDown) {
     if (!g_typingCharFilter.Pass()) return;
-    if (!fromKeyDown) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load());
+    if (!fromKeyDown) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load(), g_typingRepeat);
     if (!TypingInGame()) return;
     if (RootBoxUI::GetInstance().OnChar(c)) return;
     const CharacterOptions& options = CharacterOptions::Instance();
@@ -73,12 +75,14 @@ bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
 
 void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees) {
     g_typingCharFilter.OnKeyDown(vk);
+    g_typingRepeat = false;
     if (frontEndSees) FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
 }
 
-void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
+void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt, bool repeat) {
     g_typingCharFilter.OnKeyDown(vk);
-    FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
+    g_typingRepeat = repeat;
+    FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load(), repeat);
     const bool inGame = TypingInGame();
     if (!inGame || RouteGameKeyDown(vk, ctrl, shift, alt)) {
         // The window system types no character for Backspace, Tab, Enter, Escape or Ctrl with a

@@ -86,8 +86,8 @@ void WireCreatureSkins();
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).
 void WireCharacterScreens();
 
-// The keyboard (Keyboard.cpp): the hotkeys' teleport block and the character screens' keyboard
-// device, before the game thread starts; the game thread's key reads through the keyboard
+// The keyboard (Keyboard.cpp): the hotkeys' teleport block and the character screens' mouse thread
+// and keyboard device, before the game thread starts; the game thread's key reads through the keyboard
 // device, and its question whether the trade window is shown (the walk keys wait while it is);
 // the device acquired on focus gain and released on focus loss (window thread).
 void WireKeyboard();
@@ -100,8 +100,9 @@ void AcquireInput(bool acquire);
 // box, its control character (Backspace, Tab, Enter, Escape, Ctrl with a letter) as a typed
 // character. Typed text (in the code page): each character but the control characters, which
 // come from key downs alone, to the front-end screens and, in game, through the typing gates to
-// the interface.
-void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt);
+// the interface. `repeat`: the key's repeat while held; the front-end screens keep it, and the
+// text it types, only while no key waits for them.
+void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt, bool repeat = false);
 void OnTypedText(const std::string& cp1252);
 // A key down the window took itself (Alt+Enter, paste): the typed-character filter sees it, and
 // the front-end screens when frontEndSees.
@@ -138,9 +139,11 @@ options::OptionEffects ProgramOptionEffects();
 SaveGame::Identity CharacterFilesIdentity();
 void LoadCharacterFiles();
 // The mouse (Input.cpp): UI mouse events into the UI root, the cursor table and the world actions'
-// environment; before the game thread. The mouse thread starts with the world's threads.
+// environment; before the game thread. The mouse thread starts with the character screens (their
+// input set-up, Keyboard.cpp), else with the world's threads.
 void WireInput();
-void StartProgramMouseThread();
+// `waitForStartStep`: returns once the thread has shown the UI root (see StartMouseThread).
+void StartProgramMouseThread(bool waitForStartStep = false);
 MouseThreadHooks ProgramMouseThreadHooks();
 
 // The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).

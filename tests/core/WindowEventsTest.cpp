@@ -73,6 +73,26 @@ TEST(WindowEventsTest, FastTypingLosesNoKeyUpToTheCapacity) {
         }
 }
 
+// A held key repeats at the screens' pace: its repeat is kept only while no key waits, so holding
+// it never queues a run of keys to be replayed after it is let go.
+TEST(WindowEventsTest, AHeldKeysRepeatsNeverPileUp) {
+    FrontEndKey key;
+    key.OnKeyDown(kVkBackspace, 6);
+    for (int i = 0; i < 10; ++i) key.OnKeyDown(kVkBackspace, 6, true);
+    EXPECT_EQ(key.Take(), 8);
+    EXPECT_EQ(key.Take(), 0);
+    key.OnKeyDown(kVkBackspace, 6, true);  // taken: the next repeat waits
+    key.OnKeyDown(kVkBackspace, 6, true);
+    EXPECT_EQ(key.Take(), 8);
+    EXPECT_EQ(key.Take(), 0);
+    key.OnChar('a', 6);  // a new key waits behind another, a repeat does not
+    key.OnChar('b', 6);
+    key.OnChar('b', 6, true);
+    EXPECT_EQ(key.Take(), 'a');
+    EXPECT_EQ(key.Take(), 'b');
+    EXPECT_EQ(key.Take(), 0);
+}
+
 TEST(WindowEventsTest, CharacterScreensTakeKeysInTheirCase) {
     struct Case {
         int state;

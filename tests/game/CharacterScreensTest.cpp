@@ -4,27 +4,34 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/wiring/Wiring.h"
 #include "core/Global.h"
+#include "core/ProcessState.h"
+#include "core/WindowEvents.h"
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
 #include "input/Mouse.h"
+#include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
 #include "input/WorldActions.h"
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "sprites/SurfaceSprite.h"
+#include "platform/Input.h"
 #include "platform/PortableText.h"
 #include "tests/Prerequisites.h"
+#include "tests/SdlInputEvents.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/SpriteWriter.h"
@@ -526,6 +533,84 @@ TEST_F(CharacterScreensLoop, MouseTurnsAReleaseIntoOneClick) {
     EXPECT_EQ(mouse.Read().left, 2);
 }
 
+// Keys as the window thread gets them: Enter's key down, or a letter's key down and the text it types;
+// `repeat` for a held key's repeats.
+struct TypedKey {
+    uint32_t vk;
+    const char* text;
+    bool repeat;
+};
+constexpr TypedKey kEnterKey{13, "", false};
+constexpr TypedKey kEnterRepeat{13, "", true};
+constexpr TypedKey kQKey{'Q', "q", false};
+
+void TypeThroughTheWindow(const std::vector<TypedKey>& keys) {
+    for (const TypedKey& k : keys) {
+        startup::OnTypingKeyDown(k.vk, false, false, false, k.repeat);
+        if (*k.text) startup::OnTypedText(k.text);
+    }
+}
+
+// Keys go the program's way, from the window thread's typing to the screens' key queue: keys typed
+// while connecting and loading (front-end state 0) are not replayed on the first screen, a held
+// key's repeats do not pile up, and keys typed once a screen shows wait for it in order.
+TEST_F(CharacterScreensLoop, KeysTypedBeforeTheScreensShowAreNotReplayedThere) {
+    struct Case {
+        const char* what;
+        std::vector<TypedKey> whileLoading, onTheScreen;
+        int8_t after;  // the screen after six passes
+        bool chosen, closed;
+    };
+    const std::vector<TypedKey> heldEnter{kEnterKey,    kEnterRepeat, kEnterRepeat, kEnterRepeat,
+                                          kEnterRepeat, kEnterRepeat, kEnterRepeat};
+    const Case cases[] = {
+        {"three Enters while loading", {kEnterKey, kEnterKey, kEnterKey}, {}, kScreenMessagePage, false, false},
+        {"Enter then q while loading", {kEnterKey, kQKey}, {}, kScreenMessagePage, false, false},
+        {"a held Enter while loading", heldEnter, {}, kScreenMessagePage, false, false},
+        {"a held Enter on the message page moves one screen", {}, heldEnter, kScreenMainMenu, false, false},
+        {"Enter while loading, then Enter on the screen", {kEnterKey}, {kEnterKey}, kScreenMainMenu, false, false},
+        {"three Enters on the screen enter the world",
+         {},
+         {kEnterKey, kEnterKey, kEnterKey},
+         kScreenInGame,
+         true,
+         false},
+        {"Enter then q on the screen quit", {}, {kEnterKey, kQKey}, kScreenMainMenu, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.Reset();
+        h.lastPlayer = "BOB";
+        h.server = [](const VRKPacket& p, Harness& hh) {
+            if (p.PeekId() == 26) hh.queue.push_back(ListReply({"Ann", "Bob", "Cid"}));
+        };
+        GetGameFlow().characterChosen = false;
+        FrontEndKey::Instance().Clear();
+        g_FrontEndState = 0;  // the login and the loading screens
+        TypeThroughTheWindow(c.whileLoading);
+
+        CharacterScreensEnvironment env = h.Env(false);
+        const CharacterScreensEnvironment program = DefaultCharacterScreensEnvironment();
+        env.takeKey = program.takeKey;
+        env.dropKeys = program.dropKeys;
+        env.publishState = [this](int8_t state) {
+            h.published = state;
+            g_FrontEndState = state;
+        };
+        screens = std::make_unique<CharacterScreens>(env);
+        screens->Enter(kScreenMessagePage);
+        TypeThroughTheWindow(c.onTheScreen);
+        for (int i = 0; i < 6 && screens->Pass() == Result::Continue;) ++i;
+        EXPECT_EQ(screens->Machine().State(), c.after);
+        EXPECT_EQ(GetGameFlow().characterChosen.load(), c.chosen);
+        EXPECT_EQ(h.closed != 0, c.closed);
+        screens.reset();
+    }
+    FrontEndKey::Instance().Clear();
+    GetGameFlow().characterChosen = false;
+    g_FrontEndState = 0;
+}
+
 // ---- drawing ----
 
 uint16_t Pack(uint8_t index) {
@@ -839,6 +924,53 @@ TEST_F(CharacterScreensDrawing, TheProgramsScreensDrawTheGameCursorsFrontEndPoin
     Mouse::SetPointerInside(false);
     MouseCursor::SetTable(nullptr, nullptr);
     MouseCursor::SetDrawHooks({});
+    UIMouseEvent::SetReceiver(nullptr);
+    SetWorldActionEnv(nullptr);
+}
+
+// Started by a launcher hand-off, nothing has sampled the mouse before the character screens: their
+// entry, as the program wires it, starts the mouse thread, which finds the pointer in the window,
+// and every screen draws the pointer without anyone setting the pointer-inside flag.
+TEST_F(CharacterScreensDrawing, AfterAHandOffTheProgramsEntryBringsThePointer) {
+    WriteSprites(true);
+    startup::WireInput();
+    startup::WireKeyboard();
+    CV2Sprite pointer, arrow;
+    ASSERT_NE(pointer.LoadFromDatabase(FrontEndSpriteName(S::PrevN, 2), 0, 1), 0);
+    ASSERT_NE(arrow.LoadFromDatabase(FrontEndSpriteName(S::NextN, 2), 0, 1), 0);
+    std::array<CV2Sprite*, MouseCursor::kTableSize> table{}, masks{};
+    table[MouseCursor::kArrow] = &arrow;
+    table[15] = &pointer;
+    MouseCursor::SetTable(table.data(), masks.data());
+    Mouse::SetPointerInside(false);
+    WalkModeCursor = 0;
+    qyx::platform::ResetInputState(false, true);
+    qyx::platform::HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
+    qyx::platform::HandleInputEvent(sdltest::Motion(400, 300));
+
+    Start(kScreenMessagePage, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Mouse::IsPointerInside() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(Mouse::IsPointerInside()) << "the screens' entry started the mouse thread";
+    EXPECT_EQ(WalkModeCursor.load(), 15) << "the thread's start (it shows the UI root) came before the pointer shape";
+    h.mouse = {400, 300, 0};
+    for (const int8_t state : {kScreenMessagePage, kScreenMainMenu, kScreenCharacterList, kScreenCreateName,
+                               kScreenCreateGender, kScreenCreateQuestions, kScreenCreateStatistics}) {
+        SCOPED_TRACE(int(state));
+        screens->Machine().SetState(state);
+        screens->Pass();
+        EXPECT_EQ(At(401, 302), Pack(uint8_t(IndexOf(S::PrevN)))) << "the front-end pointer at the pointer";
+    }
+
+    screens.reset();
+    StopMouseThread();
+    qyx::platform::ResetInputState(false, false);
+    WalkModeCursor = 0;
+    Mouse::SetPointerInside(false);
+    MouseCursor::SetTable(nullptr, nullptr);
+    MouseCursor::SetDrawHooks({});
+    UIMouseEvent::Instance().Clear();
     UIMouseEvent::SetReceiver(nullptr);
     SetWorldActionEnv(nullptr);
 }

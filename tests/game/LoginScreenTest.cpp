@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/Wiring.h"
+#include "core/ProcessState.h"
+#include "core/WindowEvents.h"
 #include "game/LoginScreen.h"
 #include "game/LoginState.h"
 
@@ -189,6 +192,42 @@ TEST_F(LoginScreenTest, TheFailedPanelAnswersTheButtonEnterAndEscape) {
         }
         EXPECT_TRUE(connects.empty()) << "the connection is made by the next pass: " << c.name;
     }
+}
+
+// Keys go the program's way, from the window thread's typing to the front-end key queue: what is
+// typed while connecting is not taken by the failure's panel, what is typed once it shows is.
+TEST_F(LoginScreenTest, KeysTypedWhileConnectingAreNotTakenByTheFailurePanel) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> whileConnecting, onThePanel;
+        int32_t state;  // after the failure's panel had its passes
+    };
+    const Case cases[] = {
+        {"Enter while connecting", {13}, {}, kLoginFailed},
+        {"Escape and Enter while connecting", {27, 13}, {}, kLoginFailed},
+        {"Enter on the panel retries", {}, {13}, kLoginConnect},
+        {"Enter while connecting, Escape on the panel", {13}, {27}, kLoginConnect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        FrontEndKey::Instance().Clear();
+        g_FrontEndState = 0;
+        LoginScreenEnvironment env = Env();
+        env.takeKey = [] { return FrontEndKey::Instance().Take(); };
+        env.dropKeys = [] { FrontEndKey::Instance().Clear(); };
+        LoginScreen screen(env);
+        screen.Pass();  // connects: the progress panel
+        screen.Pass();
+        for (const uint32_t vk : c.whileConnecting) startup::OnTypingKeyDown(vk, false, false, false);
+        GetLogin().ShowText("no answer");
+        GetLogin().state = kLoginFailed;
+        screen.Pass();  // the failure shows
+        for (const uint32_t vk : c.onThePanel) startup::OnTypingKeyDown(vk, false, false, false);
+        screen.Pass();
+        EXPECT_EQ(GetLogin().state.load(), c.state);
+    }
+    FrontEndKey::Instance().Clear();
 }
 
 TEST_F(LoginScreenTest, TheButtonTestUsesTheMousePositionOfThisPass) {
