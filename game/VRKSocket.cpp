@@ -156,15 +156,15 @@ void VRKSocket::Run() {
             chosen = CharacterScreens();
             if (hooks_.acquireKeyboard) hooks_.acquireKeyboard();
         }
-        if (chosen) {
+        // Without a chosen character (the screens failed on a reply, or the window is closing) the
+        // loop still runs: it sends no enter request, and its alive test ends a session whose
+        // server has gone with the connection-lost text.
+        if (chosen || !Quitting()) {
             EnterInGame();
             while (!Quitting()) {
                 InGamePass();
                 Clock().SleepMs(1);
             }
-        } else {
-            // No character was chosen: the window is closing. Nothing to play; wait for the exit.
-            while (!Quitting()) Clock().SleepMs(10);
         }
         ExitState::Instance().MarkThreadDone(ExitState::kGameThread);
     } catch (const std::exception& e) {

@@ -125,7 +125,7 @@ bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t
                                   std::string& replacement, uint8_t nameFlag) {
     replacement.clear();
     VRKObject* o = Find(id);
-    if (!o || !InView(*o)) return false;
+    if (!o) return false;
     // What another player typed is shown exactly so: its tags, quotes, braces and at-signs are
     // characters. The game's own characters keep their markup (keyword links, colours).
     const bool player = o->m_type == objtype::kMan || o->m_type == objtype::kWoman;

@@ -10,6 +10,7 @@
 
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"
@@ -85,6 +86,7 @@ V3_ChatLogDlg::V3_ChatLogDlg()
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &sizeEvent_, &listStartEvent_,
                                                                 &listEndEvent_, &pinEvent_, &listTextEvent_})
         EventVisitor::SetOwner(e, this);
+    DragControls::Add(*this, moveHandle_);
     WindowLayout& layout = WindowLayout::Instance();
     // The layout's defaults follow the view size: before the view exists (a window built at
     // start-up) nothing is read, so that no default is fixed from an empty view; ApplySettings
@@ -130,7 +132,7 @@ V3_ChatLogDlg::V3_ChatLogDlg()
     RootBoxUI::GetInstance().AddChild(this);
 }
 
-V3_ChatLogDlg::~V3_ChatLogDlg() = default;
+V3_ChatLogDlg::~V3_ChatLogDlg() { DragControls::RemoveWindow(*this); }
 
 V3_ChatLogDlg& V3_ChatLogDlg::GetInstance() {
     static V3_ChatLogDlg window;

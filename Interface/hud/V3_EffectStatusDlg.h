@@ -133,6 +133,7 @@ public:
     bool IsResizing() const { return resizing_; }
     UIPoint Anchor() const { return {placement_.X(), placement_.Y()}; }
     ButtonUi& MoveButton() { return moveButton_; }
+    bool DragControlShowsMoveCursor() const override { return moveButton_.IsVisible(); }
     ButtonUi& VerticalSizeHandle() { return sizeV_; }
     ButtonUi& HorizontalSizeHandle() { return sizeH_; }
     ButtonUi& ScrollUpButton() { return scrollUp_; }

@@ -55,6 +55,8 @@ public:
     void TogglePin();
 
     bool IsPinned() const { return placement_.Pinned() != 0; }
+    // The move cursor over the drag area comes from the window's own pointer action.
+    bool DragControlShowsMoveCursor() const override { return false; }
     size_t RowCount() const { return rowCount_; }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
     StaticTextUI& RowName(int r) { return names_[size_t(r)]; }

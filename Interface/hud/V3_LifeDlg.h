@@ -90,6 +90,8 @@ public:
     int32_t GetDeathProgress() const { return deathProgress_; }
     int32_t GetDeathTotal() const { return deathTotal_; }
     bool IsPinned() const { return placement_.Pinned() != 0; }
+    // The move cursor over the drag area comes from the window's own pointer action.
+    bool DragControlShowsMoveCursor() const override { return false; }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
     // The armour shift the controls were last placed with (4 with SHOW_MIN_AC_VALUES, else 0).
     int32_t ArmourShift() const { return shift_; }

@@ -59,6 +59,7 @@ V3_MainBarDlg::V3_MainBarDlg()
       prompts_(*this),
       presets_(*this, experience_, [this] { Open(); }) {
     SetDragArea(dragLeft_);
+    AddDragControl(dragRight_);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{
              &homeEvent_, &exitEvent_, &chatWindowEvent_, &chatLogEvent_, &questBookEvent_, &emoteEvent_, &arenaEvent_,
              &macroRow_.PageUpClicks(), &macroRow_.PageDownClicks()})

@@ -49,6 +49,7 @@ public:
     const std::string& GetTargetName() const { return name_; }
     int32_t GetLife() const { return life_; }
     bool IsPinned() const { return placement_.Pinned() != 0; }
+    bool DragControlShowsMoveCursor() const override { return !IsPinned(); }
     UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
     // The picture the last draw showed: -1 none, kFigureSkin the figure, else the portrait.
     int32_t DrawnPicture() const { return drawnPicture_; }

@@ -134,47 +134,12 @@ namespace {
 bool WindowAt(GameUi& window, GameUi& control, UIPoint p) {
     return window.IsVisible() && !GameUi::HasModalBox() && control.GetRect().Contains(p);
 }
-
-// The drag bars of the appearance change window and the trainers.
-bool AtTrainerDragBar(UIPoint p) {
-    for (CharacterFrame* w : {static_cast<CharacterFrame*>(&V3_Reskin::GetInstance()),
-                              static_cast<CharacterFrame*>(&V3_TrainDlg::GetInstance()),
-                              static_cast<CharacterFrame*>(&V3_TrainProfDlg::GetInstance())})
-        if (WindowAt(*w, w->DragBar(), p)) return true;
-    return false;
-}
-// The drag bars of the guild window and the list of all guilds.
-bool AtGuildDragBar(UIPoint p) {
-    V3_GuildDlg& guild = V3_GuildDlg::GetInstance();
-    V3_GuildListDlg& list = V3_GuildListDlg::GetInstance();
-    return WindowAt(guild, guild.DragBar(), p) || WindowAt(list, list.DragBar(), p);
-}
-// The drag bars of the arena windows (the score bar's covers it whole).
-bool AtArenaDragBar(UIPoint p) {
-    for (ArenaFrame* w : {static_cast<ArenaFrame*>(&V3_InteractionPVPDlg::GetInstance()),
-                          static_cast<ArenaFrame*>(&V3_Arene1PlayDlg::GetInstance()),
-                          static_cast<ArenaFrame*>(&V3_Arene1WaitDlg::GetInstance())})
-        if (WindowAt(*w, w->DragBar(), p)) return true;
-    V3_ArenePointsDlg& bar = V3_ArenePointsDlg::GetInstance();
-    return WindowAt(bar, bar.DragArea(), p);
-}
 }  // namespace
 
 bool AtWindowDragControl(UIPoint p) {
-    // Asked by the mouse-actions thread, which holds no lock: the windows are read, and the ones
-    // not yet built are built (joining the root and hiding themselves), under the UI lock, while
-    // the render thread hit-tests and moves them under it too.
-    CriticalSectionLock hold(InterfaceUiLock());
-    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
-    V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
-    V3_TargetDlg& target = V3_TargetDlg::GetInstance();
-    V3_Radar& radar = V3_Radar::GetInstance();
-    V3_Discovery& largeMap = V3_Discovery::GetInstance();
-    V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
-    return WindowAt(chatLog, chatLog.MoveHandle(), p) || WindowAt(info, info.TitleBar(), p) ||
-           (!target.IsPinned() && WindowAt(target, target.DragArea(), p)) || WindowAt(radar, radar.DragArea(), p) ||
-           WindowAt(largeMap, largeMap.DragArea(), p) || WindowAt(oldMap, oldMap.DragArea(), p) ||
-           AtTrainerDragBar(p) || AtGuildDragBar(p) || AtArenaDragBar(p);
+    // Asked by the mouse-actions thread, which holds no lock: the windows are read under the UI
+    // lock, while the render thread hit-tests and moves them under it too.
+    return DragControls::AnyAt(p);
 }
 
 bool EffectSizeControlAt(UIPoint p, bool side) {

@@ -500,13 +500,15 @@ void V3_TradeDlg::InviteAtPointer() {
     Mouse::GetPosition(px, py);
     const GridCell cell = PickCell(px, py);
     VisualObjectList& objects = VisualObjectList::Instance();
-    const uint32_t id = objects.PickIdGrid().At(cell.column, cell.row);
+    uint32_t id = 0;
+    int16_t dx = 0, dy = 0;
+    {
+        // The render thread empties and refills the pick grid every frame under the Objects lock.
+        ObjectsHold held(objects);
+        id = objects.PickIdGrid().At(cell.column, cell.row);
+        if (id != 0 && !objects.GetObjectPos(dx, dy, id)) dx = dy = 0;
+    }
     if (id != 0) {
-        int16_t dx = 0, dy = 0;
-        {
-            ObjectsHold held(objects);
-            if (!objects.GetObjectPos(dx, dy, id)) dx = dy = 0;
-        }
         VRKPlayer& player = VRKPlayer::Instance();
         const auto x = static_cast<uint16_t>(VRKPlayer::Get(player.m_x) + dx);
         const auto y = static_cast<uint16_t>(VRKPlayer::Get(player.m_y) + dy);

@@ -65,10 +65,10 @@ V3_InteractionRPDlg::V3_InteractionRPDlg()
       phrases_(&phraseEvent_),
       drag_(&dragEvent_, "", 0),
       pick_(kInvite, *this, [this] {
-          SetDragArea(drag_);
           Mouse::Reset();
           Toggle();
       }) {
+    SetDragArea(drag_);
     for (EventVisitor* e : {static_cast<EventVisitor*>(&playerEvent_), static_cast<EventVisitor*>(&phraseEvent_),
                             static_cast<EventVisitor*>(&dragEvent_)})
         EventVisitor::SetOwner(e, this);

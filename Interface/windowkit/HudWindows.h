@@ -13,6 +13,20 @@
 #include "ui/EventVisitor.h"
 #include "ui/WindowLayout.h"
 
+// The controls by which the player moves a window (its drag bar, title or move handle): over
+// one of them the world mouse pass shows the move cursor while CUSTOMIZABLE_INTERFACES is on.
+// A layout window's drag area joins when it is set; a window on another base adds its own.
+//
+// Locks: the list has its own leaf lock; AnyAt reads the windows under the UI lock, which it takes.
+class DragControls {
+public:
+    // `live` (may be empty: always) answers whether the control moves the window at the moment.
+    static void Add(GameUi& window, GameUi& control, std::function<bool()> live = {});
+    static void RemoveWindow(const GameUi& window);
+    // Whether (p) lies on a live drag control of a visible window with no modal box over it.
+    static bool AnyAt(UIPoint p);
+};
+
 // A window of the interface: placed from the layout and shown by Open, under the UI lock. The
 // player moves it by its drag area (a control made with the window's DragEvent) while
 // CUSTOMIZABLE_INTERFACES is on and it is not pinned; the release stores the place in the
@@ -45,6 +59,9 @@ public:
     // whole call, whichever way it goes.
     void Toggle();
 
+    // The control set by SetDragArea (none before).
+    GameUi* DragControl() const { return dragArea_; }
+
 protected:
     // `place` is the window's entry in the layout: where a move ends stored and where Toggle
     // opens the window; kPosCount for a window with no entry (nothing is stored, the window opens
@@ -64,8 +81,17 @@ protected:
         LayoutWindow& window_;
     };
 
-    // The control that receives the release of a move (the window's title or drag bar).
-    void SetDragArea(GameUi& area) { dragArea_ = &area; }
+    ~LayoutWindow() override;
+
+    // The control that receives the release of a move (the window's title or drag bar); it shows
+    // the move cursor (DragControls) while DragControlShowsMoveCursor says so.
+    void SetDragArea(GameUi& area);
+    // A further control that moves the window and shows the move cursor.
+    void AddDragControl(GameUi& control);
+    // Whether the drag controls show the move cursor at the moment: yes by default; a pinned
+    // window, or one whose move handle is hidden, says no; a window whose own pointer action
+    // gives the move cursor (the life window, the party display) always says no.
+    virtual bool DragControlShowsMoveCursor() const { return true; }
     // The first step of a draw: while a move runs, the window laid out where the pointer is.
     // Answers where the window is drawn this frame (HudPlacement::Origin).
     UIPoint FollowDrag();

@@ -308,6 +308,10 @@ public:
     void ObjectAtPosition(const ObjectPositionMessage& m) override {
         WorldThenObjects held(tiles_, objects_);
         objects_.MoveObject(SpawnOfPositionMessage(m), true);
+        // A listed item lying plain is named at once, whatever time passed since the last request.
+        const VRKObject* o = objects_.Find(m.id);
+        if (VisualObjectList::IsPlainItemObject(o) && objects_.IsListedType(o->m_type))
+            objects_.RequestObjectName(m.id, true);
     }
     void SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag) override {
         WorldThenObjects held(tiles_, objects_);

@@ -37,12 +37,14 @@
 #include "game/Walking.h"
 #include "input/Mouse.h"
 #include "platform/Input.h"
+#include "tests/Interface/RecordingComm.h"
 #include "tests/SdlInputEvents.h"
 #include "sprites/RandomGenerator.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
 #include "world/ObjectServices.h"
+#include "world/ObjectTypeTables.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -945,6 +947,101 @@ TEST_F(EnterWorldWiring, CharacterLinesAreLoggedByWhetherTheSpeakerIsUnderThePoi
     HoveredObjectId = 0;
     options.SetLogNpc(1);
     options.SetLogNpcPersonal(1);
+}
+
+// A listed item that arrives lying plain (status 0 or 3) is named at once: the name request goes
+// out with mode 1 for each such arrival, not held back by the second between single requests. An
+// item in another state, and a plain item that is not listed, wait for the player to ask.
+TEST_F(EnterWorldWiring, AListedPlainItemIsAskedForItsNameAtOnce) {
+    RecordingComm comm;
+    ASSERT_TRUE(comm.connected);
+    SizeMapView(Tileset::Instance(), 20, 30);
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    // Two item types with their pictures: 1400 listed, 1410 not.
+    objects.Lock();
+    for (uint16_t type : {1400, 1410}) objects.GetGraphic(objtables::ItemGraphicId(type));
+    objects.Unlock();
+    const auto arrive = [](uint32_t id, uint16_t type, uint8_t status, uint16_t x) {
+        VRKPacket p = Message(10004);
+        p.Put16(x).Put16(61).Put16(type).Put32(id).Put8(status).Put8(0).Put8(0).Put8(100).Put8(255).Put8(255);
+        Dispatch(p);
+    };
+    const auto nameRequests = [&] {
+        std::lock_guard<std::mutex> l(comm.mutex);
+        std::vector<std::vector<uint8_t>> out;
+        for (const nettest::Sent& s : comm.sent)
+            if (s.id == 152) out.push_back(s.payload);
+        comm.sent.clear();
+        return out;
+    };
+    const auto request = [](uint32_t id, uint16_t x) {
+        VRKPacket p;
+        p.Put32(id).Put16(x).Put16(61).Put16(1);
+        return p.Bytes();
+    };
+    arrive(2501, 1400, 0, 52);
+    arrive(2502, 1400, 3, 53);
+    arrive(2503, 1400, 1, 54);  // not plain
+    arrive(2504, 1410, 0, 55);  // not listed
+    arrive(2505, 1400, 0, 56);
+    EXPECT_EQ(nameRequests(),
+              (std::vector<std::vector<uint8_t>>{request(2501, 52), request(2502, 53), request(2505, 56)}));
+    // Named: the next arrival shows the name instead of asking.
+    VRKPacket name = Message(152);
+    name.Put32(2501).Put16(4).PutBytes("Rope").Put32(0xFFFFFF).Put16(0).Put16(0).Put32(0).Put16(0);
+    Dispatch(name);
+    objects.Lock();
+    ASSERT_NE(objects.Find(2501), nullptr);
+    objects.Find(2501)->ReleaseLabels();
+    objects.Unlock();
+    arrive(2501, 1400, 0, 52);
+    EXPECT_TRUE(nameRequests().empty());
+    objects.Lock();
+    EXPECT_TRUE(objects.Find(2501)->HasLabels());
+    EXPECT_NE(objects.Find(2504), nullptr) << "the unlisted item is there, unnamed";
+    for (uint32_t id : {2501u, 2502u, 2503u, 2504u, 2505u}) objects.RemoveObject(id);
+    objects.Unlock();
+}
+
+// A line said by a character shows over it and turns it wherever it stands in the list, even
+// beyond the view's edge.
+TEST_F(EnterWorldWiring, ASpeakerBeyondTheViewShowsItsLineAndTurns) {
+    Enter(50, 60, 0);
+    CharacterOptions::Instance().SetOldText(0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    const int far = 50 + objects.HalfRangeX() + 6;
+    const uint16_t edge = 0xFFFE;
+    {
+        Tileset::Instance().Lock();
+        objects.Lock();
+        objects.AddObject({2601, 20212, far, 60});
+        objects.AddObject({2602, 20212, edge, edge});
+        objects.Unlock();
+        Tileset::Instance().Unlock();
+    }
+    const auto line = [](uint32_t speaker, uint8_t facing) {
+        VRKPacket p = Message(chatmsg::kWorldLine);
+        p.Put8(facing).Put8(1).Put32(speaker).Put32(0xC0C000).Put32(0);
+        p.Put16(4).PutBytes("Grom").Put16(5).PutBytes("hello");
+        p.Put8(1).Put8(0);
+        return p;
+    };
+    for (uint32_t id : {2601u, 2602u}) {
+        SCOPED_TRACE(id);
+        Dispatch(line(id, 3));
+        objects.Lock();
+        VRKObject* o = objects.Find(id);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(o->HasNameLabel()) << "the line shows over the speaker";
+        ASSERT_EQ(o->m_actions.GetCount(), 1);
+        EXPECT_EQ(o->m_actions.Peek()->direction, 3);
+        objects.Unlock();
+    }
+    objects.Lock();
+    objects.RemoveObject(2601);
+    objects.RemoveObject(2602);
+    objects.Unlock();
 }
 
 // A creature or item that comes into view two rows above a table's cell stands on the table: the

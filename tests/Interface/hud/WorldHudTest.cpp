@@ -17,6 +17,32 @@
 
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/hud/WorldHud.h"
+#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/QuestBookPages.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/character/V3_ProfessionDlg.h"
+#include "Interface/character/V3_Reskin.h"
+#include "Interface/character/V3_StatsDlg.h"
+#include "Interface/character/V3_TrainDlg.h"
+#include "Interface/character/V3_TrainProfDlg.h"
+#include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/gm/V3_GMDlg.h"
+#include "Interface/hud/V3_Discovery.h"
+#include "Interface/hud/V3_EffectStatusDlg.h"
+#include "Interface/hud/V3_GroupOSDlg.h"
+#include "Interface/hud/V3_LifeDlg.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/hud/V3_Radar.h"
+#include "Interface/hud/V3_TMIOldDlg.h"
+#include "Interface/social/V3_Arene1PlayDlg.h"
+#include "Interface/social/V3_Arene1WaitDlg.h"
+#include "Interface/social/V3_ArenePointsDlg.h"
+#include "Interface/social/V3_GroupeDlg.h"
+#include "Interface/social/V3_GuildDlg.h"
+#include "Interface/social/V3_GuildListDlg.h"
+#include "Interface/social/V3_InteractionPVPDlg.h"
+#include "Interface/social/V3_InteractionRPDlg.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/items/V3_AHDlg.h"
 #include "Interface/items/V3_AHVendreDlg.h"
@@ -214,10 +240,9 @@ TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {
     V3_InvDlg::GetInstance().Hide();
 }
 
-// The mouse-actions thread asks the windows for their drag bars (building the trainers', guild
-// and arena windows on first use) while the render thread hit-tests the root for the cursor: both
-// under the UI lock, so that ThreadSanitizer sees no window joining the root and hiding itself
-// during a hit test.
+// The mouse-actions thread asks the windows for their drag bars while the render thread
+// hit-tests the root for the cursor: both read the windows under the UI lock, so that
+// ThreadSanitizer sees no window laid out or shown during a question.
 TEST_F(WorldHudTest, TheDragBarQuestionsAndTheCursorsHitTestShareTheUiLock) {
     startup::RegisterInterfaceWithRoot({});
     RootBoxUI& root = RootBoxUI::GetInstance();
@@ -228,6 +253,127 @@ TEST_F(WorldHudTest, TheDragBarQuestionsAndTheCursorsHitTestShareTheUiLock) {
     });
     for (int i = 0; !asked.load(); ++i) root.IsPointOverUi({5 + i % 300, 5});
     mouseActions.join();
+}
+
+// Every window that the player moves by a drag control shows the move cursor over it: shown, at
+// the control, with no modal box. The life window and the party display give theirs by their own
+// pointer actions, and a pinned target frame or a hidden move handle gives none.
+TEST_F(WorldHudTest, EveryWindowsDragControlShowsTheMoveCursor) {
+    startup::RegisterInterfaceWithRoot({});
+    struct Movable {
+        const char* name;
+        LayoutWindow& window;
+    };
+    const Movable windows[] = {
+        {"spells", V3_SpellDlg::GetInstance()},
+        {"auction house", V3_AHDlg::GetInstance()},
+        {"role-play", V3_InteractionRPDlg::GetInstance()},
+        {"quest book 1", V3_QuestBookP1::GetInstance()},
+        {"quest book 2", V3_QuestBookP2::GetInstance()},
+        {"quest book 3", V3_QuestBookP3::GetInstance()},
+        {"arena invitation", V3_InteractionPVPDlg::GetInstance()},
+        {"arena wait", V3_Arene1WaitDlg::GetInstance()},
+        {"arena play", V3_Arene1PlayDlg::GetInstance()},
+        {"guild list", V3_GuildListDlg::GetInstance()},
+        {"merchant", V3_BuyDlg::GetInstance()},
+        {"appearance", V3_Reskin::GetInstance()},
+        {"chat", V3_ChatDlg::GetInstance()},
+        {"chest", V3_ChestDlg::GetInstance()},
+        {"list chest", V3_ChestNewDlg::GetInstance()},
+        {"account chest", V3_AccountChestDlg::GetInstance()},
+        {"account list chest", V3_AccountChestNewDlg::GetInstance()},
+        {"game master", V3_GMDlg::GetInstance()},
+        {"party", V3_GroupeDlg::GetInstance()},
+        {"guild chest", V3_GuildChestDlg::GetInstance()},
+        {"guild list chest", V3_GuildChestNewDlg::GetInstance()},
+        {"guild", V3_GuildDlg::GetInstance()},
+        {"inventory", V3_InvDlg::GetInstance()},
+        {"item information", V3_ItemInfoDlg::GetInstance()},
+        {"macros", V3_MacroDlg::GetInstance()},
+        {"options", V3OptionsDlg::GetInstance()},
+        {"settings", V3_SettingsDlg::GetInstance()},
+        {"professions", V3_ProfessionDlg::GetInstance()},
+        {"statistics", V3_StatsDlg::GetInstance()},
+        {"old map", V3_TMIOldDlg::GetInstance()},
+        {"radar", V3_Radar::GetInstance()},
+        {"large map", V3_Discovery::GetInstance()},
+        {"target", V3_TargetDlg::GetInstance()},
+        {"trade", V3_TradeDlg::GetInstance()},
+        {"trainer", V3_TrainDlg::GetInstance()},
+        {"profession trainer", V3_TrainProfDlg::GetInstance()},
+        {"steal", V3_VolDlg::GetInstance()},
+        {"arena score", V3_ArenePointsDlg::GetInstance()},
+        {"main bar", V3_MainBarDlg::GetInstance()},
+        {"effects", V3_EffectStatusDlg::GetInstance()},
+    };
+    V3_LifeDlg& life = V3_LifeDlg::GetInstance();
+    V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
+    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
+    auto centre = [](GameUi& control) {
+        const UIRect r = control.GetRect();
+        return UIPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    auto hideAll = [&] {
+        for (const Movable& m : windows) m.window.Hide();
+        life.Hide();
+        party.Hide();
+        chatLog.Hide();
+    };
+    hideAll();
+    for (const Movable& m : windows) {
+        SCOPED_TRACE(m.name);
+        ASSERT_NE(m.window.DragControl(), nullptr);
+        m.window.MoveTo(60, 80);
+        m.window.Show(false, false);
+        const UIPoint on = centre(*m.window.DragControl());
+        EXPECT_TRUE(AtWindowDragControl(on));
+        EXPECT_FALSE(AtWindowDragControl({on.x, 2000})) << "off the control";
+        V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
+        box.Show(false, false);
+        RootBoxUI::GetInstance().SetModalBox(&box);
+        EXPECT_FALSE(AtWindowDragControl(on)) << "a modal box";
+        BoxUi::ClearModalBox();
+        box.Hide();
+        m.window.Hide();
+        EXPECT_FALSE(AtWindowDragControl(on)) << "hidden";
+    }
+    // The main bar's second drag control, and the chat log's move handle.
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    bar.MoveTo(60, 80);
+    bar.Show(false, false);
+    EXPECT_TRUE(AtWindowDragControl(centre(bar.RightDragArea())));
+    bar.Hide();
+    WindowLayout::Instance().SetChatLogPinned(false);
+    WindowLayout::Instance().SetChatLogRect(100, 200, 300, 120);
+    chatLog.ApplySettings();
+    chatLog.Open();
+    EXPECT_TRUE(AtWindowDragControl(centre(chatLog.MoveHandle())));
+    chatLog.Hide();
+
+    // The windows whose drag control says no.
+    V3_TargetDlg& target = V3_TargetDlg::GetInstance();
+    V3_EffectStatusDlg& effects = V3_EffectStatusDlg::GetInstance();
+    struct Silent {
+        const char* name;
+        LayoutWindow& window;
+        std::function<void()> before, after;
+    } silent[] = {
+        {"life", life, [] {}, [] {}},
+        {"party display", party, [] {}, [] {}},
+        {"pinned target", target, [&] { target.TogglePin(); }, [&] { target.TogglePin(); }},
+        {"effects without their move handle", effects, [&] { effects.MoveButton().Hide(); }, [] {}},
+    };
+    for (Silent& w : silent) {
+        SCOPED_TRACE(w.name);
+        w.window.MoveTo(60, 80);
+        w.window.Show(false, false);
+        w.before();
+        ASSERT_NE(w.window.DragControl(), nullptr);
+        EXPECT_FALSE(AtWindowDragControl(centre(*w.window.DragControl())));
+        w.after();
+        w.window.Hide();
+    }
+    hideAll();
 }
 
 TEST_F(WorldHudTest, ClosedItemInformationFreesTheItemWindowAndStaysClosed) {

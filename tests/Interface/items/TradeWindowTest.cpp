@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <chrono>
+#include <thread>
+
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/V3_ChatDlg.h"
@@ -275,6 +281,43 @@ TEST_F(TradeWindowTest, ThePickInvitesTheObjectInTheCellOrNothingAndReopens) {
     window.InviteAtPointer();
     EXPECT_TRUE(sent.empty()) << "an empty cell sends nothing";
     EXPECT_TRUE(window.IsVisible());
+    grid.Clear();
+}
+
+// The render thread empties and refills the pick grid every frame under the Objects lock: the
+// pick reads it under that lock too, so that it never sees the grid half made and sends nothing.
+TEST_F(TradeWindowTest, ThePickReadsTheGridBetweenTwoFramesNeverDuringOne) {
+    VisualObjectList& objects = VisualObjectList::Instance();
+    IdGrid& grid = objects.PickIdGrid();
+    grid.Resize(20, 40);
+    grid.Clear();
+    grid.At(3, 4) = 4242;
+    VRKPlayer& p = VRKPlayer::Instance();
+    VRKPlayer::Set(p.m_x, 300);
+    VRKPlayer::Set(p.m_y, 400);
+    std::atomic<bool> stop{false};
+    std::thread frames([&] {
+        while (!stop) {
+            {
+                ObjectsHold held(objects);
+                grid.Clear();
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                grid.At(3, 4) = 4242;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(30));
+        }
+    });
+    constexpr int kPicks = 20;
+    Mouse::SetPosition(3 * 32 - 48 + 5, 4 * 16 + 8 + 3);
+    for (int i = 0; i < kPicks; ++i) {
+        window.InviteAtPointer();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    stop = true;
+    frames.join();
+    const nettest::Sent invite{116, BigEndian({{4242, 4}, {300, 2}, {400, 2}})};
+    EXPECT_EQ(sent.size(), size_t(kPicks)) << "every pick finds the character";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), invite), std::ptrdiff_t(sent.size()));
     grid.Clear();
 }
 
