@@ -133,6 +133,19 @@ EnterGameReply DecodeEnterGameReply(VRKPacket& packet) {
             w.year = packet.Get16();
         }
         r.worldState = w;
+        if (w.clockSent && whole(EnterGameCharacter::kBytes, "the character's values", true)) {
+            EnterGameCharacter c;
+            c.level = packet.Get16();
+            c.life = packet.Get32();
+            c.lifeMax = packet.Get32();
+            c.mana = packet.Get16();
+            c.manaMax = packet.Get16();
+            const uint64_t high = packet.Get32();
+            c.experienceNext = int64_t(((high << 32) | packet.Get32()) & uint64_t(INT64_MAX));
+            for (uint16_t& base : c.attributeBase) base = packet.Get16();
+            c.gold = packet.GetSigned64();
+            r.character = c;
+        }
     }
     if (cutAt) {
         r.cut = true;
@@ -170,6 +183,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
     GameFlowHooks& hooks = g_gameFlowHooks;
     if (reply.worldState && hooks.enterGameWorldState) hooks.enterGameWorldState(*reply.worldState);
     if (hooks.enterGameName) hooks.enterGameName(GetChosenCharacterName());
+    if (reply.character && hooks.enterGameCharacter) hooks.enterGameCharacter(*reply.character);
     if (hooks.enterGame) hooks.enterGame(flow.worldReload.load() != 0);
     if (hooks.startEntergamePart2) {
         while (!hooks.startEntergamePart2()) {

@@ -21,7 +21,8 @@
 // The ids of the flow's messages and of the requests it sends. Each message constant's comment says
 // what its message does (scripts/message-index lists them in docs/messages.md).
 namespace flowmsg {
-constexpr uint16_t kEnterGame = 13;    // the entry accepted: the own id, place and world; the world is placed
+// the entry accepted: own id, place, world, clock and the character's values; the world is placed
+constexpr uint16_t kEnterGame = 13;
 constexpr uint16_t kWorldUpdate = 16;  // a world update: the first starts the world threads, acknowledges a placement
 constexpr uint16_t kWorldView = 60;    // the view of the place, handled as a world update
 constexpr uint16_t kReloadCharacter = 38;   // a character switch accepted: the world is left and the chosen one entered
@@ -89,6 +90,21 @@ struct EnterGameWorldState {
     bool operator==(const EnterGameWorldState&) const = default;
 };
 
+// The character's values at the end of the enter-game reply, after the clock: what the status (43)
+// and the gold (53) tell later, so that the windows are right from the first frame. All big-endian:
+// level u16, life u32, maximum life u32, mana u16, maximum mana u16, the experience at which the
+// next level begins (two u32, high half first), the seven attribute bases (u16 each), gold (i64).
+struct EnterGameCharacter {
+    static constexpr size_t kBytes = 2 + 4 + 4 + 2 + 2 + 8 + 7 * 2 + 8;
+    uint16_t level = 0;
+    uint32_t life = 0, lifeMax = 0;
+    uint16_t mana = 0, manaMax = 0;
+    int64_t experienceNext = 0;
+    std::array<uint16_t, 7> attributeBase{};
+    int64_t gold = 0;
+    bool operator==(const EnterGameCharacter&) const = default;
+};
+
 struct GameFlowHooks {
     // Enter game (13): start the placement thread (false: not created yet, retried every 100 ms);
     // draw one loading screen while waiting.
@@ -131,6 +147,9 @@ struct GameFlowHooks {
     // Enter game (13), before the item windows: the name of the character entering, for the
     // windows that show it.
     std::function<void(const std::string& name)> enterGameName;
+    // Enter game (13) whose reply carries the character's values, before the windows are built
+    // and refreshed for the entry: the player record takes them.
+    std::function<void(const EnterGameCharacter&)> enterGameCharacter;
     // Message 97, kind 2: the any-object switch of the unit position query.
     std::function<void(bool on)> anyObjectSwitch;
 };
@@ -168,6 +187,7 @@ struct EnterGameReply {
     uint16_t world = 0;
     int64_t experience = -1;                        // -1: not sent
     std::optional<EnterGameWorldState> worldState;  // present once the winter byte came
+    std::optional<EnterGameCharacter> character;    // present when the values came whole
     bool cut = false;                               // the reply ended inside a value
 };
 EnterGameReply DecodeEnterGameReply(VRKPacket& packet);

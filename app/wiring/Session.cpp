@@ -58,6 +58,7 @@ void ReadCharacterFiles();
 void ChosenCharacterEnters();
 void TakeWorldState(const EnterGameWorldState& state);
 void TakeCharacterName(const std::string& name);
+void TakeCharacterValues(const EnterGameCharacter& values);
 void EnterGame(bool reload);
 void DrawLoadingScreen();
 void AfterReload();
@@ -121,6 +122,7 @@ void WireSessionWorldEntry(void (*registerHandler)(uint16_t, MessageHandler)) {
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.enterGameWorldState = &TakeWorldState;
     flow.enterGameName = &TakeCharacterName;
+    flow.enterGameCharacter = &TakeCharacterValues;
     flow.startEntergamePart2 = &StartEntergamePart2Thread;
     flow.drawLoadingScreen = &DrawLoadingScreen;
     flow.enterWorld = &EnterWorldStep;
@@ -135,6 +137,7 @@ void UnwireSessionWorldEntry() {
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.enterGameWorldState = nullptr;
     flow.enterGameName = nullptr;
+    flow.enterGameCharacter = nullptr;
     flow.startEntergamePart2 = nullptr;
     flow.drawLoadingScreen = nullptr;
     flow.enterWorld = nullptr;
@@ -174,6 +177,20 @@ void TakeWorldState(const EnterGameWorldState& s) {
 void TakeCharacterName(const std::string& name) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     VRKPlayer::Instance().m_name = name;
+}
+
+// The character's values of the enter-game reply: the families' entry steps, next, refresh the
+// sheet, the life window and the inventory from the player record.
+void TakeCharacterValues(const EnterGameCharacter& c) {
+    VRKPlayer& p = VRKPlayer::Instance();
+    VRKPlayer::Set(p.m_level, c.level);
+    VRKPlayer::Set(p.m_health, c.life);
+    VRKPlayer::Set(p.m_healthMax, c.lifeMax);
+    VRKPlayer::Set(p.m_mana, c.mana);
+    VRKPlayer::Set(p.m_manaMax, c.manaMax);
+    VRKPlayer::Set(p.m_experienceNext, c.experienceNext);
+    for (size_t i = 0; i < c.attributeBase.size(); ++i) VRKPlayer::Set(p.m_attributeBase[i], c.attributeBase[i]);
+    VRKPlayer::Set(p.m_gold, c.gold);
 }
 
 // Each family builds and refreshes its own windows. The windows are built at start-up, before a

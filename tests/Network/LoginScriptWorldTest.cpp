@@ -54,6 +54,13 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     EXPECT_EQ(*reply.worldState,
               (EnterGameWorldState{
                   .winter = 0, .second = 0, .minute = 58, .hour = 18, .day = 0, .week = 0, .month = 0, .year = 1203}));
+    // And the character's values, as the status and the gold message tell them later.
+    ASSERT_TRUE(reply.character.has_value());
+    EXPECT_EQ(reply.character->lifeMax, 200u);
+    EXPECT_EQ(reply.character->manaMax, 100u);
+    EXPECT_EQ(reply.character->attributeBase, (std::array<uint16_t, 7>{16, 14, 13, 10, 16, 9, 11}));
+    EXPECT_EQ(reply.character->gold, 1234567);
+    EXPECT_EQ(reply.character->experienceNext, int64_t(reply.character->level) * reply.character->level * 1000);
     options.winter = true;
     options.clockYear = 1204;
     LoginScript winter(options);

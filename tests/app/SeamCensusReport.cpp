@@ -145,6 +145,7 @@ void ReportHooks() {
         CENSUS_HOOK(GameFlowHooks, drawLoadingScreen);
         CENSUS_HOOK(GameFlowHooks, enterGame);
         CENSUS_HOOK(GameFlowHooks, enterGameName);
+        CENSUS_HOOK(GameFlowHooks, enterGameCharacter);
         CENSUS_HOOK(GameFlowHooks, enterGameWorldState);
         CENSUS_HOOK(GameFlowHooks, enterWorld);
         CENSUS_HOOK(GameFlowHooks, isRenderParked);

@@ -13,6 +13,7 @@
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "tests/game/FreshFlow.h"
+#include "world/VRKPlayer.h"
 
 namespace {
 
@@ -86,6 +87,54 @@ TEST_F(EnteringLoadingScreen, TheEnterGameWaitDrawsTheLoadingScreenUntilTheChara
     EXPECT_EQ(texts_, (std::vector<std::string>{"T1", "T1", "T1"})) << "one frame a step, until the placement";
     EXPECT_EQ(legalLines_, 3);
     EXPECT_EQ(clock_.NowMs64() - before, 150u) << "a frame every 50 ms";
+}
+
+// The enter-game reply's character values, as the program's entry wiring takes them: in the player
+// record before the entry's windows read it. Cut short, they are not taken at all.
+TEST_F(EnteringLoadingScreen, TheReplysCharacterValuesReachThePlayerRecord) {
+    const auto reply = [](size_t cutBy) {
+        VRKPacket r;
+        r.Put16(13).Put32(0).Put32(1000).Put16(120).Put16(340).Put16(0);
+        r.Put32(0).Put32(5000);                                                 // the experience
+        r.Put8(0).Put8(1).Put8(2).Put8(3).Put8(4).Put8(5).Put8(6).Put16(1203);  // winter, clock
+        VRKPacket values;
+        values.Put16(7).Put32(180).Put32(200).Put16(90).Put16(100).Put32(0).Put32(49000);
+        for (uint16_t base : {16, 14, 13, 10, 16, 9, 11}) values.Put16(base);
+        values.Put64(1234567);
+        const std::vector<uint8_t>& bytes = values.Bytes();
+        r.PutBytes(std::string(bytes.begin(), bytes.end() - long(cutBy)));
+        r.SetPosition(2);
+        return r;
+    };
+    VRKPlayer& p = VRKPlayer::Instance();
+    const auto clear = [&p] {
+        VRKPlayer::Set(p.m_level, 1);
+        VRKPlayer::Set(p.m_health, 0);
+        VRKPlayer::Set(p.m_healthMax, 0);
+        VRKPlayer::Set(p.m_mana, 0);
+        VRKPlayer::Set(p.m_manaMax, 0);
+        VRKPlayer::Set(p.m_experienceNext, 0);
+        for (auto& base : p.m_attributeBase) VRKPlayer::Set(base, 0);
+        VRKPlayer::Set(p.m_gold, 0);
+    };
+    clear();
+    VRKPacket cut = reply(3);
+    HandleEnterGameReply(cut);
+    EXPECT_EQ(VRKPlayer::Get(p.m_healthMax), 0u) << "values cut short are not taken";
+    EXPECT_EQ(VRKPlayer::Get(p.m_gold), 0);
+    GetGameFlow().entryComplete = false;
+    VRKPacket whole = reply(0);
+    HandleEnterGameReply(whole);
+    EXPECT_EQ(VRKPlayer::Get(p.m_level), 7u);
+    EXPECT_EQ(VRKPlayer::Get(p.m_health), 180u);
+    EXPECT_EQ(VRKPlayer::Get(p.m_healthMax), 200u);
+    EXPECT_EQ(VRKPlayer::Get(p.m_mana), 90u);
+    EXPECT_EQ(VRKPlayer::Get(p.m_manaMax), 100u);
+    EXPECT_EQ(VRKPlayer::Get(p.m_experienceNext), 49000);
+    EXPECT_EQ(VRKPlayer::Get(p.m_attributeBase[0]), 16);
+    EXPECT_EQ(VRKPlayer::Get(p.m_attributeBase[6]), 11);
+    EXPECT_EQ(VRKPlayer::Get(p.m_gold), 1234567);
+    clear();
 }
 
 }  // namespace

@@ -27,16 +27,30 @@ std::vector<uint8_t> Payload(const VRKPacket& request) {
 
 }  // namespace
 
+// The character's life, mana, attribute bases and gold: the status (43), the gold (53) and the
+// enter-game reply tell the same.
+constexpr uint32_t kLife = 180, kLifeMax = 200;
+constexpr uint16_t kMana = 90, kManaMax = 100;
+constexpr uint16_t kAttributeBase[7] = {16, 14, 13, 10, 16, 9, 11};
+constexpr int64_t kGold = 1234567;
+
+void PutEnteringCharacter(VRKPacket& reply, uint16_t level) {
+    reply.Put16(level).Put32(kLife).Put32(kLifeMax).Put16(kMana).Put16(kManaMax);
+    const int64_t next = int64_t(level) * level * 1000;  // where the next level begins
+    reply.Put32(static_cast<uint32_t>(uint64_t(next) >> 32)).Put32(static_cast<uint32_t>(next));
+    for (uint16_t v : kAttributeBase) reply.Put16(v);
+    reply.Put64(uint64_t(kGold));
+}
+
 VRKPacket StatusMessage(int64_t experience, uint16_t level) {
     VRKPacket p = Message(43);
-    p.Put32(180).Put32(200).Put16(90).Put16(100);
+    p.Put32(kLife).Put32(kLifeMax).Put16(kMana).Put16(kManaMax);
     p.Put32(static_cast<uint32_t>(uint64_t(experience) >> 32)).Put32(static_cast<uint32_t>(experience));
     p.Put16(34).Put16(30);
     const uint16_t current[7] = {18, 14, 12, 10, 16, 9, 11};
-    const uint16_t base[7] = {16, 14, 13, 10, 16, 9, 11};
     for (uint16_t v : current) p.Put16(v);
     p.Put16(5);  // attribute points to spend
-    for (uint16_t v : base) p.Put16(v);
+    for (uint16_t v : kAttributeBase) p.Put16(v);
     p.Put16(level).Put16(0).Put16(42).Put16(150).Put16(0).Put16(200).Put16(100).Put16(0).Put16(0).Put32(0).Put32(0);
     return p;
 }
@@ -146,7 +160,7 @@ VRKPacket InventoryDesk::Information(uint32_t id) const {
 void InventoryDesk::AppendEntry(std::vector<VRKPacket>& replies, int64_t experience, uint16_t level) const {
     replies.push_back(StatusMessage(experience, level));
     VRKPacket gold = Message(53);
-    gold.Put64(1234567);
+    gold.Put64(uint64_t(kGold));
     replies.push_back(std::move(gold));
     replies.push_back(ItemList());
 }

@@ -16,6 +16,10 @@ namespace testinventory {
 
 // The status (43) with the character's experience and level.
 VRKPacket StatusMessage(int64_t experience, uint16_t level);
+// Appends the character's values to the enter-game reply (after its clock): level, life, mana, the
+// experience where the next level begins, the attribute bases and the gold, as the status and the
+// gold message tell them.
+void PutEnteringCharacter(VRKPacket& reply, uint16_t level);
 
 class InventoryDesk {
 public:

@@ -103,7 +103,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 std::erase_if(options_.characters, [&](const auto& c) { return c.name == name; });
                 break;
             }
-            case 13: {  // enter game: mask index, own id, position, experience, winter, clock
+            case 13: {  // enter game: mask index, own id, position, experience, winter, clock, values
                 const std::string name = request.GetString8();
                 request.Get32();
                 EnterCharacter(name);
@@ -113,6 +113,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
                 testserver::PutEnteringExperience(r, experience);
                 PutEnteringWorldState(r);
+                testinventory::PutEnteringCharacter(r, life_.LevelNow());
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
                 if (options_.enterWorld) inventory_.AppendEntry(replies, experience, life_.LevelNow());
