@@ -33,6 +33,17 @@ bool BarGroup1(uint32_t t, bool attacking) {
            In(t, 20124, 20129) || In(t, 20137, 20145) || In(t, 20147, 20160) || In(t, 20900, 20902) ||
            In(t, 23000, 23003) || In(t, 23015, 23128) || In(t, 23130, 23141);
 }
+// The own marks go before the first object on the player's row or below it, passing over a door up
+// to two rows down. Each pass has its door set: the 32 door forms, plus 1066 and 1067 for the
+// health bars (the pick order's doors) and 1065 and 1067 for the tags.
+bool OwnBarGoesBefore(const VRKObject& o) {
+    return o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsPickOrderDoor(o.m_type));
+}
+bool OwnTagGoesBefore(const VRKObject& o) {
+    const bool door = objtables::IsDoor(o.m_type) && o.m_type != 1066 && o.m_type != 1068;
+    return o.m_viewY >= 0 && !(o.m_viewY <= 2 && door);
+}
+
 bool BarGroup2(uint32_t t) { return t == 20002 || t == 20029 || t == 20034 || t == 20104 || t == 20123; }
 bool BarGroup3(uint32_t t) {
     return t == 20095 || t == 20117 || t == 20118 || t == 20122 || In(t, 20130, 20136) || t == 20146 ||
@@ -140,7 +151,7 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
     for (int pass = 0; pass < 2; ++pass) {
         for (VRKObject* object : m_drawOrder) {
             VRKObject& o = *object;
-            if (pass == 1 && !ownDone && OwnCharacterGoesBefore(o)) {
+            if (pass == 1 && !ownDone && OwnBarGoesBefore(o)) {
                 ownDone = true;
                 if (ownBarShown) DrawOwnBar(surface, ownX, ownY, false);
             }
@@ -236,7 +247,7 @@ void VisualObjectList::DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int3
     for (int pass = 0; pass < 2; ++pass) {
         for (VRKObject* object : m_drawOrder) {
             VRKObject& o = *object;
-            if (pass == 1 && !ownDone && OwnCharacterGoesBefore(o)) {
+            if (pass == 1 && !ownDone && OwnTagGoesBefore(o)) {
                 ownDone = true;
                 if (ownShown) DrawOwnTagAndSmiley(surface);
             }

@@ -21,9 +21,9 @@ struct DrawSortEntry {
 // as the game has always drawn them).
 void OrderForDrawing(std::vector<DrawSortEntry>& entries);
 
-// The own character's place in the later draw passes (and the mark passes that follow them): just
-// before the first object of the draw order that stands on its row or below it and is not a door
-// two rows down or less.
+// The own character's place in the later draw pass: just before the first object of the draw order
+// that stands on its row or below it and is not a door (any of the 36 forms) two rows down or less.
+// The mark passes place the own bar and tag by door sets of their own.
 bool OwnCharacterGoesBefore(const VRKObject& o);
 
 // Whether the own character's figure is drawn, and whether it may move: both cleared while an own

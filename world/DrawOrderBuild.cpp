@@ -104,9 +104,19 @@ void VisualObjectList::SortForDrawing() {
                 o.m_effectValue = 0;
                 // The follow-up must not replace the effect it comes from while the walk holds it.
                 if (s.id != o.m_id) SpawnFollowUp(s, o, 2);
-                // The ordering waits for the next frame; this frame keeps the last order.
-                for (uint32_t id : m_listOrder)
-                    if (auto it = objects_.find(id); it != objects_.end()) m_drawOrder.push_back(it->second.get());
+                // The ordering waits for the next frame: this frame draws the list as it stands, the
+                // last order, the objects added since and a new follow-up last.
+                const auto walked = static_cast<ptrdiff_t>(walk.size());
+                for (const auto& [id, object] : objects_)
+                    if (std::find(walk.begin(), walk.begin() + walked, id) == walk.begin() + walked) walk.push_back(id);
+                m_listOrder.clear();
+                for (uint32_t id : walk)
+                    if (auto it = objects_.find(id); it != objects_.end()) {
+                        m_drawOrder.push_back(it->second.get());
+                        m_listOrder.push_back(id);
+                    }
+                m_listOrderSorted = m_listOrder;
+                std::sort(m_listOrderSorted.begin(), m_listOrderSorted.end());
                 StoreCount();
                 return;
             }

@@ -141,6 +141,13 @@ CV2Sprite* Tileset::TerrainSprite(uint16_t groundId) {
 
 void Tileset::DrawGroundGraphic(int32_t x, int32_t y, uint16_t groundId, const RECT* clip, const RECT* wrap,
                                 DDrawSurface* target) {
+    // A ground without a pattern (the area marks, the map graphics above the grounds) is a world
+    // graphic like any other.
+    if (!GridOf(PatternGround(groundId)))
+        if (GraphicDrawer drawer = g_graphicDrawer.load()) {
+            drawer(*this, x, y, groundId, clip, wrap, target, 0, 0);
+            return;
+        }
     if (CV2Sprite* s = TerrainSprite(groundId)) s->Draw(x, y, clip, wrap, target, 0, 0, nullptr);
 }
 

@@ -348,7 +348,8 @@ public:
     // The sprite of a ground id at the cell being drawn (m_drawCellX, m_drawCellY); "Black Tile"
     // for a ground id without a pattern. Loads the pattern on first use.
     CV2Sprite* TerrainSprite(uint16_t groundId);
-    // Draws a ground id at (x, y) with the sprite TerrainSprite picks.
+    // Draws a ground id at (x, y): with the sprite TerrainSprite picks when the id has a pattern,
+    // else with the world-graphic drawer (without one, "Black Tile").
     void DrawGroundGraphic(int32_t x, int32_t y, uint16_t groundId, const RECT* clip, const RECT* wrap,
                            DDrawSurface* target);
     // Draws a map object's world graphic (the world-graphic drawer, registered by the catalogue);

@@ -7,6 +7,7 @@
 
 #include "sprites/BasicSprite.h"
 #include "world/ObjectMapView.h"
+#include "world/PickGrids.h"
 #include "world/ObjectTypeTables.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -22,12 +23,14 @@ bool OnRangeEdge(int32_t ax, int32_t ay, int32_t rangeX, int32_t rangeY) {
 }  // namespace
 
 void VisualObjectList::MarkPickCell(const VRKObject& o) {
+    FillPickGrid(&o == &m_ownObject ? nullptr : &o);
     const int32_t col = o.m_viewX + m_halfRangeX, row = o.m_viewY + m_halfRangeY;
     if (pickIds_.Contains(col, row)) pickIds_.At(col, row) = o.m_id;
 }
 
 void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
     m_drawOrder.clear();  // it may name objects the shift drops; the next frame sorts again
+    ClearPickGrids();
     pickIds_.Clear();
     StartNearLight();
     centreX_ += dx;

@@ -305,7 +305,7 @@ void V3_SpellDlg::SpellPageUI::SetSpell(const spellbook::SpellInfo& spell, bool 
     if (TextLabel* tip = GetTooltipLabel())
         tip->SetText(spell.description.empty() ? spell.name : spell.description, kCharacterWindowsValueColour, wrap, 0,
                      true, true, false, false);
-    SetSelected(selected);
+    ShowSelected(selected);
 }
 
 void V3_SpellDlg::SpellPageUI::Clear() {
@@ -318,7 +318,12 @@ void V3_SpellDlg::SpellPageUI::Clear() {
 }
 
 void V3_SpellDlg::SpellPageUI::SetSelected(bool selected) {
-    if (selected && !selected_) g_selectSound.Play(1);
+    // Every selection sounds, that of the line already selected too.
+    if (selected) g_selectSound.Play(1);
+    ShowSelected(selected);
+}
+
+void V3_SpellDlg::SpellPageUI::ShowSelected(bool selected) {
     selected_ = selected;
     for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kCharacterWindowsLabelColour);
     if (spell_.id != 0) {

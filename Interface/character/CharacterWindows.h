@@ -36,6 +36,7 @@ public:
         SpellPageUI();
         void SetSpell(const spellbook::SpellInfo& spell, bool selected);
         void Clear();
+        // Selects (with the selection sound) or deselects the line.
         void SetSelected(bool selected);
         bool LeftButtonUp(UIPoint p) override;
         void Draw(const DrawParams* params) override;
@@ -48,6 +49,8 @@ public:
 
     private:
         static std::string Shown(StaticTextUI& text) { return text.GetLabel() ? text.GetLabel()->GetText() : ""; }
+        // The colours of the state, without a sound: a page turn keeps the mark silently.
+        void ShowSelected(bool selected);
         spellbook::SpellInfo spell_;
         bool selected_ = false;
         uint32_t nameColour_ = 0;

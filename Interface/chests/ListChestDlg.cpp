@@ -241,7 +241,7 @@ void ListChestDlg::SetItems(const std::vector<ChestListEntry>& entries, int32_t 
     SetPlainText(goldText_, gold);
     if (currentCategory_ < 0)
         RebuildList(-1, false, "");
-    else if (currentCategory_ == kSearchCategory && !searchText_.empty())
+    else if (currentCategory_ == kSearchCategory)  // an empty search lists every entry
         RebuildList(kSearchCategory, true, searchText_);
     else
         RebuildList(currentCategory_, false, "");

@@ -228,7 +228,8 @@ void InventoryActions::DropOrJunkDragged(int mode, bool fromZone) {
     if (!control || !control->GetItem()) return;
     itemdrag::ReturnDraggedItem(control);
     if (fromZone) {
-        Notice(mode == kModeDrop ? 505 : 506, true);
+        // An equipped item is neither dropped nor junked: a line of the chat log says so.
+        Notice(mode == kModeDrop ? 505 : 506, false);
         PlayItemSound(true);
         return;
     }

@@ -113,7 +113,7 @@ std::optional<Time> DecodeTime(VRKPacket& packet) {
 std::optional<Flag> DecodeFlag(VRKPacket& packet) {
     try {
         Flag f;
-        f.progress = packet.Get8();
+        f.progress = packet.GetSigned8();
         f.state = packet.GetSigned8();
         return f;
     } catch (const VRKPacketException&) {

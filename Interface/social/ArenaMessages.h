@@ -10,7 +10,7 @@
 //   u16 count, per player u32 id, name.
 // - 229 (time and scores): u32 key 1, u8 kind, u32 key 2, s16 minutes, s16 seconds; kind 2 then
 //   s8 left score, s8 right score.
-// - 226 (flag): u8 progress (a percentage; above 100 the whole bar), i8 state.
+// - 226 (flag): i8 progress (a percentage; above 100 the whole bar, 0 or less none), i8 state.
 // A message is read whole before a window changes: one cut short, or with a count larger than the
 // bytes left can hold, changes nothing.
 #pragma once
@@ -66,7 +66,7 @@ struct Time {
     int8_t left = 0, right = 0;  // kind 2 only
 };
 struct Flag {
-    uint8_t progress = 0;
+    int8_t progress = 0;
     int8_t state = 0;
 };
 

@@ -360,6 +360,51 @@ TEST_F(DrawPass, HealthBarFramesAndSharedCombatIcons) {
     list.DeleteDrawParams();
 }
 
+// The own health bar and the own tag go before the first object on the player's row or below it,
+// passing over a door up to two rows down; each pass has its own door set. A character standing
+// higher (drawn after the door, but above the player's row) shows which side of the door the own
+// mark fell on: the own bar is framed only when drawn after the walk, the own tag comes before or
+// after that character's tag.
+TEST_F(DrawPass, TheOwnBarAndTagPassOverTheirOwnDoors) {
+    struct Case {
+        uint16_t door;
+        bool barPassesOver, tagPassesOver;
+    } cases[] = {
+        {769, true, true}, {1065, false, true}, {1066, true, false}, {1067, true, true}, {1068, false, false},
+    };
+    CharacterOptions::Instance().SetNewSelectionMode(1);
+    g_targets.hovered = 1;
+    g_targets.selected = 1;
+    VRKObject& own = *list.GetOwnObject();
+    const int16_t savedIcon = own.m_iconIndex;
+    own.m_iconIndex = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.door);
+        list.RemoveAll();
+        rec.marks.clear();
+        Add(5, c.door, 0, 1);
+        VRKObject& high = Add(6, 10011, 1, -1);
+        high.m_appearanceKnown = 1;
+        high.m_standHeight = 3;
+        high.m_iconIndex = 2;
+        list.SortForDrawing();
+        ASSERT_EQ(list.DrawOrder().back()->m_id, 6u);
+        list.CreateDrawParams();
+        list.DrawHealthBars(0, 0, nullptr, 1, 0, false);
+        list.DrawTagsAndSmileys(0, 0, 0, nullptr, 1, 0);
+        list.DeleteDrawParams();
+        std::vector<std::string> marks;
+        for (const auto& m : rec.marks) marks.push_back(m.first);
+        std::vector<std::string> expected = {"ownbar"};
+        if (c.barPassesOver) expected.push_back("ownframe");
+        for (const char* tag :
+             c.tagPassesOver ? std::vector<const char*>{"tag", "owntag"} : std::vector<const char*>{"owntag", "tag"})
+            expected.push_back(tag);
+        EXPECT_EQ(marks, expected);
+    }
+    own.m_iconIndex = savedIcon;
+}
+
 TEST_F(DrawPass, TagsAndSmileysAreRangeChecked) {
     VRKObject& c = Add(7, 10011, 0, -1);
     c.m_appearanceKnown = 1;

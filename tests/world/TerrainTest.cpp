@@ -2,6 +2,7 @@
 // step draws into the terrain ring, and the position-variant table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -276,6 +277,7 @@ TEST_F(Terrain, ObjectsGoIntoTheRingByKindUnlessDecorsAreHidden) {
     });
     tiles_->JumpTo(1000, 1000, 0, false);
     FillLayer(0, 5);
+    drawn.clear();  // the jump drew the empty window's ground 0, a world graphic
     CellBuffer& objects = tiles_->Layer(1);
     // The player's window cell is (128, 128); objects on its row.
     const uint16_t ids[] = {498, 499, 500, 14999, 15000, 15001};
@@ -287,6 +289,42 @@ TEST_F(Terrain, ObjectsGoIntoTheRingByKindUnlessDecorsAreHidden) {
     tiles_->RedrawTerrain();
     g_boHideDecors = false;
     EXPECT_TRUE(drawn.empty());
+    Tileset::SetGraphicDrawer(nullptr);
+}
+
+// A ground id without a pattern of its own (the area marks 1 and 2, the graphics above 131) is the
+// world-graphic drawer's to draw, at its cell; a ground with a pattern is drawn from that pattern.
+TEST_F(Terrain, GroundsWithoutAPatternGoToTheWorldGraphicDrawer) {
+    struct Drawn {
+        int32_t id, x, y, cellX, cellY;
+    };
+    std::vector<Drawn> drawn;
+    static std::vector<Drawn>* sink = nullptr;
+    sink = &drawn;
+    Tileset::SetGraphicDrawer(
+        [](Tileset& t, int32_t x, int32_t y, int32_t id, const RECT*, const RECT*, DDrawSurface*, uint8_t, int32_t) {
+            sink->push_back({id, x, y, t.m_drawCellX, t.m_drawCellY});
+        });
+    SolidPattern(5, 1);
+    tiles_->JumpTo(1000, 1000, 0, false);
+    FillLayer(0, 5);
+    drawn.clear();
+    CellBuffer& ground = tiles_->Layer(0);
+    // The player's window cell is (128, 128); grounds on its row.
+    const uint16_t ids[] = {1, 2, 132, 3000};
+    for (int i = 0; i < 4; ++i) ground.cells[size_t(128) * 256 + size_t(120 + i)] = ids[i];
+    tiles_->RedrawTerrain();
+    std::vector<int32_t> grounds;
+    for (const Drawn& d : drawn)
+        if (d.id != 20) grounds.push_back(d.id);
+    std::sort(grounds.begin(), grounds.end());
+    EXPECT_EQ(grounds, (std::vector<int32_t>{1, 2, 132, 3000})) << "ground 5 has its pattern";
+    for (const Drawn& d : drawn)
+        if (d.id == 1) {
+            // View cell (120 - 128 + hx + 37, hy + 38), drawn where the ring holds that cell.
+            EXPECT_EQ(d.cellX, 120 - 128 + hx + 37);
+            EXPECT_EQ(d.cellY, hy + 38);
+        }
     Tileset::SetGraphicDrawer(nullptr);
 }
 

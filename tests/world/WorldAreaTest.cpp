@@ -145,15 +145,24 @@ TEST(VisualObjectList, ShiftDropsObjectsThatLeftTheViewAndPickGridFollows) {
     list.SetViewRange(7, 7);    // half range 4
     list.SetObjectRange(7, 7);  // kept while less than 8 cells away
     list.SetCentre(100, 100);
-    list.AddObject({1, 20001, 102, 100});
-    list.AddObject({2, 20001, 92, 100});
-    list.ShiftObjects(1, 0);
-    EXPECT_EQ(list.Count(), 1) << "(92, 100) is 9 cells away after the step";
     for (CellGrid* g : {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid}) g->Resize(10, 10);
-    list.RefreshPickGrids();
-    // A unit one cell right of the player claims its column, rows -1 and 0 (grid row = view row + 5).
+    list.AddObject({1, 20001, 102, 100});
+    list.AddObject({2, 20001, 97, 100});
+    list.AddObject({3, 20001, 92, 100});
+    ASSERT_EQ(g_pickIdGrid.At(2 + 4, 0 + 4), 1u) << "an added unit claims its cells";
+    ASSERT_EQ(g_pickIdGrid.At(-3 + 4, 0 + 4), 2u);
+    list.ShiftObjects(1, 0);
+    EXPECT_EQ(list.Count(), 2) << "(92, 100) is 9 cells away after the step";
+    // The shift alone moves the claims: a unit one cell right of the player claims its column,
+    // rows -1 and 0 (grid row = view row + 5), and the cells it and the unit on the left left
+    // behind are free.
     EXPECT_EQ(g_pickIdGrid.At(1 + 4, 0 + 4), 1u);
     EXPECT_EQ(g_pickIdGrid.At(1 + 4, 0 + 5), 1u);
+    EXPECT_EQ(g_pickUnitGrid.At(1 + 4 - 1, 0 + 4 - 1), 1u);
+    EXPECT_EQ(g_pickIdGrid.At(2 + 4, 0 + 4), 0u);
+    EXPECT_EQ(g_pickUnitGrid.At(2 + 4 - 1, 0 + 4 - 1), 0u);
+    EXPECT_EQ(g_pickIdGrid.At(-4 + 4, 0 + 4), 2u);
+    EXPECT_EQ(g_pickIdGrid.At(-3 + 4, 0 + 4), 0u);
     EXPECT_EQ(g_pickIdGrid.At(-1, 0), 0u);
     for (CellGrid* g : {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid}) g->Resize(0, 0);
     list.RemoveAll();

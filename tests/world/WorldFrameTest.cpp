@@ -138,25 +138,29 @@ TEST(DrawOrder, ATransformationEffectHidesTheOwnFigureUntilItRunsOut) {
     EXPECT_TRUE(g_boOwnMovementAllowed);
 }
 
+// The frame of an in-place follow-up is not ordered: it draws the list as it stands, the last
+// order followed by the objects added since and, last, the follow-up itself.
 TEST(DrawOrder, AnInPlaceFollowUpWaitsOneFrameForItsOrder) {
     SortFixture f;
     f.Add(1, 100, 100, 101);
     VRKObject& effect = f.Add(2, 30126, 100, 100);
     effect.m_serverId = 900;
     effect.m_effectValue = objtype::kWoman;
-    const uint32_t effectId = effect.m_id;
     f.list.SortForDrawing();
+    std::vector<uint32_t> expected = f.Order();
+    ASSERT_EQ(expected.size(), 2u);
+    f.Add(3, 100, 100, 99);  // added since: ordered before both at the next ordering
     effect.m_frame = 25;
     f.list.SortForDrawing();
     ASSERT_NE(f.list.Find(900), nullptr);
     EXPECT_EQ(f.list.Find(900)->m_type, objtype::kWoman);
     EXPECT_EQ(effect.m_effectValue, 0u);
-    // The last order, without the new one.
-    std::vector<uint32_t> order = f.Order();
-    std::sort(order.begin(), order.end());
-    EXPECT_EQ(order, (std::vector<uint32_t>{1, effectId}));
+    expected.insert(expected.end(), {3, 900});
+    EXPECT_EQ(f.Order(), expected);
     f.list.SortForDrawing();
-    EXPECT_EQ(f.Order().size(), 3u);
+    std::vector<uint32_t> order = f.Order();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order.front(), 3u);
 }
 
 TEST(WorldZoom, SourceRectangleAndInverse) {

@@ -3,6 +3,11 @@
 // and the list asked for at every opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/character/SpellCasting.h"
 #include "core/LocalizedTextTable.h"
@@ -94,6 +99,37 @@ TEST_F(SpellBookWindowTest, LinesArrowsAndTheSelectionFollowThePages) {
     Book().Hide();
     EXPECT_EQ(Book().Pages().SelectedLine(), -1);
     EXPECT_EQ(Book().Line(1).NameColour(), 0x7BA5CFu);
+}
+
+// Every click on a line that holds a spell sounds, the line already selected as well; a click on
+// an empty line and a page turn keep the selection sound silent.
+TEST_F(SpellBookWindowTest, EveryClickOnASpellLineSoundsTheSelection) {
+    std::vector<spellbook::SpellInfo> spells;
+    for (uint16_t i = 1; i <= 13; ++i) spells.push_back(BookWindowSpell(i, spellbook::kFire, i));
+    Book().SetSpells(spells);
+    Book().Show(false, false);
+    std::vector<std::string> played;
+    RecordUiSounds(played);
+    const auto selectionSounds = [&] { return std::count(played.begin(), played.end(), "Generic Drop Item"); };
+    ASSERT_FALSE(UiClick::IsDoubleClick());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        long sounds;  // selection sounds so far
+    };
+    const Step steps[] = {
+        {"a first click", [] { Book().Line(1).LeftButtonUp({}); }, 1},
+        {"the same line again", [] { Book().Line(1).LeftButtonUp({}); }, 2},
+        {"another line", [] { Book().Line(2).LeftButtonUp({}); }, 3},
+        {"a page turn keeps the mark silently", [] { Book().NextPage(); }, 3},
+        {"the marked line on the new page", [] { Book().Line(2).LeftButtonUp({}); }, 4},
+        {"an empty line", [] { Book().Line(5).LeftButtonUp({}); }, 4},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(selectionSounds(), s.sounds) << s.what;
+    }
+    SetUiSoundHooks({});
 }
 
 TEST_F(SpellBookWindowTest, OpeningAsksForTheListAndADoubleClickOnAnEmptyLineCastsNothing) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Interface/chests/ChestWindows.h"
 #include "Interface/chests/ListChestMessages.h"
@@ -171,9 +173,9 @@ TEST_P(ListChestWindowTest, TabsAndSearch) {
          [](ListChestDlg& c) { c.OnAskValueResult(true, 0, "", "", {}); },
          {"Axe", "Bow", "Earring", "Ring of Fire", "Shield"},
          15},
-        {"empty search: new contents list category 43690",
+        {"new contents keep the empty search",
          [&](ListChestDlg& c) { c.SetItems(contents, 5, 50); },
-         {},
+         {"Axe", "Bow", "Earring", "Ring of Fire", "Shield"},
          15},
         {"tab 3 lists nothing", [](ListChestDlg& c) { c.ClickTab(3); }, {}, 3},
         {"no tab lists category 11", [](ListChestDlg& c) { c.ClickTab(14); }, {}, 14},
@@ -189,6 +191,33 @@ TEST_P(ListChestWindowTest, TabsAndSearch) {
     w().OnAskValueResult(true, 0, std::string(60, 'r').c_str(), "", {});
     EXPECT_EQ(w().SearchText(), std::string(40, 'r'));
     EXPECT_EQ(w().CurrentCategory(), ListChestDlg::kSearchCategory);
+}
+
+// A take after a search that listed everything: the server's new contents are listed the same way,
+// less the item taken.
+TEST_P(ListChestWindowTest, ATakeAfterAnEmptySearchKeepsTheListWhole) {
+    w().SetItems({ListChestEntry("Bow", 0, 21), ListChestEntry("Axe", 4, 20), ListChestEntry("Ring", 11, 22)}, 3, 10);
+    w().OnAskValueResult(true, 0, "", "", {});
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"Axe", "Bow", "Ring"}));
+    w().List().SelectDoubleClicked(RowPoint(0));
+    ASSERT_EQ(sent, Request(GetParam().take, 20, 1));
+    // The answer: the contents without the axe.
+    std::vector<uint8_t> bytes = BigEndian({{0, 2}, {100, 2}, {2, 4}, {10, 4}, {2, 2}});
+    const struct {
+        std::string name;
+        uint32_t id, category;
+    } left[] = {{"Bow", 21, 0}, {"Ring", 22, 11}};
+    for (const auto& e : left) {
+        const auto head = BigEndian({{e.name.size(), 2}});
+        bytes.insert(bytes.end(), head.begin(), head.end());
+        bytes.insert(bytes.end(), e.name.begin(), e.name.end());
+        const auto rest = BigEndian({{500, 2}, {e.id, 4}, {7, 2}, {1, 8}, {0, 4}, {e.category, 4}});
+        bytes.insert(bytes.end(), rest.begin(), rest.end());
+    }
+    VRKPacket answer(bytes.data(), bytes.size());
+    ApplyListChestContents(w(), answer);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Bow", "Ring"}));
+    EXPECT_EQ(LitTab(), 15);
 }
 
 TEST_P(ListChestWindowTest, TabFifteenOpensTheSearchPrompt) {

@@ -376,7 +376,9 @@ TEST_F(EquipmentTest, AnEquippedItemCannotBeDroppedOrJunkedAndGoesBackToItsZone)
     for (const auto& [mode, text] : cases) {
         SCOPED_TRACE(mode);
         ItemEntry* helm = Equip(3, 70);
+        V3_ChatLogDlg::GetInstance().Hide();
         V3_ChatLogDlg::GetInstance().Clear();
+        DeleteAllScreenCopies();
         Lift(3);
         window.DropOrJunkDragged(mode);
         EXPECT_TRUE(sent.empty());
@@ -386,9 +388,12 @@ TEST_F(EquipmentTest, AnEquippedItemCannotBeDroppedOrJunkedAndGoesBackToItsZone)
         const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
         ASSERT_FALSE(entries.empty());
         EXPECT_EQ(entries.back().text, LocalizedTextTable::Get(text));
+        // The refusal is a line of the chat log only, even with the log hidden.
+        EXPECT_EQ(ChatScreenCopies().GetCount(), 0);
         Reset();
     }
     V3_ChatLogDlg::GetInstance().Clear();
+    DeleteAllScreenCopies();
 }
 
 TEST_F(EquipmentTest, ADoubleClickOnAnEquippedItemUnequipsItAndItStaysUntilTheServerAnswers) {

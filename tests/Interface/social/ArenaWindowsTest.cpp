@@ -741,8 +741,10 @@ TEST_F(ScoreBarTest, ProgressIsDrawnCutToItsShareOfTheWidth) {
         Bar().Draw(nullptr);
         EXPECT_EQ(Bar().Progress().LastDrawnWidth(), c.width) << c.progress;
     }
-    // From the message every byte above 100 shows the whole bar, 128 to 255 as well.
-    for (auto [byte, width] : {std::pair<uint8_t, int32_t>{120, 118}, {200, 118}, {128, 118}, {255, 118}, {0, -1}}) {
+    // From the message the byte is signed: 101 to 127 show the whole bar, 128 to 255 are negative
+    // and show none.
+    for (auto [byte, width] :
+         {std::pair<uint8_t, int32_t>{120, 118}, {127, 118}, {128, -1}, {40, 48}, {200, -1}, {255, -1}, {0, -1}}) {
         Deliver(FlagMessage(byte, 0));
         Bar().Progress().ForgetDrawn();
         Bar().Draw(nullptr);
