@@ -159,9 +159,12 @@ V3_StatsDlg::V3_StatsDlg()
 
     Attach();
     PlaceAtStart();
-    SendEmpty(kSkillListRequest);
+    // The skill list is asked for at every entry (RequestSkills): the window is built before any
+    // connection exists.
     skills_.BuildSkillMacrosFromSave();
 }
+
+void V3_StatsDlg::RequestSkills() { SendEmpty(kSkillListRequest); }
 
 void V3_StatsDlg::PlaceControls(int32_t x, int32_t y) {
     auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
