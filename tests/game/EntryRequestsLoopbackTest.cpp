@@ -27,8 +27,6 @@
 
 namespace {
 
-void NoWorldThreads() {}
-
 // The whole run, in the death test's own process (the windows are the process's, built once);
 // its exit code is the number of faults (each on standard error), or 100 and more when the run
 // itself could not be made.
@@ -54,8 +52,8 @@ int RunEntryRequests() {
         return std::make_unique<chestloopback::NotingTransport>(Comm::DefaultTransportFactory()(), sent.ids,
                                                                 sent.mutex);
     });
-    const ::testing::AssertionResult entered = EnterTheWorldAt(comm, server.Port(), QuietWorldEntry(), &ProcessPacket,
-                                                               [] { startup::FillSessionFlowHooks(&NoWorldThreads); });
+    const ::testing::AssertionResult entered =
+        EnterTheWorldAt(comm, server.Port(), QuietWorldEntry(), &ProcessPacket, &FillProgramSessionSteps);
     if (!entered) {
         std::fprintf(stderr, "the entry: %s\n", entered.message());
         return 101;

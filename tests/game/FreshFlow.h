@@ -11,6 +11,7 @@
 #include "Interface/options/OptionCatalogue.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
+#include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/ProcessState.h"
@@ -37,6 +38,11 @@ inline startup::WorldEntryOptions QuietWorldEntry() {
     world.text = [](int id) { return "T" + std::to_string(id); };
     return world;
 }
+
+// The session's steps as start-up fills them, for a run without the render and mouse threads:
+// pass to EnterTheWorldAt as `beforeEnterRequest`.
+inline void NoWorldThreads() {}
+inline void FillProgramSessionSteps() { startup::FillSessionFlowHooks(&NoWorldThreads); }
 
 // Logs out and undoes the world's wiring, so that the next run starts from the login again.
 inline void LeaveTheWorld(Comm& comm) {
