@@ -186,7 +186,11 @@ void Comm::SendPacket(const VRKPacket& packet) {
     if (g_boQuitApp.load(std::memory_order_acquire) && id != kLogoutId) return;
     {
         std::shared_lock<std::shared_mutex> lock(transportMutex_);
-        if (!transport_) return;
+        if (!transport_) {
+            droppedWithoutTransport_.fetch_add(1);
+            DEBUG_LOG("Comm::SendPacket: no connection, request %u dropped", unsigned{id});
+            return;
+        }
         transport_->SendUDPPacket(id, packet.Data() + 2, packet.Size() - 2, DeliveryClassFor(id));
     }
     lastSendMs_.store(clock_.NowMs64());

@@ -76,8 +76,11 @@ public:
 
     // Sends one message (id first) with the delivery class of its id; the payload after the id is
     // copied by the transport. While the program quits, everything but the logout (20) is dropped.
-    // Packets shorter than an id and sends without a transport are dropped.
+    // Packets shorter than an id and sends without a transport are dropped; the latter are logged
+    // and counted (a request sent before the connection exists is a fault of its sender).
     void SendPacket(const VRKPacket& packet);
+    // The requests SendPacket dropped for want of a transport since the process started.
+    uint64_t DroppedWithoutTransport() const { return droppedWithoutTransport_.load(); }
 
     // The receive queue of the login phase. Push and pop with the lock held.
     void Lock() { queueLock_.Enter(); }
@@ -143,6 +146,7 @@ private:
     std::atomic<Dispatcher> dispatcher_{nullptr};
     std::atomic<uint64_t> lastReceiveMs_{kNoReceive};
     std::atomic<uint64_t> lastSendMs_;
+    std::atomic<uint64_t> droppedWithoutTransport_{0};
 
     mutable std::mutex keepAliveMutex_;  // guards the thread object and the stop flag
     std::condition_variable keepAliveWake_;

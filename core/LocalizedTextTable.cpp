@@ -67,6 +67,7 @@ bool LocalizedTextTable::Load() {
         std::unique_lock<std::shared_mutex> lock(mutex_);
         entries_.clear();
         loaded_ = false;
+        generation_.fetch_add(1);
         return false;
     }
     return LoadFromText(text, language);
@@ -107,6 +108,7 @@ bool LocalizedTextTable::LoadFromText(std::string_view json, int language) {
     std::unique_lock<std::shared_mutex> lock(mutex_);
     entries_ = std::move(entries);
     loaded_ = ok;
+    generation_.fetch_add(1);
     return ok;
 }
 

@@ -5,6 +5,8 @@
 // A text from this file is data, never a printf format: fill its placeholders with
 // FillPlaceholders.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -48,6 +50,9 @@ public:
     char Mnemonic(int id) const;
     bool IsLoaded() const;
     size_t Size() const;
+    // Counts the reads of the table: what was taken from it before may be out of date once this
+    // changed.
+    uint64_t Generation() const { return generation_.load(); }
 
     // Removes the '_' marks; `mnemonic` gets the character after the first one (0 when none).
     static std::string StripMnemonic(std::string_view raw, char& mnemonic);
@@ -62,6 +67,7 @@ private:
     mutable std::shared_mutex mutex_;
     std::unordered_map<int, Entry> entries_;
     bool loaded_ = false;
+    std::atomic<uint64_t> generation_{0};
 };
 
 // Replaces the printf-style conversions of `text` (%s, %d, %u, %lu, %i, %x, %c and the like,

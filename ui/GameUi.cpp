@@ -56,6 +56,27 @@ void GameUi::AddChild(GameUi* child) {
     children_.push_front(child);
 }
 
+void GameUi::SetTextId(int id) {
+    textSource_ = [id] { return LocalizedTextTable::Get(id); };
+}
+
+void GameUi::Retext() {
+    if (textSource_) ApplySourcedText(textSource_());
+    int tooltipText = -1;
+    {
+        CriticalSectionLock hold(lock_);
+        tooltipText = tooltipTextId_;
+    }
+    if (tooltipText >= 0) SetTooltipTextId(tooltipText);
+    std::deque<GameUi*> children;
+    {
+        CriticalSectionLock hold(lock_);
+        children = children_;
+    }
+    for (GameUi* child : children)
+        if (child) child->Retext();
+}
+
 void GameUi::RemoveChild(GameUi* child) {
     CriticalSectionLock hold(lock_);
     auto it = std::find(children_.begin(), children_.end(), child);
@@ -185,6 +206,7 @@ void GameUi::SetTooltipLabel(TextLabel* label) {
     {
         CriticalSectionLock hold(lock_);
         tooltip_.reset(label);
+        tooltipTextId_ = -1;
     }
     RefreshTooltip();
 }
@@ -222,6 +244,8 @@ void GameUi::RefreshTooltip() {
 
 void GameUi::SetTooltipTextId(int id) {
     SetTooltipLabel(FontManager::Get().NewLabelFont0(LocalizedTextTable::Get(id)));
+    CriticalSectionLock hold(lock_);
+    tooltipTextId_ = id;
 }
 
 void GameUi::SetTooltipText(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,16 @@ public:
     void StartDragSprite(int32_t dx, int32_t dy);
     EventVisitor* GetHideEvent() { return &hideEvent_; }
 
+    // A text the element shows that comes from the text table (a caption, a heading, a label): the
+    // element keeps where it came from, and Retext writes it again from the table, so that a
+    // language chosen after the window was built shows in it. Set beside the text itself.
+    void SetTextSource(std::function<std::string()> source) { textSource_ = std::move(source); }
+    // The text source of table entry `id`.
+    void SetTextId(int id);
+    // Writes the texts of this element (its tooltip too when it came from a table entry) and of
+    // every child again from their sources; under the UI lock.
+    void Retext();
+
     CriticalSectionWrapper& GetElementLock() { return lock_; }
     // The children, front first; read under the element lock.
     const std::deque<GameUi*>& Children() const { return children_; }
@@ -151,6 +162,9 @@ protected:
     // The width of the view cut down to whole 32-pixel cells.
     static int32_t TooltipViewWidth();
     void DrawOwnSprite(const DrawParams* params);
+    // Shows a text written again from the element's source: SetText unless the element keeps its
+    // text otherwise.
+    virtual void ApplySourcedText(const std::string& text) { SetText(text); }
 
     int32_t tooltipWrapWidth_ = kTooltipWrap;
     HideEvent hideEvent_;
@@ -159,9 +173,11 @@ protected:
     CriticalSectionWrapper lock_;
     UIRect rect_;
     std::deque<GameUi*> children_;
+    std::function<std::string()> textSource_;
     std::string spriteName_, maskName_;
     CV2Sprite sprite_, maskSprite_;
     std::unique_ptr<TextLabel> tooltip_;
+    int tooltipTextId_ = -1;  // the table entry the tooltip was made from, -1 when none
     // Changed under the UI lock; asked without it by other threads (the mouse-action thread asks
     // whether a window is open).
     std::atomic<bool> hidden_{true};

@@ -55,6 +55,10 @@ void StaticTextUI::SetMixedText(const std::string& encoded, const ColorStack& co
     label_->SetTextWithColorState(encoded, colours, wrapWidth, lineSpacing, opaque, true, false, singleLine);
 }
 
+void StaticTextUI::ApplySourcedText(const std::string& text) {
+    if (label_) label_->SetTextKeepStyle(text);
+}
+
 void StaticTextUI::SetColor(uint32_t colour) {
     if (label_) label_->SetColor(colour);
 }

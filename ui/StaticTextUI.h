@@ -44,6 +44,10 @@ public:
     bool centred = true;
     bool rightAligned = false;
 
+protected:
+    // The new text in the label's own colour, wrap and font.
+    void ApplySourcedText(const std::string& text) override;
+
 private:
     void MakeLabel(int fontKind, bool tagged);
     void ApplyOutline();

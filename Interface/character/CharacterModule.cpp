@@ -128,5 +128,7 @@ void CharacterModule::OnEnterGame(const SessionEntry& entry) {
         if (macros.MacrosOf(&book.SpellMacroSource()).empty()) book.RebuildMacroSlots();
     }
     V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
+    // What the windows ask the server for at the entry, now that the connection exists.
+    V3_StatsDlg::GetInstance().RequestSkills();
     V3_SpellDlg::GetInstance().RequestSpells();
 }

@@ -80,6 +80,7 @@ SkillUse::SkillUse(GameUi& window)
     skillList_.SetColumnWidth(2, 146);
     for (int c = 0; c < 3; ++c) skillList_.SetColumnCentered(c, true);
     skillList_.SetHelpTextId(kSkillUseListHelp);
+    addMacro_.SetTextId(kSkillUseAddMacroText);
     skillMarker_.SetSprites("V3_StatSkillListSelect", false, "");
     skillMarker_.SetRect(UIRect(0, 0, 220, 38));
     skillList_.SetSelectionMarker(&skillMarker_, 0, 0);

@@ -134,6 +134,9 @@ V3_MacroDlg::V3_MacroDlg()
     keyHeading_.SetText(LocalizedTextTable::Get(878), kMacroLabelColour, wrap, 0, false, 0, false);
     tabbed::SetButtonSprites(delete_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     delete_.SetHelpTextId(383);
+    delete_.SetTextId(1166);
+    nameHeading_.SetTextId(877);
+    keyHeading_.SetTextId(878);
     pageUp_.SetSprites("V3_SpinUP_N", false, "");
     pageUp_.SetHoverSprites("V3_SpinUP_H", false, "");
     pageDown_.SetSprites("V3_SpinDN_N", false, "");

@@ -91,6 +91,17 @@ V3_StatsDlg::V3_StatsDlg()
     StatsSetValue(pointsLabel_, LocalizedTextTable::Get(862), kStatsLabelColour);
     StatsSetValue(alignLabel_, LocalizedTextTable::Get(865), kStatsLabelColour);
     StatsSetValue(otherLabel_, LocalizedTextTable::Get(861), kStatsLabelColour);
+    for (auto [e, id] : {std::pair<GameUi*, int>{&statPage_, 1159},
+                         {&prPage_, 1160},
+                         {&commit_, 860},
+                         {&pvp_, 1225},
+                         {&rp_, 1216},
+                         {&expLabel_[0], 1148},
+                         {&expLabel_[1], 1149},
+                         {&pointsLabel_, 862},
+                         {&alignLabel_, 865},
+                         {&otherLabel_, 861}})
+        e->SetTextId(id);
     alignValue_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     statPage_.SetHoverSprites("V3_StatOngletSPR_H", false, "");
     prPage_.SetHoverSprites("V3_StatOngletSPR_H", false, "");
@@ -159,9 +170,12 @@ V3_StatsDlg::V3_StatsDlg()
 
     Attach();
     PlaceAtStart();
-    SendEmpty(kSkillListRequest);
+    // The skill list is asked for at every entry (RequestSkills): the window is built before any
+    // connection exists.
     skills_.BuildSkillMacrosFromSave();
 }
+
+void V3_StatsDlg::RequestSkills() { SendEmpty(kSkillListRequest); }
 
 void V3_StatsDlg::PlaceControls(int32_t x, int32_t y) {
     auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };

@@ -63,6 +63,9 @@ public:
     int32_t FindSkillRow() { return skills_.FindSkillRow(); }
     SkillMacroEvent& SkillMacroSource() { return skills_.SkillMacroSource(); }
     void ReloadSkillMacros() { skills_.BuildSkillMacrosFromSave(); }
+    // Asks the server for the skill list (39), which the skill macros and the item information
+    // need whether or not the window was ever opened.
+    void RequestSkills();
 
     // What tests look at.
     int32_t CurrentPage() const { return page_; }

@@ -173,6 +173,12 @@ V3_ChatDlg::V3_ChatDlg()
     const int headingTexts[4] = {845, 846, 847, 1091};
     const int32_t wrap = Global::GetInstance().GetViewWidth();
     for (int i = 0; i < 4; ++i) headings_[i].SetText(Text(headingTexts[i]), kTitleColour, wrap, 0, false, 0, false);
+    for (int i = 0; i < 4; ++i) headings_[i].SetTextId(headingTexts[i]);
+    for (auto [b, id] : {std::pair<ButtonUi*, int>{&addButton_, 1164},
+                         {&delButton_, 1165},
+                         {&requestButton_, 1195},
+                         {&guildButton_, 1252}})
+        b->SetTextId(id);
 
     const std::string upHelp = Text(1274) + " " + Text(1272) + ".";
     const std::string downHelp = Text(1274) + " " + Text(1273) + ".";

@@ -98,6 +98,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
         auto tab = std::make_unique<ButtonUi>(
             tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption), kListChestTitleColour);
         tab->SetHoverSprites(kListChestTabs[i].sprite, false, "");
+        tab->SetTextId(kListChestTabs[i].caption);
         tabs_.push_back(std::move(tab));
     }
     CreateDropSound();

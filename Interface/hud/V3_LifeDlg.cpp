@@ -117,6 +117,9 @@ V3_LifeDlg::V3_LifeDlg()
     manaValue_.outline = true;
     hud::SetLabel(lifeLabel_, LocalizedTextTable::Get(kTextLife), hud::kPlainText);
     hud::SetLabel(manaLabel_, LocalizedTextTable::Get(kTextMana), hud::kPlainText);
+    lifeLabel_.SetTextId(kTextLife);
+    manaLabel_.SetTextId(kTextMana);
+    restoreButton_.SetTextId(kTextRestore);
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetSelfBarX(), layout.GetSelfBarY());

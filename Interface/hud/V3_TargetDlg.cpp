@@ -39,6 +39,7 @@ V3_TargetDlg::V3_TargetDlg()
     pinOff_.SetHoverSprites("V3_BtnPinOff_H", false, "");
     for (int k = 0; k < kPortraits; ++k) portraits_[size_t(k)].SetSprites(FormatString("%04d", k), false, "");
     hud::SetLabel(caption_, LocalizedTextTable::Get(kTextCaption), hud::kPlainText);
+    caption_.SetTextId(kTextCaption);
     percent_.outline = true;
     // Names come from other players: drawn as they are, never read as colour tags.
     hud::SetLabel(nameText_, "", hud::kPlainText);

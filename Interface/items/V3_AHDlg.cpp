@@ -136,12 +136,15 @@ V3_AHDlg::V3_AHDlg()
     SetButton(cancel_, "72x24", 649);
     SetButton(bid_, "72x24", 650);
     SetButton(sell_, "72x24", 641);
+    for (auto [b, id] : {std::pair<ButtonUi*, int>{&buyNow_, 1230}, {&cancel_, 1129}, {&bid_, 1130}, {&sell_, 1135}})
+        b->SetTextId(id);
     for (int i = 0; i < kTabCount; ++i) {
         tabEvents_.push_back(std::make_unique<TabEvent>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
         auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kAHTabs[i].caption),
                                               kTitleColour);
         tab->SetHoverSprites(kAHTabs[i].sprite, false, "");
+        tab->SetTextId(kAHTabs[i].caption);
         tabs_.push_back(std::move(tab));
     }
     const std::string sortBy = LocalizedTextTable::Get(1274);

@@ -73,10 +73,13 @@ V3_AHVendreDlg::V3_AHVendreDlg()
     close_.SetSprites("V3_BtnX_N", false, "");
     close_.SetDownSprites("V3_BtnX_N", false, "");
     close_.SetHoverSprites("V3_BtnX_H", false, "");
+    ok_.SetTextId(1135);
+    cancel_.SetTextId(1136);
     itemLine_.SetText("", kTextColour, AHVendreViewWidth(), 0, false, 1, false);
     for (size_t i = 0; i < labels_.size(); ++i) {
         labels_[i].SetText(LocalizedTextTable::Get(kLabels[i].text), kTitleColour, kLabelWrap, 0, false, 1, false);
         labels_[i].centred = true;
+        labels_[i].SetTextId(kLabels[i].text);
     }
     const char separator = UserSettings::Instance().GetThousandsSeparator();
     for (int f = 0; f < kFieldCount; ++f) {

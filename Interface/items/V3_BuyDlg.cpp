@@ -103,6 +103,19 @@ V3_BuyDlg::V3_BuyDlg()
     BuySetLabel(fundsLabel_, LocalizedTextTable::Get(917), kBuyLabelColour);
     BuySetLabel(totalLabel_, LocalizedTextTable::Get(918), kBuyLabelColour);
     BuySetLabel(remainingLabel_, LocalizedTextTable::Get(919), kBuyLabelColour);
+    // The heading and the total's label change with the window's mode and are written again at
+    // each opening.
+    for (auto [e, id] : {std::pair<GameUi*, int>{&buy_, 913},
+                         {&sell_, 920},
+                         {&shop_, 1232},
+                         {&nameHeader_, 914},
+                         {&priceHeader_, 915},
+                         {&quantityHeader_, 916},
+                         {&heading_, 867},
+                         {&fundsLabel_, 917},
+                         {&totalLabel_, 918},
+                         {&remainingLabel_, 919}})
+        e->SetTextId(id);
     MoveTo(placement_.X(), placement_.Y());
 
     for (GameUi* c :

@@ -146,6 +146,7 @@ V3_InvDlg::V3_InvDlg()
         auto tab = std::make_unique<ButtonUi>(&tabEvents_[size_t(i)], LocalizedTextTable::Get(kInvTabs[i].caption),
                                               kInvTitleColour);
         tab->SetHoverSprites(kInvTabs[i].hover, false, "");
+        tab->SetTextId(kInvTabs[i].caption);
         tabs_.push_back(std::move(tab));
     }
     cellMarker_.SetSprites("GUI_BackInvGridSelect", false, "");

@@ -80,6 +80,7 @@ V3_TradeDlg::V3_TradeDlg()
     partnerGrid_.SetHelpTextId(570);
     prompts::SetButtonPictures(invite_, "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
     invite_.SetHelpTextId(566);
+    invite_.SetTextId(kInviteText);
     for (ButtonUi* b : {&readyArrow_, &confirmArrow_})
         prompts::SetButtonPictures(*b, "V3_BtnDblArrow_N", "V3_BtnDblArrow_D", "V3_BtnDblArrow_H");
     for (ButtonUi* b : {&readyTick_, &confirmTick_})

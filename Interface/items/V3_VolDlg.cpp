@@ -41,6 +41,7 @@ V3_VolDlg::V3_VolDlg()
       titleBar_(&dragEvent_, "", 0),
       grid_(&gridEvent_) {
     SetDragArea(titleBar_);
+    steal_.SetTextId(kStealText);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &robEvent_})
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_VolBack", true, "V3_VolBackMask");

@@ -66,10 +66,14 @@ V3OptionsDlg::V3OptionsDlg()
         tabbed::SetButtonSprites(*category, "V3_OptionBtnN" + suffix, "V3_OptionBtnD" + suffix,
                                  "V3_OptionBtnH" + suffix);
         category->SetCheckedSprites("V3_OptionBtnH" + suffix, false, "");
+        category->SetTextId(options::kHeaderText + i);
         categories_[size_t(i)] = std::move(category);
     }
     for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_})
         tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    reset_.SetTextId(1306);
+    resetGui_.SetTextId(1307);
+    lowCpu_.SetTextId(580);
     reset_.SetHelpTextId(741);
     lowCpu_.SetHelpTextId(579);
     SetTooltipTextId(kOptionsWindowHelp);

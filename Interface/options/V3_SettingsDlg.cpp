@@ -121,10 +121,12 @@ V3_SettingsDlg::V3_SettingsDlg()
     brightness_.SetHelpTextId(390);
     tabbed::SetButtonSprites(reload_, "V3_SettingsBtnN", "V3_SettingsBtnD", "V3_SettingsBtnH");
     reload_.SetHelpTextId(597);
+    reload_.SetTextId(599);
     reload_.SetChecked(false);
     for (int i = 0; i < 3; ++i) {
         auto link = std::make_unique<ButtonUi>(&linkEvents_[size_t(i)], LocalizedTextTable::Get(1309), kTitleColour);
         tabbed::SetButtonSprites(*link, "V3_SettingsBtnN", "V3_SettingsBtnD", "V3_SettingsBtnH");
+        link->SetTextId(1309);
         links_[size_t(i)] = std::move(link);
     }
     characters_.SetColumns(1, 20, UIRect(0, 0, 0, 2));
@@ -147,6 +149,13 @@ V3_SettingsDlg::V3_SettingsDlg()
     text(text9_, LocalizedTextTable::Get(9), kWhite, false, 250, 6);
     text(version_, GetVersionLabel("V"), kWhite, false);
     text(listHeading_, LocalizedTextTable::Get(598), kTitleColour, false);
+    for (auto [t, id] : {std::pair<StaticTextUI*, int>{&soundHeading_, 885},
+                         {&muteLabel_, 889},
+                         {&displayHeading_, 1310},
+                         {&text9_, 9},
+                         {&listHeading_, 598}})
+        t->SetTextId(id);
+    logHeading_.SetTextSource([] { return LocalizedTextTable::Get(744) + ": " + LocalizedTextTable::Get(894); });
     for (size_t i = 0; i < 3; ++i) text(addresses_[i], LinkAddresses()[i], kValueColour, false);
     fileName_.centred = false;
     fileName_.SetHelpTextId(474);

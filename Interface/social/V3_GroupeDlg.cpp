@@ -62,6 +62,8 @@ V3_GroupeDlg::V3_GroupeDlg()
         disabled_[i] = std::make_unique<ButtonUi>(EmptyEvent::Instance(), caption, kGroupeCaptionColour);
         tabbed::SetButtonSprites(*active_[i], "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
         disabled_[i]->SetSprites("V3_Btn72x24_D", false, "");
+        active_[i]->SetTextId(kActions[i].caption);
+        disabled_[i]->SetTextId(kActions[i].caption);
         active_[i]->SetHelpTextId(kActions[i].tooltip);
         disabled_[i]->SetHelpTextId(kActions[i].tooltip);
     }
@@ -80,6 +82,7 @@ V3_GroupeDlg::V3_GroupeDlg()
     for (size_t i = 0; i < 3; ++i)
         headers_[i].SetText(LocalizedTextTable::Get(headerTexts[i]), kGroupeCaptionColour, GroupeViewWidth(), 0, false,
                             0, false);
+    for (size_t i = 0; i < 3; ++i) headers_[i].SetTextId(headerTexts[i]);
     SetTooltipTextId(297);
 
     AddChild(&background_);

@@ -28,6 +28,7 @@ std::unique_ptr<ButtonUi> MakeTab(int index, EventVisitor* event) {
     const TabSpec& t = kTabs[index];
     auto tab = std::make_unique<ButtonUi>(event, LocalizedTextTable::Get(t.caption), kTitleColour);
     tab->SetHoverSprites(t.hover, false, "");
+    tab->SetTextId(t.caption);
     return tab;
 }
 

@@ -195,10 +195,11 @@ void TakeCharacterValues(const EnterGameCharacter& c) {
 
 // Each family builds and refreshes its own windows. The windows are built at start-up, before a
 // character is loaded: they take their saved layouts and macros on the first entry and again after
-// every reload. The HUD opens after every family's part, with the root's windows afresh; after a
+// every reload, and their texts again when another language was chosen since. The HUD opens after every family's part, with the root's windows afresh; after a
 // reload it opens once the character is placed (AfterReload).
 void EnterGame(bool reload) {
     static std::atomic<bool> first{true};
+    RetextWindowsAfterTableChange();
     RunInterfaceSessionStep(SessionStep::kEnterGame, {.reload = reload, .firstEntry = first.exchange(false)});
     if (!reload) OpenHudWindowsAtEntry(true);
 }

@@ -33,6 +33,10 @@ struct InterfaceRootHooks {
     std::function<int()> playerWorld;
 };
 void RegisterInterfaceWithRoot(const InterfaceRootHooks& hooks);
+// The windows are built at start-up, before the launcher's options page may choose another
+// language: at the entry, once the text table was read again since, every window writes its texts
+// again from the table (captions, tabs, headings, labels).
+void RetextWindowsAfterTableChange();
 
 // The families' modules (InterfaceModules.cpp), in the order of their stack, lowest first.
 std::vector<InterfaceModule*> InterfaceModules();

@@ -11,6 +11,7 @@
 #include "Interface/options/OptionCatalogue.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
+#include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/ProcessState.h"
@@ -37,6 +38,11 @@ inline startup::WorldEntryOptions QuietWorldEntry() {
     world.text = [](int id) { return "T" + std::to_string(id); };
     return world;
 }
+
+// The session's steps as start-up fills them, for a run without the render and mouse threads:
+// pass to EnterTheWorldAt as `beforeEnterRequest`.
+inline void NoWorldThreads() {}
+inline void FillProgramSessionSteps() { startup::FillSessionFlowHooks(&NoWorldThreads); }
 
 // Logs out and undoes the world's wiring, so that the next run starts from the login again.
 inline void LeaveTheWorld(Comm& comm) {
@@ -65,10 +71,12 @@ inline bool WaitUntil(const std::function<bool()>& done, int seconds) {
 // Logs in as "Tess" on the local test server at `port`, chooses the first of the server's two
 // characters and asks to enter the world, with the world wired as at start-up (with `world`'s
 // options); `dispatch` (the dispatcher's entry unless given) then takes the world's messages on
-// the transport's thread.
+// the transport's thread. `beforeEnterRequest`, when given, runs just before the enter request goes
+// out (to fill more of the game flow's hooks, as start-up does).
 inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port,
                                                   startup::WorldEntryOptions world = QuietWorldEntry(),
-                                                  Comm::Dispatcher dispatch = &ProcessPacket) {
+                                                  Comm::Dispatcher dispatch = &ProcessPacket,
+                                                  const std::function<void()>& beforeEnterRequest = {}) {
     comm.mode = Comm::kModeLogin;
     comm.Close();
     comm.SetHost("127.0.0.1");
@@ -124,6 +132,7 @@ inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port,
     GetClientState().inGame = 0;
     comm.SetDispatcher(dispatch);
     comm.mode = Comm::kModeGame;
+    if (beforeEnterRequest) beforeEnterRequest();
     if (!SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()))
         return ::testing::AssertionFailure() << "the enter-game request was not sent";
     return ::testing::AssertionSuccess();

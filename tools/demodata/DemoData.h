@@ -23,7 +23,9 @@ namespace demodata {
 
 // The English texts by number.
 const std::map<int, std::string>& EnglishTexts();
-// "translations.json" holding the English texts.
+// The French texts by number: the words of the windows' buttons, tabs, headings and labels.
+const std::map<int, std::string>& FrenchTexts();
+// "translations.json" holding the English texts and the French ones.
 std::string TranslationsJson();
 
 // The sprites of set 0 ("V2Data") and set 1 ("V2KWSData").

@@ -226,6 +226,9 @@ std::string TranslationsJson() {
     for (const auto& [id, text] : EnglishTexts()) english[std::to_string(id)] = text;
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["en"] = english;
+    nlohmann::ordered_json french = nlohmann::ordered_json::object();
+    for (const auto& [id, text] : FrenchTexts()) french[std::to_string(id)] = text;
+    doc["fr"] = french;
     return doc.dump(1) + "\n";
 }
 
