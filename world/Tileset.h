@@ -307,8 +307,8 @@ public:
     void SetMapLoadHooks(MapLoadHooks hooks);
     MapLoadHooks GetMapLoadHooks();
     // Loads the 256 x 256 window whose corner is world cell (x, y), with its map animations (up to
-    // nine blocks of each layer file); the first load of the run preloads the graphics of Map.ID1 and Map.ID2. World
-    // lock held. Returns the number of layer files found (0 to 6).
+    // nine blocks of each layer file); the first load of the run preloads the graphics of Map.ID1
+    // and Map.ID2. World lock held. Returns the number of layer files found (0 to 6).
     int LoadMapWindow(int32_t x, int32_t y, uint16_t world);
     // Reloads the window centred on the player when fewer than a view of cells (at most a quarter
     // window less one) remain on a side.
