@@ -107,20 +107,20 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     o.m_targetId = s.targetId;
     const uint16_t mapX = static_cast<uint16_t>(std::clamp<int32_t>(s.x, 0, 0xFFFF));
     const uint16_t mapY = static_cast<uint16_t>(std::clamp<int32_t>(s.y, 0, 0xFFFF));
+    // The list measures every object from the cell its last view shift committed. While a step of
+    // the map view waits for that shift the player and the terrain are already one cell on: the
+    // stand offset and the foreground in front of an item are looked up from there.
+    int16_t stepX = 0, stepY = 0;
+    const bool midStep = !committingShift_ && svc.StepInProgress(stepX, stepY);
+    if (!midStep) stepX = stepY = 0;
     o.m_viewX = static_cast<int16_t>(mapX - centreX_);
     o.m_viewY = static_cast<int16_t>(mapY - centreY_);
     {
         int16_t ox = 0, oy = 0, height = 0;
-        svc.GetStandOffset(static_cast<int16_t>(o.m_viewX + m_halfRangeX),
-                           static_cast<int16_t>(o.m_viewY + m_halfRangeY), ox, oy, height);
+        svc.GetStandOffset(static_cast<int16_t>(o.m_viewX - stepX + m_halfRangeX),
+                           static_cast<int16_t>(o.m_viewY - stepY + m_halfRangeY), ox, oy, height);
         o.m_standHeight = height;
         o.m_viewY = static_cast<int16_t>(o.m_viewY + oy);
-    }
-    int16_t stepX = 0, stepY = 0;
-    const bool midStep = svc.StepInProgress(stepX, stepY);
-    if (midStep) {
-        o.m_viewX = static_cast<int16_t>(o.m_viewX + stepX);
-        o.m_viewY = static_cast<int16_t>(o.m_viewY + stepY);
     }
     o.m_mapX = mapX;
     o.m_mapY = mapY;

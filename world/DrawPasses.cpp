@@ -505,8 +505,9 @@ struct Pass {
             if (observer)
                 observer->Skin(o.m_id, "corpse", o.m_skinIndex, o.m_direction, o.m_dyingFrame, X(), Y(), 0, false, 0,
                                companion != nullptr);
+            // The object: the Puppet draws a player character's corpse from its appearance.
             skin->DrawCorpse(o.m_dyingFrame, X(), Y(), list.DrawClip(), nullptr, nullptr, target, 0, o.m_mapX, o.m_mapY,
-                             nullptr, companion);
+                             o.Subject(), companion);
             Cover();
             return true;
         }

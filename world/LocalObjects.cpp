@@ -184,6 +184,7 @@ bool VisualObjectList::AddPlacedObject(int16_t id, uint16_t type, int32_t x, int
     spawn.y = y;
     spawn.facing = 2;
     spawn.healthPercent = 100;
+    spawn.kindCode = 0;  // kind 4; the item keeps the relation of its class
     if (!AddObject(spawn)) return false;
     VRKObject* o = Find(key);
     if (!o) return false;
@@ -191,7 +192,6 @@ bool VisualObjectList::AddPlacedObject(int16_t id, uint16_t type, int32_t x, int
     o->m_status = status;
     o->m_markerKind = 255;
     o->m_visibility = -1;
-    o->m_relation = 4;  // relation code 0
     AddNearLight(*o);
     return true;
 }

@@ -106,82 +106,53 @@ int Tileset::LoadMapWindow(int32_t x, int32_t y, uint16_t world) {
         return 0;
     }
 
-    // 5. Align the window to half-window blocks; the player keeps his world cell.
-    const int32_t h = ww / 2, q = ww / 4, hv = wh / 2, qv = wh / 4;
-    if (x > 0 && x % h != 0) {
-        const int32_t r = x % h;
-        if (r < q)
-            x -= r, m_playerWindowX += r;
-        else
-            x += h - r, m_playerWindowX -= h - r;
-    }
-    if (y > 0 && y % hv != 0) {
-        const int32_t r = y % hv;
-        if (r < qv)
-            y -= r, m_playerWindowY += r;
-        else
-            y += hv - r, m_playerWindowY -= hv - r;
-    }
+    // 5. The window starts at (x, y) itself rather than at the nearest block boundary: the player,
+    // whom the callers place at the window's centre, stays there, a quarter window or more inside
+    // the band of KeepWindowAroundPlayer for every view size.
+    const int32_t h = ww / 2, hv = wh / 2;
 
     // 6. Clip to the world.
-    int32_t cutLeft = 0, cutTop = 0, cutRight = 0, cutBottom = 0;
-    bool rightHalf = true, lowerHalf = true;
-    if (x < 0) {
-        cutLeft = -x;
-        x = 0;
-        if (cutLeft & 1) --cutLeft, --m_playerWindowX;  // cells go in pairs: start on an even column
-    }
+    int32_t cutLeft = 0, cutTop = 0;
+    if (x < 0) cutLeft = -x, x = 0;
     if (y < 0) cutTop = -y, y = 0;
-    if (x + ww > m_worldWidth) cutRight = x + ww - m_worldWidth, rightHalf = false;
-    if (y + wh > m_worldHeight) cutBottom = y + wh - m_worldHeight, lowerHalf = false;
-    const int32_t extraLeft = std::max(cutLeft - h, 0), extraRight = std::max(cutRight - h, 0);
-    const int32_t extraTop = std::max(cutTop - hv, 0), extraBottom = std::max(cutBottom - hv, 0);
 
-    // 7. The window's place in the world.
-    const int32_t bc = x / h, br = y / hv;
-    m_windowOriginX = h * bc;
-    m_windowOriginY = hv * br;
+    // 7. The window's place in the world: window column j shows world column x - cutLeft + j.
+    m_windowOriginX = x;
+    m_windowOriginY = y;
     m_windowCutLeft = cutLeft;
     m_windowCutTop = cutTop;
     m_world = world;
     for (CellBuffer& l : m_layers) std::fill(l.cells.get(), l.cells.get() + l.count, uint16_t(0));
 
-    // 8. The four quarters.
+    // 8. Every block the window overlaps inside the world: four for a window on block
+    // boundaries, up to nine for one placed freely.
+    const int32_t left = x, top = y;
+    const int32_t right = std::min<int32_t>(x - cutLeft + ww, m_worldWidth);
+    const int32_t bottom = std::min<int32_t>(y - cutTop + wh, m_worldHeight);
     const int blocksPerRow = m_worldWidth / h;
     const int blocksPerColumn = m_worldHeight / hv;
+    constexpr int32_t kBlock = maplayers::kBlockCells;
     std::vector<uint16_t> coded;
     std::vector<std::vector<uint16_t>> decoded(kLayers, std::vector<uint16_t>(maplayers::kBlockCellCount));
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const bool right = quarter & 1, lower = quarter & 2;
-        const int column = bc + (right && rightHalf ? 1 : 0);
-        const int row = br + (lower && lowerHalf ? 1 : 0);
-        const bool inWorld = column < blocksPerRow && row < blocksPerColumn;
-        for (int k = 0; k < kLayers; ++k) {
-            std::fill(decoded[size_t(k)].begin(), decoded[size_t(k)].end(), uint16_t(0));
-            if (!inWorld || !files[k].IsOpen()) continue;
-            const size_t words = files[k].ReadBlock(column, row, blocksPerRow, coded);
-            DecodeRle16(coded.data(), words, decoded[size_t(k)].data(), maplayers::kBlockCellCount,
-                        maplayers::LayerThreshold(k));
-        }
-        if (!inWorld) continue;
-        const int32_t rowFirst = lower ? hv + extraTop + cutTop : cutTop;
-        const int32_t rowEnd = lower ? wh - cutBottom : hv + cutTop - extraBottom;
-        const int32_t rowBase = lower ? hv + extraTop + cutTop : cutTop;
-        const int32_t colFirst = right ? h + extraLeft + cutLeft : cutLeft;
-        const int32_t colEnd = right ? ww - cutRight : h + cutLeft - extraRight;
-        const int32_t colBase = colFirst;
-        for (int32_t wy = std::max(rowFirst, 0); wy < std::min(rowEnd, wh); ++wy) {
-            const int32_t by = wy - rowBase;
-            if (by < 0 || by >= maplayers::kBlockCells) continue;
-            for (int32_t wx = std::max(colFirst, 0); wx < std::min(colEnd, ww); ++wx) {
-                const int32_t bx = wx - colBase;
-                if (bx < 0 || bx >= maplayers::kBlockCells) continue;
-                const size_t dst = size_t(wy) * size_t(ww) + size_t(wx);
-                const size_t src = size_t(by) * maplayers::kBlockCells + size_t(bx);
-                for (int k = 0; k < kLayers; ++k) m_layers[size_t(k)].cells[dst] = decoded[size_t(k)][src];
+    if (left < right && top < bottom)
+        for (int row = top / kBlock; row <= (bottom - 1) / kBlock && row < blocksPerColumn; ++row)
+            for (int column = left / kBlock; column <= (right - 1) / kBlock && column < blocksPerRow; ++column) {
+                for (int k = 0; k < kLayers; ++k) {
+                    std::fill(decoded[size_t(k)].begin(), decoded[size_t(k)].end(), uint16_t(0));
+                    const size_t words = files[k].ReadBlock(column, row, blocksPerRow, coded);
+                    DecodeRle16(coded.data(), words, decoded[size_t(k)].data(), maplayers::kBlockCellCount,
+                                maplayers::LayerThreshold(k));
+                }
+                const int32_t y0 = std::max(top, row * kBlock), y1 = std::min(bottom, (row + 1) * kBlock);
+                const int32_t x0 = std::max(left, column * kBlock), x1 = std::min(right, (column + 1) * kBlock);
+                for (int32_t wy = y0; wy < y1; ++wy) {
+                    const size_t dst = size_t(wy - top + cutTop) * size_t(ww) + size_t(x0 - left + cutLeft);
+                    const size_t src = size_t(wy - row * kBlock) * size_t(kBlock) + size_t(x0 - column * kBlock);
+                    for (int k = 0; k < kLayers; ++k)
+                        std::copy_n(decoded[size_t(k)].data() + src, size_t(x1 - x0),
+                                    m_layers[size_t(k)].cells.get() + dst);
+                }
             }
-        }
-    }
     for (LayerFile& f : files) f.Close();
 
     // 10. Area links: their cells show ground 1.
@@ -218,10 +189,16 @@ int Tileset::LoadMapWindow(int32_t x, int32_t y, uint16_t world) {
 }
 
 void Tileset::KeepWindowAroundPlayer() {
-    const int32_t W = m_viewTilesX, H = m_viewTilesY;
+    // A whole view of loaded cells on every side of the player, but never more than a quarter
+    // window less one: a view of 64 tiles or more would otherwise leave a band too narrow for
+    // the window, and the largest view (127 tiles) still has its half and the ring's edge loaded.
+    const int32_t W = std::min<int32_t>(m_viewTilesX, m_windowWidth / 4 - 1);
+    const int32_t H = std::min<int32_t>(m_viewTilesY, m_windowHeight / 4 - 1);
     if (m_playerWindowX >= W + 1 && m_playerWindowX <= m_windowWidth - W - 2 && m_playerWindowY >= H + 1 &&
         m_playerWindowY <= m_windowHeight - H - 2)
         return;
+    // The window is loaded centred on the player: he walks a quarter window or more, whichever way
+    // he turns, before the next load.
     m_playerWindowX = m_windowWidth / 2;
     m_playerWindowY = m_windowHeight / 2;
     LoadMapWindow(x_.load() - m_playerWindowX, y_.load() - m_playerWindowY, m_world);

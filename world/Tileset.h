@@ -306,11 +306,12 @@ public:
     };
     void SetMapLoadHooks(MapLoadHooks hooks);
     MapLoadHooks GetMapLoadHooks();
-    // Loads the 256 x 256 window whose corner is nearest to world cell (x, y), with its map
-    // animations; the first load of the run preloads the graphics of Map.ID1 and Map.ID2. World
-    // lock held. Returns the number of layer files found (0 to 6).
+    // Loads the 256 x 256 window whose corner is world cell (x, y), with its map animations (up to
+    // nine blocks of each layer file); the first load of the run preloads the graphics of Map.ID1
+    // and Map.ID2. World lock held. Returns the number of layer files found (0 to 6).
     int LoadMapWindow(int32_t x, int32_t y, uint16_t world);
-    // Reloads the window around the player when fewer than a view of cells remain on a side.
+    // Reloads the window centred on the player when fewer than a view of cells (at most a quarter
+    // window less one) remain on a side.
     void KeepWindowAroundPlayer();
     // The cell of layer 1, M, L or X at a world position; outside the window, the nearest edge cell.
     uint16_t GetGroundId(int32_t x, int32_t y) const { return WindowCell(0, x, y); }

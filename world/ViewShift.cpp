@@ -59,7 +59,13 @@ void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
     }
     StoreCount();
 
-    // Local objects and map animations that have come onto the edge of the range.
+    // Local objects and map animations that have come onto the edge of the range. The shift has
+    // committed the step: they are placed from the player's cell, the new centre.
+    committingShift_ = true;
+    struct EndCommit {
+        bool& flag;
+        ~EndCommit() { flag = false; }
+    } endCommit{committingShift_};
     const VRKPlayer& p = VRKPlayer::Instance();
     const int32_t px = VRKPlayer::Get(p.m_x), py = VRKPlayer::Get(p.m_y), world = VRKPlayer::Get(p.m_world);
     const int32_t rx = m_objectRangeX, ry = m_objectRangeY;

@@ -695,6 +695,9 @@ private:
     void DressInAppearance(VRKObject& o, const std::array<uint16_t, 9>& ids);
     VRKObject* FindListed(uint32_t id);
     int32_t centreX_ = 0, centreY_ = 0;
+    // Set while ShiftObjects adds the objects reaching the range's edge: the step it commits no
+    // longer stands between the centre and the player.
+    bool committingShift_ = false;
     IdGrid pickIds_;
     IdGrid occupied_;
     std::atomic<bool> ownSorted_{true};

@@ -1,15 +1,18 @@
 // The map window and the terrain: loading a window from generated layer files with 0, 100 and
-// 1000 area links, and drawing the terrain ring of a 1920 x 1080 view whose every cell is a
-// transition of six masks: one strip of a step and the whole view of a jump (time per call).
+// 1000 area links, a 200-step walk at 1920 x 1080 with the loads it causes, and drawing the
+// terrain ring of a 1920 x 1080 view whose every cell is a transition of six masks: one strip of
+// a step and the whole view of a jump (time per call).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Global.h"
+#include "core/ProcessState.h"
 #include "display/IDirectXDraw.h"
 #include "tools/MapWriter.h"
 #include "world/MapLayers.h"
@@ -65,6 +68,40 @@ void BM_LoadMapWindow(benchmark::State& state) {
     Global::GetInstance().ClearAreaLinks();
 }
 BENCHMARK(BM_LoadMapWindow)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A walk of 200 steps at 1920 x 1080, down and to the right from a cell 60 rows into a block
+// (where a window aligned to blocks would leave the player outside the band that keeps it):
+// time per walk, and the loads of the window it caused ("reloads", at most one in 64 steps).
+std::atomic<int> g_windowLoads{0};
+void CountWindowLoad() { g_windowLoads.fetch_add(1); }
+
+void BM_Walk200StepsAt1920x1080(benchmark::State& state) {
+    static MapFiles files;
+    g_mapIdsPreloaded = true;
+    VisualObjectList objects;
+    Tileset tiles(&objects);
+    SetUpWindow(tiles, files.folder);
+    Global& g = Global::GetInstance();
+    g.SetViewSize(1920, 1080);
+    tiles.SetViewTiles(int8_t(g.GetViewCellsX()), int8_t(g.GetViewCellsY()));
+    tiles.SetMapLoadingHook(&CountWindowLoad);
+    const uint8_t wasInGame = GetClientState().inGame.load();
+    GetClientState().inGame = 1;
+    int loads = 0;
+    for (auto _ : state) {
+        tiles.JumpTo(1100, 1024 + 60, 0, false);
+        const int before = g_windowLoads.load();
+        for (int step = 0; step < 200; ++step) {
+            tiles.MovePlayer(tiles.X() + 1, tiles.Y() + 1);
+            tiles.FinishScroll();
+        }
+        loads += g_windowLoads.load() - before;
+    }
+    GetClientState().inGame = wasInGame;
+    tiles.SetMapLoadingHook(nullptr);
+    state.counters["reloads"] = benchmark::Counter(double(loads), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Walk200StepsAt1920x1080)->Unit(benchmark::kMillisecond);
 
 // A 1920 x 1080 view with its ring, solid-colour ground patterns and six-mask transitions on
 // every cell.

@@ -9,6 +9,7 @@
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "sprites/BasicSprite.h"
+#include "sprites/Puppet.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/Tileset.h"
@@ -315,6 +316,44 @@ TEST_F(DrawPass, AttackersAndDyingForms) {
     EXPECT_EQ(rec.skins[1].id, 8u);
     EXPECT_EQ(rec.skins[1].op, "attack2");
     EXPECT_EQ(rec.skins[1].frame, 0);
+}
+
+// A player character's corpse and its dying frames are drawn by the Puppet, which paints the
+// layers of the object's appearance record: the pass hands it the object.
+TEST_F(DrawPass, PlayerCharacterCorpsesAndDyingFramesDrawTheirLayers) {
+    class CorpseLayer : public Sprite3D {
+    public:
+        std::vector<int>* frames = nullptr;
+        void DrawCorpse(int frame, int, int, const RECT*, const void*, const void*, DDrawSurface*, uint8_t, int, int,
+                        const SpriteSubject*, const Sprite3D*) override {
+            frames->push_back(frame);
+        }
+    };
+    list.Skin(Puppet::kSkinIndex) = new Puppet;
+    list.SkinLoaded(Puppet::kSkinIndex) = 1;
+    const struct {
+        uint16_t type;
+        uint8_t dyingFrame;  // 2 is the corpse (floor pass), the others dying frames (main pass)
+    } cases[] = {{15011, 2}, {15012, 2}, {15011, 0}, {15012, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " frame " + std::to_string(c.dyingFrame));
+        list.RemoveAll();
+        std::vector<int> frames;
+        CorpseLayer layer;
+        layer.frames = &frames;
+        VRKObject& o = Add(9, c.type, 2, -1);
+        o.m_skinIndex = Puppet::kSkinIndex;
+        o.m_corpseFrameCount = 3;
+        o.m_dyingFrame = c.dyingFrame;
+        AppearanceRecord& record = o.GetAppearanceRecord();
+        record.m_layerCount = kAppearanceSlotCount;
+        record.m_visibleLayers = 0xFFFFF;
+        for (int k = 0; k < kAppearanceSlotCount; ++k) record.m_layers[k] = &layer;
+        Frame(false);
+        ASSERT_FALSE(frames.empty()) << "the layers are drawn";
+        EXPECT_EQ(frames.front(), c.dyingFrame);
+        record.ClearLayers();
+    }
 }
 
 TEST_F(DrawPass, HealthBarFramesAndSharedCombatIcons) {

@@ -699,6 +699,64 @@ TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     EXPECT_TRUE(Violations().empty()) << Violations().front();
 }
 
+// Objects that arrive while a step of the own character waits for the walk step, and local
+// objects that the step brings onto the range's edge, stand on their own cells once the step is
+// committed, whichever path commits it (the walk step, or the next step's message).
+TEST_F(EnterWorldWiring, ObjectsArrivingDuringAStepStandOnTheirCells) {
+    Tileset& tiles = Tileset::Instance();
+    SizeMapView(tiles, 20, 30);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    for (uint16_t type : {214, 215}) objects.GetGraphic(objtables::ItemGraphicId(type));
+    Enter(50, 60, 0);
+    const int range = objects.ObjectRangeX();
+    {
+        ObjectsHold held(objects);
+        objects.AddLocalObject(int16_t(50 + range), 60, 0, 0, 214, 0);      // reaches the edge after one step
+        objects.AddLocalObject(int16_t(50 + range + 2), 61, 0, 0, 215, 0);  // after three
+    }
+    const auto step = [](int16_t x) {
+        VRKPacket p = Message(9);
+        p.Put16(uint16_t(x)).Put16(60);
+        Dispatch(p);
+    };
+    const auto arrive = [](uint32_t id, uint16_t x, uint16_t y) {
+        VRKPacket p = Message(10004);
+        p.Put16(x).Put16(y).Put16(20212).Put32(id).Put8(4).Put8(0).Put8(0).Put8(100).Put8(255).Put8(255);
+        Dispatch(p);
+    };
+    // The view x and map x of the object of a type or id, or (-99, -99) when it is not in the list.
+    const auto at = [&](uint32_t id, uint16_t type) {
+        ObjectsHold held(objects);
+        const VRKObject* o = objects.Find(id);
+        if (!o)
+            for (const LocalObject& r : objects.LocalObjects())
+                if (r.type == type) o = objects.Find(uint32_t(int32_t(r.id)));
+        return o ? std::make_pair(int(o->m_viewX), int(o->m_mapX)) : std::make_pair(-99, -99);
+    };
+    step(51);
+    arrive(2101, 55, 60);
+    UpdateTargetFollow();
+    EXPECT_EQ(at(2101, 0), std::make_pair(4, 55)) << "committed by the walk step";
+    EXPECT_EQ(at(0, 214), std::make_pair(range - 1, 50 + range)) << "on the edge ahead";
+
+    step(52);
+    arrive(2102, 50, 62);
+    step(53);  // commits the step to 52
+    arrive(2103, 60, 59);
+    GetTargetFollowState().moveCountdown = 0;  // the frames of the first step have passed
+    UpdateTargetFollow();
+    EXPECT_EQ(at(2101, 0), std::make_pair(2, 55));
+    EXPECT_EQ(at(2102, 0), std::make_pair(-3, 50));
+    EXPECT_EQ(at(2103, 0), std::make_pair(7, 60));
+    EXPECT_EQ(at(0, 214), std::make_pair(range - 3, 50 + range));
+    EXPECT_EQ(at(0, 215), std::make_pair(range - 1, 52 + range));
+    {
+        ObjectsHold held(objects);
+        EXPECT_EQ(objects.CentreX(), 53);
+    }
+    EXPECT_TRUE(Violations().empty()) << Violations().front();
+}
+
 }  // namespace
 
 namespace {

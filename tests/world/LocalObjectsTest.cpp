@@ -297,6 +297,34 @@ TEST_F(Entry, LocalObjectsComingOntoTheRangesEdgeAreAddedByTheShift) {
     EXPECT_NE(Local(-5), nullptr);
 }
 
+// Local objects and map animations come in with relation code 0: their kind is 4, and like every
+// item they keep the class of their item type (the torch's 0 walks there on a click; the glove
+// and the use request are for class 4).
+TEST_F(Entry, LocalObjectsAndMapAnimationsKeepTheirItemClass) {
+    list_.SetItemClass(VisualObjectList::BaseItemId(215), 1);
+    list_.SetItemClass(VisualObjectList::BaseItemId(2000), 3);
+    list_.GetGraphic(objtables::ItemGraphicId(2000));
+    list_.AddLocalObject(1010, 1005, 1, 100, 214, 0);  // -1: spawned
+    list_.AddLocalObject(1000, 1039, 1, 100, 215, 0);  // -2: reaches the edge with a step down
+    list_.AddMapAnimation(990, 1000, 1, 100, 2000, 0);
+    list_.SpawnLocalObjectsInView();
+    list_.SpawnMapAnimationsInView();
+    PlayerAt moved(1000, 1001, 1);
+    list_.ShiftObjects(0, 1);
+    const struct {
+        const char* what;
+        const VRKObject* o;
+        uint8_t itemClass;
+    } cases[] = {{"spawned torch", Local(-1), 0},
+                 {"shifted in", Local(-2), 1},
+                 {"map animation", Local(list_.MapAnimationAt(0)->id), 3}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.o, nullptr) << c.what;
+        EXPECT_EQ(c.o->m_kind, 4) << c.what;
+        EXPECT_EQ(c.o->m_relation, c.itemClass) << c.what;
+    }
+}
+
 TEST_F(Entry, NearLightFollowsTheShift) {
     list_.AddObject({1, 20001, 1011, 1000});
     list_.Find(1)->m_light = 100;

@@ -1,4 +1,4 @@
-// The map window read from generated layer files: the run decoder, the window's alignment and
+// The map window read from generated layer files: the run decoder, the window's place and
 // clipping at the world's edges, the reload band, the graphic lists, the area links and the map
 // animations of a window.
 #include <gtest/gtest.h>
@@ -238,43 +238,44 @@ TEST_F(MapWindow, TheFilesLieInAFolderOfThisProcessAlone) {
     EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
-TEST_F(MapWindow, TheWindowAlignsToBlocksAndKeepsThePlayersCell) {
-    struct Case {
-        int x, y;
-        int originX, originY, playerX, playerY;
-    } cases[] = {
-        {200, 500, 256, 512, 72, 116},     // 72 and 116 past a block: to the next one
-        {180, 1050, 128, 1024, 180, 154},  // 52 and 26 past a block: back to it
-        {1024, 640, 1024, 640, 128, 128},  // already on a block
-    };
-    for (const Case& c : cases) {
+// The window starts at the cell asked for, on a block boundary or not: the player stays at its
+// centre, and the cells come from up to nine blocks.
+TEST_F(MapWindow, TheWindowStartsAtTheCellAskedForAndKeepsThePlayerAtItsCentre) {
+    const struct { int x, y; } cases[] = {{200, 500}, {180, 1050}, {1024, 640}, {1023, 1025}, {2815, 2816}};
+    for (const auto& c : cases) {
         EXPECT_EQ(Load(c.x, c.y), 6);
-        EXPECT_EQ(tiles_.m_windowOriginX, c.originX) << c.x;
-        EXPECT_EQ(tiles_.m_windowOriginY, c.originY) << c.y;
-        EXPECT_EQ(tiles_.m_playerWindowX, c.playerX) << c.x;
-        EXPECT_EQ(tiles_.m_playerWindowY, c.playerY) << c.y;
-        EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(c.x + 128, c.y + 128));
-        EXPECT_EQ(Shows(0, 0), std::make_pair(c.originX, c.originY));
-        EXPECT_EQ(Shows(255, 255), std::make_pair(c.originX + 255, c.originY + 255));
+        EXPECT_EQ(tiles_.m_windowOriginX, c.x);
+        EXPECT_EQ(tiles_.m_windowOriginY, c.y);
+        EXPECT_EQ(tiles_.m_playerWindowX, 128);
+        EXPECT_EQ(tiles_.m_playerWindowY, 128);
+        for (int column : {0, 1, 127, 128, 200, 254, 255})
+            for (int row : {0, 55, 127, 128, 129, 255})
+                EXPECT_EQ(Shows(column, row), std::make_pair(c.x + column, c.y + row)) << c.x << " " << c.y;
     }
 }
 
 TEST_F(MapWindow, WindowsReachingPastTheWorldsEdgesLeaveThoseCellsEmpty) {
     Load(-5, -3);
-    EXPECT_EQ(tiles_.m_windowCutLeft, 4) << "cells go in pairs: the cut is made even";
+    EXPECT_EQ(tiles_.m_windowCutLeft, 5);
     EXPECT_EQ(tiles_.m_windowCutTop, 3);
-    EXPECT_EQ(tiles_.m_playerWindowX, 127);
+    EXPECT_EQ(tiles_.m_playerWindowX, 128);
     EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(123, 125));
-    EXPECT_EQ(Shows(4, 3), std::make_pair(0, 0));
-    EXPECT_EQ(Shows(3, 10), std::make_pair(-1, -1));
+    EXPECT_EQ(Shows(5, 3), std::make_pair(0, 0));
+    EXPECT_EQ(Shows(4, 10), std::make_pair(-1, -1));
     EXPECT_EQ(Shows(10, 2), std::make_pair(-1, -1));
-    EXPECT_EQ(Shows(255, 255), std::make_pair(251, 252));
+    EXPECT_EQ(Shows(255, 255), std::make_pair(250, 252));
+    EXPECT_EQ(tiles_.GetGroundId(123, 125), 123 / 16 + 1);
 
     Load(2944, 2944);
     EXPECT_EQ(tiles_.m_windowOriginX, 2944);
     EXPECT_EQ(Shows(127, 127), std::make_pair(3071, 3071));
     EXPECT_EQ(Shows(128, 0), std::make_pair(-1, -1)) << "the right half lies beyond the world";
     EXPECT_EQ(Shows(0, 128), std::make_pair(-1, -1)) << "the lower half too";
+
+    Load(2900, 3000);
+    EXPECT_EQ(Shows(171, 71), std::make_pair(3071, 3071));
+    EXPECT_EQ(Shows(172, 0), std::make_pair(-1, -1));
+    EXPECT_EQ(Shows(0, 72), std::make_pair(-1, -1));
 
     Load(-300, 5000);  // far outside: nothing is read and nothing is written out of bounds
     for (int row : {0, 128, 255})
@@ -300,16 +301,63 @@ TEST_F(MapWindow, TheWindowReloadsOnlyWhenTheViewNearsItsEdge) {
     EXPECT_EQ(tiles_.m_playerWindowX, 193);
     EXPECT_EQ(tiles_.m_windowOriginX, 1024) << "62 to 193 keep the window";
     Step(1);
-    EXPECT_EQ(tiles_.m_windowOriginX, 1152) << "194 reloads around the player";
-    EXPECT_EQ(tiles_.m_playerWindowX, 66) << "128 moved by the alignment to the block";
+    EXPECT_EQ(tiles_.m_windowOriginX, 1090) << "194 reloads the window centred on the player";
+    EXPECT_EQ(tiles_.m_playerWindowX, 128);
     EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(1152 + 66, 1152));
-    for (int step = 0; step < 4; ++step) Step(-1);
+    EXPECT_EQ(Shows(0, 0), std::make_pair(1090, 1024)) << "the rows keep their blocks";
+    for (int step = 0; step < 66; ++step) Step(-1);
     EXPECT_EQ(tiles_.m_playerWindowX, 62);
-    EXPECT_EQ(tiles_.m_windowOriginX, 1152);
+    EXPECT_EQ(tiles_.m_windowOriginX, 1090);
     Step(-1);
-    EXPECT_EQ(tiles_.m_playerWindowX, 189) << "61 reloads: 128 plus the alignment of 1085 to 1024";
-    EXPECT_EQ(tiles_.m_windowOriginX, 1024);
-    EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(1152 + 61, 1152));
+    EXPECT_EQ(tiles_.m_playerWindowX, 128) << "61 reloads";
+    EXPECT_EQ(tiles_.m_windowOriginX, 1151 - 128);
+    EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(1151, 1152));
+    EXPECT_EQ(Shows(255, 255), std::make_pair(1151 + 127, 1152 + 127));
+}
+
+// Client sizes whose view is 57 to 127 tiles high. After the first load of a walk the next load
+// comes at the 64th step at the earliest, along a column or a row, wherever in a block the walk
+// starts, and a step back after a load does not load it again.
+TEST_F(MapWindow, LargeViewsWalkAQuarterWindowBetweenLoads) {
+    const int clientW = Global::GetInstance().GetClientWidth(), clientH = Global::GetInstance().GetClientHeight();
+    const struct { int width, height; } sizes[] = {{1600, 900}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {3840, 2160}};
+    for (const auto& size : sizes)
+        for (const bool rows : {true, false}) {
+            if (!rows && size.width < 64 * 32) continue;  // narrower views keep the whole-view band
+            Global::GetInstance().SetViewSize(size.width, size.height);
+            tiles_.SetViewTiles(int8_t(Global::GetInstance().GetViewCellsX()),
+                                int8_t(Global::GetInstance().GetViewCellsY()));
+            for (int offset = 0; offset < 128; ++offset) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             (rows ? " row " : " column ") + std::to_string(offset));
+                tiles_.JumpTo(rows ? 1100 : 1024 + offset, rows ? 1024 + offset : 1100, 0, false);
+                int& along = rows ? tiles_.m_playerWindowY : tiles_.m_playerWindowX;
+                // One step; true when it loaded the window (the player's window cell jumped).
+                const auto step = [&](int d) {
+                    const int before = along;
+                    tiles_.MovePlayer(tiles_.X() + (rows ? 0 : d), tiles_.Y() + (rows ? d : 0));
+                    tiles_.FinishScroll();
+                    EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY),
+                              std::make_pair(tiles_.X(), tiles_.Y()))
+                        << "the window holds the player's cell";
+                    if (along == before + d) return false;
+                    const int left = tiles_.X() - tiles_.m_playerWindowX, top = tiles_.Y() - tiles_.m_playerWindowY;
+                    EXPECT_EQ(Shows(0, 0), std::make_pair(left, top));
+                    EXPECT_EQ(Shows(255, 255), std::make_pair(left + 255, top + 255));
+                    return true;
+                };
+                int walked = 0;
+                while (!step(1) && ++walked < 256) {
+                }
+                ASSERT_LT(walked, 256) << "a long walk loads the window";
+                for (int d : {1, -1}) {
+                    const int from = along;
+                    for (int n = 1; n < 64; ++n) ASSERT_FALSE(step(d)) << n << " steps from " << from;
+                    for (int n = 1; n < 64; ++n) step(-d);  // back to where the load left the player
+                }
+            }
+        }
+    Global::GetInstance().SetViewSize(clientW, clientH);
 }
 
 TEST_F(MapWindow, AMissingWorldLeavesItsLayersEmpty) {

@@ -212,20 +212,27 @@ TEST_F(ObjectEntry, ReleasingTheSkinsReleasesTheSeraphSound) {
     EXPECT_EQ(svc.seraphReleases, 3);
 }
 
-TEST_F(ObjectEntry, MidStepShiftsTheObjectButNotItsOverlap) {
+// During a step that waits for its commit the list still measures from the cell it last
+// committed (the centre), while the terrain is already one cell on: the overlap's pixel position
+// takes the step back.
+TEST_F(ObjectEntry, MidStepMeasuresFromTheCommittedCellAndTheOverlapFromTheStep) {
     list.GetGraphic(1);
     svc.midStep = true;
     svc.stepX = 1;
     svc.stepY = -1;
     ASSERT_TRUE(list.AddObject(Spawn(30, 1, 3, 2)));
     const VRKObject* o = list.Find(30);
-    EXPECT_EQ(o->m_viewX, 4);
-    EXPECT_EQ(o->m_viewY, 1);
+    EXPECT_EQ(o->m_viewX, 3);
+    EXPECT_EQ(o->m_viewY, 2);
     ASSERT_EQ(svc.overlaps.size(), 1u);
-    // Cell (4 + 11, 1 + 11); the pixel position takes back the step: -32 on x, +16 on y.
-    EXPECT_EQ(svc.overlaps[0].column, 15);
-    EXPECT_EQ(svc.overlaps[0].x, 15 * 32 - 32 - 48);
-    EXPECT_EQ(svc.overlaps[0].y, 12 * 16 + 16 + 13);
+    // Cell (3 + 11, 2 + 11); the pixel position takes back the step: -32 on x, +16 on y.
+    EXPECT_EQ(svc.overlaps[0].column, 14);
+    EXPECT_EQ(svc.overlaps[0].x, 14 * 32 - 32 - 48);
+    EXPECT_EQ(svc.overlaps[0].y, 13 * 16 + 16 + 13);
+    // The shift commits the step: the object keeps its cell.
+    list.ShiftObjects(1, -1);
+    EXPECT_EQ(o->m_viewX, 2);
+    EXPECT_EQ(o->m_viewY, 3);
 }
 
 TEST_F(ObjectEntry, LiftedItemGetsNoOverlap) {
