@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr uint16_t kAnswerId = 66;
+constexpr uint16_t kStallAnswerId = 66;
 
-struct Message {
+struct StallMessage {
     uint16_t id;
     std::vector<uint8_t> payload;
-    bool operator==(const Message&) const = default;
+    bool operator==(const StallMessage&) const = default;
 };
 
 class CommStall : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
                 received_.push_back({id, std::vector<uint8_t>(p, p + n)});
             }
             const uint8_t answer = 1;
-            server_.SendTo(from, kAnswerId, &answer, 1, Comm::DeliveryClassFor(kAnswerId));
+            server_.SendTo(from, kStallAnswerId, &answer, 1, Comm::DeliveryClassFor(kStallAnswerId));
         };
         server_.SetMaintenanceInterval(10);
         ASSERT_TRUE(server_.StartServing(o));
@@ -79,10 +79,10 @@ protected:
         }
     }
     // What the server received, keep-alives (10, sent whenever the client was idle) left out.
-    std::vector<Message> Received() {
+    std::vector<StallMessage> Received() {
         std::lock_guard<std::mutex> g(lock_);
-        std::vector<Message> out;
-        for (const Message& m : received_)
+        std::vector<StallMessage> out;
+        for (const StallMessage& m : received_)
             if (m.id != 10) out.push_back(m);
         return out;
     }
@@ -93,8 +93,8 @@ protected:
     Comm comm_{clock_};
     KWNetworkPacketM* transport_ = nullptr;
     std::mutex lock_;
-    std::vector<Message> received_;
-    std::vector<Message> sent_;  // the reliable messages, in send order
+    std::vector<StallMessage> received_;
+    std::vector<StallMessage> sent_;  // the reliable messages, in send order
 };
 
 // A lag spike or a hand-over of 30 s: the player goes on sending (an attack, 24, gives up its

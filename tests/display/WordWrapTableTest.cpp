@@ -17,10 +17,10 @@
 
 namespace {
 
-class ProportionalDevice : public TextDevice {
+class WrapTableDevice : public TextDevice {
 public:
-    ProportionalDevice() { SetActiveTextDevice(this); }
-    ~ProportionalDevice() override { SetActiveTextDevice(nullptr); }
+    WrapTableDevice() { SetActiveTextDevice(this); }
+    ~WrapTableDevice() override { SetActiveTextDevice(nullptr); }
     static int32_t Advance(unsigned char c) {
         if (c == 0 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return 0;
         return 3 + c % 7;
@@ -39,17 +39,18 @@ public:
     }
 };
 
-std::string Player(const std::string& text) { return EncodeMixedText(MixedText{{text, true}}); }
+std::string WrapTablePlayer(const std::string& text) { return EncodeMixedText(MixedText{{text, true}}); }
 
-std::vector<std::string> Texts() {
+std::vector<std::string> WrapTableTexts() {
     return {
         // Chat lines: the time in quotes, senders, colours, players' words drawn as typed.
         "[\"08:15:02 PM\"]Ann: hello there, how are you doing today? The market opens at noon.",
         "[:red:]Warning:[/] the gate closes at [:#00FF00:]nightfall[/], hurry back to town before then.",
         "[:yellow:][Guild][/] Bob: anyone up for the crypt? need a healer and two more swords",
-        "[\"23:59:59\"]" + Player("Eve: look at [:red:]this[/] and that <> not a break"),
-        "[:gray:]" + Player("Zed") + ":[/] " + Player("averyveryverylongwordwithoutanyspaceatalltocut"),
-        Player("[brackets]inside[words]and[more]brackets[and]more[stuff]here[ok]"),
+        "[\"23:59:59\"]" + WrapTablePlayer("Eve: look at [:red:]this[/] and that <> not a break"),
+        "[:gray:]" + WrapTablePlayer("Zed") + ":[/] " +
+            WrapTablePlayer("averyveryverylongwordwithoutanyspaceatalltocut"),
+        WrapTablePlayer("[brackets]inside[words]and[more]brackets[and]more[stuff]here[ok]"),
         "Visit http://example.com/a/very/long/path/that/needs/cutting/into/pieces/index.html today",
         "[:blue:]averyveryverylong[:red:]colouredword[/]thatgoesonandon[/]andon and done",
         "[:green:]unfinished [: tag and [/] stray closers [/] [/] and [:a:] tiny",
@@ -66,7 +67,7 @@ std::vector<std::string> Texts() {
     };
 }
 
-std::string Escape(const std::string& s) {
+std::string EscapeWrapLine(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
         if (c == '\\')
@@ -82,12 +83,12 @@ std::string Escape(const std::string& s) {
 }
 
 // Every text in every mode at several limits, one block per case: a header line and its lines.
-std::string ComputeTable() {
-    ProportionalDevice device;
+std::string ComputeWrapTable() {
+    WrapTableDevice device;
     TextFont font;
     auto slot = reinterpret_cast<qyx::platform::HFONT>(0x99);
     std::ostringstream out;
-    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> texts = WrapTableTexts();
     const int32_t widths[] = {40, 90, 160, 300};
     const int32_t lengths[] = {6, 13, 30};
     for (size_t t = 0; t < texts.size(); ++t) {
@@ -113,7 +114,7 @@ std::string ComputeTable() {
                                 wrap.WrapToLength(limit, indent != 0);
                             out << "# text " << t << " mode " << mode << " single " << single << " indent " << indent
                                 << " how " << how << " limit " << limit << "\n";
-                            for (const std::string& line : wrap.GetLines()) out << "|" << Escape(line) << "\n";
+                            for (const std::string& line : wrap.GetLines()) out << "|" << EscapeWrapLine(line) << "\n";
                         }
                     }
                 }
@@ -123,7 +124,7 @@ std::string ComputeTable() {
     return out.str();
 }
 
-std::vector<std::string> SplitLines(const std::string& s) {
+std::vector<std::string> SplitWrapTable(const std::string& s) {
     std::vector<std::string> lines;
     std::istringstream in(s);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -131,7 +132,7 @@ std::vector<std::string> SplitLines(const std::string& s) {
 }
 
 TEST(WordWrapTable, OrdinaryTextsWrapAsRecorded) {
-    const std::string table = ComputeTable();
+    const std::string table = ComputeWrapTable();
     if (const char* path = std::getenv("MORVANE_WRITE_WRAP_TABLE")) {
         std::ofstream(path) << table;
         GTEST_SKIP() << "table written to " << path;
@@ -140,7 +141,7 @@ TEST(WordWrapTable, OrdinaryTextsWrapAsRecorded) {
     ASSERT_TRUE(in) << "the recorded table";
     std::stringstream recorded;
     recorded << in.rdbuf();
-    const std::vector<std::string> want = SplitLines(recorded.str()), got = SplitLines(table);
+    const std::vector<std::string> want = SplitWrapTable(recorded.str()), got = SplitWrapTable(table);
     std::string header;
     for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
         const std::string w = i < want.size() ? want[i] : "<none>", g = i < got.size() ? got[i] : "<none>";

@@ -18,10 +18,10 @@
 
 namespace {
 
-class ProportionalDevice : public TextDevice {
+class TalkTableDevice : public TextDevice {
 public:
-    ProportionalDevice() { SetActiveTextDevice(this); }
-    ~ProportionalDevice() override { SetActiveTextDevice(nullptr); }
+    TalkTableDevice() { SetActiveTextDevice(this); }
+    ~TalkTableDevice() override { SetActiveTextDevice(nullptr); }
     static int32_t Advance(unsigned char c) {
         if (c == 0 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return 0;
         return 3 + c % 7;
@@ -40,7 +40,7 @@ public:
     }
 };
 
-std::vector<std::string> TalkTexts() {
+std::vector<std::string> TalkTableTexts() {
     return {
         "Welcome, traveller! Say \"quest\" to ask about work, or \"trade\" to see my wares.<>Mind the wolves.",
         "I have <>  <> many things to say, \"friend\", [:orange:]but[/] little time.<><>Farewell.",
@@ -53,16 +53,16 @@ std::vector<std::string> TalkTexts() {
     };
 }
 
-std::string Describe(const DialogGlyph& g) {
+std::string DescribeTalkGlyph(const DialogGlyph& g) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02X/%06X/%d ", static_cast<unsigned char>(g.character), g.colour, g.link);
     return buf;
 }
 
-std::string ComputeTable() {
-    ProportionalDevice device;
+std::string ComputeTalkTable() {
+    TalkTableDevice device;
     std::ostringstream out;
-    const std::vector<std::string> texts = TalkTexts();
+    const std::vector<std::string> texts = TalkTableTexts();
     for (size_t t = 0; t < texts.size(); ++t) {
         for (int32_t width : {30, 80, 150, 350}) {
             for (int keywords = 0; keywords < 2; ++keywords) {
@@ -73,7 +73,7 @@ std::string ComputeTable() {
                     << "\n";
                 for (const DialogLine& line : lines) {
                     out << "|";
-                    for (const DialogGlyph& g : line) out << Describe(g);
+                    for (const DialogGlyph& g : line) out << DescribeTalkGlyph(g);
                     out << "\n";
                 }
             }
@@ -82,7 +82,7 @@ std::string ComputeTable() {
     return out.str();
 }
 
-std::vector<std::string> SplitLines(const std::string& s) {
+std::vector<std::string> SplitTalkTable(const std::string& s) {
     std::vector<std::string> lines;
     std::istringstream in(s);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -90,7 +90,7 @@ std::vector<std::string> SplitLines(const std::string& s) {
 }
 
 TEST(NpcDialogLayoutTable, OrdinaryTalkLaysOutAsRecorded) {
-    const std::string table = ComputeTable();
+    const std::string table = ComputeTalkTable();
     if (const char* path = std::getenv("MORVANE_WRITE_TALK_TABLE")) {
         std::ofstream(path) << table;
         GTEST_SKIP() << "table written to " << path;
@@ -99,7 +99,7 @@ TEST(NpcDialogLayoutTable, OrdinaryTalkLaysOutAsRecorded) {
     ASSERT_TRUE(in) << "the recorded table";
     std::stringstream recorded;
     recorded << in.rdbuf();
-    const std::vector<std::string> want = SplitLines(recorded.str()), got = SplitLines(table);
+    const std::vector<std::string> want = SplitTalkTable(recorded.str()), got = SplitTalkTable(table);
     std::string header;
     for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
         const std::string w = i < want.size() ? want[i] : "<none>", g = i < got.size() ? got[i] : "<none>";
