@@ -245,10 +245,6 @@ void Comm::StampReceiveTime() { lastReceiveMs_.store(clock_.NowMs64()); }
 void Comm::ResetReceiveTime() { lastReceiveMs_.store(kNoReceive); }
 
 bool Comm::IsServerAlive() const {
-    {
-        std::shared_lock<std::shared_mutex> lock(transportMutex_);
-        if (transport_ && transport_->IsConnectionLost()) return false;
-    }
     const uint64_t last = lastReceiveMs_.load();
     if (last == kNoReceive) return true;
     return clock_.NowMs64() - last <= kServerAliveMs;

@@ -103,8 +103,8 @@ public:
     // but not as receiving recently.
     void StampReceiveTime();
     void ResetReceiveTime();
-    // False when more than 120000 ms passed since the last message, or when a reliable message
-    // ran out of retries (the transport reports the connection lost).
+    // False when more than 120000 ms passed since the last message. The transport never gives a
+    // send up, so a stall or a lossy line shorter than that goes on.
     bool IsServerAlive() const;
     bool IsReceivingRecently() const;  // true when a message arrived within the last 6000 ms
 

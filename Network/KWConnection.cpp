@@ -1,5 +1,6 @@
 #include "Network/KWConnection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -72,10 +73,6 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
         DEBUG_LOG("KWConnection::BuildDatagrams --> FAIL (too long) id %u, %zu bytes", messageId, length);
         return false;
     }
-    if (lost_) {
-        DEBUG_LOG("KWConnection::BuildDatagrams --> FAIL (connection lost) id %u", messageId);
-        return false;
-    }
     const bool reliable = delivery.Reliable();
     const size_t pieces = length <= KWWire::kPieceSize ? 1 : (length + KWWire::kPieceSize - 1) / KWWire::kPieceSize;
     // InFlight() spans every reliable sequence from the oldest unacknowledged one on: how far
@@ -135,23 +132,19 @@ void KWConnection::CollectResends(uint32_t nowMs, std::vector<KWDatagram>& out, 
     for (size_t i = 0; i < inFlight; ++i) {
         Pending& p = ring_[static_cast<uint16_t>(pendingBase_ + i) % kMaxPending];
         if (!p.datagram || !TimeReached(nowMs, p.nextDueMs)) continue;
-        if (p.resends >= p.retries) {
-            DEBUG_LOG("KWConnection::CollectResends --> FAIL (retries) seq %u id %u after %d resends",
-                      static_cast<unsigned>(static_cast<uint16_t>(pendingBase_ + i)), p.messageId, p.resends);
+        if (p.resends == p.retries) {
+            // The receiver hands reliable messages on in order, so nothing may be given up: the
+            // datagram stays and goes on being resent at its longest interval, and whether the
+            // peer is still there is decided by how long it has been silent.
+            DEBUG_LOG("KWConnection::CollectResends --> retries used, seq %u id %u: resent every %u ms",
+                      static_cast<unsigned>(static_cast<uint16_t>(pendingBase_ + i)), p.messageId,
+                      ResendWait(p.intervalMs, p.retries));
             failedIds.push_back(p.messageId);
-            // The receiver hands reliable messages on in order: nothing sent after this one
-            // could ever be delivered, so the connection ends here.
-            lost_ = true;
-            abandonedSends_ += unacked_ - 1;
-            for (Pending& q : ring_) q.datagram.reset();
-            pendingBase_ = nextReliable_;
-            unacked_ = 0;
-            return;
         }
         out.push_back(p.datagram);
-        ++p.resends;
-        uint32_t wait = ResendWait(p.intervalMs, p.resends);
-        uint32_t next = p.nextDueMs + wait;
+        p.resends = std::min(p.resends + 1, p.retries + 1);  // past the retries: reported once
+        const uint32_t wait = ResendWait(p.intervalMs, std::min(p.resends, p.retries));
+        const uint32_t next = p.nextDueMs + wait;
         // After a stall, keep the spacing from now rather than firing a burst.
         p.nextDueMs = TimeReached(nowMs, next) ? nowMs + wait : next;
     }

@@ -82,18 +82,17 @@ public:
     // Cuts a message body into plain (unsealed) datagrams with fresh sequence numbers and, for a
     // reliable class, records each as pending. `body` is the payload or its deflated form
     // (compressed = true); at most KWWire::kMaxWireBody bytes. False (nothing produced) when the
-    // connection is lost, or when the pieces would reach beyond the receive window of the oldest
-    // unacknowledged datagram (the pending limit).
+    // pieces would reach beyond the receive window of the oldest unacknowledged datagram (the
+    // pending limit).
     bool BuildDatagrams(uint16_t messageId, const uint8_t* body, size_t length, bool compressed,
                         const KWDeliveryClass& delivery, uint32_t nowMs, std::vector<KWDatagram>& out);
-    // Appends the pending datagrams whose resend time has come. When a datagram's retries have
-    // run out, its message id is appended to `failedIds`, the line is logged and the connection
-    // is lost: every later reliable message would wait behind the hole forever.
+    // Appends the pending datagrams whose resend time has come. A datagram whose retries are used
+    // is never given up (every later reliable message would wait behind the hole): it goes on
+    // being resent at the longest interval of its class. The first time that happens its message
+    // id is appended to `failedIds` and a line is logged.
     void CollectResends(uint32_t nowMs, std::vector<KWDatagram>& out, std::vector<uint16_t>& failedIds);
     // Reliable datagrams sent and not acknowledged yet.
     size_t PendingCount() const { return unacked_; }
-    // True once a reliable datagram ran out of retries; nothing is sent any more.
-    bool IsLost() const { return lost_; }
     // The wait before resend number k (0-based) of a class: interval x 1.2^k, in ms.
     static uint32_t ResendWait(uint32_t intervalMs, int k);
 
@@ -118,9 +117,8 @@ public:
     // start again from 0.
     using DropCounts = std::array<uint64_t, static_cast<size_t>(KWDropReason::Count)>;
     DropCounts TakeGivenUp();
-    // Reliable datagrams still pending that were given up since the last call without running out
-    // of retries themselves: the rest of the pending table when one ran out (the connection is lost),
-    // or when ForgetKept dropped the peer's state.
+    // Reliable datagrams still pending that were given up since the last call, when ForgetKept
+    // dropped the peer's state.
     uint64_t TakeAbandonedSends();
     size_t PartialCount() const { return partials_.size(); }
     // Reliable datagrams kept out of order, waiting for an earlier one.
@@ -133,7 +131,7 @@ private:
         uint16_t messageId = 0;
         uint32_t intervalMs = 0;
         uint32_t nextDueMs = 0;
-        int resends = 0;
+        int resends = 0;  // at most retries + 1: past the retries, resent at the longest interval
         int retries = 0;
     };
     struct Partial {
@@ -184,7 +182,6 @@ private:
     std::vector<Pending> ring_;  // kMaxPending entries by sequence, allocated on first use
     size_t InFlight() const { return static_cast<uint16_t>(nextReliable_ - pendingBase_); }
     size_t unacked_ = 0;
-    bool lost_ = false;
     uint64_t abandonedSends_ = 0;
     DropCounts givenUp_{};
 

@@ -494,8 +494,6 @@ void KWNetworkPacketM::EventLoop() {
                 if (options_.onPeerEvent) options_.onPeerEvent(e.peer, e.kind, e.messageId);
             } else if (e.kind == KWPeerEvent::SendFailed) {
                 DEBUG_LOG("KWNetworkPacketM::EventLoop --> message %u to the server was not acknowledged", e.messageId);
-            } else if (e.kind == KWPeerEvent::Lost) {
-                DEBUG_LOG("KWNetworkPacketM::EventLoop --> connection to the server lost");
             }
         });
     }
@@ -527,16 +525,6 @@ void KWNetworkPacketM::RunMaintenance() {
             for (auto& d : resends) items.push_back({it->first, std::move(d)});
             for (uint16_t id : failed) events.push_back({it->first, KWPeerEvent::SendFailed, id});
             stats_.sendsFailed += failed.size();
-            if (c.IsLost()) {
-                if (serving_) {
-                    events.push_back({it->first, KWPeerEvent::Lost, 0});
-                    c.ForgetKept();
-                    CountGivenUp(c);
-                    it = connections_.erase(it);
-                    continue;
-                }
-                if (!lost_.exchange(true)) events.push_back({it->first, KWPeerEvent::Lost, 0});
-            }
             ++it;
         }
     }

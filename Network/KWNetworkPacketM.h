@@ -58,9 +58,11 @@
 //   in flight 1024 or more sequences after its oldest unacknowledged one ("KWConnection::AddPending
 //   --> FAIL (max pending)" refuses the send). Each reliable datagram stays pending until acked; it
 //   is resent after the class's interval, each later retry waiting a fifth longer (interval x
-//   1.2^k), until the class's retries run out: the line "KWConnection::CollectResends --> FAIL
-//   (retries)" is logged and the connection is lost (nothing sent after the hole could ever be
-//   delivered), reported to the game as a lost server and to the serving side as a Lost peer.
+//   1.2^k), until the class's retries are used; from then on it is resent at the longest of those
+//   waits for as long as it stays unacknowledged, never given up (nothing sent after a hole could
+//   ever be delivered). The first time, "KWConnection::CollectResends --> retries used" is logged
+//   and SendFailed reported. Whether the peer is gone is decided by its silence alone: the game by
+//   its own alive rule, the serving side after KWServingOptions::peerTimeoutMs.
 //   The pieces of a reliable message have consecutive sequences.
 //
 // Unreliable delivery (0 retries): sent once, never acknowledged, delivered as soon as whole and
@@ -83,7 +85,7 @@
 // Threads (all started by StartConnecting / StartServing, all stopped and joined by Shutdown):
 //   send          seals (checksum + scramble) and writes queued datagrams to the socket
 //   delivery      hands whole messages to the receive callback, one at a time
-//   events        reports connection events (peer joined / lost, a send whose retries ran out)
+//   events        reports connection events (peer joined / lost, a send whose retries were used)
 //   maintenance   every 50 ms: resends, gives up, expires partial messages and silent peers
 //   receive       reads the socket, acknowledges, joins, inflates, queues for delivery
 // Each thread catches everything per step, logs "Exception: ..." and goes on.
@@ -114,10 +116,9 @@ struct KWTransportStats {
     uint64_t messagesDelivered = 0;  // handed to the receive callback
     uint64_t resends = 0;
     uint64_t acksSent = 0;        // ack datagrams
-    uint64_t sendsFailed = 0;     // reliable datagrams whose retries ran out
+    uint64_t sendsFailed = 0;     // reliable datagrams whose retries were used (they stay pending)
     uint64_t sendsRefused = 0;    // too long, no room in the pending table, not started
-    uint64_t sendsAbandoned = 0;  // reliable datagrams still pending when their connection was
-                                  // lost (another one ran out of retries) or their peer forgotten
+    uint64_t sendsAbandoned = 0;  // reliable datagrams still pending when their peer was forgotten
     std::array<uint64_t, static_cast<size_t>(KWDropReason::Count)> dropped{};
 
     uint64_t Dropped(KWDropReason r) const { return dropped[static_cast<size_t>(r)]; }
@@ -129,10 +130,9 @@ struct KWTransportStats {
 // What the events thread reports (serving mode: to KWServingOptions::onPeerEvent).
 enum class KWPeerEvent {
     Joined,      // first sound datagram from a new peer
-    Lost,        // nothing from the peer for KWServingOptions::peerTimeoutMs, or a reliable
-                 // datagram to it ran out of retries; its state is gone
-    SendFailed,  // a reliable datagram to the peer ran out of retries (messageId tells which);
-                 // Lost follows
+    Lost,        // nothing from the peer for KWServingOptions::peerTimeoutMs; its state is gone
+    SendFailed,  // a reliable datagram to the peer used its retries (messageId tells which); it
+                 // goes on being resent at its longest interval
 };
 
 // Serving mode. Callbacks run on the transport's threads: onMessage on the delivery thread, one
@@ -171,7 +171,6 @@ public:
     std::string ResolvedAddress() const override;
     int32_t DeliveryBacklog() const override { return backlog_.load(std::memory_order_relaxed); }
     int32_t GetDeliveryBacklog() const { return DeliveryBacklog(); }
-    bool IsConnectionLost() const override { return lost_.load(); }
     void SetTransientTest(KWTransientTest test) override;
 
     // ---- serving mode ----
@@ -277,7 +276,6 @@ private:
     std::atomic<size_t> deliveryBytesNow_{0};  // deliveryBytes_, readable without the lock
     std::atomic<size_t> holdBackBytes_{2 * kMaxQueuedDeliveryBytes};
     KWTransientTest transient_ = nullptr;
-    std::atomic<bool> lost_{false};
     uint32_t maintenanceMs_ = kMaintenanceMs;
     std::atomic<int32_t> backlog_{0};
 

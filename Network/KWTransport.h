@@ -38,8 +38,6 @@ public:
     virtual std::string ResolvedAddress() const = 0;
     // Messages queued for delivery and not yet delivered.
     virtual int32_t DeliveryBacklog() const = 0;
-    // True once a reliable message to the server ran out of retries: the connection is over.
-    virtual bool IsConnectionLost() const { return false; }
     // Which received messages may be shed when the delivery queue is overfull (none by default).
     virtual void SetTransientTest(KWTransientTest) {}
 };

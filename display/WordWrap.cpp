@@ -1,6 +1,8 @@
 #include "display/WordWrap.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "display/ColorTags.h"
 #include "display/TextDevice.h"
@@ -12,33 +14,178 @@ namespace {
 
 bool IsWrapSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Widths of tag-free text grow with every character (they are sums of advances), so the longest
-// fitting prefix of such a text can be searched by halving; a text with a '[' may hold tags whose
-// removal makes a longer prefix narrower, so it is walked down one character at a time.
-bool MayHoldTags(std::string_view text) { return text.find('[') != std::string_view::npos; }
+bool IsMixedBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The longest k in [low, size] for which fits(k) holds, else `low` when none does: the answer of
-// a walk down from `size` that stops at the first fitting length or at `low`.
-template <typename Fits>
-size_t LongestFitting(std::string_view text, size_t low, const Fits& fits) {
-    if (MayHoldTags(text)) {
-        size_t k = text.size();
-        while (k > low && !fits(k)) --k;
-        return k;
+// The widths of every prefix of a text, as the measure gives them, from each character measured
+// once: a measured width is the sum of the advances of the characters that show. A tag shows
+// nothing once it is whole in the prefix, and its characters show while it is cut short, so the
+// width of a longer prefix may be smaller; the cut is the longest prefix that fits, found in one
+// pass over the text that stops where the characters before the current tag fill the limit.
+class PrefixWidths {
+public:
+    // `extra` characters of `extraWidth` (no '[', ':' or ']' among them) follow every prefix.
+    PrefixWidths(std::string_view text, WrapParse parse, const WrapMeasure& measure, uint32_t extra = 0,
+                 uint64_t extraWidth = 0)
+        : text_(text), parse_(parse), measure_(measure), extra_(extra), extraWidth_(extraWidth) {
+        if (parse_ == WrapParse::Literal || text_.find('[') == std::string_view::npos) return;
+        // closeAt_[i]: the first ":]" at i or later (npos when none).
+        closeAt_.assign(text_.size() + 1, std::string_view::npos);
+        for (size_t i = text_.size(); i-- > 0;)
+            closeAt_[i] = (text_[i] == ':' && i + 1 < text_.size() && text_[i + 1] == ']') ? i : closeAt_[i + 1];
     }
-    if (fits(text.size())) return text.size();
-    size_t good = low, bad = text.size();  // fits(bad) is false; fits(good) is true or good == low
-    while (bad - good > 1) {
-        const size_t mid = good + (bad - good) / 2;
-        if (fits(mid))
-            good = mid;
-        else
-            bad = mid;
-    }
-    return good;
-}
 
-void WrapSingleLine(const std::vector<WrapWord>& words, uint32_t limit, const WrapMeasure& measure,
+    // Of the text from `start` on (read as a text of its own): the longest k in (low, size - start]
+    // whose prefix of k characters measures below `limit`, else `low`.
+    size_t LongestFitting(size_t start, size_t low, uint32_t limit) {
+        start_ = start;
+        low_ = low;
+        limit_ = limit;
+        best_ = low;
+        wholeFits_ = false;
+        Scan();
+        return best_;
+    }
+    // Whether the whole rest of the text fitted, in the last LongestFitting.
+    bool WholeFits() const { return wholeFits_; }
+
+private:
+    uint64_t Advance(unsigned char c) {
+        if (!known_[c]) {
+            const char one = static_cast<char>(c);
+            advance_[c] = measure_(std::string_view(&one, 1));
+            known_[c] = true;
+        }
+        return advance_[c];
+    }
+    // A marked character of mixed text: shown as it is, even a mark.
+    uint64_t MarkedAdvance(unsigned char c) {
+        if (c != static_cast<unsigned char>(kLiteralMark)) return Advance(c);
+        if (!markKnown_) {
+            const char two[2] = {kLiteralMark, kLiteralMark};
+            markAdvance_ = measure_(std::string_view(two, 2));
+            markKnown_ = true;
+        }
+        return markAdvance_;
+    }
+    // The prefix of length k measures `width` (the extra characters not counted yet).
+    void Visit(size_t end, uint64_t width) {
+        if (width + extraWidth_ >= limit_) return;
+        if (end - start_ > low_) best_ = end - start_;
+        if (end == text_.size()) wholeFits_ = true;
+    }
+    // True when no longer prefix can fit: what shows before the current tag is already too wide.
+    bool Full(uint64_t committed) const { return committed + extraWidth_ >= limit_; }
+
+    void Scan() {
+        const size_t n = text_.size();
+        uint64_t committed = 0;
+        size_t i = start_;
+        while (i < n) {
+            if (Full(committed)) return;
+            if (parse_ == WrapParse::Literal) {
+                committed += Advance(static_cast<unsigned char>(text_[i]));
+                Visit(++i, committed);
+                continue;
+            }
+            if (parse_ == WrapParse::Mixed && text_[i] == kLiteralMark) {
+                // A mark cut off from its character shows nothing; the character shows as it is,
+                // and so do the blanks right after it.
+                Visit(i + 1, committed);
+                if (i + 1 >= n) return;
+                committed += MarkedAdvance(static_cast<unsigned char>(text_[i + 1]));
+                i += 2;
+                Visit(i, committed);
+                while (i < n && IsMixedBlank(text_[i])) {
+                    if (Full(committed)) return;
+                    committed += Advance(static_cast<unsigned char>(text_[i]));
+                    Visit(++i, committed);
+                }
+                continue;
+            }
+            size_t end = n;
+            if (parse_ == WrapParse::Mixed) {
+                end = text_.find(kLiteralMark, i);
+                if (end == std::string_view::npos) end = n;
+            }
+            if (!ScanRun(i, end, committed)) return;
+            i = end;
+        }
+    }
+
+    // One run of text whose tags are read together, [a, b). False once nothing longer can fit.
+    bool ScanRun(size_t a, size_t b, uint64_t& committed) {
+        int open = 0;
+        size_t i = a;
+        // With characters after every prefix, a "[::]" that ends the run is a whole tag at its end:
+        // the last four characters are walked even past the limit.
+        const bool tagAtEnd = extra_ > 0 && b - a >= 4 && text_.substr(b - 4, 4) == "[::]";
+        while (i < b) {
+            if (Full(committed) && !(tagAtEnd && i >= b - 4)) return false;
+            const char c = text_[i];
+            if (c == '[' && i + 1 < b && text_[i + 1] == ':' && b - i > 4) {
+                const size_t close = closeAt_.empty() ? std::string_view::npos : closeAt_[i + 2];
+                if (close != std::string_view::npos && close + 2 <= b) {
+                    const size_t e = close + 2;
+                    // Cut short, the tag's characters show, less any "[/]" that closes an earlier
+                    // tag; the whole tag shows nothing (a four-character one only when more follows).
+                    uint64_t tail = committed;
+                    int tailOpen = open;
+                    for (size_t j = i; j < e; ++j) {
+                        if (text_[j] == ']' && j >= i + 2 && text_[j - 2] == '[' && text_[j - 1] == '/' &&
+                            tailOpen > 0) {
+                            tail -= Advance('[') + Advance('/');
+                            --tailOpen;
+                        } else {
+                            tail += Advance(static_cast<unsigned char>(text_[j]));
+                        }
+                        if (j + 1 < e) Visit(j + 1, tail);
+                    }
+                    const bool wholeAtEnd = e + extra_ - i > 4;
+                    Visit(e, wholeAtEnd ? committed : tail);
+                    ++open;
+                    i = e;
+                    continue;
+                }
+            }
+            if (c == '[' && open > 0 && b - i > 2 && text_[i + 1] == '/' && text_[i + 2] == ']') {
+                Visit(i + 1, committed + Advance('['));
+                Visit(i + 2, committed + Advance('[') + Advance('/'));
+                Visit(i + 3, committed);
+                --open;
+                i += 3;
+                continue;
+            }
+            committed += Advance(static_cast<unsigned char>(c));
+            ++i;
+            // A four-character tag that ends the run is whole only with more after it.
+            if (tagAtEnd && i == b) {
+                const uint64_t shown = Advance('[') + 2 * Advance(':') + Advance(']');
+                Visit(i, committed - shown);
+            } else {
+                Visit(i, committed);
+            }
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    WrapParse parse_;
+    const WrapMeasure& measure_;
+    uint32_t extra_;
+    uint64_t extraWidth_;
+    std::vector<size_t> closeAt_;
+    std::array<uint64_t, 256> advance_{};
+    std::array<bool, 256> known_{};
+    uint64_t markAdvance_ = 0;
+    bool markKnown_ = false;
+    size_t start_ = 0;
+    size_t low_ = 0;
+    uint64_t limit_ = 0;
+    size_t best_ = 0;
+    bool wholeFits_ = false;
+};
+
+void WrapSingleLine(const std::vector<WrapWord>& words, uint32_t limit, WrapParse parse, const WrapMeasure& measure,
                     std::vector<std::string>& lines) {
     auto fits = [&](std::string_view s) { return measure(s) < limit; };
     std::string line;
@@ -50,20 +197,16 @@ void WrapSingleLine(const std::vector<WrapWord>& words, uint32_t limit, const Wr
             continue;
         }
         const std::string base = line.empty() ? w.text : line;
-        std::string trial;
-        const size_t keep = LongestFitting(base, 0, [&](size_t k) {
-            trial.assign(base, 0, k);
-            trial += "...";
-            return fits(trial);
-        });
+        PrefixWidths widths(base, parse, measure, 3, 3 * measure("."));
+        const size_t keep = widths.LongestFitting(0, 0, limit);
         lines.push_back(base.substr(0, keep) + "...");
         return;
     }
     lines.push_back(line);
 }
 
-void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool indent, const WrapMeasure& measure,
-                   std::vector<std::string>& lines) {
+void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool indent, WrapParse parse,
+                   const WrapMeasure& measure, std::vector<std::string>& lines) {
     auto fits = [&](std::string_view s) { return measure(s) < limit; };
     std::string current;
     auto emit = [&](std::string text) {
@@ -84,19 +227,23 @@ void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool inde
             continue;
         }
         std::string_view rest = w.text;
+        std::optional<PrefixWidths> widths;  // made once a piece of the word stands alone
         while (!rest.empty()) {
-            std::string candidate = current.empty() ? std::string(rest) : current + " " + std::string(rest);
-            if (fits(candidate)) {
-                current = std::move(candidate);
-                break;
-            }
             if (!current.empty()) {
+                std::string candidate = current + " " + std::string(rest);
+                if (fits(candidate)) {
+                    current = std::move(candidate);
+                    break;
+                }
                 flush();
                 continue;
             }
-            // The rest alone is too wide: its longest fitting prefix, at least one character.
-            const size_t keep = LongestFitting(rest, 1, [&](size_t k) { return fits(rest.substr(0, k)); });
+            // Alone on its line: the whole rest when it fits, else its longest fitting prefix, at
+            // least one character.
+            if (!widths) widths.emplace(w.text, parse, measure);
+            const size_t keep = widths->LongestFitting(w.text.size() - rest.size(), 1, limit);
             current.assign(rest.substr(0, keep));
+            if (widths->WholeFits()) break;
             rest.remove_prefix(keep);
             flush();
         }
@@ -149,12 +296,12 @@ double GetFontLineHeight(HFONT* slot, HDC dc) {
 }
 
 void WrapWords(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
-               const WrapMeasure& measure, std::vector<std::string>& lines) {
+               const WrapMeasure& measure, std::vector<std::string>& lines, WrapParse parse) {
     lines.clear();
     if (singleLine)
-        WrapSingleLine(words, uint32_t(limit), measure, lines);
+        WrapSingleLine(words, uint32_t(limit), parse, measure, lines);
     else
-        WrapMultiLine(words, uint32_t(limit), indent, measure, lines);
+        WrapMultiLine(words, uint32_t(limit), indent, parse, measure, lines);
 }
 
 void WrapWordsWithTextFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
@@ -190,7 +337,7 @@ void WordWrap::Run(int32_t limit, bool indent, const WrapMeasure& measure) {
     if (mixed_) {
         WrapWords(
             words, limit, indent, singleLine_, [&measure](std::string_view s) { return measure(VisibleMixedText(s)); },
-            lines_);
+            lines_, WrapParse::Mixed);
         // An over-wide word cut right after a mark: the mark goes on with its character.
         for (size_t i = 0; i + 1 < lines_.size(); ++i) {
             std::string& line = lines_[i];
@@ -201,7 +348,7 @@ void WordWrap::Run(int32_t limit, bool indent, const WrapMeasure& measure) {
             lines_[i + 1].insert(lines_[i + 1].begin(), kLiteralMark);
         }
     } else {
-        WrapWords(words, limit, indent, singleLine_, measure, lines_);
+        WrapWords(words, limit, indent, singleLine_, measure, lines_, literal_ ? WrapParse::Literal : WrapParse::Tags);
     }
     // No words at all (only white space) gives no lines in either mode.
     if (words.empty()) lines_.clear();

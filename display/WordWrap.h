@@ -33,11 +33,16 @@ double GetFontTextWidth(qyx::platform::HFONT* slot, qyx::platform::HDC dc, std::
 // Height in pixels of "X" in the font the slot holds.
 double GetFontLineHeight(qyx::platform::HFONT* slot, qyx::platform::HDC dc);
 
-// The measure of one wrap: text to width or length.
+// The measure of one wrap: text to width or length. The width of a text is the sum of the widths
+// of the characters that show (tags read as `WrapParse` says), so an over-wide word is cut after
+// measuring each of its characters once.
 using WrapMeasure = std::function<uint32_t(std::string_view)>;
-// The wrap itself over split words with any measure; `lines` receives the result.
+// How the measure reads a text: colour tags show nothing; every character shows; mixed text
+// (display/TextFont.h, EncodeMixedText), whose marked characters show as they are.
+enum class WrapParse { Tags, Literal, Mixed };
+// The wrap itself over split words; `lines` receives the result.
 void WrapWords(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
-               const WrapMeasure& measure, std::vector<std::string>& lines);
+               const WrapMeasure& measure, std::vector<std::string>& lines, WrapParse parse = WrapParse::Tags);
 void WrapWordsWithTextFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
                            const TextFont& font, qyx::platform::HDC dc, std::vector<std::string>& lines);
 void WrapWordsForFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,

@@ -110,8 +110,13 @@ void TextPageUI::Rewrap() {
 
 void TextPageUI::Relayout() {
     FontManager& fonts = FontManager::Get();
-    measure_.reset(CharacterOptions::Instance().GetChatTextBigger() ? fonts.NewLabelFont8() : fonts.NewLabelFont9());
-    measure_->SetText("zQ", kMeasureColour, Global::GetInstance().GetViewWidth(), 0, true, true, false, false);
+    // The new label is made outside the page lock; the delivery thread wraps with the old one
+    // under the lock until the swap.
+    std::unique_ptr<TextLabel> measure(CharacterOptions::Instance().GetChatTextBigger() ? fonts.NewLabelFont8()
+                                                                                        : fonts.NewLabelFont9());
+    measure->SetText("zQ", kMeasureColour, Global::GetInstance().GetViewWidth(), 0, true, true, false, false);
+    CriticalSectionLock hold(pageLock_);
+    measure_ = std::move(measure);
     lineHeight_ = measure_->GetLineHeight();
     if (lineHeight_ <= 0) lineHeight_ = 1;
     for (auto& label : labels_) {

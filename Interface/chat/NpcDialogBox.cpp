@@ -1,6 +1,7 @@
 #include "Interface/chat/NpcDialogBox.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/Global.h"
 #include "core/UserSettings.h"
@@ -122,7 +123,19 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
     // The text's quoted phrases, read in one pass at the first link: link n shows phrase n.
     std::vector<std::string> phrases;
     bool phrasesRead = false;
-    std::string measured;  // the last line's characters
+    // A line's width is the sum of its characters' advances: each character is measured once, and
+    // the last line's width is kept as glyphs join it.
+    std::array<int32_t, 256> advance{};
+    std::array<bool, 256> known{};
+    auto advanceOf = [&](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (!known[byte]) {
+            advance[byte] = Measure(font, dc, std::string_view(&ch, 1));
+            known[byte] = true;
+        }
+        return int64_t{advance[byte]};
+    };
+    int64_t width = 0;  // of the last line
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
@@ -134,7 +147,7 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
         }
         if (!literal && c == '<' && i + 1 < text.size() && text[i + 1] == '>') {
             lines.emplace_back();
-            measured.clear();
+            width = 0;
             i += 2;
             continue;
         }
@@ -184,8 +197,8 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
         }
         DialogLine& last = lines.back();
         last.push_back(DialogGlyph{c, colour, link});
-        measured.push_back(c);
-        if (Measure(font, dc, measured) > maxWidth) {
+        width += advanceOf(c);
+        if (width > maxWidth) {
             size_t space = last.size();
             for (size_t k = last.size(); k-- > 0;)
                 if (last[k].character == ' ') {
@@ -200,8 +213,9 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
                 moved.push_back(last.back());
                 last.pop_back();
             }
+            width = 0;
+            for (const DialogGlyph& g : moved) width += advanceOf(g.character);
             lines.push_back(std::move(moved));
-            measured = LineString(lines.back());
         }
         ++i;
     }

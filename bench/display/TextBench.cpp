@@ -89,6 +89,40 @@ void BM_WrapToWidth2000Portable(benchmark::State& state) {
 }
 BENCHMARK(BM_WrapToWidth2000Portable);
 
+// A hostile chat line as the chat page wraps it (mixed text, width 400): one 64 KiB word that
+// holds "[", typed by a player or sent by the game. Each must lay out in well under 50 ms.
+void WrapHostileWord(benchmark::State& state, const std::string& line) {
+    CountingDevice device;
+    auto slot = reinterpret_cast<HFONT>(0x99);
+    size_t lines = 0;
+    for (auto _ : state) {
+        WordWrap wrap;
+        wrap.SetMixed(true);
+        wrap.AddText(line);
+        wrap.WrapToWidthForFont(400, &slot, false);
+        lines = wrap.GetLineCount();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["measures_per_wrap"] = double(device.measures) / double(state.iterations());
+    state.counters["lines"] = double(lines);
+}
+
+std::string RepeatTo64KiB(const std::string& unit) {
+    std::string text;
+    while (text.size() + unit.size() <= 65535) text += unit;
+    return text;
+}
+
+void BM_Wrap64KiBWordWithBracketsPlayer(benchmark::State& state) {
+    WrapHostileWord(state, EncodeMixedText(MixedText{{RepeatTo64KiB("ab[c"), true}}));
+}
+BENCHMARK(BM_Wrap64KiBWordWithBracketsPlayer)->Unit(benchmark::kMillisecond);
+
+void BM_Wrap64KiBWordWithBracketsGame(benchmark::State& state) {
+    WrapHostileWord(state, "[:red:]" + RepeatTo64KiB("x[:y[/]z[:") + "[/]");
+}
+BENCHMARK(BM_Wrap64KiBWordWithBracketsGame)->Unit(benchmark::kMillisecond);
+
 const char kSixPieces[] = "[:yellow:]Merchant[/] says \"fine wares\" {today}[:#80FF80:]cheap[/]";
 
 void BM_DrawColorTextSixPiecesModel(benchmark::State& state) {

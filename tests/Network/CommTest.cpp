@@ -30,7 +30,6 @@ struct Recording {
     int starts = 0;
     int shutdowns = 0;
     bool startResult = true;
-    std::atomic<bool> lost{false};
     KWTransientTest transient = nullptr;
 
     std::vector<SentMessage> Sent() {
@@ -61,7 +60,6 @@ public:
     }
     std::string ResolvedAddress() const override { return "127.0.0.1:" + std::to_string(r_.port); }
     int32_t DeliveryBacklog() const override { return 7; }
-    bool IsConnectionLost() const override { return r_.lost.load(); }
     void SetTransientTest(KWTransientTest test) override { r_.transient = test; }
 
 private:
@@ -303,18 +301,6 @@ TEST_F(CommTest, QueuedLoginMessagesAlsoCountAsReceived) {
     Deliver(66, {0, 0});
     clock.Advance(120001);
     EXPECT_FALSE(comm.IsServerAlive());
-}
-
-// A reliable message that ran out of retries ends the connection: the game sees the server as
-// gone at once rather than after two minutes of silence.
-TEST_F(CommTest, ALostTransportMeansTheServerIsNotAlive) {
-    ASSERT_TRUE(comm.Connect());
-    Deliver(10, {});
-    EXPECT_TRUE(comm.IsServerAlive());
-    rec.lost = true;
-    EXPECT_FALSE(comm.IsServerAlive());
-    rec.lost = false;
-    EXPECT_TRUE(comm.IsServerAlive());
 }
 
 // Only messages that show something passing may be shed under load; state messages never.

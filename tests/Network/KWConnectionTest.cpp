@@ -139,12 +139,13 @@ TEST(KWConnection, UnreliableSequencesOlderThanTheWindowAreDropped) {
     EXPECT_TRUE(b.OnDatagram(inWindow.data(), inWindow.size(), 0).HasMessage());
 }
 
-// Resend schedule: interval, then each wait a fifth longer; given up when the retries run out.
-TEST(KWConnection, ResendsBackOffByAFifthUntilRetriesRunOut) {
+// Resend schedule: interval, then each wait a fifth longer until the retries are used (reported
+// at the resend that comes next).
+TEST(KWConnection, ResendsBackOffByAFifthUntilTheRetriesAreUsed) {
     struct Case {
         KWDeliveryClass cls;
         std::vector<uint32_t> resendAt;
-        uint32_t giveUpAt;
+        uint32_t usedAt;
     };
     const Case cases[] = {
         {{500, 3, false}, {500, 1100, 1820}, 2684},
@@ -169,12 +170,14 @@ TEST(KWConnection, ResendsBackOffByAFifthUntilRetriesRunOut) {
             }
             if (!failed.empty()) failedAt = t;
         }
-        EXPECT_EQ(sentAt, c.resendAt) << c.cls.resendMs;
+        std::vector<uint32_t> expected = c.resendAt;
+        expected.push_back(c.usedAt);
+        EXPECT_EQ(sentAt, expected) << c.cls.resendMs;
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_EQ(failed[0], 24);
-        EXPECT_EQ(failedAt, c.giveUpAt);
-        EXPECT_EQ(a.PendingCount(), 0u);
-        EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> FAIL (retries)"), 1);
+        EXPECT_EQ(failedAt, c.usedAt);
+        EXPECT_EQ(a.PendingCount(), 1u) << "still pending";
+        EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> retries used"), 1);
     }
 }
 
@@ -442,24 +445,44 @@ TEST(KWConnection, SenderNeverReachesBeyondTheReceiveWindow) {
     EXPECT_TRUE(a.BuildDatagrams(1, std::vector<uint8_t>(60000, 1).data(), 60000, false, kReliable500, 0, out));
 }
 
-// A message that runs out of retries leaves a hole nothing after it could pass: the connection
-// is lost and sends nothing more.
-TEST(KWConnection, RetriesRunningOutLoseTheConnection) {
+// A message whose retries are used would leave a hole nothing after it could pass: it stays
+// pending, resent at the longest wait of its class, and whatever is sent later queues behind it.
+TEST(KWConnection, ADatagramWhoseRetriesAreUsedIsResentAtItsLongestWait) {
     nettest::LogCapture log;
-    KWConnection a(0);
+    KWConnection a(0), b(0);
     std::vector<KWDatagram> out;
     uint8_t byte = 0;
     ASSERT_TRUE(a.BuildDatagrams(24, &byte, 1, false, {100, 1, false}, 0, out));
     ASSERT_TRUE(a.BuildDatagrams(25, &byte, 1, false, {100, 5, false}, 0, out));
     std::vector<KWDatagram> resend;
     std::vector<uint16_t> failed;
-    a.CollectResends(100, resend, failed);
-    EXPECT_EQ(resend.size(), 2u);
-    EXPECT_FALSE(a.IsLost());
-    a.CollectResends(220, resend, failed);
-    EXPECT_EQ(failed, std::vector<uint16_t>{24});
-    EXPECT_TRUE(a.IsLost());
+    struct Step {
+        uint32_t at;
+        size_t resent;  // datagrams resent at this step
+    };
+    // 24 waits 100 then 120 ms, and 120 ms from then on; 25 waits 100, 120, 144, 173 ms.
+    const Step steps[] = {{99, 0}, {100, 2}, {219, 0}, {220, 2}, {339, 0}, {340, 1}, {364, 1}, {460, 1}, {537, 1}};
+    for (const Step& s : steps) {
+        resend.clear();
+        a.CollectResends(s.at, resend, failed);
+        EXPECT_EQ(resend.size(), s.resent) << "at " << s.at;
+    }
+    EXPECT_EQ(failed, std::vector<uint16_t>{24}) << "reported once";
+    EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> retries used"), 1);
+    EXPECT_EQ(a.PendingCount(), 2u);
+    ASSERT_TRUE(a.BuildDatagrams(26, &byte, 1, false, {100, 1, false}, 600, out));
+    // The line comes back: everything arrives once, in order, and is acknowledged.
+    std::vector<uint16_t> delivered;
+    for (const KWDatagram& d : out) {
+        auto w = SealedCopy(d);
+        auto r = b.OnDatagram(w.data(), w.size(), 700);
+        for (const KWMessage& m : r.messages) delivered.push_back(m.messageId);
+        ASSERT_TRUE(r.ackWanted);
+        auto ack = BuildAck(&r.ackSequence, 1);
+        Seal(ack.data(), ack.size());
+        a.OnDatagram(ack.data(), ack.size(), 700);
+    }
+    EXPECT_EQ(delivered, (std::vector<uint16_t>{24, 25, 26}));
     EXPECT_EQ(a.PendingCount(), 0u);
-    EXPECT_FALSE(a.BuildDatagrams(26, &byte, 1, false, kUnreliable, 0, out));
-    EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> FAIL (retries)"), 1);
+    EXPECT_EQ(a.TakeAbandonedSends(), 0u);
 }

@@ -300,8 +300,10 @@ TEST_F(Loopback, LossyLinkDeliversReliableMessagesExactlyOnce) {
     EXPECT_EQ(server_->Stats().HostileDropped(), 0u);
 }
 
-// Resend timing through the whole path with a hand-driven clock and a link that loses everything.
-TEST_F(Loopback, ResendsFollowTheBackOffAndGiveUpWithAFailLine) {
+// Resend timing through the whole path with a hand-driven clock and a link that loses everything:
+// once its retries are used a datagram is resent at the longest wait for as long as it is not
+// acknowledged, and the connection goes on.
+TEST_F(Loopback, ResendsFollowTheBackOffThenKeepTheLongestWait) {
     nettest::LogCapture log;
     StartServer();
     ManualClock& clock = clientClock_;
@@ -316,8 +318,8 @@ TEST_F(Loopback, ResendsFollowTheBackOffAndGiveUpWithAFailLine) {
         uint64_t resends;
         uint64_t failed;
     };
-    const Step steps[] = {{499, 0, 0},  {500, 1, 0},  {1099, 1, 0}, {1100, 2, 0},
-                          {1819, 2, 0}, {1820, 3, 0}, {2683, 3, 0}, {2684, 3, 1}};
+    const Step steps[] = {{499, 0, 0},  {500, 1, 0},  {1099, 1, 0}, {1100, 2, 0}, {1819, 2, 0}, {1820, 3, 0},
+                          {2683, 3, 0}, {2684, 4, 1}, {3547, 4, 1}, {3548, 5, 1}, {4411, 5, 1}, {4412, 6, 1}};
     for (const Step& s : steps) {
         clock.Set(1000 + s.at);
         client_->RunMaintenance();
@@ -327,13 +329,12 @@ TEST_F(Loopback, ResendsFollowTheBackOffAndGiveUpWithAFailLine) {
         // Let the send thread put the resend on the wire before the clock moves on.
         ASSERT_TRUE(WaitUntil([&] { return counter->Count(24) == static_cast<int>(1 + s.resends); }));
     }
-    EXPECT_EQ(counter->Times(), (std::vector<uint32_t>{1000, 1500, 2100, 2820}));
-    EXPECT_EQ(client_->PendingSends(), 0u);
-    EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> FAIL (retries)"), 1);
-    // The hole would block every later message: the connection is lost and sends are refused.
-    EXPECT_TRUE(client_->IsConnectionLost());
-    EXPECT_FALSE(client_->SendTo(client_->Peers()[0], 25, payload, sizeof payload, kReliable));
-    ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("connection to the server lost") == 1; }));
+    EXPECT_EQ(counter->Times(), (std::vector<uint32_t>{1000, 1500, 2100, 2820, 3684, 4548, 5412}));
+    EXPECT_EQ(client_->PendingSends(), 1u);
+    EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> retries used"), 1);
+    ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("message 24 to the server was not acknowledged") == 1; }));
+    EXPECT_TRUE(client_->SendTo(client_->Peers()[0], 25, payload, sizeof payload, kReliable))
+        << "later messages queue behind it";
     EXPECT_EQ(serverInbox_.Size(), 0u);
 }
 
@@ -377,7 +378,7 @@ TEST_F(Loopback, ServingModeReportsPeersJoiningAndGoingSilent) {
     EXPECT_EQ(Events()[1], KWPeerEvent::Lost);
 }
 
-TEST_F(Loopback, ServingModeLosesAPeerWhoseMessageRanOutOfRetries) {
+TEST_F(Loopback, ServingModeKeepsAPeerWhoseMessageUsedItsRetriesUntilItIsSilent) {
     ManualClock& serverClock = serverClock_;
     StartServer(serverClock);
     StartClient();
@@ -390,6 +391,11 @@ TEST_F(Loopback, ServingModeLosesAPeerWhoseMessageRanOutOfRetries) {
     serverClock.Set(100);
     server_->RunMaintenance();
     serverClock.Set(220);
+    server_->RunMaintenance();
+    EXPECT_EQ(server_->Peers().size(), 1u) << "a send whose retries are used goes on being resent";
+    ASSERT_TRUE(WaitUntil([&] { return Events().size() == 2; }));
+    EXPECT_EQ(server_->PendingSends(), 1u);
+    serverClock.Set(30000);
     server_->RunMaintenance();
     EXPECT_TRUE(server_->Peers().empty());
     ASSERT_TRUE(WaitUntil([&] { return Events().size() == 3; }));
@@ -657,7 +663,7 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
          0,
          0,
          1},
-        {"the other pending sends of a peer whose send ran out of retries",
+        {"sends whose retries are used stay pending: nothing is abandoned",
          [&](GivenUpServer& s) {
              uint8_t b = 1;
              for (int i = 0; i < 3; ++i) s.server.SendTo(s.peer, 9, &b, 1, {100, 1, false});
@@ -666,8 +672,8 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
          },
          {},
          0,
-         1,
-         2},
+         3,
+         0},
         {"messages still waiting for delivery at the shutdown",
          [&](GivenUpServer& s) {
              {

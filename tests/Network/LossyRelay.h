@@ -1,6 +1,7 @@
 // A bad link between two real sockets on 127.0.0.1: a UDP relay that loses, repeats and reorders
 // datagrams at random rates, both ways. The client talks to the relay's port; the relay passes
-// its datagrams on to the server and the server's answers back to the last client address.
+// its datagrams on to the server and the server's answers back to the last client address. While
+// silent it passes nothing either way, as a stopped server or a dead line.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     uint16_t Port() const { return toClient_.Local().port; }
+    void SetSilent(bool silent) { silent_ = silent; }
     Counts Totals() {
         std::lock_guard<std::mutex> g(lock_);
         return counts_;
@@ -82,7 +84,7 @@ private:
     void Pass(Direction& d, const uint8_t* p, size_t n) {
         std::uniform_real_distribution<double> chance(0.0, 1.0);
         std::lock_guard<std::mutex> g(lock_);
-        if (chance(rng_) < faults_.drop) {
+        if (silent_ || chance(rng_) < faults_.drop) {
             ++counts_.dropped;
             return;
         }
@@ -139,6 +141,7 @@ private:
     Counts counts_;
     KWUDPNetwork toClient_, toServer_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> silent_{false};
     std::thread thread_;
 };
 

@@ -74,7 +74,6 @@ public:
     void Shutdown() override { inner_->Shutdown(); }
     std::string ResolvedAddress() const override { return inner_->ResolvedAddress(); }
     int32_t DeliveryBacklog() const override { return inner_->DeliveryBacklog(); }
-    bool IsConnectionLost() const override { return inner_->IsConnectionLost(); }
     void SetTransientTest(KWTransientTest test) override { inner_->SetTransientTest(test); }
 
 private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "UiTestSupport.h"
 #include "core/CharacterOptions.h"
@@ -78,6 +79,20 @@ TEST_F(TextPageTest, FiveHundredMessagesAndAboutAThousandLinesAreKept) {
     EXPECT_NE(lines[0].serial, lines[lines.size() - 1].serial);
     for (size_t i = 0; i + 1 < lines.size(); i += 3) EXPECT_EQ(lines[i].serial, lines[i + 2].serial) << i;
     EXPECT_EQ(page->GetPosition(), 501u - 10u) << "the page still shows its last line";
+}
+
+// The chat log takes its font again (it opens, its button, "bigger chat text") while the delivery
+// thread adds lines: the measuring label is replaced under the page lock that the adds wrap under.
+TEST_F(TextPageTest, TheFontIsTakenAgainWhileTheDeliveryThreadAddsLines) {
+    constexpr int kRounds = 200;
+    const std::string twoLines = "aaaaaaaaaaaaaaa bbbbbbbbbbbbbbb";
+    std::thread delivery([&] {
+        for (int i = 0; i < kRounds; ++i) Add(twoLines);
+    });
+    for (int i = 0; i < kRounds; ++i) page->Relayout();
+    delivery.join();
+    EXPECT_EQ(page->EntryCount(), size_t(kRounds));
+    EXPECT_EQ(page->LineCount(), size_t(2 * kRounds)) << "every message wrapped once, whichever label measured it";
 }
 
 TEST_F(TextPageTest, FollowsOnlyAtTheEndAndKeepsAReaderScrolledBack) {
