@@ -17,7 +17,9 @@
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
 #include "core/UserSettings.h"
+#include "SoundEngine/GameMusic.h"
 #include "SoundEngine/SoundObject.h"
+#include "SoundEngine/SoundServices.h"
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
@@ -694,6 +696,65 @@ TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     EXPECT_EQ(GetPlayer().y.load(), 90);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), (WiringBytes{0x00, 0x3C}));
+    EXPECT_TRUE(Violations().empty()) << Violations().front();
+}
+
+// The area music and ambience follow every change of the own tile: each step of a walk, a far move
+// and a teleport, through the program's own game music (not a stand-in of the wiring's options).
+// The map's codes here: music 2 from x 125 on (1 west of it), ambience 1 from y 342 on.
+TEST_F(EnterWorldWiring, AreaMusicAndAmbienceFollowEveryOwnMove) {
+    startup::UnwireWorldEntry();
+    startup::WorldEntryOptions options;
+    options.closeWithoutLogout = [this] { ++closes; };
+    options.clock = &clock;
+    startup::WireWorldEntry(options);
+    const SoundServices saved = GetSoundServices();
+    SoundServices sound = saved;
+    sound.getMuted = [] { return false; };
+    sound.fileExists = [](const std::string&) { return false; };
+    sound.playerTile = [](int& x, int& y) {
+        x = VRKPlayer::Instance().m_x.load();
+        y = VRKPlayer::Instance().m_y.load();
+        return true;
+    };
+    sound.musicArea = [](int x, int) { return x >= 125 ? 2 : 1; };
+    sound.ambienceArea = [](int, int y) { return y >= 342 ? 1 : 0; };
+    SetSoundServices(sound);
+    GameMusic& music = GameMusic::Instance();
+    music.StopAll();
+
+    Enter(120, 340, 0);
+    const auto position = [](uint16_t id, int16_t x, int16_t y) {
+        VRKPacket p = Message(id);
+        p.Put16(uint16_t(x)).Put16(uint16_t(y));
+        return p;
+    };
+    struct Move {
+        uint16_t id;
+        int16_t x, y;
+        int music, ambience;
+    };
+    const Move walk[] = {
+        {9, 121, 340, 1, 0},  {9, 122, 340, 1, 0}, {9, 123, 340, 1, 0},
+        {9, 124, 340, 1, 0},  {9, 125, 340, 2, 0},  // over the music border
+        {9, 125, 341, 2, 0},  {9, 125, 342, 2, 1},  // into the ambience
+        {9, 124, 343, 1, 1},                        // back over the music border, diagonally
+        {1, 130, 330, 2, 0},                        // a far move
+        {57, 100, 350, 1, 1},                       // a teleport
+    };
+    for (const Move& m : walk) {
+        if (m.id == 57) {
+            Teleport(m.x, m.y, 0);
+        } else {
+            Dispatch(position(m.id, m.x, m.y));
+            UpdateTargetFollow();
+        }
+        EXPECT_EQ(VRKPlayer::Instance().m_x.load(), m.x);
+        EXPECT_EQ(music.GetCurrentMusic(), m.music) << "message " << m.id << " to " << m.x << "," << m.y;
+        EXPECT_EQ(music.GetCurrentAmbience(), m.ambience) << "message " << m.id << " to " << m.x << "," << m.y;
+    }
+    music.StopAll();
+    SetSoundServices(saved);
     EXPECT_TRUE(Violations().empty()) << Violations().front();
 }
 
