@@ -45,6 +45,7 @@ void Place(PlacementWorld& w, uint16_t world, int32_t x, int32_t y) {
         w.SpawnAndJump(world, cx, cy);
     }
     w.FinishPlacement();
+    w.UpdateAreaMusic();
 }
 }  // namespace
 
@@ -103,6 +104,7 @@ OwnMove MoveOwnCharacter(int32_t x, int32_t y) {
             player.y = static_cast<int16_t>(y);
             w.JumpOwn(x, y);
         }
+        w.UpdateAreaMusic();
         return OwnMove::kJump;
     }
     // The own tile moves first: the step sets the walk-to-target origin to it.
@@ -114,6 +116,7 @@ OwnMove MoveOwnCharacter(int32_t x, int32_t y) {
         ObjectsSection objects(w);
         facing = w.StepOwn(x, y);
     }
+    w.UpdateAreaMusic();
     follow.ownFacing = facing;
     follow.moveCompletionRequest = 1;
     return OwnMove::kStep;

@@ -32,8 +32,11 @@ public:
     // Objects lock held: local objects and map animations in view, the jump of the map view,
     // the zero shift and the own skin.
     virtual void SpawnAndJump(uint16_t /*world*/, int32_t /*x*/, int32_t /*y*/) {}
-    // Scroll state reset, the scroll finished, area music for the new place.
+    // Scroll state reset, the scroll finished.
     virtual void FinishPlacement() {}
+    // No lock held or the World lock only: the area music and ambience follow the own tile (cheap
+    // when its codes did not change). Called after every change of the own position.
+    virtual void UpdateAreaMusic() {}
     // Localized text 98 in red on the chat log, then the program closes 2.5 s later without
     // logout (the close marker of the program's own closes).
     virtual void ReportBadPlacement() {}

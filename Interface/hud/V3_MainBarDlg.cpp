@@ -38,6 +38,15 @@ constexpr int32_t kLeftDragRight = 80, kRightDragLeft = 620;
 
 }  // namespace
 
+UIPoint V3_MainBarDlg::LayoutPlace() const {
+    // With the macro row hidden the layout puts the bar that row's height lower, the row below the
+    // view's edge: only the part below the row is kept inside the view.
+    const int32_t hiddenRow = CharacterOptions::Instance().GetHideMacroBar() ? WindowLayout::kMacroBarHeight : 0;
+    const UIPoint at =
+        PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY() - hiddenRow, GetBarWidth(), kHeight);
+    return {at.x, at.y + hiddenRow};
+}
+
 // ---- construction and placement ----
 
 void V3_MainBarDlg::StorePlace(int32_t x, int32_t /*y*/) {
@@ -173,8 +182,7 @@ void V3_MainBarDlg::Open() {
             hud::LoadPictureAgain(*e);
         ChatLine::GetInstance().LoadPicturesAgain();
     }
-    const UIPoint at =
-        PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
+    const UIPoint at = LayoutPlace();
     placement_.Store(at.x, at.y);
     MoveTo(at.x, at.y);
     macroRow_.RefreshButtons();
@@ -183,8 +191,7 @@ void V3_MainBarDlg::Open() {
 
 void V3_MainBarDlg::ShowAtSavedPosition() {
     CriticalSectionLock hold(InterfaceUiLock());
-    const UIPoint at =
-        PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
+    const UIPoint at = LayoutPlace();
     MoveTo(at.x, at.y);
     Show(true, true);
 }

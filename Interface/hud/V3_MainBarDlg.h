@@ -117,6 +117,10 @@ public:
     }
 
 private:
+    // The window layout's place of the bar, kept inside the view (its macro row may stand below the
+    // view's edge when the option hides it).
+    UIPoint LayoutPlace() const;
+
     // The end of a move: the bar's x and its row at the bottom of the view.
     void StorePlace(int32_t x, int32_t y) override;
     V3_MainBarDlg();

@@ -1,8 +1,11 @@
 #include "Interface/items/EquipmentMessages.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Interface/items/V3_InvDlg.h"
+#include "world/VRKPlayer.h"
 
 EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& p) {
     EquipmentSlotRecord r;
@@ -46,16 +49,28 @@ void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotReco
 }
 
 void HandleEquipment(VRKPacket& packet) {
-    // Decoded whole first: a message cut short leaves every slot as it was.
-    const EquipmentMessage m = DecodeEquipment(packet);
-    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-    inventory.ApplyEquipment([&](ItemSlots& slots) {
-        for (size_t i = 0; i < m.records.size(); ++i) {
-            const int slot = equipmsg::kEquipmentWireSlots[i];
-            ApplyEquipmentSlot(slots, slot, m.records[i], nullptr);
-            if (auto& entry = slots[size_t(slot)]) entry->icon = inventory.IconFor(m.records[i].iconId);
-        }
-    });
+    // The ranged-attack flag first: the cursor and the world actions read it.
+    VRKPlayer::Set(VRKPlayer::Instance().m_rangedAttack, packet.Get8());
+    // Then slot by slot: a record cut short leaves the slots before it updated and the rest as they
+    // were, and the message fails as a short one.
+    std::vector<EquipmentSlotRecord> records;
+    std::optional<VRKPacketException> cut;
+    try {
+        while (records.size() < equipmsg::kEquipmentWireSlots.size()) records.push_back(DecodeEquipmentSlot(packet));
+    } catch (const VRKPacketException& e) {
+        cut = e;
+    }
+    if (!records.empty()) {
+        V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+        inventory.ApplyEquipment([&](ItemSlots& slots) {
+            for (size_t i = 0; i < records.size(); ++i) {
+                const int slot = equipmsg::kEquipmentWireSlots[i];
+                ApplyEquipmentSlot(slots, slot, records[i], nullptr);
+                if (auto& entry = slots[size_t(slot)]) entry->icon = inventory.IconFor(records[i].iconId);
+            }
+        });
+    }
+    if (cut) throw *cut;
 }
 
 void RegisterEquipmentHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {

@@ -3,9 +3,10 @@
 // slot is empty), u16 icon id, u16 layout key, u16 value (kept as the item's count), u32 charges,
 // the name (u16 length, then its bytes) and a u32 that nothing reads.
 //
-// The message is decoded whole first; one cut short throws VRKPacketException from the packet
-// readers and leaves every slot as it was. Then the inventory window applies the slots while none
-// of its zones shows a record being replaced.
+// The flag says the own character attacks from range (a bow): the handler keeps it for the cursor
+// and the world actions. The inventory window applies the slots while none of its zones shows a
+// record being replaced; a record cut short leaves the slots before it updated and the rest as they
+// were, and the handler then throws VRKPacketException as the packet readers do.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -46,8 +47,8 @@ using EquipmentSlots = ItemSlots;
 void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& record,
                         CV2Sprite* (*iconFor)(uint16_t) = nullptr);
 
-// Message 19 whole, the read position after the id: the equipped items get their records and the
-// inventory's icons.
+// Message 19, the read position after the id: the ranged-attack flag of the own character, then the
+// equipped items get their records and the inventory's icons.
 void HandleEquipment(VRKPacket& packet);
 
 // The items family's table of the equipment message (the items module installs it).

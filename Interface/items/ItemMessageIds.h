@@ -39,5 +39,5 @@ constexpr uint16_t kItemList = 154;  // the carried items, with a ciphered paylo
 
 // The own character's equipment (EquipmentMessages.h).
 namespace equipmsg {
-constexpr uint16_t kEquipment = 19;  // the equipped items in their slots, with the inventory's icons
+constexpr uint16_t kEquipment = 19;  // the ranged-attack flag and the equipped items with their icons
 }  // namespace equipmsg

@@ -129,6 +129,8 @@ public:
     void FinishPlacement() override {
         tiles_.ResetScrollState();
         tiles_.FinishScroll();
+    }
+    void UpdateAreaMusic() override {
         const std::shared_ptr<const WorldEntryOptions> o = Options();
         if (o->areaMusic)
             o->areaMusic();

@@ -25,7 +25,7 @@ struct WorldEntryOptions {
     std::function<void(const std::string&, uint32_t)> chatLine;
     // Ends the program without logout (the close marker of the program's own closes).
     std::function<void()> closeWithoutLogout;
-    // Area music for the new place after a placement (default: the game music follows the
+    // Area music after every change of the own position (default: the game music follows the
     // player's tile).
     std::function<void()> areaMusic;
     // A localized text (default: the text table).

@@ -1,6 +1,6 @@
 // The test server's inventory: every inventory request is recorded with its bytes; drops and junk
 // take from a stack, uses spend a potion or a charge, the weapons are worn and taken off (with the
-// equipment and the item list again), other items are refused; each answer is readable by the
+// equipment and the item list again), a bow on a chat word, other items are refused; each answer is readable by the
 // client's decoders.
 #include <gtest/gtest.h>
 
@@ -136,6 +136,42 @@ TEST_F(TestServerInventory, WeaponsAreWornAndTakenOffOtherItemsAreRefused) {
     ASSERT_EQ(r.size(), 1u);
     r[0].SetPosition(2);
     EXPECT_EQ(DecodeItemName(r[0]).name, "Short Sword");
+}
+
+// Saying "bow" puts a bow in the character's hands: the equipment says it attacks from range and
+// the sword goes to the bag; the sword worn again clears the flag, and the bow is carried.
+TEST_F(TestServerInventory, SayingBowWearsABowThatAttacksFromRange) {
+    const auto say = [&](const std::string& text) {
+        VRKPacket p = Request(27);
+        p.Put8(0).Put32(1000).Put32(7).Put32(0xDCFF).Put16(uint16_t(text.size())).PutBytes(text);
+        std::vector<VRKPacket> equipment;
+        for (VRKPacket& reply : Send(p))
+            if (reply.PeekId() == 19 || reply.PeekId() == 154) equipment.push_back(std::move(reply));
+        return equipment;
+    };
+    EXPECT_EQ(Equipment(script.Inventory().Equipment()).flag, 0) << "the sword at first";
+    std::vector<VRKPacket> r = say("bow");
+    ASSERT_EQ(r.size(), 2u);
+    const EquipmentMessage bow = Equipment(r[0]);
+    EXPECT_EQ(bow.flag, 1);
+    EXPECT_EQ(bow.records[0].name, "Hunting Bow");
+    const uint32_t bowId = bow.records[0].objectId;
+    std::vector<ArrivingItem> items = Items(r[1]);
+    EXPECT_NE(FindArrivingItem(items, 5001), nullptr) << "the sword in the bag";
+    EXPECT_TRUE(say("bow").empty()) << "worn already";
+
+    VRKPacket sword = Request(21);
+    sword.Put32(5001);
+    r = Send(sword);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(Equipment(r[0]).flag, 0);
+    items = Items(r[1]);
+    EXPECT_NE(FindArrivingItem(items, bowId), nullptr) << "the bow in the bag";
+    VRKPacket bowAgain = Request(21);
+    bowAgain.Put32(bowId);
+    r = Send(bowAgain);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(Equipment(r[0]).flag, 1) << "worn from the bag";
 }
 
 TEST_F(TestServerInventory, EveryInventoryRequestIsRecordedAndOthersAreLeft) {

@@ -294,6 +294,37 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     g_smoothTiles.clear();
 }
 
+// The map's music layer: the open land's music at the start and the woods' beyond the river's
+// middle, a short walk east along the start's row; no ambience.
+TEST_F(WrittenDemoData, AShortWalkEastOfTheStartChangesTheMusic) {
+    ASSERT_TRUE(first->ok);
+    VisualObjectList objects;
+    Tileset tiles(&objects);
+    Tileset::PathSource paths;
+    paths.filePath = [](const std::string& name, const std::string& server) {
+        return server.empty() ? SharedFiles() + "/" + name : std::string();
+    };
+    paths.serverName = [] { return std::string("none"); };
+    tiles.SetPathSource(paths);
+    tiles.SetWindowSize(256, 256);
+    tiles.SetWorldSize(3072, 3072);
+    tiles.SetMaxWorlds(8);
+    tiles.AddWorld(Tileset::kWorldMapNames[0]);
+    for (int k = 0; k < Tileset::kLayers; ++k) tiles.Layer(k).Allocate(256 * 256);
+    tiles.m_playerWindowX = tiles.m_playerWindowY = 128;
+    ASSERT_EQ(tiles.LoadMapWindow(122 - 128, 341 - 128, 0), Tileset::kLayers);
+    std::vector<int> codes;
+    int meadow = 0;
+    for (int x = 122; x <= 160; ++x) {
+        const int code = tiles.GetMusicArea(x, 341);
+        if (codes.empty() || codes.back() != code) codes.push_back(code);
+        if (code == 2 && meadow == 0) meadow = x;
+        EXPECT_EQ(tiles.GetAmbienceArea(x, 341), 0) << x;
+    }
+    EXPECT_EQ(codes, (std::vector<int>{1, 2})) << "the open land, then beyond the river";
+    EXPECT_LE(meadow - 122, 20) << "a short walk";
+}
+
 TEST_F(WrittenDemoData, TheLocalObjectsAreReadInTheFirstWorldAroundTheStart) {
     ASSERT_TRUE(first->ok);
     const std::string bytes = ReadAll(SharedFiles() + "/CliItmPD.bin");

@@ -17,7 +17,9 @@
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
 #include "core/UserSettings.h"
+#include "SoundEngine/GameMusic.h"
 #include "SoundEngine/SoundObject.h"
+#include "SoundEngine/SoundServices.h"
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
@@ -36,9 +38,13 @@
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "input/Mouse.h"
+#include "input/MouseActionPass.h"
+#include "input/WorldActions.h"
 #include "platform/Input.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/SdlInputEvents.h"
+#include "sprites/CV2Sprite.h"
+#include "sprites/InventoryItems.h"
 #include "sprites/RandomGenerator.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
@@ -754,6 +760,177 @@ TEST_F(EnterWorldWiring, ObjectsArrivingDuringAStepStandOnTheirCells) {
         ObjectsHold held(objects);
         EXPECT_EQ(objects.CentreX(), 53);
     }
+}
+
+// A bow in the equipment message (19, its flag byte set): the cursor over a hostile unit is the
+// bow, and a click sends the attack (24) at once instead of walking up to the unit; equipment
+// without the flag gives the sword cursor and the walk again. Through the items family's handler,
+// the program's cursor hooks and world actions.
+TEST_F(EnterWorldWiring, WithABowTheCursorIsTheBowAndAClickShootsAtOnce) {
+    RecordingComm comm;
+    ASSERT_TRUE(comm.connected);
+    startup::InstallInterfaceMessages(
+        [](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
+    // The view, its tiles and the pick grids as the loader sizes them.
+    Global& global = Global::GetInstance();
+    global.SetViewSize(1024, 768);
+    Tileset::Instance().SetViewTiles(int8_t(global.GetViewCellsX()), int8_t(global.GetViewCellsY()));
+    CellGrid* const grids[] = {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
+    for (CellGrid* g : grids) g->Resize(64, 64);
+    Enter(120, 340, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    {
+        WorldHold world(Tileset::Instance());
+        ObjectsHold held(objects);
+        ASSERT_TRUE(objects.AddObject({3001, 20001, 123, 341}));
+        // No skins here: the unit gets the size of the own character's figure.
+        VRKObject& unit = *objects.Find(3001);
+        unit.m_extentLeft = 1, unit.m_extentRight = 0, unit.m_extentUp = 7, unit.m_extentDown = 2;
+        objects.MarkHostile(3001);
+        objects.RebuildPickGrids();
+    }
+    // The pointer on the middle of one of the unit's cells.
+    int32_t px = -1, py = -1;
+    for (int32_t cy = 0; cy < 64 && px < 0; ++cy)
+        for (int32_t cx = 0; cx < 64 && px < 0; ++cx)
+            if (g_pickIdGrid.At(cx, cy) == 3001u && g_pickClassGrid.At(cx, cy) == 2)
+                px = cx * 32 - 16, py = cy * 16 + 16;
+    ASSERT_GE(px, 0) << "the unit claims no cell";
+
+    startup::WireInput();
+    CV2Sprite sprites[MouseCursor::kTableSize];
+    CV2Sprite* table[MouseCursor::kTableSize] = {};
+    for (int i = 0; i < MouseCursor::kTableSize; ++i) table[i] = &sprites[i];
+    MouseCursor::SetTable(table, table);
+    MouseCursor::DrawHooks draw = MouseCursor::GetDrawHooks();
+    draw.ready = nullptr;  // the game files' cursors stand in the table above
+    MouseCursor::SetDrawHooks(draw);
+    Mouse::SetPointerInside(true);
+    qyx::platform::ResetInputState(true, true);
+    const auto cursor = [&] {
+        MouseCursor::Choice c;
+        if (!MouseCursor::Instance().Choose(px, py, 1024, 768, c)) return -1;
+        for (int i = 0; i < MouseCursor::kTableSize; ++i)
+            if (c.sprite == &sprites[i]) return i;
+        return -2;
+    };
+    const auto equipment = [](uint8_t flag) {
+        VRKPacket p = Message(19);
+        p.Put8(flag);
+        for (size_t i = 0; i < 14; ++i) {
+            const bool weapon = i == 0;
+            p.Put32(weapon ? 5002 : 0).Put16(weapon ? 150 : 0).Put16(0).Put16(1).Put32(0);
+            const std::string name = weapon ? (flag ? "Hunting Bow" : "Short Sword") : "";
+            p.Put16(uint16_t(name.size())).PutBytes(name).Put32(0);
+        }
+        return p;
+    };
+    ManualClock mouseClock(60'000);
+    Mouse::SetClock(&mouseClock);
+    Mouse::Reset();
+    Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
+    const auto click = [&] {
+        Mouse::SetPosition(px, py);
+        mouseClock.Advance(1000);
+        Mouse::SampleButtons({true, false, false, false}, mouseClock.NowMs());
+        mouseClock.Advance(20);
+        Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
+        ProcessMouseActions();
+        mouseClock.Advance(1000);
+        Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
+    };
+
+    Dispatch(equipment(1));
+    EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
+    EXPECT_EQ(cursor(), MouseCursor::kBow);
+    click();
+    EXPECT_EQ(comm.Count(24), 1u) << "the shot goes at once";
+    {
+        std::lock_guard<std::mutex> l(comm.mutex);
+        ASSERT_FALSE(comm.sent.empty());
+        const nettest::Sent& shot = comm.sent.back();
+        EXPECT_EQ(shot.id, 24);
+        EXPECT_EQ(shot.payload, (std::vector<uint8_t>{0, 123, 1, 0x55, 0, 0, 0x0B, 0xB9})) << "the unit's cell and id";
+    }
+    EXPECT_EQ(GetTargetFollowState().chase.load(), 0) << "no walk up to the unit";
+
+    Dispatch(equipment(0));
+    EXPECT_EQ(cursor(), MouseCursor::kSword);
+    ActionTargetId = 0;
+    click();
+    EXPECT_EQ(comm.Count(24), 1u) << "a melee attacker walks up first";
+    EXPECT_EQ(GetTargetFollowState().chase.load(), 1);
+
+    Mouse::Reset();
+    Mouse::SetClock(nullptr);
+    Mouse::SetPointerInside(false);
+    MouseCursor::SetTable(nullptr, nullptr);
+    MouseCursor::SetDrawHooks({});
+    SetWorldActionEnv(nullptr);
+    ResetWorldActions();
+    ActionTargetId = 0;
+    CurrentTargetId = 0;
+    for (auto& slot : EquippedItems::Instance().Slots()) slot.reset();
+    VRKPlayer::Set(VRKPlayer::Instance().m_rangedAttack, 0);
+    for (CellGrid* g : grids) g->Resize(0, 0);
+}
+
+// The area music and ambience follow every change of the own tile: each step of a walk, a far move
+// and a teleport, through the program's own game music (not a stand-in of the wiring's options).
+// The map's codes here: music 2 from x 125 on (1 west of it), ambience 1 from y 342 on.
+TEST_F(EnterWorldWiring, AreaMusicAndAmbienceFollowEveryOwnMove) {
+    startup::UnwireWorldEntry();
+    startup::WorldEntryOptions options;
+    options.closeWithoutLogout = [this] { ++closes; };
+    options.clock = &clock;
+    startup::WireWorldEntry(options);
+    const SoundServices saved = GetSoundServices();
+    SoundServices sound = saved;
+    sound.getMuted = [] { return false; };
+    sound.fileExists = [](const std::string&) { return false; };
+    sound.playerTile = [](int& x, int& y) {
+        x = VRKPlayer::Instance().m_x.load();
+        y = VRKPlayer::Instance().m_y.load();
+        return true;
+    };
+    sound.musicArea = [](int x, int) { return x >= 125 ? 2 : 1; };
+    sound.ambienceArea = [](int, int y) { return y >= 342 ? 1 : 0; };
+    SetSoundServices(sound);
+    GameMusic& music = GameMusic::Instance();
+    music.StopAll();
+
+    Enter(120, 340, 0);
+    const auto position = [](uint16_t id, int16_t x, int16_t y) {
+        VRKPacket p = Message(id);
+        p.Put16(uint16_t(x)).Put16(uint16_t(y));
+        return p;
+    };
+    struct Move {
+        uint16_t id;
+        int16_t x, y;
+        int music, ambience;
+    };
+    const Move walk[] = {
+        {9, 121, 340, 1, 0},  {9, 122, 340, 1, 0}, {9, 123, 340, 1, 0},
+        {9, 124, 340, 1, 0},  {9, 125, 340, 2, 0},  // over the music border
+        {9, 125, 341, 2, 0},  {9, 125, 342, 2, 1},  // into the ambience
+        {9, 124, 343, 1, 1},                        // back over the music border, diagonally
+        {1, 130, 330, 2, 0},                        // a far move
+        {57, 100, 350, 1, 1},                       // a teleport
+    };
+    for (const Move& m : walk) {
+        if (m.id == 57) {
+            Teleport(m.x, m.y, 0);
+        } else {
+            Dispatch(position(m.id, m.x, m.y));
+            UpdateTargetFollow();
+        }
+        EXPECT_EQ(VRKPlayer::Instance().m_x.load(), m.x);
+        EXPECT_EQ(music.GetCurrentMusic(), m.music) << "message " << m.id << " to " << m.x << "," << m.y;
+        EXPECT_EQ(music.GetCurrentAmbience(), m.ambience) << "message " << m.id << " to " << m.x << "," << m.y;
+    }
+    music.StopAll();
+    SetSoundServices(saved);
     EXPECT_TRUE(Violations().empty()) << Violations().front();
 }
 

@@ -341,8 +341,10 @@ bool WriteDemoMap(const std::string& folder) {
                }) &&
          ok;
     ok = layer('A', 0xC000, Smooth) && ok;
-    // Music code 1 (the open land) everywhere.
-    ok = layer('M', 0x8000, [](int, int) { return uint16_t(1); }) && ok;
+    // Music code 1 (the open land) west of the river's middle, the start's side, and code 2 (the
+    // woods) beyond it, toward the meadow of high grass: the music changes a short walk east of the
+    // start.
+    ok = layer('M', 0x8000, [](int x, int y) { return uint16_t(x + 0.5 < RiverCentre(y) ? 1 : 2); }) && ok;
     ok = layer('L', 0x8000, [](int, int) { return uint16_t(0x7FFF); }) && ok;
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach,

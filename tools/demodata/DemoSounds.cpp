@@ -85,15 +85,16 @@ std::vector<uint8_t> DemoEffectBank() {
 }
 
 std::vector<DemoTuneFile> DemoTuneFiles() {
-    // The title screens play the music of code 5, the generated map's music layer asks for code 1
-    // everywhere (both also under the names of the old-music option); code 2 (the woods) is there
-    // for maps that ask for it.
+    // The title screens play the music of code 5, the generated map's music layer asks for code 2
+    // (the woods) beyond the river and code 1 on the start's side (each also under the
+    // name of the old-music option).
     return {
         {GameMusic::MusicFileName(5, false), soundgen::Tune::kCalm},
         {GameMusic::MusicFileName(5, true), soundgen::Tune::kCalm},
         {GameMusic::MusicFileName(1, false), soundgen::Tune::kOpenLand},
         {GameMusic::MusicFileName(1, true), soundgen::Tune::kOpenLand},
         {GameMusic::MusicFileName(2, false), soundgen::Tune::kWoods},
+        {GameMusic::MusicFileName(2, true), soundgen::Tune::kWoods},
     };
 }
 

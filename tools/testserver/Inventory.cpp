@@ -10,6 +10,7 @@ namespace {
 // The equipment message's slot order (slots 5, 10 and 13 are not sent).
 constexpr int kWireSlots[14] = {0, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 1, 16};
 constexpr int kWeaponSlot = 0;
+constexpr uint32_t kBowId = 5003;
 
 // Type 120 has its own picture in the stand-in data; the others show the default one.
 InventoryDesk::Item MakeItem(uint16_t type, uint32_t id, uint16_t key, int64_t quantity, int32_t charges,
@@ -118,7 +119,8 @@ VRKPacket InventoryDesk::ItemList() const {
 
 VRKPacket InventoryDesk::Equipment() const {
     VRKPacket p = Message(19);
-    p.Put8(0);
+    const std::optional<Item>& weapon = equipped_[kWeaponSlot];
+    p.Put8(weapon && weapon->ranged ? 1 : 0);
     for (int slot : kWireSlots) {
         const std::optional<Item>& e = equipped_[size_t(slot)];
         p.Put32(e ? e->id : 0).Put16(e ? e->type : 0).Put16(e ? e->layoutKey : 0);
@@ -127,6 +129,18 @@ VRKPacket InventoryDesk::Equipment() const {
         p.Put32(0);
     }
     return p;
+}
+
+void InventoryDesk::WearBow(std::vector<VRKPacket>& replies) {
+    std::optional<Item>& slot = equipped_[kWeaponSlot];
+    if (slot && slot->id == kBowId) return;
+    Item bow = MakeItem(120, kBowId, 40003, 1, 0, 30, "Hunting Bow", 0x00FFFFFF, kWeaponSlot);
+    bow.ranged = true;
+    std::erase_if(carried_, [](const Item& c) { return c.id == kBowId; });
+    if (slot) carried_.push_back(*slot);
+    slot = bow;
+    replies.push_back(Equipment());
+    replies.push_back(ItemList());
 }
 
 VRKPacket InventoryDesk::Information(uint32_t id) const {

@@ -1,8 +1,9 @@
 // The test server's side of the inventory: the character's status, gold, carried and equipped
 // items after the world entry, and the answers to the inventory's requests. The items change as
 // the client asks: drops and junk take from a stack, uses spend a potion or a charge, the mace
-// and the sword can be equipped and taken off (the others are refused). Every inventory request
-// is recorded with its bytes.
+// and the sword can be equipped and taken off (the others are refused); a bow is put in the
+// character's hands on request (the chat word "bow"), and the equipment message then says that it
+// attacks from range. Every inventory request is recorded with its bytes.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -33,8 +34,9 @@ public:
         int32_t charges;
         uint8_t useKind;
         std::string name;
-        uint32_t colour;  // 0x00BBGGRR
-        int equipSlot;    // the slot it is worn in; -1: it cannot be worn
+        uint32_t colour;      // 0x00BBGGRR
+        int equipSlot;        // the slot it is worn in; -1: it cannot be worn
+        bool ranged = false;  // a weapon that shoots: worn, the character attacks from range
     };
     struct Request {
         uint16_t id;
@@ -59,8 +61,11 @@ public:
     const std::vector<Request>& Received() const { return received_; }
     std::vector<uint32_t> CarriedIds() const;
 
-    // The equipment message (19): the worn items.
+    // The equipment message (19): the ranged-attack flag (set while a bow is worn), the worn items.
     VRKPacket Equipment() const;
+    // The bow in the weapon slot (from the bag, or a new one); the weapon worn before goes to the
+    // bag. Appends the equipment and the item list; nothing when the bow is worn already.
+    void WearBow(std::vector<VRKPacket>& replies);
 
 private:
     VRKPacket ItemList() const;

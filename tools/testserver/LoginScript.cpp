@@ -329,6 +329,8 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
     if (chests_.OpenBySaying(text, replies)) listChests_.Close();
     listChests_.OpenBySaying(text, replies);
     auction_.OpenBySaying(text, replies);
+    // A bow in the character's hands: it attacks from range.
+    if (text == "bow") inventory_.WearBow(replies);
     // The character arrives as a seraph where it stands: the client takes the first message 98
     // about its own character of an entry.
     if (text == "seraph")

@@ -46,6 +46,7 @@
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/chests/V3_ChestNewDlg.h"
 #include "core/ProcessState.h"
+#include "game/RenderFrame.h"
 #include "core/Clock.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -359,6 +360,37 @@ TEST_F(MainBarTest, EscapeOpensTheBarAgainInThePresetsPlaces) {
     ASSERT_TRUE(bar().Presets().OnEscape());
     EXPECT_TRUE(bar().IsVisible()) << "the bar opens again";
     EXPECT_EQ(bar().Experience().Bar().GetRect().top, 5) << "the experience bar is placed at the top of the view";
+    SetPreset(false, false, false, false, false);
+}
+
+// Hiding the macro row puts the bar that row's height lower, the row below the view's edge; a
+// docked chat log goes along and the notices stand on the bar's top, through the Escape presets
+// with the row hidden (4 to 0) and shown again (1).
+TEST_F(MainBarTest, HidingTheMacroRowLowersTheBarTheDockedLogAndTheNotices) {
+    WindowLayout& layout = WindowLayout::Instance();
+    SetPreset(false, false, false, false, true);  // preset 3: the macro row shown
+    layout.SetMainBarPos(162, 683);
+    bar().Open();
+    layout.SetChatLogRect(300, 597, 200, 100);  // docked on the bar
+    const auto noticeBottom = [] {
+        return render::ComputeNoticeLayout(0, 0, false, CharacterOptions::Instance().GetHideMacroBar() != 0, 768)
+            .bottom;
+    };
+    ASSERT_EQ(bar().GetRect().top, 696);
+    struct Step {
+        int preset;
+        int32_t barTop;
+    };
+    const Step steps[] = {{4, 743}, {5, 743}, {6, 743}, {7, 743}, {0, 743}, {1, 696}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(bar().Presets().OnEscape());
+        ASSERT_EQ(MainBarPresets::CurrentDisplayPreset(), step.preset);
+        EXPECT_EQ(bar().GetRect().top, step.barTop) << "preset " << step.preset;
+        EXPECT_EQ(bar().GetRect().bottom, 768 + (step.barTop - 696)) << "preset " << step.preset;
+        EXPECT_EQ(layout.GetChatLogY() + layout.GetChatLogHeight(), step.barTop + 1)
+            << "preset " << step.preset << ": the docked log on the bar's top";
+        EXPECT_EQ(noticeBottom(), step.barTop) << "preset " << step.preset << ": the notices on the bar's top";
+    }
     SetPreset(false, false, false, false, false);
 }
 

@@ -1,6 +1,6 @@
 // The equipment message (19): the 14 records fill or empty their wire slots, the slots the message
-// never names keep what they hold, each item takes the inventory's icon, and a message cut short
-// leaves every slot as it was.
+// never names keep what they hold, each item takes the inventory's icon, the flag byte is the own
+// character's ranged attack, and a record cut short leaves the slots before it updated.
 #include "Interface/items/EquipmentMessages.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "Interface/items/V3_InvDlg.h"
 #include "sprites/CV2Sprite.h"
+#include "world/VRKPlayer.h"
 #include "tests/Interface/RecordingComm.h"
 
 namespace {
@@ -67,18 +68,52 @@ TEST_F(EquipmentMessagesTest, EquipmentFillsAndEmptiesWireSlotsOnly) {
     EXPECT_EQ(e.icon, &icon) << "the inventory's icon of the item";
 }
 
-TEST_F(EquipmentMessagesTest, AMessageCutShortLeavesEverySlotAsItWas) {
+// A record cut short leaves the records before it applied and every other slot as it was; the
+// message still fails as a short one.
+TEST_F(EquipmentMessagesTest, ARecordCutShortLeavesTheEarlierSlotsUpdated) {
     ItemSlots& slots = EquippedItems::Instance().Slots();
-    slots[0] = std::make_unique<ItemEntry>();
-    slots[0]->objectId = 77;
     const std::vector<uint8_t> bytes = WholeEquipment().Bytes();
-    for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+    constexpr size_t kRecord = 22;
+    ASSERT_EQ(bytes.size(), 1 + 14 * kRecord);
+    for (size_t cut = 0; cut < bytes.size(); cut += 5) {
+        for (auto& slot : slots) {
+            slot = std::make_unique<ItemEntry>();
+            slot->objectId = 77;
+        }
         VRKPacket p(bytes.data(), cut);
         EXPECT_THROW(HandleEquipment(p), VRKPacketException) << cut;
-        ASSERT_NE(slots[0], nullptr) << cut;
-        EXPECT_EQ(slots[0]->objectId, 77u) << cut;
-        for (size_t i = 1; i < slots.size(); ++i) EXPECT_EQ(slots[i], nullptr) << cut << " slot " << i;
+        const size_t whole = cut == 0 ? 0 : (cut - 1) / kRecord;  // records read in full
+        for (size_t i = 0; i < 14; ++i) {
+            const auto& entry = slots[size_t(equipmsg::kEquipmentWireSlots[i])];
+            if (i < whole && i == 3) {
+                EXPECT_EQ(entry, nullptr) << cut << " record " << i << " emptied its slot";
+            } else {
+                ASSERT_NE(entry, nullptr) << cut << " record " << i;
+                EXPECT_EQ(entry->objectId, i < whole ? 100 + i : 77u) << cut << " record " << i;
+            }
+        }
+        for (int untouched : {5, 10, 13}) EXPECT_EQ(slots[size_t(untouched)]->objectId, 77u) << cut;
     }
+}
+
+// The flag byte says whether the own character attacks from range: the message keeps it for the
+// cursor and the world actions, and a later message without it clears it.
+TEST_F(EquipmentMessagesTest, TheFlagByteSetsTheRangedAttack) {
+    VRKPlayer& player = VRKPlayer::Instance();
+    for (uint8_t flag : {1, 0, 1}) {
+        VRKPacket p = WholeEquipment();
+        std::vector<uint8_t> bytes = p.Bytes();
+        bytes[0] = flag;
+        VRKPacket q(bytes.data(), bytes.size());
+        HandleEquipment(q);
+        EXPECT_EQ(VRKPlayer::Get(player.m_rangedAttack), flag);
+    }
+    std::vector<uint8_t> bytes = WholeEquipment().Bytes();
+    bytes[0] = 0;
+    VRKPacket cutInFirstRecord(bytes.data(), 3);
+    EXPECT_THROW(HandleEquipment(cutInFirstRecord), VRKPacketException);
+    EXPECT_EQ(VRKPlayer::Get(player.m_rangedAttack), 0) << "the flag comes before the records";
+    VRKPlayer::Set(player.m_rangedAttack, 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "core/CharacterOptions.h"
+#include "game/RenderFrame.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
 #include "display/IDirectXDraw.h"
@@ -450,6 +451,25 @@ TEST_F(OptionsWindowTest, RowsWithOutsideEffectsRunThemInOrder) {
     const bool fs = UserSettings::Instance().GetGameWindowedFs();
     Tick(options::kVideo, 1279);
     EXPECT_NE(UserSettings::Instance().GetGameWindowedFs(), fs) << "the windowed full screen row flips its setting";
+}
+
+// The row that hides the macro row moves the bar at once, that row's height lower with the row below
+// the view's edge, and the notices stand on its top; the row again brings both back.
+TEST_F(OptionsWindowTest, TheHideMacroRowRowMovesTheBarAndTheNotices) {
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetHideMacroBar(0);
+    WindowLayout::Instance().SetMainBarPos(162, 683);
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    bar.Open();
+    ASSERT_EQ(bar.GetRect().top, 696);
+    for (bool hidden : {true, false}) {
+        Tick(options::kMacro, 733);
+        ASSERT_EQ(o.GetHideMacroBar() != 0, hidden);
+        const int32_t top = hidden ? 743 : 696;
+        EXPECT_EQ(bar.GetRect().top, top) << hidden;
+        EXPECT_EQ(render::ComputeNoticeLayout(bar.GetRect().left, 0, false, hidden, 768).bottom, top) << hidden;
+    }
+    bar.Hide();
 }
 
 TEST_F(OptionsWindowTest, TheListChestRowSendsOneRequestPerClick) {
