@@ -64,6 +64,7 @@ void SurfaceSprite::Create(uint16_t w, uint16_t h, uint8_t isTransparent, uint16
     mirroredOffsetX = mox;
     mirroredOffsetY = moy;
     sourceRect = RECT{0, 0, w, h};
+    if (w == 0 || h == 0) return;  // nothing to hold: no surface (the display refuses one of no size)
     surface = MakeTempSurface(int(w), int(h), "Create Sprite");
     if (!surface) return;
     DDCOLORKEY ck{key, key};

@@ -27,7 +27,8 @@ public:
     SurfaceSprite(const SurfaceSprite&) = delete;
     SurfaceSprite& operator=(const SurfaceSprite&) = delete;
 
-    // A width x height surface filled with `colorKey` (wholly transparent when `transparent`).
+    // A width x height surface filled with `colorKey` (wholly transparent when `transparent`); no
+    // surface when either is 0.
     void Create(uint16_t width, uint16_t height, uint8_t transparent, uint16_t colorKey, int16_t offsetX,
                 int16_t offsetY, int16_t mirroredOffsetX, int16_t mirroredOffsetY);
     // A copy of the named raw sprite through the default palette; an unknown name changes nothing.

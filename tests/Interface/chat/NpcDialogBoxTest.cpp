@@ -6,7 +6,9 @@
 
 #include "display/TextFont.h"
 
+#include "core/DebugLog.h"
 #include "core/UserSettings.h"
+#include "display/IDirectXDraw.h"
 #include "tests/display/RecordingTextDevice.h"
 
 namespace {
@@ -223,6 +225,32 @@ TEST_F(NpcBoxTest, TwentyFiveLinesAndEdgeHits) {
     EXPECT_FALSE(plain.HitKeyword(0, 8, 8, send, speaker));
     EXPECT_FALSE(plain.HitKeyword(5, 8, 8, send, speaker));
     EXPECT_EQ(plain.GetText(), "\"quoted\" words");
+}
+
+// Emptying a box leaves it without a picture: no surface of no size is asked of the display (which
+// refuses one and logs the refusal), and the box measures 0 x 0.
+TEST_F(NpcBoxTest, AnEmptiedBoxAsksTheDisplayForNothing) {
+    IDirectXDraw display;
+    ASSERT_EQ(display.Init(nullptr, 320, 240), DD_OK);
+    SetDirectXDraw(&display);
+    std::vector<std::string> logged;
+    const bool wasEnabled = DebugLog::IsEnabled();
+    DebugLog::SetEnabled(true);
+    DebugLog::SetSink([&logged](const std::string& line) { logged.push_back(line); });
+    {
+        NpcDialogBox box;
+        box.SetText("Welcome, traveller.", 0, 0, 7);
+        EXPECT_GT(box.GetTextWidth(), 0u);
+        EXPECT_NE(box.Surface().GetSurface(), nullptr);
+        box.SetText("", 0, 0, 7);
+        EXPECT_EQ(box.GetTextWidth(), 0u);
+        EXPECT_EQ(box.GetTextHeight(), 0u);
+        EXPECT_EQ(box.Surface().GetSurface(), nullptr);
+    }
+    DebugLog::SetSink(nullptr);
+    DebugLog::SetEnabled(wasEnabled);
+    SetDirectXDraw(nullptr);
+    for (const std::string& line : logged) EXPECT_EQ(line.find("Create Sprite"), std::string::npos) << line;
 }
 
 }  // namespace
