@@ -26,6 +26,7 @@
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
 #include "platform/ThreadName.h"
+#include "platform/TraceLog.h"
 
 extern char** environ;
 
@@ -284,7 +285,9 @@ void OnPatchProgress(const patch::Progress& progress) {
 void SetUpdateLogSink(UpdateLogSink sink) { g_updateLogSink.store(sink); }
 
 void UpdateLog(const std::string& text) {
-    if (UpdateLogSink sink = g_updateLogSink.load()) sink(("patch: " + text).c_str());
+    // Names from the disk or the list may hold any byte: one line stays one line.
+    if (UpdateLogSink sink = g_updateLogSink.load())
+        sink(("patch: " + qyx::platform::EscapeControlCharacters(text)).c_str());
 }
 
 std::string FormatMegabytes(uint64_t bytes) {

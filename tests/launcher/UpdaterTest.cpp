@@ -23,6 +23,7 @@
 #include "launcher/PatchState.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
+#include "platform/TraceLog.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 #include "tools/loopbackhttp/LoopbackHttpServer.h"
@@ -139,8 +140,9 @@ TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {
 // program goes even when the player keeps extra files; the player's other files follow the keep
 // rules as any other name does.
 TEST_F(UpdaterFixture, TheSweepRemovesUnnamedFilesWhateverTheirNames) {
-    const std::vector<std::string> programs = {"Game Files/hook:1.dll", "aux.asi", "Game Files/con.exe",
-                                               "Game Files/back\\slash.exe", "Game Files/ lead.dll"};
+    const std::vector<std::string> programs = {"Game Files/hook:1.dll", "aux.asi",
+                                               "Game Files/con.exe",    "Game Files/back\\slash.exe",
+                                               "Game Files/ lead.dll",  "Game Files/x\npatch: update done.dll"};
     const std::vector<std::string> others = {"Game Files/shot 12:30.png", "aux.txt", "notes."};
     Publish({}, 1, true);
     for (const bool keepExtraFiles : {false, true}) {
@@ -159,7 +161,8 @@ TEST_F(UpdaterFixture, TheSweepRemovesUnnamedFilesWhateverTheirNames) {
         };
         for (const std::string& path : programs) {
             EXPECT_FALSE(Exists(game / path)) << path;
-            EXPECT_TRUE(logged("patch:   remove " + path)) << path;
+            // Logged on one line whatever the name holds: a line break cannot forge a line.
+            EXPECT_TRUE(logged("patch:   remove " + qyx::platform::EscapeControlCharacters(path))) << path;
         }
         for (const std::string& path : others) EXPECT_EQ(Exists(game / path), keepExtraFiles) << path;
         for (const LoggedLine& line : lines) EXPECT_EQ(line.text.find("left alone"), std::string::npos) << line.text;
