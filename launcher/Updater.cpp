@@ -32,7 +32,7 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kWriteTestFile = "qyx-write-test.tmp";
+constexpr const char* kWriteTestFile = "qyx-write-test.XXXXXX";
 constexpr const char* kStateFolder = "patch";
 
 // The status and its lock. The lock records the longest time it was held (the pollers run on the
@@ -370,18 +370,14 @@ std::string GetOwnPathInGameFolder(const std::string& path) {
 
 bool CanWriteGameFolder(const std::string& folder) {
     if (const auto canWrite = CurrentUpdaterOverrides().canWrite) return canWrite(folder);
-    const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kWriteTestFile;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            return true;
-        }
-        // A test file left by a run that was cut off: remove it and try once more.
-        if (errno != EEXIST || ::unlink(path.c_str()) != 0) return false;
-    }
-    return false;
+    // A name of this test's own (made exclusively, never through a link): another user's test in
+    // the same folder, or a test file left by a cut-off run, never stands in its way.
+    std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kWriteTestFile;
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return true;
 }
 
 namespace {

@@ -607,10 +607,12 @@ TEST(UpdaterHelpers, OwnPathWriteTestAndMegabytes) {
     SetUpdaterOverridesForTesting({});
 
     EXPECT_TRUE(CanWriteGameFolder(game.Path()));
-    EXPECT_FALSE(Exists(game / "qyx-write-test.tmp"));
-    Put(game / "qyx-write-test.tmp", "left by a cut-off run");
+    EXPECT_TRUE(patch_test::FolderState(game.Path()).empty()) << "the test file goes again";
+    // Another run's test file at the name an older client used, one that cannot be removed (here a
+    // folder): each test makes a name of its own, and leaves the other alone.
+    std::filesystem::create_directories(game / "qyx-write-test.tmp/inside");
     EXPECT_TRUE(CanWriteGameFolder(game.Path()));
-    EXPECT_FALSE(Exists(game / "qyx-write-test.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(game / "qyx-write-test.tmp/inside"));
     EXPECT_FALSE(CanWriteGameFolder(game / "missing"));
 
     EXPECT_EQ(FormatMegabytes(1572864), "1.5 MB");
