@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -329,6 +330,27 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     ClearLines();
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
     EXPECT_FALSE(GetUpdateStatus().timedOut);
+}
+
+// The folders a run makes take the creation mask, as every installer's do: under a group's mask
+// (002) the group's other users can install into them too.
+TEST_F(UpdaterFixture, NewFoldersTakeTheCreationMask) {
+    Publish();
+    for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{002, 0775}, {022, 0755}, {077, 0700}}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove_all(game / "Game Files/Sub");
+        std::filesystem::remove_all(game / "Server Files");
+        const mode_t before = ::umask(mask);
+        bool replaced = false;
+        const int result = RunUpdate("Main", false, replaced);
+        ::umask(before);
+        EXPECT_EQ(result, kUpdateUpToDate);
+        for (const std::string folder : {"Game Files/Sub", "Server Files", "Server Files/Main"}) {
+            struct stat st;
+            ASSERT_EQ(::stat((game / folder).c_str(), &st), 0) << folder;
+            EXPECT_EQ(st.st_mode & 07777, mode) << folder;
+        }
+    }
 }
 
 // A run cut off mid-download leaves its own temporary, which no later run reuses: a later run
