@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/BuildValues.h"
 #include "launcher/PatchCrypto.h"
@@ -415,6 +416,24 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     // One run at a time in a game folder, from reading the installed state to writing it.
     UpdateLock updateLock;
     if (!updateLock.Take(GetUpdateLockPath(), deadline, error)) {
+        if (MillisecondsLeft(deadline) == 0) {
+            std::lock_guard<StatusLock> lock(g_statusLock);
+            g_status.timedOut = true;
+        }
+        UpdateLog("update not started: " + error);
+        SetUpdateStatus(kUpdateFailed, error);
+        return kUpdateFailed;
+    }
+    // And one run at a time in the game folder whoever runs it: every OS user who updates a shared
+    // folder takes the lock in the folder itself, for a bounded time.
+    GameFolderLock folderLock;
+    const RunClock::time_point folderUntil =
+        std::min(deadline, RunClock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs));
+    const GameFolderLock::Result folderLocked = folderLock.Take(
+        gameFolder, folderUntil, [] { UpdateLog("waiting for another update of this game folder to end"); }, error);
+    if (folderLocked == GameFolderLock::Result::kNoLock) {
+        UpdateLog("update lock not taken: " + error + " (this user cannot write the game folder)");
+    } else if (folderLocked != GameFolderLock::Result::kTaken) {
         if (MillisecondsLeft(deadline) == 0) {
             std::lock_guard<StatusLock> lock(g_statusLock);
             g_status.timedOut = true;

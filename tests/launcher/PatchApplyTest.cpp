@@ -384,8 +384,9 @@ protected:
 };
 
 // The swap comes at the last moment, between the checks and the rename: the installed name is not
-// the file this run wrote, so it is taken away again, its hash is not cached, and the run says so.
-TEST_F(PatchApplyRaces, AFileSwappedInAtItsInstallationIsTakenAwayAgain) {
+// the file this run wrote. It is not this run's to remove (another run's verified copy looks just
+// the same): it stays, its hash is not cached, and the run says so.
+TEST_F(PatchApplyRaces, AFileSwappedInAtItsInstallationStaysButIsNeverTrusted) {
     const std::string path = "Game Files/v2data00.dda";
     Put(game / path, "old");
     Put(game / "theirs", "their bytes");
@@ -394,7 +395,7 @@ TEST_F(PatchApplyRaces, AFileSwappedInAtItsInstallationIsTakenAwayAgain) {
     plan.downloads = {Entry(path), Entry("morvane")};
     EXPECT_EQ(ApplyThrough(plan, server.Fetcher()),
               "the temporary file of " + path + " was replaced by another program during the update");
-    EXPECT_NE(Get(game / path), "their bytes");
+    EXPECT_EQ(Get(game / path), "their bytes");
     EXPECT_FALSE(CacheLiesAbout(path));
     EXPECT_FALSE(patch::FindCachedHash(state, path).has_value());
     EXPECT_FALSE(AnyTemporary());
@@ -607,19 +608,24 @@ TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
     }
 }
 
-TEST_F(PatchApplyTest, EmptyFoldersGoOnlyAfterDeletions) {
+// Only the folders a run's deletions emptied go: an empty folder it did not empty may be another
+// run's new one, still waiting for its first file.
+TEST_F(PatchApplyTest, OnlyTheFoldersADeletionEmptiedGo) {
     patch::CreateFolders(game / "empty/chain");
     patch::Plan downloadsOnly;
     downloadsOnly.downloads = {Entry("morvane")};
     EXPECT_EQ(Apply(downloadsOnly), "ok");
     EXPECT_TRUE(patch::IsDirectory(game / "empty/chain"));
 
-    Put(game / "x/y.txt", "1");
+    Put(game / "x/y/z.txt", "1");
+    Put(game / "w/kept.txt", "1");
+    Put(game / "w/v.txt", "1");
     patch::Plan deletion;
-    deletion.deletes = {"x/y.txt", "never/there"};
+    deletion.deletes = {"x/y/z.txt", "w/v.txt", "never/there"};
     EXPECT_EQ(Apply(deletion), "ok");
     EXPECT_FALSE(Exists(game / "x"));
-    EXPECT_FALSE(Exists(game / "empty"));
+    EXPECT_EQ(Get(game / "w/kept.txt"), "1");
+    EXPECT_TRUE(patch::IsDirectory(game / "empty/chain"));
     EXPECT_TRUE(patch::IsDirectory(game.Path()));
 }
 

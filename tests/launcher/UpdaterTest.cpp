@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/PatchApply.h"
 #include "launcher/PatchCrypto.h"
@@ -211,7 +213,7 @@ TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.Route(body, c.body);
-        const auto before = patch_test::FolderState(game.Path());
+        const auto before = Snapshot(game.Path());
         SetRequestDeadline(c.deadlineMs);
         bool replaced = false;
         EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
@@ -225,7 +227,7 @@ TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
                                }),
                   lines.end())
             << ::testing::PrintToString(lines);
-        EXPECT_EQ(patch_test::FolderState(game.Path()), before);
+        EXPECT_EQ(Snapshot(game.Path()), before);
         ClearLines();
     }
 }
@@ -332,6 +334,75 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     EXPECT_FALSE(GetUpdateStatus().timedOut);
 }
 
+// Two OS users update one game folder: each has a user folder (and an update lock there) of its
+// own, so only the lock in the game folder keeps their runs apart. The other user's run (a child
+// process as `nobody`) holds it while it fetches the list; this user's run waits a bounded time,
+// changes nothing and says why, and goes ahead once the other run is over, through the lock file
+// the other user made.
+TEST_F(UpdaterFixture, AnotherOsUsersRunKeepsThisUsersRunOutOfTheGameFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second OS user needs a test running as root to switch to it (this one runs as uid "
+                     << ::geteuid() << ")";
+    constexpr uid_t kOther = 65534;
+    Publish();
+    patch_test::TempFolder otherUserFolder;
+    for (const std::string& folder : {game.Path(), game / "Game Files", otherUserFolder.Path()})
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
+    int fetching[2], finish[2];
+    ASSERT_EQ(::pipe(fetching), 0);
+    ASSERT_EQ(::pipe(finish), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        SetUpdateLogSink(nullptr);
+        SetWebLogSink(nullptr);
+        ::close(fetching[0]);
+        ::close(finish[1]);
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = otherUserFolder.Path();
+        o.fetcher = [&](const std::string&, const patch::ByteSink&) {
+            char c = 'f';
+            if (::write(fetching[1], &c, 1) != 1) ::_exit(4);
+            (void)::read(finish[0], &c, 1);  // until this user's run is over
+            return false;
+        };
+        SetUpdaterOverridesForTesting(o);
+        bool replaced = false;
+        RunUpdate("Main", false, replaced);
+        ::_exit(0);
+    }
+    ::close(fetching[1]);
+    ::close(finish[0]);
+    char c = 0;
+    const bool otherFetching = ::read(fetching[0], &c, 1) == 1;
+    const auto before = Snapshot(game.Path());
+    SetUpdateRunBudget(600);
+    bool replaced = false;
+    const int result = otherFetching ? RunUpdate("Main", false, replaced) : -1;
+    SetUpdateRunBudget(0);
+    ::close(finish[1]);
+    ::close(fetching[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(otherFetching) << "the other user's run ended with " << status;
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_EQ(GetUpdateStatus().message, "another update of this game folder is still running");
+    EXPECT_EQ(Snapshot(game.Path()), before);
+    const std::vector<LoggedLine> lines = PatchLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().text, "patch: waiting for another update of this game folder to end");
+    struct stat lock;
+    ASSERT_EQ(::lstat(GameFolderLockPath(game.Path()).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, kOther);
+
+    ClearLines();
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
+    // The sweep leaves the lock alone: a new file at its name would be a second lock.
+    EXPECT_EQ(::lstat(GameFolderLockPath(game.Path()).c_str(), &lock), 0);
+}
+
 // The folders a run makes take the creation mask, as every installer's do: under a group's mask
 // (002) the group's other users can install into them too.
 TEST_F(UpdaterFixture, NewFoldersTakeTheCreationMask) {
@@ -351,6 +422,19 @@ TEST_F(UpdaterFixture, NewFoldersTakeTheCreationMask) {
             EXPECT_EQ(st.st_mode & 07777, mode) << folder;
         }
     }
+}
+
+// A run's deletions empty some folders, which go; a folder it did not empty (another run's new
+// folder, still waiting for its first file) stays.
+TEST_F(UpdaterFixture, ARunRemovesOnlyTheFoldersItsDeletionsEmptied) {
+    Publish({"Game Files/Gone/deep/old.txt"});
+    Put(game / "Game Files/Gone/deep/old.txt", "old");
+    std::filesystem::create_directories(game / "Server Files/Other");
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_FALSE(std::filesystem::exists(game / "Game Files/Gone"));
+    EXPECT_TRUE(std::filesystem::is_directory(game / "Server Files/Other"));
+    EXPECT_TRUE(std::filesystem::is_directory(game / "Game Files"));
 }
 
 // A run cut off mid-download leaves its own temporary, which no later run reuses: a later run
