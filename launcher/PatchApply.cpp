@@ -522,6 +522,13 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             deleted(path);
             continue;
         }
+        // A folder where a file is to go (it was a file when the run looked): refused by name, never
+        // set aside, which would rename the folder and ask for a restart.
+        if (struct stat st;
+            ::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+            if (!goOn(path, "cannot delete " + path + " (a folder stands there)")) return false;
+            continue;
+        }
         const std::string asideName = place.Name() + kSetAsideSuffix;
         RemoveInFolder(place.Folder(), asideName, false);
         bool ignored = false;

@@ -629,6 +629,28 @@ TEST_F(PatchApplyTest, OnlyTheFoldersADeletionEmptiedGo) {
     EXPECT_TRUE(patch::IsDirectory(game.Path()));
 }
 
+// A file to be swept that became a folder is refused by name: it is never set aside (a rename of a
+// folder would ask for a restart), and refused outside "Server Files" it ends the run as any refusal.
+TEST_F(PatchApplyTest, AFolderWhereAFileIsToBeDeletedIsRefused) {
+    Put(game / "Game Files/hook.dll/inside", "theirs");
+    patch::Plan plan;
+    plan.deletes = {"Game Files/hook.dll"};
+    EXPECT_EQ(ApplyThrough(plan, server.Fetcher()), "cannot delete Game Files/hook.dll (a folder stands there)");
+    EXPECT_FALSE(inUse);
+    EXPECT_EQ(Get(game / "Game Files/hook.dll/inside"), "theirs");
+    EXPECT_FALSE(Exists(game / "Game Files/hook.dll.qyxold"));
+
+    // Under "Server Files" the refusal stops nothing else.
+    Put(game / "Server Files/Main/hook.dll/inside", "theirs");
+    Put(game / "Game Files/old.txt", "old");
+    plan.deletes = {"Server Files/Main/hook.dll", "Game Files/old.txt"};
+    EXPECT_EQ(ApplyThrough(plan, server.Fetcher()), "cannot delete Server Files/Main/hook.dll (a folder stands there)");
+    EXPECT_EQ(refused, std::vector<std::string>{"cannot delete Server Files/Main/hook.dll (a folder stands there)"});
+    EXPECT_FALSE(inUse);
+    EXPECT_FALSE(Exists(game / "Game Files/old.txt"));
+    EXPECT_EQ(Get(game / "Server Files/Main/hook.dll/inside"), "theirs");
+}
+
 TEST_F(PatchApplyTest, ReportsProgress) {
     server.piece = 16384;
     const patch::Plan plan = Plan();
