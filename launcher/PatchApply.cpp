@@ -449,11 +449,15 @@ Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string
 
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
-                 bool& replacedInUse, std::vector<std::string>* refused) {
+                 bool& replacedInUse, std::vector<std::string>* refused, size_t* refusedCount,
+                 std::chrono::steady_clock::time_point deadline) {
     replacedInUse = false;
     std::vector<std::string> ownRefusals;
     std::vector<std::string>& refusals = refused ? *refused : ownRefusals;
     refusals.clear();
+    size_t ownCount = 0;
+    size_t& refusedTotal = refusedCount ? *refusedCount : ownCount;
+    refusedTotal = 0;
     // The plan comes from a verified list, but it is checked again before the first change.
     for (const FileEntry& entry : plan.downloads) {
         if (!IsSafeFilePath(entry.path) || !FitsNameLimit(entry.path) || !IsSha256Hex(entry.sha256)) {
@@ -475,7 +479,10 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             error = std::move(message);
             return false;
         }
-        refusals.push_back(std::move(message));
+        // The first ones by name, the rest counted: a folder of a hundred thousand refused files
+        // must not fill the memory or the trace.
+        if (refusals.size() < kMaxKeptRefusals) refusals.push_back(std::move(message));
+        ++refusedTotal;
         return true;
     };
 
@@ -507,7 +514,15 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         const size_t slash = relative.rfind('/');
         if (slash != std::string::npos) emptied.push_back(relative.substr(0, slash));
     };
+    size_t deletionsDone = 0;
     for (const std::string& path : plan.deletes) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            RemoveEmptiedFolders(gameFolder, emptied);
+            error = "deletions stopped with " + std::to_string(plan.deletes.size() - deletionsDone) + " of " +
+                    std::to_string(plan.deletes.size()) + " left";
+            return false;
+        }
+        ++deletionsDone;
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, path)), false)) {
             if (errno == ENOENT) continue;  // its folder is gone: nothing to delete
@@ -540,9 +555,9 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
     }
     RemoveEmptiedFolders(gameFolder, emptied);
 
-    if (!refusals.empty()) {
+    if (refusedTotal > 0) {
         error = refusals.front();
-        if (refusals.size() > 1) error += " (and " + std::to_string(refusals.size() - 1) + " more entries refused)";
+        if (refusedTotal > 1) error += " (and " + std::to_string(refusedTotal - 1) + " more entries refused)";
         return false;
     }
     progress.bytesDone = progress.bytesTotal;

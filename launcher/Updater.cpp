@@ -503,9 +503,13 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
 
     SetUpdateStatus(kUpdateApplying, "");
     std::vector<std::string> refused;
-    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse, &refused)) {
+    size_t refusedCount = 0;
+    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse, &refused,
+                            &refusedCount, deadline)) {
         patch::WriteState(state, statePath);
         for (const std::string& why : refused) UpdateLog("refused: " + why);
+        if (refusedCount > refused.size())
+            UpdateLog("refused: " + Decimal(refusedCount - refused.size()) + " more entries, not named here");
         if (MillisecondsLeft(deadline) == 0) return FailForTime(error);
         UpdateLog("update failed: " + error);
         SetUpdateStatus(kUpdateFailed, error);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <chrono>
 #include <filesystem>
@@ -422,6 +423,78 @@ TEST_F(UpdaterFixture, NewFoldersTakeTheCreationMask) {
             EXPECT_EQ(st.st_mode & 07777, mode) << folder;
         }
     }
+}
+
+// Files the run may not delete (here 300 programs under "Server Files", which a neighbour made
+// undeletable): the first refusals are named, the rest counted, in the trace as in the status.
+int RefuseDllRemoval(int folder, const char* name, int flags) {
+    const std::string text = name;
+    if (text.size() > 4 && text.substr(text.size() - 4) == ".dll") {
+        errno = EACCES;
+        return -1;
+    }
+    return ::unlinkat(folder, name, flags);
+}
+int RefuseSetAside(const char* from, const char* to) {
+    const std::string text = to;
+    if (text.size() > 7 && text.substr(text.size() - 7) == ".qyxold") {
+        errno = EACCES;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+TEST_F(UpdaterFixture, TheFirstRefusalsAreNamedAndTheRestCounted) {
+    Publish({}, 1, true);
+    for (const auto& [path, content] : files) Put(game / path, content);
+    for (int i = 0; i < 300; ++i) Put(game / ("Server Files/Main/hook" + std::to_string(1000 + i) + ".dll"), "x");
+    patch::SetFileSystemCallsForTesting({RefuseSetAside, RefuseDllRemoval});
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    patch::SetFileSystemCallsForTesting({});
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_FALSE(replaced);
+    std::vector<std::string> refusals;
+    for (const LoggedLine& line : PatchLines())
+        if (line.text.rfind("patch: refused: ", 0) == 0) refusals.push_back(line.text);
+    ASSERT_EQ(refusals.size(), patch::kMaxKeptRefusals + 1);
+    EXPECT_EQ(refusals.front(), "patch: refused: cannot delete Server Files/Main/hook1000.dll");
+    EXPECT_EQ(refusals.back(), "patch: refused: 200 more entries, not named here");
+    EXPECT_EQ(GetUpdateStatus().message, "cannot delete Server Files/Main/hook1000.dll (and 299 more entries refused)");
+}
+
+// Deletions are part of the run too: none starts after the run's budget, however slowly the
+// disk removes them.
+std::atomic<int> g_lateRemovals{0};
+std::chrono::steady_clock::time_point g_removalDeadline;
+int SlowRemoval(int folder, const char* name, int flags) {
+    if (std::chrono::steady_clock::now() > g_removalDeadline) ++g_lateRemovals;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return ::unlinkat(folder, name, flags);
+}
+
+TEST_F(UpdaterFixture, DeletionsStopAtTheRunsBudget) {
+    Publish({}, 1, true);
+    for (const auto& [path, content] : files) Put(game / path, content);
+    for (int i = 0; i < 150; ++i) Put(game / ("Game Files/old" + std::to_string(i) + ".exe"), "x");
+    SetUpdateRunBudget(1000);
+    g_lateRemovals = 0;
+    g_removalDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1050);
+    patch::SetFileSystemCallsForTesting({nullptr, SlowRemoval});
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    patch::SetFileSystemCallsForTesting({});
+    SetUpdateRunBudget(0);
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_TRUE(GetUpdateStatus().timedOut);
+    EXPECT_EQ(g_lateRemovals.load(), 0);
+    const std::vector<LoggedLine> lines = PatchLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text.rfind("patch: update stopped: the update took longer than 1.0 seconds and was "
+                                      "stopped (deletions stopped with ",
+                                      0),
+              0u)
+        << lines.back().text;
 }
 
 // A run's deletions empty some folders, which go; a folder it did not empty (another run's new
