@@ -504,6 +504,22 @@ TEST_F(UserSettingsTest, TheTestFolderCopyStopsWhenItWouldExceedTheFreeSpace) {
     }
 }
 
+// A scratch folder left by a cut-off copy goes whatever its depth (here 200 levels, a link and a
+// file at the bottom), level by level: it no longer fails every later copy.
+TEST_F(UserSettingsTest, ADeepLeftoverScratchFolderGoes) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/a.dat", "A");
+    std::string deep = files + "/test_Vega.partial";
+    for (int level = 0; level < 200; ++level) deep += "/d";
+    WriteText(deep + "/left.dat", "half");
+    fs::create_directory_symlink(dir.Sub("install"), deep + "/link");
+    UserSettings s(Env());
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
+    EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+    EXPECT_TRUE(fs::exists(files + "/vega/a.dat"));
+}
+
 TEST_F(UserSettingsTest, CurrentServerName) {
     UserSettings s(Env());
     s.SetAccountServerName("Old");
