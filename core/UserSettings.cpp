@@ -266,7 +266,24 @@ std::string UserSettings::GetServerFolder(const std::string& server) const {
     if (!IsTestServerName(server)) return FindServerFolder(server);
     const std::string rest = ToLower(BareServerName(server));
     const std::string found = LookupServerFolder(rest);
-    return found.empty() ? rest : found;
+    if (!found.empty()) return found;
+    // The regular folder as spelled on disk, found whatever its letter case, as every other
+    // lookup in the game folder finds its names (the exact spelling wins).
+    if (!IsSafePathComponent(rest)) return rest;
+    const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
+    if (IsFolder(Join(serverFiles, rest))) return rest;
+    std::string onDisk;
+    std::error_code ec;
+    for (fs::directory_iterator it(serverFiles, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (ToLower(name) == rest && IsFolder(Join(serverFiles, name)) && (onDisk.empty() || name < onDisk))
+            onDisk = name;
+    }
+    if (onDisk.empty()) {
+        DEBUG_LOG("No regular server folder for %s: Server Files/%s is missing", server.c_str(), rest.c_str());
+        return rest;
+    }
+    return onDisk;
 }
 
 namespace {

@@ -504,6 +504,22 @@ TEST_F(UserSettingsTest, TheTestFolderCopyStopsWhenItWouldExceedTheFreeSpace) {
     }
 }
 
+// The regular folder of a test server is found whatever its letter case on disk, as every other
+// game-folder lookup finds its names; a missing one is said in the debug log.
+TEST_F(UserSettingsTest, TheRegularFolderOfATestServerIsFoundWhateverItsCase) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/Main/map.dat", "M");
+    UserSettings s(Env());
+    EXPECT_EQ(s.GetServerFolder("[t] Main"), "Main");
+    EXPECT_TRUE(s.NeedsTestServerFolder("[t] Main"));
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Main"), TestFolderResult::kReady);
+    EXPECT_EQ(ReadText(files + "/test_Main/map.dat"), "M");
+    EXPECT_EQ(s.FindServerFolder("[t] Main"), "test_Main");
+    LogCapture log;
+    EXPECT_EQ(s.GetServerFolder("[t] Nowhere"), "nowhere");
+    EXPECT_TRUE(log.Contains("No regular server folder for [t] Nowhere: Server Files/nowhere is missing"));
+}
+
 // A scratch folder left by a cut-off copy goes whatever its depth (here 200 levels, a link and a
 // file at the bottom), level by level: it no longer fails every later copy.
 TEST_F(UserSettingsTest, ADeepLeftoverScratchFolderGoes) {
