@@ -1,6 +1,8 @@
 #include "launcher/Updater.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -383,6 +385,34 @@ bool CanWriteGameFolder(const std::string& folder) {
 
 namespace {
 
+// The name of the user `uid`, or its number.
+std::string UserName(uid_t uid) {
+    struct passwd entry, *found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name) return found->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+    struct group entry, *found = nullptr;
+    char buffer[4096];
+    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->gr_name) return found->gr_name;
+    return "gid " + std::to_string(gid);
+}
+
+// Who may write the game folder, and the command that runs the update alone as its owner. There is
+// no elevation here: a copy of this program would run with this user's rights.
+std::string WhoCanWrite(const std::string& gameFolder, const std::string& serverFolder) {
+    struct stat st;
+    if (::stat(gameFolder.c_str(), &st) != 0) return "the game folder " + gameFolder + " cannot be read";
+    const std::string owner = UserName(st.st_uid);
+    std::string text = gameFolder + " can be written by " + owner;
+    if (st.st_mode & S_IWGRP) text += " and the group " + GroupName(st.st_gid);
+    text += ", not by " + UserName(::geteuid()) + "; to update it, run as " + owner + ": cd \"" + gameFolder +
+            "\" && \"" + GetOwnExePath() + "\" " + kApplyPatchSwitch + " \"" + serverFolder + "\"";
+    return text;
+}
+
 // Ends a run that ran out of time: the reason, with what failed at that moment, in the trace; the
 // budget in the status, marked as a time-out.
 int FailForTime(const std::string& what) {
@@ -494,8 +524,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
             SetUpdateStatus(kUpdateFailed, "cannot write in the game folder, even as administrator");
             return kUpdateFailed;
         }
-        UpdateLog("game folder needs administrator rights");
+        const std::string why = WhoCanWrite(gameFolder, serverFolder);
+        UpdateLog("the game folder cannot be written by this user: " + why);
         std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.message = why;
         g_status.fileCount = static_cast<int64_t>(plan.downloads.size());
         g_status.bytesTotal = static_cast<int64_t>(plan.totalBytes);
         return kUpdateNeedsAdmin;

@@ -102,7 +102,9 @@ TEST_F(UpdaterFixture, OlderListFailsAndChangesNothingOnDisk) {
     EXPECT_NE(Get(GetStateFilePath()).find("version\t5\n"), std::string::npos);
 }
 
-TEST_F(UpdaterFixture, UnwritableFolderWaitsForTheAdministratorCopyWithItsCounters) {
+// A folder this user cannot write: the status says who can, and gives the command that runs the
+// update alone as that user (a copy of this program would run with the same rights).
+TEST_F(UpdaterFixture, UnwritableFolderSaysWhoCanWriteItAndHow) {
     Publish();
     UpdaterOverrides o = Overrides();
     o.canWrite = [](const std::string&) { return false; };
@@ -114,7 +116,17 @@ TEST_F(UpdaterFixture, UnwritableFolderWaitsForTheAdministratorCopyWithItsCounte
     EXPECT_EQ(status.fileCount, 3);
     EXPECT_EQ(status.bytesTotal, static_cast<int64_t>(TotalBytes()));
     EXPECT_EQ(status.bytesDone, 0);
-    EXPECT_EQ(PatchLines().back().text, "patch: game folder needs administrator rights");
+    EXPECT_EQ(status.message.rfind(game.Path() + " can be written by ", 0), 0u) << status.message;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(status.message.rfind(game.Path() +
+                                           " can be written by root, not by root; to update it, run as root: cd \"" +
+                                           game.Path() + "\" && \"",
+                                       0),
+                  0u)
+            << status.message;
+    }
+    EXPECT_NE(status.message.find("\" --qyx-apply-patch \"Main\""), std::string::npos) << status.message;
+    EXPECT_EQ(PatchLines().back().text, "patch: the game folder cannot be written by this user: " + status.message);
     EXPECT_EQ(Snapshot(game.Path()), before);
 
     // The same run elevated fails for good, without that line.
@@ -123,7 +135,7 @@ TEST_F(UpdaterFixture, UnwritableFolderWaitsForTheAdministratorCopyWithItsCounte
     EXPECT_EQ(RunUpdate("Main", true, replaced), kUpdateFailed);
     EXPECT_EQ(GetUpdateStatus().state, kUpdateFailed);
     EXPECT_EQ(GetUpdateStatus().message, "cannot write in the game folder, even as administrator");
-    for (const LoggedLine& line : PatchLines()) EXPECT_EQ(line.text.find("administrator rights"), std::string::npos);
+    for (const LoggedLine& line : PatchLines()) EXPECT_EQ(line.text.find("cannot be written by"), std::string::npos);
 }
 
 TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {
