@@ -88,15 +88,15 @@ int MillisecondsLeft(RunClock::time_point deadline) {
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
 }
 
-// The run's downloads: each request ends at the run's deadline at the latest, and none starts after
-// it.
+// The run's downloads: none starts after the run's deadline, while one under way then goes on as
+// long as it keeps moving (the stall time-out, the floor rate and the request's own deadline still
+// end it): a file that takes longer than a run's budget on a slow line is still installed.
 patch::Fetcher MakeFetcher(RunClock::time_point deadline) {
     patch::Fetcher fetcher = CurrentUpdaterOverrides().fetcher;
     return [fetcher, deadline](const std::string& address, const patch::ByteSink& sink) {
-        const int left = MillisecondsLeft(deadline);
-        if (left == 0) return false;
+        if (MillisecondsLeft(deadline) == 0) return false;
         if (fetcher) return fetcher(address, sink);
-        return HttpGet(address, sink, kPatchDownloadTimeoutMs, std::min(left, RequestDeadline()));
+        return HttpGet(address, sink, kPatchDownloadTimeoutMs, RequestDeadline());
     };
 }
 

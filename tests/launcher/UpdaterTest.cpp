@@ -549,12 +549,14 @@ TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
 TEST_F(UpdaterFixture, ARunStopsAtItsBudget) {
     Publish();
     TrickleEveryBody(server, files, 400, 50);  // 20 s a file, never a stall
+    SetRequestDeadline(3000);                  // the download under way ends at its own deadline
     SetUpdateRunBudget(1500);
     const auto start = std::chrono::steady_clock::now();
     bool replaced = false;
     const int result = RunUpdate("Main", false, replaced);
     const auto took = std::chrono::steady_clock::now() - start;
     SetUpdateRunBudget(0);
+    SetRequestDeadline(0);
     EXPECT_EQ(result, kUpdateFailed);
     EXPECT_LT(took, std::chrono::seconds(8));
     const UpdateStatus status = GetUpdateStatus();
@@ -568,6 +570,28 @@ TEST_F(UpdaterFixture, ARunStopsAtItsBudget) {
               0u)
         << lines.back().text;
     EXPECT_FALSE(AnyTemporaryUnder(game.Path()));
+}
+
+// On a slow line one file takes longer than a run's budget (here a body served in 3 s under a 2 s
+// budget): a download that keeps moving goes on past the budget and is installed, so the file
+// arrives at last; no other download starts after the budget.
+TEST_F(UpdaterFixture, ADownloadThatKeepsMovingGoesOnPastTheBudget) {
+    files = {{"Game Files/big.dda", std::string(60000, 'b')}, {"Game Files/later.dda", std::string(100, 'l')}};
+    Publish();
+    TrickleEveryBody(server, files, 30, 100);  // about 3 s a file, never a stall
+    SetUpdateRunBudget(2000);
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    SetUpdateRunBudget(0);
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_TRUE(GetUpdateStatus().timedOut);
+    EXPECT_EQ(Get(game / "Game Files/big.dda"), files.at("Game Files/big.dda"));
+    EXPECT_FALSE(Exists(game / "Game Files/later.dda")) << "started after the budget";
+    EXPECT_FALSE(AnyTemporaryUnder(game.Path()));
+
+    // The next run goes on from there.
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
 }
 
 // Planning is part of the run: a listed file that takes long to read (here an enormous sparse
