@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-// How deep a removal goes; a tree deeper than this is not removed (nor is its top).
-constexpr int kRemoveLevels = 64;
 
 struct ListedEntry {
     std::string name;
@@ -60,28 +58,51 @@ void WalkDir(DIR* dir, const std::string& prefix, int levels, const OpenFolderVi
     }
 }
 
-// Removes the entry `name` of the open folder `parent`. Anything but a folder (a file, a symbolic
-// link, a FIFO, a socket) goes itself, never followed; a folder is opened without following a link
-// and emptied through its own descriptor first, every entry whatever its kind (a link left inside
-// would keep the folder from going), down to `levels` levels.
-void RemoveEntryAt(int parent, const std::string& name, int levels) {
+// Goes down from the folder `name` of the open folder `parent`, through the first subfolder at each
+// level, removing every entry that is not a folder (a file, a symbolic link, a FIFO, a socket: each
+// itself, never followed) on the way, until a folder without subfolders, which it removes. Only two
+// folders are open at a time, so no depth is too deep. True when a folder was removed.
+bool RemoveDeepestFolder(int parent, const std::string& name) {
+    int above = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (above < 0) return false;
+    std::string current = name;
+    for (;;) {
+        const int folder = OpenFolderAt(above, current);
+        DIR* dir = folder < 0 ? nullptr : ::fdopendir(folder);
+        if (!dir) {
+            if (folder >= 0) ::close(folder);
+            ::close(above);
+            return false;
+        }
+        std::string sub;
+        while (struct dirent* e = ::readdir(dir)) {
+            const std::string entry = e->d_name;
+            if (entry.empty() || entry == "." || entry == "..") continue;
+            if (::unlinkat(::dirfd(dir), entry.c_str(), 0) == 0 || errno == ENOENT) continue;
+            if (errno == EISDIR && sub.empty()) sub = entry;
+        }
+        if (sub.empty()) {
+            ::closedir(dir);
+            const bool removed = ::unlinkat(above, current.c_str(), AT_REMOVEDIR) == 0;
+            ::close(above);
+            return removed;
+        }
+        const int next = ::openat(::dirfd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::closedir(dir);
+        ::close(above);
+        if (next < 0) return false;
+        above = next;
+        current = sub;
+    }
+}
+
+// Removes the entry `name` of the open folder `parent`: anything but a folder itself, never
+// followed; a folder opened without following a link and emptied level by level, whatever its depth,
+// every entry whatever its kind (a link left inside would keep the folder from going).
+void RemoveEntryAt(int parent, const std::string& name) {
     if (::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT) return;
-    if (levels < 0) return;
-    const int folder = OpenFolderAt(parent, name);
-    if (folder < 0) return;
-    DIR* dir = ::fdopendir(folder);
-    if (!dir) {
-        ::close(folder);
-        return;
+    while (RemoveDeepestFolder(parent, name)) {
     }
-    std::vector<std::string> names;
-    while (struct dirent* e = ::readdir(dir)) {
-        const std::string entry = e->d_name;
-        if (!entry.empty() && entry != "." && entry != "..") names.push_back(entry);
-    }
-    for (const std::string& entry : names) RemoveEntryAt(::dirfd(dir), entry, levels - 1);
-    ::closedir(dir);
-    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
 }  // namespace
@@ -110,7 +131,7 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
 
 bool RemoveTreeAt(int parent, const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
-    RemoveEntryAt(parent, name, kRemoveLevels);
+    RemoveEntryAt(parent, name);
     struct stat st;
     return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "core/FolderHandles.h"
 #include "core/PathSafety.h"
 #include "core/StringUtils.h"
+#include "core/GameFolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -266,7 +268,24 @@ std::string UserSettings::GetServerFolder(const std::string& server) const {
     if (!IsTestServerName(server)) return FindServerFolder(server);
     const std::string rest = ToLower(BareServerName(server));
     const std::string found = LookupServerFolder(rest);
-    return found.empty() ? rest : found;
+    if (!found.empty()) return found;
+    // The regular folder as spelled on disk, found whatever its letter case, as every other
+    // lookup in the game folder finds its names (the exact spelling wins).
+    if (!IsSafePathComponent(rest)) return rest;
+    const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
+    if (IsFolder(Join(serverFiles, rest))) return rest;
+    std::string onDisk;
+    std::error_code ec;
+    for (fs::directory_iterator it(serverFiles, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (ToLower(name) == rest && IsFolder(Join(serverFiles, name)) && (onDisk.empty() || name < onDisk))
+            onDisk = name;
+    }
+    if (onDisk.empty()) {
+        DEBUG_LOG("No regular server folder for %s: Server Files/%s is missing", server.c_str(), rest.c_str());
+        return rest;
+    }
+    return onDisk;
 }
 
 namespace {
@@ -301,13 +320,15 @@ bool IsSpaceError(int error) { return error == ENOSPC || error == EDQUOT; }
 // (and any block of zeros) stay holes, the length is set at the end. `done` hears how far into the
 // file the copy got. A source that became a link or anything but a regular file since it was
 // listed is left out. 0, or the errno of the failure (a target is only ever made new).
-int CopyFileAt(int from, int to, const std::string& name, const std::function<void(int64_t)>& done) {
+int CopyFileAt(int from, int to, const std::string& name, const std::function<void(int64_t)>& done,
+               const std::string& toName = {}) {
     OpenFd in(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.Get() < 0) return errno == ELOOP || errno == ENOENT ? 0 : errno;
     struct stat st;
     if (::fstat(in.Get(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return 0;
-    OpenFd out(::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    OpenFd out(::openat(to, (toName.empty() ? name : toName).c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0) return errno;
     std::vector<char> buffer(kCopyBlock);
     off_t size = st.st_size;
@@ -386,7 +407,7 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
                   static_cast<unsigned long long>(files.allocated), static_cast<unsigned long long>(freeBytes));
         return Result::kNoSpace;
     }
-    if (::mkdirat(serverFiles, scratchName.c_str(), 0755) != 0)
+    if (::mkdirat(serverFiles, scratchName.c_str(), 0777) != 0)
         return IsSpaceError(errno) ? Result::kNoSpace : Result::kFailed;
     OpenFd scratch(OpenFolderAt(serverFiles, scratchName));
     struct stat made;
@@ -406,12 +427,16 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
     }
     bool ok = error == 0;
     if (ok) {
-        // Renamed only while the scratch name still holds the folder filled here, and never over an
-        // existing test folder.
+        // Renamed first, never over an existing test folder, and then checked: what now stands at
+        // the test name must be the folder filled here. Anything else (a link put at the scratch
+        // name) goes back to where it was.
+        ok = ::renameat2(serverFiles, scratchName.c_str(), serverFiles, testName.c_str(), RENAME_NOREPLACE) == 0;
         struct stat now;
-        ok = ::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
-             SameFile(now, made) &&
-             ::renameat2(serverFiles, scratchName.c_str(), serverFiles, testName.c_str(), RENAME_NOREPLACE) == 0;
+        if (ok && !(::fstatat(serverFiles, testName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
+                    SameFile(now, made))) {
+            ::renameat2(serverFiles, testName.c_str(), serverFiles, scratchName.c_str(), RENAME_NOREPLACE);
+            ok = false;
+        }
     }
     if (!ok) {
         // What this copy made goes again, through the scratch folder's own descriptor; the folder
@@ -437,6 +462,56 @@ bool UserSettings::FreeBytesInFolder(int folder, uint64_t& bytes) {
     return true;
 }
 
+namespace {
+
+// The regular files at the top of the regular folder that the existing test folder lacks: a test
+// folder a copy left partial (one made before copies took the game folder's lock could lose files
+// to another copy) is told from a complete one by them. False when either folder cannot be read.
+bool FindMissingTestFiles(int serverFiles, const std::string& regularName, const std::string& testName,
+                          std::vector<std::string>& missing) {
+    missing.clear();
+    OpenFd source(OpenFolderAt(serverFiles, regularName));
+    OpenFd test(OpenFolderAt(serverFiles, testName));
+    SourceFiles files;
+    if (source.Get() < 0 || test.Get() < 0 || !ListSourceFiles(source.Get(), files)) return false;
+    for (const std::string& name : files.names) {
+        struct stat st;
+        if (::fstatat(test.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            missing.push_back(name);
+    }
+    return true;
+}
+
+// Copies the files `names` of the regular folder into the existing test folder, each through a
+// scratch name of its own that becomes its name only once it is whole: a copy cut off leaves no
+// short file under a name the next check would take for complete.
+TestFolderResult FillMissingTestFiles(int serverFiles, const std::string& regularName, const std::string& testName,
+                                      const std::vector<std::string>& names, const TestFolderCopyHooks& hooks) {
+    OpenFd source(OpenFolderAt(serverFiles, regularName));
+    OpenFd test(OpenFolderAt(serverFiles, testName));
+    if (source.Get() < 0 || test.Get() < 0) return TestFolderResult::kFailed;
+    const int64_t count = static_cast<int64_t>(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string scratch = names[i] + ".partial";
+        ::unlinkat(test.Get(), scratch.c_str(), 0);  // one left by a copy that was cut off
+        int error = CopyFileAt(
+            source.Get(), test.Get(), names[i],
+            [&](int64_t) {
+                if (hooks.progress) hooks.progress(int64_t(i) + 1, count, int64_t(i), count);
+            },
+            scratch);
+        if (error == 0 &&
+            ::renameat2(test.Get(), scratch.c_str(), test.Get(), names[i].c_str(), RENAME_NOREPLACE) != 0 &&
+            errno != EEXIST)
+            error = errno;
+        ::unlinkat(test.Get(), scratch.c_str(), 0);
+        if (error != 0) return IsSpaceError(error) ? TestFolderResult::kNoSpace : TestFolderResult::kFailed;
+    }
+    return TestFolderResult::kReady;
+}
+
+}  // namespace
+
 bool UserSettings::NeedsTestServerFolder(const std::string& server) const {
     if (!IsTestServerName(server)) return false;
     const std::string testName = kTestFolderPrefix + BareServerName(server);
@@ -444,7 +519,12 @@ bool UserSettings::NeedsTestServerFolder(const std::string& server) const {
     // An unsafe name is refused by the copy itself.
     if (!IsSafePathComponent(testName) || !IsSafePathComponent(regularName)) return true;
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
-    return !IsFolder(Join(serverFiles, testName)) && IsFolder(Join(serverFiles, regularName));
+    if (!IsFolder(Join(serverFiles, regularName))) return false;
+    if (!IsFolder(Join(serverFiles, testName))) return true;
+    OpenFd install(::open(installFolder_.empty() ? "." : installFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    OpenFd files(install.Get() < 0 ? -1 : OpenFolderAt(install.Get(), kServerFilesFolder));
+    std::vector<std::string> missing;
+    return files.Get() >= 0 && FindMissingTestFiles(files.Get(), regularName, testName, missing) && !missing.empty();
 }
 
 TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server,
@@ -462,10 +542,28 @@ TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server
 
     // The install folder is taken as the player named it; "Server Files" and everything below it
     // are opened without following a link.
+    // One copy at a time in the game folder, whoever makes it, and never beside an update of it:
+    // the game folder's update lock, for a bounded time.
+    GameFolderLock lock;
+    std::string why;
+    const GameFolderLock::Result locked = lock.Take(
+        installFolder_, std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs), {}, why);
+    if (locked == GameFolderLock::Result::kBusy || locked == GameFolderLock::Result::kRefused) {
+        DEBUG_LOG("Cannot fill the test server folder %s: %s", testFolder.c_str(), why.c_str());
+        return TestFolderResult::kFailed;
+    }
     OpenFd install(::open(installFolder_.empty() ? "." : installFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     OpenFd files(install.Get() < 0 ? -1 : OpenFolderAt(install.Get(), kServerFilesFolder));
-    const TestFolderResult result =
-        files.Get() >= 0 ? FillTestFolder(files.Get(), regularName, testName, hooks) : TestFolderResult::kFailed;
+    TestFolderResult result = TestFolderResult::kFailed;
+    if (files.Get() >= 0) {
+        // Another copy may have made the folder while this one waited; one left partial is filled.
+        OpenFd existing(OpenFolderAt(files.Get(), testName));
+        std::vector<std::string> missing;
+        if (existing.Get() < 0)
+            result = FillTestFolder(files.Get(), regularName, testName, hooks);
+        else if (FindMissingTestFiles(files.Get(), regularName, testName, missing))
+            result = FillMissingTestFiles(files.Get(), regularName, testName, missing, hooks);
+    }
     if (result != TestFolderResult::kReady)
         DEBUG_LOG("Cannot fill the test server folder %s from %s", testFolder.c_str(), regularFolder.c_str());
     return result;

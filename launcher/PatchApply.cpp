@@ -8,6 +8,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -231,6 +232,28 @@ bool IsOwnProgram(const Plan& plan, const std::string& path) {
     return !plan.ownProgramPath.empty() && LowerPath(plan.ownProgramPath) == LowerPath(path);
 }
 
+// Removes each of the folders `relative` (below the game folder) that is empty now, and then each
+// of its parents that this leaves empty, innermost first; the game folder itself stays. A folder
+// this run did not empty (another run's new one, waiting for its first file) is never looked at.
+void RemoveEmptiedFolders(const std::string& gameFolder, std::vector<std::string> relative) {
+    std::sort(relative.begin(), relative.end());
+    relative.erase(std::unique(relative.begin(), relative.end()), relative.end());
+    // Deepest first, so a parent is tried after its emptied children.
+    std::stable_sort(relative.begin(), relative.end(), [](const std::string& a, const std::string& b) {
+        return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+    });
+    std::vector<std::string> tried;
+    for (std::string folder : relative) {
+        while (!folder.empty() && std::find(tried.begin(), tried.end(), folder) == tried.end()) {
+            tried.push_back(folder);
+            FolderEntry place;
+            if (!place.Open(gameFolder, folder, false) || !RemoveInFolder(place.Folder(), place.Name(), true)) break;
+            const size_t slash = folder.rfind('/');
+            folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+        }
+    }
+}
+
 // Gzip deflation at level 9; the caller owns `stream` and ends it.
 bool StartDeflate(z_stream& stream) {
     stream = z_stream{};
@@ -409,10 +432,10 @@ Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string
         return Outcome::kRefused;
     }
     if (setAside || IsOwnProgram(plan, entry.path)) replacedInUse = true;
-    // Another file renamed over the temporary at the last moment is now at the target: it goes
-    // again, and no hash is cached for it.
-    if (const NameHolds installed = file.Holds(place.Name()); installed != NameHolds::kThisFile) {
-        if (installed == NameHolds::kOtherFile) ::unlinkat(place.Folder(), place.Name().c_str(), 0);
+    // Another file renamed over the temporary at the last moment is now at the target. It is not
+    // this run's to remove (it may be another run's verified copy): no hash is cached for it, and
+    // the next run checks it like any other file.
+    if (file.Holds(place.Name()) != NameHolds::kThisFile) {
         message = Swapped(entry.path);
         return Outcome::kRefused;
     }
@@ -426,11 +449,15 @@ Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string
 
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
-                 bool& replacedInUse, std::vector<std::string>* refused) {
+                 bool& replacedInUse, std::vector<std::string>* refused, size_t* refusedCount,
+                 std::chrono::steady_clock::time_point deadline) {
     replacedInUse = false;
     std::vector<std::string> ownRefusals;
     std::vector<std::string>& refusals = refused ? *refused : ownRefusals;
     refusals.clear();
+    size_t ownCount = 0;
+    size_t& refusedTotal = refusedCount ? *refusedCount : ownCount;
+    refusedTotal = 0;
     // The plan comes from a verified list, but it is checked again before the first change.
     for (const FileEntry& entry : plan.downloads) {
         if (!IsSafeFilePath(entry.path) || !FitsNameLimit(entry.path) || !IsSha256Hex(entry.sha256)) {
@@ -452,7 +479,10 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             error = std::move(message);
             return false;
         }
-        refusals.push_back(std::move(message));
+        // The first ones by name, the rest counted: a folder of a hundred thousand refused files
+        // must not fill the memory or the trace.
+        if (refusals.size() < kMaxKeptRefusals) refusals.push_back(std::move(message));
+        ++refusedTotal;
         return true;
     };
 
@@ -477,7 +507,22 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         bytesBefore += entry.size;
     }
 
+    // The folders that held a deleted file: only these may have been emptied by this run.
+    std::vector<std::string> emptied;
+    const auto deleted = [&](const std::string& path) {
+        const std::string relative = RelativeOnDisk(gameFolder, JoinPath(gameFolder, path));
+        const size_t slash = relative.rfind('/');
+        if (slash != std::string::npos) emptied.push_back(relative.substr(0, slash));
+    };
+    size_t deletionsDone = 0;
     for (const std::string& path : plan.deletes) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            RemoveEmptiedFolders(gameFolder, emptied);
+            error = "deletions stopped with " + std::to_string(plan.deletes.size() - deletionsDone) + " of " +
+                    std::to_string(plan.deletes.size()) + " left";
+            return false;
+        }
+        ++deletionsDone;
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, path)), false)) {
             if (errno == ENOENT) continue;  // its folder is gone: nothing to delete
@@ -489,6 +534,14 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         // Removed and set aside within the open folder, never through its path.
         if (RemoveInFolder(place.Folder(), place.Name(), false)) {
             if (IsOwnProgram(plan, path)) replacedInUse = true;
+            deleted(path);
+            continue;
+        }
+        // A folder where a file is to go (it was a file when the run looked): refused by name, never
+        // set aside, which would rename the folder and ask for a restart.
+        if (struct stat st;
+            ::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+            if (!goOn(path, "cannot delete " + path + " (a folder stands there)")) return false;
             continue;
         }
         const std::string asideName = place.Name() + kSetAsideSuffix;
@@ -500,11 +553,11 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         }
         replacedInUse = true;
     }
-    if (!plan.deletes.empty()) RemoveEmptyFolders(gameFolder);
+    RemoveEmptiedFolders(gameFolder, emptied);
 
-    if (!refusals.empty()) {
+    if (refusedTotal > 0) {
         error = refusals.front();
-        if (refusals.size() > 1) error += " (and " + std::to_string(refusals.size() - 1) + " more entries refused)";
+        if (refusedTotal > 1) error += " (and " + std::to_string(refusedTotal - 1) + " more entries refused)";
         return false;
     }
     progress.bytesDone = progress.bytesTotal;

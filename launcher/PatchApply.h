@@ -73,9 +73,15 @@ uint64_t MaxCompressedBytes(uint64_t listedSize);
 // `refused` (when given) in plan order, and the answer is false with `error` holding the first
 // one (and how many more). Anywhere else such a refusal ends the run at once, like every
 // download that fails.
+//
+// Only the first kMaxKeptRefusals messages are kept in `refused`; `refusedCount` (when given) gets
+// how many entries were refused in all. No deletion starts after `deadline` (the run's budget):
+// the answer is then false, the deletions left undone.
+inline constexpr size_t kMaxKeptRefusals = 100;
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& progress, std::string& error,
-                 bool& replacedInUse, std::vector<std::string>* refused = nullptr);
+                 bool& replacedInUse, std::vector<std::string>* refused = nullptr, size_t* refusedCount = nullptr,
+                 std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
 // Deletes every ".qyxold" copy under the game folder (copies still in use stay).
 void RemoveOldCopies(const std::string& gameFolder);

@@ -11,7 +11,9 @@
 #include <cryptopp/sha.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "core/GameFileOpen.h"
@@ -27,13 +29,17 @@ const CryptoPP::byte* Bytes(std::string_view s) { return reinterpret_cast<const 
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// Feeds the whole file to `hash`; false on a read error or once `stop` (when given) says true.
-bool HashFile(int fd, CryptoPP::HashTransformation& hash, uint64_t& size, const std::function<bool()>& stop = {}) {
+// Feeds the file to `hash`, to its end or until `limit` bytes were read; false on a read error or
+// once `stop` (when given) says true.
+bool HashFile(int fd, CryptoPP::HashTransformation& hash, uint64_t& size, const std::function<bool()>& stop = {},
+              uint64_t limit = UINT64_MAX) {
     std::vector<CryptoPP::byte> block(kCryptoFileBlock);
     size = 0;
     for (;;) {
         if (stop && stop()) return false;
-        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (size >= limit) return true;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), limit - size));
+        const ssize_t got = ::read(fd, block.data(), want);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -93,6 +99,15 @@ std::string Sha256Text(std::string_view text) {
     CryptoPP::SHA256 hash;
     hash.Update(Bytes(text), text.size());
     return FinalHex(hash);
+}
+
+bool Sha256Open(int fd, uint64_t limit, std::string& digest, uint64_t& size, const std::function<bool()>& stop) {
+    CryptoPP::SHA256 hash;
+    uint64_t read = 0;
+    if (!HashFile(fd, hash, read, stop, limit)) return false;
+    size = read;
+    digest = FinalHex(hash);
+    return true;
 }
 
 bool Sha256File(const std::string& path, std::string& digest, uint64_t& size, const std::function<bool()>& stop) {

@@ -25,6 +25,11 @@ std::string Sha256Text(std::string_view text);
 // before each block: once it says true, reading ends and the answer is false.
 bool Sha256File(const std::string& path, std::string& digest, uint64_t& size, const std::function<bool()>& stop = {});
 
+// Reads the open file `fd` from where it stands, to its end or until `limit` bytes were read,
+// whichever comes first; otherwise as Sha256File. A file that grows while it is read is read no
+// further than `limit`.
+bool Sha256Open(int fd, uint64_t limit, std::string& digest, uint64_t& size, const std::function<bool()>& stop = {});
+
 // MD5 of the file as 32 lower-case hex characters, "" when it cannot be opened.
 std::string Md5File(const std::string& path);
 

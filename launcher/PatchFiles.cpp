@@ -148,12 +148,6 @@ bool RemoveInFolder(int folder, const std::string& name, bool isFolder) {
     return errno == ENOENT;
 }
 
-void RemoveEmptyFolders(const std::string& folder) {
-    WalkOpenFolders(folder, "", [](int parent, const std::string& name, const std::string&, bool isFolder) {
-        if (isFolder) RemoveInFolder(parent, name, true);
-    });
-}
-
 bool IsInstallFolder(const std::string& path) {
     std::string copy = path;
     while (copy.size() >= 2 && (copy.back() == '/' || copy.back() == '\\')) copy.pop_back();

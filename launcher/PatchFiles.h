@@ -69,10 +69,6 @@ bool ListFiles(const std::string& folder, std::vector<std::string>& files);
 // points to), or with `isFolder` an empty folder. True when it is gone.
 bool RemoveInFolder(int folder, const std::string& name, bool isFolder);
 
-// Removes every empty folder below `folder` (a chain of empty folders goes from the bottom up),
-// each through the open folder that holds it; `folder` itself stays.
-void RemoveEmptyFolders(const std::string& folder);
-
 // True when `path` looks like a game folder: not a root, and it holds a "Game Files" folder.
 bool IsInstallFolder(const std::string& path);
 

@@ -64,7 +64,9 @@ bool FolderEntry::Open(const std::string& root, const std::string& relative, boo
         }
         int next = ::openat(folder, component.c_str(), kFolderFlags);
         if (next < 0 && errno == ENOENT && create) {
-            const bool made = ::mkdirat(folder, component.c_str(), 0755) == 0;
+            // As every installer does: the creation mask decides, so that in a folder shared by a
+            // group the other users can install into a folder this run made.
+            const bool made = ::mkdirat(folder, component.c_str(), 0777) == 0;
             if (made) created_.push_back(relative.substr(0, slash));
             if (made || errno == EEXIST) next = ::openat(folder, component.c_str(), kFolderFlags);
         }

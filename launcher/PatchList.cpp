@@ -99,6 +99,9 @@ bool ParseList(std::string_view text, List& list, std::string& error) {
             list.created = std::string(f[1]);
         } else if (f[0] == "file" && f.size() == 4) {
             FileEntry entry;
+            if (IsSha256Hex(f[1]) && ParseUInt64(f[2], entry.size) && f[3].size() > kMaxFilePathBytes)
+                return fail(prefix() + ": a file path of more than " + std::to_string(kMaxFilePathBytes) +
+                            " bytes cannot be installed: " + std::string(f[3]));
             if (!IsSha256Hex(f[1]) || !ParseUInt64(f[2], entry.size) || !IsSafeFilePath(f[3]))
                 return fail(prefix() + ": bad file entry");
             if (!FitsNameLimit(f[3]))

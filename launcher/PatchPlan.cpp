@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/GameFolderLock.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPaths.h"
 
@@ -115,6 +116,8 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
             continue;
         if (!ownProgram.empty() && lower == ownProgram) continue;
         if (lower == kUninstallerPath) continue;
+        // The game folder's update lock: a new file at its name would be a second lock.
+        if (lower == kGameFolderLockName) continue;
         if (lower.size() > 7 && PlanNameEndsWith(lower, kSetAsideSuffix)) continue;
         // Temporaries go by their age alone (RemoveLeftoverTemporaries): another user's run may
         // be writing this one.

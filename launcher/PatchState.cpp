@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/GameFileOpen.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPaths.h"
@@ -173,8 +175,16 @@ void UpdateCachedHash(State& state, const std::string& relative, uint64_t size, 
 bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
                        std::chrono::steady_clock::time_point deadline, bool& stopped) {
     const std::string full = JoinPath(gameFolder, entry.path);
+    // Size, time and bytes all come through one open descriptor: a file swapped or grown after it
+    // was looked at is never read past the listed size and a byte.
+    const int fd = OpenGameFile(full);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     uint64_t diskSize = 0, mtime = 0;
-    if (!GetFileSizeAndTime(full, diskSize, mtime) || diskSize != entry.size) return false;
+    if (!GetOpenFileSizeAndTime(fd, diskSize, mtime) || diskSize != entry.size) return false;
     if (const std::optional<CachedHash> cached = FindCachedHash(state, entry.path);
         cached && cached->size == diskSize && cached->mtime == mtime)
         return cached->sha256 == entry.sha256;
@@ -184,7 +194,9 @@ bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEn
         stopped = stopped || std::chrono::steady_clock::now() >= deadline;
         return stopped;
     };
-    if (late() || !Sha256File(full, digest, hashed, late)) return false;
+    const uint64_t limit = entry.size == UINT64_MAX ? entry.size : entry.size + 1;
+    if (late() || !Sha256Open(fd, limit, digest, hashed, late)) return false;
+    if (hashed != entry.size) return false;  // it changed while it was read: nothing to cache
     UpdateCachedHash(state, entry.path, hashed, mtime, digest);
     return hashed == entry.size && digest == entry.sha256;
 }

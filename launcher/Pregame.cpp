@@ -72,7 +72,6 @@ UpdateHooks ProcessUpdateHooks() {
     h.patcherConfigured = [] { return IsPatcherConfigured(); };
     h.busy = [] { return IsUpdateBusy(); };
     h.startCheck = [](const std::string& folder) { StartUpdateCheck(folder); };
-    h.startAdminCopy = [] { StartAdminCopy(); };
     h.restartProgram = [] { return RestartProgram(); };
     h.startTestCopy = [](const std::shared_ptr<TestFolderCopy>& copy) {
         TestFolderCopyHooks hooks;
@@ -107,7 +106,8 @@ bool UpdateBlocksPlay(const UpdateHooks& hooks, const UpdateStatus& status) {
     const bool running = hooks.busy ? hooks.busy()
                                     : status.state == kUpdateChecking || status.state == kUpdateApplying ||
                                           status.state == kUpdateAdminRunning;
-    return running || status.state == kUpdateNeedsAdmin || status.state == kUpdateRestartNeeded;
+    // An update this user cannot install holds nothing back: the game plays with the files it has.
+    return running || status.state == kUpdateRestartNeeded;
 }
 
 void TraceWebLine(const char* line) { qyx::platform::TraceLog("%s", line ? line : ""); }

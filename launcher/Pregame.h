@@ -162,7 +162,6 @@ struct UpdateHooks {
     std::function<bool()> patcherConfigured;
     std::function<bool()> busy;
     std::function<void(const std::string& folder)> startCheck;
-    std::function<void()> startAdminCopy;
     std::function<bool()> restartProgram;  // true when the new process started
     // Starts filling the missing test folder of `copy->server` on the update's own thread (true),
     // or answers at once in `copy->result` (false): nothing to fill, or the copy did not start.
@@ -174,8 +173,8 @@ UpdateHooks ProcessUpdateHooks();
 // UserSettings::FreeBytesInFolder). `settings` must outlive the copy.
 bool StartTestFolderCopy(const UserSettings& settings, const std::shared_ptr<TestFolderCopy>& copy,
                          TestFolderCopyHooks hooks);
-// Busy for the main page: a run in progress (checking, applying, administrator copy), waiting for
-// administrator permission, or about to restart.
+// Busy for the main page: a run in progress (checking, applying, administrator copy), or about to
+// restart. An update this user cannot install holds nothing back.
 bool UpdateBlocksPlay(const UpdateHooks& hooks, const UpdateStatus& status);
 
 // ---- the options record ----
@@ -276,6 +275,7 @@ struct Screen {
     bool resumeAfterRules = false;
     bool waitingForUpdate = false;
     bool updateCheckedForLogin = false;
+    bool toldCannotInstall = false;  // the update this user cannot install was said at Connect
     // The test folder copy a connection waits for (or has just waited for).
     bool waitingForTestCopy = false;
     std::shared_ptr<TestFolderCopy> testCopy;

@@ -344,12 +344,15 @@ void ChooseServer(Screen& s) {
         if (status.state == kUpdateRestartNeeded) return;
         if (!s.updateCheckedForLogin || ToLower(status.folder) != ToLower(folder)) {
             s.updateCheckedForLogin = true;
+            s.toldCannotInstall = false;
             if (s.update.startCheck) s.update.startCheck(folder);
             s.waitingForUpdate = true;
             return;
         }
-        if (status.state == kUpdateNeedsAdmin) {
-            s.updateCheckedForLogin = false;
+        // An update this user cannot install: said once (the status line says who can, and how),
+        // then the next Connect plays with the files as they are instead of checking again.
+        if (status.state == kUpdateNeedsAdmin && !s.toldCannotInstall) {
+            s.toldCannotInstall = true;
             s.statusMessage = Text(1461);
             return;
         }

@@ -144,10 +144,11 @@ void DrawUpdateStatus(Screen& s) {
             break;
         }
         case 5:
+            // No copy is offered: it would run with the same rights. The message says who can
+            // write the folder and how to run the update as that user.
             text = Text(1461);
             if (!v.message.empty()) text += " (" + v.message + ")";
             textColour = 0x7AC2E2;
-            label = Text(1462);
             break;
         case 6:
             text = Text(1464);
@@ -195,10 +196,6 @@ void DrawUpdateStatus(Screen& s) {
     const int x0 = (W - (textW + gap + buttonW)) / 2;
     if (!text.empty()) ui.DrawText(x0, y0 + 4, text, textColour, ui.fonts.label);
     if (label.empty() || !ui.Button(x0 + textW + gap, y0, buttonW, 22, label, true, false)) return;
-    if (v.state == 5) {
-        if (s.update.startAdminCopy) s.update.startAdminCopy();
-        return;
-    }
     std::string folder = v.folder;
     if (v.state == 0) {
         const UserSettings& u = UserSettings::Instance();

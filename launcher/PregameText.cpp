@@ -78,7 +78,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {1458, "Updating game files: %d of %d (%d%%)"},
     {1459, "Game files are up to date"},
     {1460, "Check for updates"},
-    {1461, "An update needs administrator permission."},
+    {1461, "You have no permission to write the game folder: the update cannot be installed."},
     {1462, "Update now"},
     {1463, "Restarting to finish the update..."},
     {1464, "Updating as administrator..."},

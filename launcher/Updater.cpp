@@ -1,6 +1,8 @@
 #include "launcher/Updater.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/BuildValues.h"
 #include "launcher/PatchCrypto.h"
@@ -26,12 +29,13 @@
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
 #include "platform/ThreadName.h"
+#include "platform/TraceLog.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr const char* kWriteTestFile = "qyx-write-test.tmp";
+constexpr const char* kWriteTestFile = "qyx-write-test.XXXXXX";
 constexpr const char* kStateFolder = "patch";
 
 // The status and its lock. The lock records the longest time it was held (the pollers run on the
@@ -84,15 +88,15 @@ int MillisecondsLeft(RunClock::time_point deadline) {
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
 }
 
-// The run's downloads: each request ends at the run's deadline at the latest, and none starts after
-// it.
+// The run's downloads: none starts after the run's deadline, while one under way then goes on as
+// long as it keeps moving (the stall time-out, the floor rate and the request's own deadline still
+// end it): a file that takes longer than a run's budget on a slow line is still installed.
 patch::Fetcher MakeFetcher(RunClock::time_point deadline) {
     patch::Fetcher fetcher = CurrentUpdaterOverrides().fetcher;
     return [fetcher, deadline](const std::string& address, const patch::ByteSink& sink) {
-        const int left = MillisecondsLeft(deadline);
-        if (left == 0) return false;
+        if (MillisecondsLeft(deadline) == 0) return false;
         if (fetcher) return fetcher(address, sink);
-        return HttpGet(address, sink, kPatchDownloadTimeoutMs, std::min(left, RequestDeadline()));
+        return HttpGet(address, sink, kPatchDownloadTimeoutMs, RequestDeadline());
     };
 }
 
@@ -284,7 +288,9 @@ void OnPatchProgress(const patch::Progress& progress) {
 void SetUpdateLogSink(UpdateLogSink sink) { g_updateLogSink.store(sink); }
 
 void UpdateLog(const std::string& text) {
-    if (UpdateLogSink sink = g_updateLogSink.load()) sink(("patch: " + text).c_str());
+    // Names from the disk or the list may hold any byte: one line stays one line.
+    if (UpdateLogSink sink = g_updateLogSink.load())
+        sink(("patch: " + qyx::platform::EscapeControlCharacters(text)).c_str());
 }
 
 std::string FormatMegabytes(uint64_t bytes) {
@@ -367,21 +373,45 @@ std::string GetOwnPathInGameFolder(const std::string& path) {
 
 bool CanWriteGameFolder(const std::string& folder) {
     if (const auto canWrite = CurrentUpdaterOverrides().canWrite) return canWrite(folder);
-    const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kWriteTestFile;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            return true;
-        }
-        // A test file left by a run that was cut off: remove it and try once more.
-        if (errno != EEXIST || ::unlink(path.c_str()) != 0) return false;
-    }
-    return false;
+    // A name of this test's own (made exclusively, never through a link): another user's test in
+    // the same folder, or a test file left by a cut-off run, never stands in its way.
+    std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kWriteTestFile;
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return true;
 }
 
 namespace {
+
+// The name of the user `uid`, or its number.
+std::string UserName(uid_t uid) {
+    struct passwd entry, *found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name) return found->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+    struct group entry, *found = nullptr;
+    char buffer[4096];
+    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->gr_name) return found->gr_name;
+    return "gid " + std::to_string(gid);
+}
+
+// Who may write the game folder, and the command that runs the update alone as its owner. There is
+// no elevation here: a copy of this program would run with this user's rights.
+std::string WhoCanWrite(const std::string& gameFolder, const std::string& serverFolder) {
+    struct stat st;
+    if (::stat(gameFolder.c_str(), &st) != 0) return "the game folder " + gameFolder + " cannot be read";
+    const std::string owner = UserName(st.st_uid);
+    std::string text = gameFolder + " can be written by " + owner;
+    if (st.st_mode & S_IWGRP) text += " and the group " + GroupName(st.st_gid);
+    text += ", not by " + UserName(::geteuid()) + "; to update it, run as " + owner + ": cd \"" + gameFolder +
+            "\" && \"" + GetOwnExePath() + "\" " + kApplyPatchSwitch + " \"" + serverFolder + "\"";
+    return text;
+}
 
 // Ends a run that ran out of time: the reason, with what failed at that moment, in the trace; the
 // budget in the status, marked as a time-out.
@@ -416,6 +446,24 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     // One run at a time in a game folder, from reading the installed state to writing it.
     UpdateLock updateLock;
     if (!updateLock.Take(GetUpdateLockPath(), deadline, error)) {
+        if (MillisecondsLeft(deadline) == 0) {
+            std::lock_guard<StatusLock> lock(g_statusLock);
+            g_status.timedOut = true;
+        }
+        UpdateLog("update not started: " + error);
+        SetUpdateStatus(kUpdateFailed, error);
+        return kUpdateFailed;
+    }
+    // And one run at a time in the game folder whoever runs it: every OS user who updates a shared
+    // folder takes the lock in the folder itself, for a bounded time.
+    GameFolderLock folderLock;
+    const RunClock::time_point folderUntil =
+        std::min(deadline, RunClock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs));
+    const GameFolderLock::Result folderLocked = folderLock.Take(
+        gameFolder, folderUntil, [] { UpdateLog("waiting for another update of this game folder to end"); }, error);
+    if (folderLocked == GameFolderLock::Result::kNoLock) {
+        UpdateLog("update lock not taken: " + error + " (this user cannot write the game folder)");
+    } else if (folderLocked != GameFolderLock::Result::kTaken) {
         if (MillisecondsLeft(deadline) == 0) {
             std::lock_guard<StatusLock> lock(g_statusLock);
             g_status.timedOut = true;
@@ -476,8 +524,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
             SetUpdateStatus(kUpdateFailed, "cannot write in the game folder, even as administrator");
             return kUpdateFailed;
         }
-        UpdateLog("game folder needs administrator rights");
+        const std::string why = WhoCanWrite(gameFolder, serverFolder);
+        UpdateLog("the game folder cannot be written by this user: " + why);
         std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.message = why;
         g_status.fileCount = static_cast<int64_t>(plan.downloads.size());
         g_status.bytesTotal = static_cast<int64_t>(plan.totalBytes);
         return kUpdateNeedsAdmin;
@@ -485,9 +535,13 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
 
     SetUpdateStatus(kUpdateApplying, "");
     std::vector<std::string> refused;
-    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse, &refused)) {
+    size_t refusedCount = 0;
+    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse, &refused,
+                            &refusedCount, deadline)) {
         patch::WriteState(state, statePath);
         for (const std::string& why : refused) UpdateLog("refused: " + why);
+        if (refusedCount > refused.size())
+            UpdateLog("refused: " + Decimal(refusedCount - refused.size()) + " more entries, not named here");
         if (MillisecondsLeft(deadline) == 0) return FailForTime(error);
         UpdateLog("update failed: " + error);
         SetUpdateStatus(kUpdateFailed, error);

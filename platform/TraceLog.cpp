@@ -1,7 +1,9 @@
 #include "platform/TraceLog.h"
 
 #include <SDL3/SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <atomic>
@@ -35,24 +37,54 @@ bool MakeFolders(const std::string& folder) {
     return true;
 }
 
-// Opens the trace file for appending; chooses its place at the first line.
-FILE* OpenTraceFile(TraceState& t) {
-    if (!t.path.empty()) return std::fopen(t.path.c_str(), "a");
-    const std::string primary = GetBasePath() + kTraceFileName;
-    if (FILE* f = std::fopen(primary.c_str(), "a")) {
-        t.path = primary;
-        return f;
+// Opens `path` for appending as the game folder's files are opened: never through a symbolic link
+// at its name, never waiting (a FIFO there would stop the program), and only a regular file. -1
+// when refused or missing.
+int OpenTraceAt(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
     }
-    // The program folder is read-only (an installed copy): the user folder takes the log.
+    return fd;
+}
+
+// Opens the trace file for appending; chooses its place at the first line. -1 when no place takes
+// it: the program goes on without its trace.
+int OpenTraceFile(TraceState& t) {
+    if (!t.path.empty()) return OpenTraceAt(t.path);
+    const std::string primary = GetBasePath() + kTraceFileName;
+    if (const int fd = OpenTraceAt(primary); fd >= 0) {
+        t.path = primary;
+        return fd;
+    }
+    // The program folder is read-only (an installed copy), or something else stands at the name:
+    // the user folder takes the log.
     const std::string folder = GetUserFolder();
     if (MakeFolders(folder)) {
         const std::string fallback = folder + "/" + kTraceFileName;
-        if (FILE* f = std::fopen(fallback.c_str(), "a")) {
+        if (const int fd = OpenTraceAt(fallback); fd >= 0) {
             t.path = fallback;
-            return f;
+            return fd;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+// Writes all of `text` to `fd`, giving up at an error (a full disk: the line is lost).
+void WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
 }
 
 }  // namespace
@@ -117,13 +149,35 @@ void TraceLogV(const char* fmt, va_list args) {
     const unsigned long long ticks = MillisecondsSinceStart();
     const unsigned long long thread = static_cast<unsigned long long>(SDL_GetCurrentThreadID());
 
+    // One call, one line: a control character in the message (a name that holds a line break) is
+    // written as \xNN, so no text can forge a line of its own.
+    const std::string text = EscapeControlCharacters(message);
     TraceState& t = Trace();
     std::lock_guard<std::mutex> lock(t.mutex);
-    if (FILE* f = OpenTraceFile(t)) {
-        std::fprintf(f, "%10llu ms [thread %llu] %s\n", ticks, thread, message);
-        std::fclose(f);
+    if (const int fd = OpenTraceFile(t); fd >= 0) {
+        char head[64];
+        std::snprintf(head, sizeof head, "%10llu ms [thread %llu] ", ticks, thread);
+        WriteAll(fd, head + text + "\n");
+        ::close(fd);
     }
-    if (t.sink) t.sink(message);
+    if (t.sink) t.sink(text);
+}
+
+std::string EscapeControlCharacters(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 32 && u != 127) {
+            out.push_back(c);
+            continue;
+        }
+        static constexpr char kDigits[] = "0123456789abcdef";
+        out += "\\x";
+        out.push_back(kDigits[u >> 4]);
+        out.push_back(kDigits[u & 15]);
+    }
+    return out;
 }
 
 void TraceLog(const char* fmt, ...) {

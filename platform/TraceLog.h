@@ -15,7 +15,13 @@ namespace qyx::platform {
 inline constexpr const char* kTraceFileName = "QYX_SDL3_trace.txt";
 inline constexpr size_t kTraceMessageMax = 1023;
 
-// Appends one trace line. Any thread.
+// `text` with each control character (a byte below 32, or 127) written as "\xNN" (two lower-case
+// hex digits): a name that holds a line break stays on its one line.
+std::string EscapeControlCharacters(const std::string& text);
+
+// Appends one trace line (control characters escaped, see above). Any thread. The file is opened
+// without following a link at its name and without waiting, and only a regular file is written:
+// anything else there, and the program goes on without the line.
 void TraceLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void TraceLogV(const char* fmt, va_list args);
 

@@ -330,7 +330,6 @@ void ReportHooks() {
         CENSUS_HOOK(UpdateHooks, busy);
         CENSUS_HOOK(UpdateHooks, patcherConfigured);
         CENSUS_HOOK(UpdateHooks, restartProgram);
-        CENSUS_HOOK(UpdateHooks, startAdminCopy);
         CENSUS_HOOK(UpdateHooks, startCheck);
         CENSUS_HOOK(UpdateHooks, startTestCopy);
         CENSUS_HOOK(UpdateHooks, status);

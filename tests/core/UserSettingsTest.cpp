@@ -504,6 +504,106 @@ TEST_F(UserSettingsTest, TheTestFolderCopyStopsWhenItWouldExceedTheFreeSpace) {
     }
 }
 
+// Two clients of one player copy the same test folder at once: the game folder's update lock lets
+// one copy at a time, and the second finds the folder made. Every round ends with every file there,
+// and each copy says so.
+TEST_F(UserSettingsTest, TwoCopiesAtOnceLeaveTheTestFolderWhole) {
+    const std::string files = Install() + "/Server Files";
+    std::set<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".dat";
+        WriteText(files + "/vega/" + name, std::string(4096, 'v'));
+        names.insert(name);
+    }
+    const UserSettings first(Env()), second(Env());
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        std::error_code ec;
+        fs::remove_all(files + "/test_Vega", ec);
+        TestFolderResult results[2] = {TestFolderResult::kFailed, TestFolderResult::kFailed};
+        std::thread other([&] { results[1] = second.PrepareTestServerFolder("[t] Vega"); });
+        results[0] = first.PrepareTestServerFolder("[t] Vega");
+        other.join();
+        EXPECT_EQ(results[0], TestFolderResult::kReady);
+        EXPECT_EQ(results[1], TestFolderResult::kReady);
+        std::set<std::string> copied;
+        for (const auto& entry : fs::directory_iterator(files + "/test_Vega"))
+            copied.insert(entry.path().filename().string());
+        ASSERT_EQ(copied, names);
+    }
+}
+
+// A test folder left partial (by an older copy that another one raced) is told from a complete
+// one: the next copy brings the files it lacks, and leaves those it holds as they are.
+TEST_F(UserSettingsTest, APartialTestFolderIsFilled) {
+    const std::string files = Install() + "/Server Files";
+    for (const char* name : {"a.dat", "b.dat", "c.dat"}) WriteText(files + "/vega/" + name, name);
+    WriteText(files + "/test_Vega/a.dat", "the test server's own");
+    WriteText(files + "/test_Vega/b.dat.partial", "left by a cut-off copy");
+    UserSettings s(Env());
+    EXPECT_TRUE(s.NeedsTestServerFolder("[t] Vega"));
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
+    EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "the test server's own");
+    EXPECT_EQ(ReadText(files + "/test_Vega/b.dat"), "b.dat");
+    EXPECT_EQ(ReadText(files + "/test_Vega/c.dat"), "c.dat");
+    EXPECT_FALSE(fs::exists(files + "/test_Vega/b.dat.partial"));
+    EXPECT_FALSE(s.NeedsTestServerFolder("[t] Vega"));
+}
+
+// The regular folder of a test server is found whatever its letter case on disk, as every other
+// game-folder lookup finds its names; a missing one is said in the debug log.
+TEST_F(UserSettingsTest, TheRegularFolderOfATestServerIsFoundWhateverItsCase) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/Main/map.dat", "M");
+    UserSettings s(Env());
+    EXPECT_EQ(s.GetServerFolder("[t] Main"), "Main");
+    EXPECT_TRUE(s.NeedsTestServerFolder("[t] Main"));
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Main"), TestFolderResult::kReady);
+    EXPECT_EQ(ReadText(files + "/test_Main/map.dat"), "M");
+    EXPECT_EQ(s.FindServerFolder("[t] Main"), "test_Main");
+    LogCapture log;
+    EXPECT_EQ(s.GetServerFolder("[t] Nowhere"), "nowhere");
+    EXPECT_TRUE(log.Contains("No regular server folder for [t] Nowhere: Server Files/nowhere is missing"));
+}
+
+// Whatever stands at the scratch name when the copy ends (here a link put there in place of the
+// filled folder) is never left at the test folder's name: the copy fails and nothing outside changes.
+TEST_F(UserSettingsTest, TheTestFolderIsWhatTheCopyFilled) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/a.dat", "A");
+    const std::string outside = dir.Sub("elsewhere");
+    fs::create_directories(outside);
+    UserSettings s(Env());
+    TestFolderCopyHooks hooks;
+    bool swapped = false;
+    hooks.progress = [&](int64_t, int64_t, int64_t done, int64_t total) {
+        if (swapped || done < total) return;
+        swapped = true;
+        fs::rename(files + "/test_Vega.partial", files + "/stash");
+        fs::create_directory_symlink(outside, files + "/test_Vega.partial");
+    };
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", hooks), TestFolderResult::kFailed);
+    EXPECT_TRUE(swapped);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega")));
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+// A scratch folder left by a cut-off copy goes whatever its depth (here 200 levels, a link and a
+// file at the bottom), level by level: it no longer fails every later copy.
+TEST_F(UserSettingsTest, ADeepLeftoverScratchFolderGoes) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/a.dat", "A");
+    std::string deep = files + "/test_Vega.partial";
+    for (int level = 0; level < 200; ++level) deep += "/d";
+    WriteText(deep + "/left.dat", "half");
+    fs::create_directory_symlink(dir.Sub("install"), deep + "/link");
+    UserSettings s(Env());
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
+    EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+    EXPECT_TRUE(fs::exists(files + "/vega/a.dat"));
+}
+
 TEST_F(UserSettingsTest, CurrentServerName) {
     UserSettings s(Env());
     s.SetAccountServerName("Old");

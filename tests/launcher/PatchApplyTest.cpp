@@ -384,8 +384,9 @@ protected:
 };
 
 // The swap comes at the last moment, between the checks and the rename: the installed name is not
-// the file this run wrote, so it is taken away again, its hash is not cached, and the run says so.
-TEST_F(PatchApplyRaces, AFileSwappedInAtItsInstallationIsTakenAwayAgain) {
+// the file this run wrote. It is not this run's to remove (another run's verified copy looks just
+// the same): it stays, its hash is not cached, and the run says so.
+TEST_F(PatchApplyRaces, AFileSwappedInAtItsInstallationStaysButIsNeverTrusted) {
     const std::string path = "Game Files/v2data00.dda";
     Put(game / path, "old");
     Put(game / "theirs", "their bytes");
@@ -394,7 +395,7 @@ TEST_F(PatchApplyRaces, AFileSwappedInAtItsInstallationIsTakenAwayAgain) {
     plan.downloads = {Entry(path), Entry("morvane")};
     EXPECT_EQ(ApplyThrough(plan, server.Fetcher()),
               "the temporary file of " + path + " was replaced by another program during the update");
-    EXPECT_NE(Get(game / path), "their bytes");
+    EXPECT_EQ(Get(game / path), "their bytes");
     EXPECT_FALSE(CacheLiesAbout(path));
     EXPECT_FALSE(patch::FindCachedHash(state, path).has_value());
     EXPECT_FALSE(AnyTemporary());
@@ -607,20 +608,47 @@ TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
     }
 }
 
-TEST_F(PatchApplyTest, EmptyFoldersGoOnlyAfterDeletions) {
+// Only the folders a run's deletions emptied go: an empty folder it did not empty may be another
+// run's new one, still waiting for its first file.
+TEST_F(PatchApplyTest, OnlyTheFoldersADeletionEmptiedGo) {
     patch::CreateFolders(game / "empty/chain");
     patch::Plan downloadsOnly;
     downloadsOnly.downloads = {Entry("morvane")};
     EXPECT_EQ(Apply(downloadsOnly), "ok");
     EXPECT_TRUE(patch::IsDirectory(game / "empty/chain"));
 
-    Put(game / "x/y.txt", "1");
+    Put(game / "x/y/z.txt", "1");
+    Put(game / "w/kept.txt", "1");
+    Put(game / "w/v.txt", "1");
     patch::Plan deletion;
-    deletion.deletes = {"x/y.txt", "never/there"};
+    deletion.deletes = {"x/y/z.txt", "w/v.txt", "never/there"};
     EXPECT_EQ(Apply(deletion), "ok");
     EXPECT_FALSE(Exists(game / "x"));
-    EXPECT_FALSE(Exists(game / "empty"));
+    EXPECT_EQ(Get(game / "w/kept.txt"), "1");
+    EXPECT_TRUE(patch::IsDirectory(game / "empty/chain"));
     EXPECT_TRUE(patch::IsDirectory(game.Path()));
+}
+
+// A file to be swept that became a folder is refused by name: it is never set aside (a rename of a
+// folder would ask for a restart), and refused outside "Server Files" it ends the run as any refusal.
+TEST_F(PatchApplyTest, AFolderWhereAFileIsToBeDeletedIsRefused) {
+    Put(game / "Game Files/hook.dll/inside", "theirs");
+    patch::Plan plan;
+    plan.deletes = {"Game Files/hook.dll"};
+    EXPECT_EQ(ApplyThrough(plan, server.Fetcher()), "cannot delete Game Files/hook.dll (a folder stands there)");
+    EXPECT_FALSE(inUse);
+    EXPECT_EQ(Get(game / "Game Files/hook.dll/inside"), "theirs");
+    EXPECT_FALSE(Exists(game / "Game Files/hook.dll.qyxold"));
+
+    // Under "Server Files" the refusal stops nothing else.
+    Put(game / "Server Files/Main/hook.dll/inside", "theirs");
+    Put(game / "Game Files/old.txt", "old");
+    plan.deletes = {"Server Files/Main/hook.dll", "Game Files/old.txt"};
+    EXPECT_EQ(ApplyThrough(plan, server.Fetcher()), "cannot delete Server Files/Main/hook.dll (a folder stands there)");
+    EXPECT_EQ(refused, std::vector<std::string>{"cannot delete Server Files/Main/hook.dll (a folder stands there)"});
+    EXPECT_FALSE(inUse);
+    EXPECT_FALSE(Exists(game / "Game Files/old.txt"));
+    EXPECT_EQ(Get(game / "Server Files/Main/hook.dll/inside"), "theirs");
 }
 
 TEST_F(PatchApplyTest, ReportsProgress) {

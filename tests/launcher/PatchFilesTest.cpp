@@ -195,27 +195,9 @@ TEST(PatchWalk, ALinkLoopIsNotFollowed) {
     std::vector<std::string> files;
     ASSERT_TRUE(patch::ListFiles(dir.Path(), files));
     EXPECT_EQ(files, (std::vector<std::string>{"a/f"}));
-    patch::RemoveEmptyFolders(dir.Path());
-    EXPECT_TRUE(Exists(dir / "a/up"));
 }
 
-TEST(PatchWalk, RemovesEmptyFoldersFromTheBottomUp) {
-    TempFolder dir;
-    ASSERT_TRUE(patch::CreateFolders(dir / "empty/chain/of/folders"));
-    Put(dir / "kept/f", "x");
-    ASSERT_TRUE(patch::CreateFolders(dir / "kept/empty"));
-    patch::RemoveEmptyFolders(dir.Path());
-    EXPECT_FALSE(Exists(dir / "empty"));
-    EXPECT_FALSE(Exists(dir / "kept/empty"));
-    EXPECT_TRUE(Exists(dir / "kept/f"));
-    patch::RemoveEmptyFolders(dir / "kept/f/..");
-    EXPECT_TRUE(patch::IsDirectory(dir.Path())) << "the walked folder itself stays";
-    TempFolder bare;
-    patch::RemoveEmptyFolders(bare.Path());
-    EXPECT_TRUE(patch::IsDirectory(bare.Path()));
-}
-
-// The cleanup (old set-aside copies, empty folders) against a local user who swaps a subfolder of
+// The cleanup of old set-aside copies against a local user who swaps a subfolder of
 // the game folder for a link to a folder elsewhere while it runs: the swap is made from the removal
 // call itself, after the walk has seen the real folder. Nothing outside is touched; what the walk
 // found is removed from the real folder.
@@ -240,7 +222,6 @@ TEST(PatchCleanup, AFolderSwappedForALinkMeanwhileLeadsNoRemovalOutOfTheGameFold
     };
     const std::vector<Case> cases = {
         {"set-aside copies", [](const std::string& game) { patch::RemoveOldCopies(game); }},
-        {"empty folders", [](const std::string& game) { patch::RemoveEmptyFolders(game); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -76,6 +76,8 @@ TEST(PatchList, RefusalsAndTheirLineNumbers) {
          "a file is both listed and deleted: GAME FILES/A.DDA"},
         {"name of 240 bytes", kHead + "file\t" + kSha + "\t1\t" + std::string(240, 'n') + "\n",
          "line 3: a file name of 240 bytes or more cannot be installed: " + std::string(240, 'n')},
+        {"path of 241 bytes", kHead + "file\t" + kSha + "\t1\tGame Files/" + std::string(230, 'p') + "\n",
+         "line 3: a file path of more than 240 bytes cannot be installed: Game Files/" + std::string(230, 'p')},
     };
     for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.error) << c.name;
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -248,6 +249,38 @@ TEST(PatchState, HashCacheHitsOnSizeAndTime) {
 
     EXPECT_FALSE(matches("Game Files", "", 0)) << "a folder";
     EXPECT_FALSE(matches("missing", "", 0));
+}
+
+// A neighbour who may write into the game folder swaps a listed file of the listed size, over and
+// over, with an enormous one (here a 1 TiB sparse file): the size is checked and the bytes read
+// through one descriptor, never more than the listed size and a byte, so planning never stalls on
+// the big one, whichever it opens.
+TEST(PatchState, AFileSwappedForAHugeOneIsNeverReadPastItsListedSize) {
+    TempFolder dir;
+    const std::string content(4096, 'm');
+    const std::string target = dir / "Server Files/Main/map.dat", other = dir / "Server Files/Main/other";
+    Put(target, content);
+    Put(other, "");
+    ASSERT_EQ(::truncate(other.c_str(), off_t{1} << 40), 0);
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done.load()) ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    });
+    int stops = 0, matches = 0;
+    for (int i = 0; i < 300 && stops == 0; ++i) {
+        patch::State state;  // no cache: every call reads
+        bool stopped = false;
+        if (patch::MatchesListedFile(
+                state, dir.Path(),
+                patch::FileEntry{patch::Sha256Text(content), content.size(), "Server Files/Main/map.dat"},
+                std::chrono::steady_clock::now() + std::chrono::seconds(3), stopped))
+            ++matches;
+        if (stopped) ++stops;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(stops, 0);
+    EXPECT_GT(matches, 0);
 }
 
 }  // namespace

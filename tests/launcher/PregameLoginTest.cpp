@@ -375,8 +375,8 @@ TEST_F(ChooseServerTest, EachStepStopsForItsReason) {
         {"restart pending", "ann", "pw", 0, true, true, false, 8, true, "", "", 1, 0, 0, false, false},
         {"first attempt checks", "ann", "pw", 0, true, true, false, 7, false, "", "", 1, 0, 1, true, false},
         {"other folder checks", "ann", "pw", 0, true, true, false, 7, true, "elsewhere", "", 1, 0, 1, true, false},
-        {"needs administrator", "ann", "pw", 0, true, true, false, 5, true, "",
-         "An update needs administrator permission.", 1, 0, 0, false, false},
+        {"cannot install", "ann", "pw", 0, true, true, false, 5, true, "",
+         "You have no permission to write the game folder: the update cannot be installed.", 1, 0, 0, false, false},
         {"failed update connects", "ann", "pw", 0, true, true, false, 9, true, "", "", 1, 1, 0, false, false},
         {"up to date connects", "ann", "pw", 0, true, true, false, 7, true, "", "", 1, 1, 0, false, false},
         {"no patcher connects", "ann", "pw", 0, true, false, false, 0, false, "", "", 1, 1, 0, false, false},
@@ -412,7 +412,13 @@ TEST_F(ChooseServerTest, EachStepStopsForItsReason) {
         EXPECT_EQ(screen->resumeAfterRules, c.resume) << c.name;
         EXPECT_EQ(g_LoginAccount, c.result == 1 ? "ann" : "") << c.name;
         if (c.state == 5) {
-            EXPECT_FALSE(screen->updateCheckedForLogin) << "the next attempt checks again";
+            // Said once; the next Connect plays with the files as they are, and checks no more.
+            EXPECT_TRUE(screen->updateCheckedForLogin);
+            checks.clear();
+            pregame::ChooseServer(*screen);
+            EXPECT_EQ(screen->result, 1) << c.name;
+            EXPECT_TRUE(checks.empty()) << c.name;
+            screen->toldCannotInstall = false;
         }
         const bool reachedPatcher = c.patcher && c.selected == 0 && c.rules && *c.account && *c.password;
         EXPECT_EQ(UserSettings::Instance().GetAccountIp(),

@@ -62,7 +62,7 @@ TEST_F(PregameScreenTest, TheMainPageActsOnClicksEnterMnemonicsAndEscapeByUpdate
     const Case cases[] = {
         {"Enter, up to date", 7, {0, 0, 0, pregame::kKeyEnter}, 1, 0, 0},
         {"Enter while checking", 3, {0, 0, 0, pregame::kKeyEnter}, 0, 0, pregame::kKeyEnter},
-        {"Enter, needs administrator", 5, {0, 0, 0, pregame::kKeyEnter}, 0, 0, pregame::kKeyEnter},
+        {"Enter, an update this user cannot install", 5, {0, 0, 0, pregame::kKeyEnter}, 1, 0, 0},
         {"Enter, restart pending", 8, {0, 0, 0, pregame::kKeyEnter}, 0, 0, pregame::kKeyEnter},
         {"click play, idle", 0, {kEntryX, EntryY(0), kButtonClicked, 0}, 1, 0, 0},
         {"double click play", 0, {kEntryX, EntryY(0), kButtonDoubleClick, 0}, 1, 0, 0},
@@ -213,8 +213,9 @@ TEST_F(PregameScreenTest, TheStatusLineShowsEachStateInItsColour) {
     };
     const Case cases[] = {
         {3, "", "Checking game files...", 0x7A98A8},
-        {5, "", "An update needs administrator permission.", 0x7AC2E2},
-        {5, "folder rights", "An update needs administrator permission. (folder rights)", 0x7AC2E2},
+        {5, "", "You have no permission to write the game folder: the update cannot be installed.", 0x7AC2E2},
+        {5, "who can", "You have no permission to write the game folder: the update cannot be installed. (who can)",
+         0x7AC2E2},
         {6, "", "Updating as administrator...", 0x7AC2E2},
         {7, "", "Game files are up to date", 0x7A98A8},
         {9, "no space", "Update failed: no space", 0x6478F0},
@@ -278,7 +279,6 @@ TEST_F(PregameScreenTest, TheStatusButtonStartsTheRightOperation) {
     std::vector<std::string> started;
     screen->update.patcherConfigured = [] { return true; };
     screen->update.startCheck = [&](const std::string& folder) { started.push_back("check " + folder); };
-    screen->update.startAdminCopy = [&] { started.push_back("admin"); };
     UserSettings::Instance().SetAccountServerName("Main");
     const std::string mainFolder = UserSettings::Instance().GetServerFolder("Main");
     struct Case {
@@ -288,7 +288,6 @@ TEST_F(PregameScreenTest, TheStatusButtonStartsTheRightOperation) {
     const Case cases[] = {
         {0, "", "Check for updates", "check " + mainFolder},
         {9, "boom", "Retry", "check from-status"},
-        {5, "", "Update now", "admin"},
     };
     for (const Case& c : cases) {
         view = UpdateStatus{};
@@ -305,6 +304,20 @@ TEST_F(PregameScreenTest, TheStatusButtonStartsTheRightOperation) {
         pregame::DrawUpdateStatus(*screen);
         EXPECT_EQ(started, std::vector<std::string>{c.expected}) << c.label;
     }
+}
+
+// An update this user cannot install offers no copy of the program: it would run with the same
+// rights and fail. The status line says why (who can write the folder, and how) instead.
+TEST_F(PregameScreenTest, AnUpdateThisUserCannotInstallOffersNoCopy) {
+    view = UpdateStatus{};
+    view.state = kUpdateNeedsAdmin;
+    view.message = "/games can be written by owner";
+    Begin();
+    pregame::DrawUpdateStatus(*screen);
+    EXPECT_EQ(FindText("Update now"), nullptr);
+    EXPECT_NE(FindText("You have no permission to write the game folder: the update cannot be installed. "
+                       "(/games can be written by owner)"),
+              nullptr);
 }
 
 TEST_F(PregameScreenTest, ARestartIsAskedForOncePerScreen) {

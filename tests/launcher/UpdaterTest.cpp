@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/PatchApply.h"
 #include "launcher/PatchCrypto.h"
@@ -23,6 +27,7 @@
 #include "launcher/PatchState.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
+#include "platform/TraceLog.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 #include "tools/loopbackhttp/LoopbackHttpServer.h"
@@ -97,7 +102,9 @@ TEST_F(UpdaterFixture, OlderListFailsAndChangesNothingOnDisk) {
     EXPECT_NE(Get(GetStateFilePath()).find("version\t5\n"), std::string::npos);
 }
 
-TEST_F(UpdaterFixture, UnwritableFolderWaitsForTheAdministratorCopyWithItsCounters) {
+// A folder this user cannot write: the status says who can, and gives the command that runs the
+// update alone as that user (a copy of this program would run with the same rights).
+TEST_F(UpdaterFixture, UnwritableFolderSaysWhoCanWriteItAndHow) {
     Publish();
     UpdaterOverrides o = Overrides();
     o.canWrite = [](const std::string&) { return false; };
@@ -109,7 +116,17 @@ TEST_F(UpdaterFixture, UnwritableFolderWaitsForTheAdministratorCopyWithItsCounte
     EXPECT_EQ(status.fileCount, 3);
     EXPECT_EQ(status.bytesTotal, static_cast<int64_t>(TotalBytes()));
     EXPECT_EQ(status.bytesDone, 0);
-    EXPECT_EQ(PatchLines().back().text, "patch: game folder needs administrator rights");
+    EXPECT_EQ(status.message.rfind(game.Path() + " can be written by ", 0), 0u) << status.message;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(status.message.rfind(game.Path() +
+                                           " can be written by root, not by root; to update it, run as root: cd \"" +
+                                           game.Path() + "\" && \"",
+                                       0),
+                  0u)
+            << status.message;
+    }
+    EXPECT_NE(status.message.find("\" --qyx-apply-patch \"Main\""), std::string::npos) << status.message;
+    EXPECT_EQ(PatchLines().back().text, "patch: the game folder cannot be written by this user: " + status.message);
     EXPECT_EQ(Snapshot(game.Path()), before);
 
     // The same run elevated fails for good, without that line.
@@ -118,7 +135,7 @@ TEST_F(UpdaterFixture, UnwritableFolderWaitsForTheAdministratorCopyWithItsCounte
     EXPECT_EQ(RunUpdate("Main", true, replaced), kUpdateFailed);
     EXPECT_EQ(GetUpdateStatus().state, kUpdateFailed);
     EXPECT_EQ(GetUpdateStatus().message, "cannot write in the game folder, even as administrator");
-    for (const LoggedLine& line : PatchLines()) EXPECT_EQ(line.text.find("administrator rights"), std::string::npos);
+    for (const LoggedLine& line : PatchLines()) EXPECT_EQ(line.text.find("cannot be written by"), std::string::npos);
 }
 
 TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {
@@ -139,8 +156,9 @@ TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {
 // program goes even when the player keeps extra files; the player's other files follow the keep
 // rules as any other name does.
 TEST_F(UpdaterFixture, TheSweepRemovesUnnamedFilesWhateverTheirNames) {
-    const std::vector<std::string> programs = {"Game Files/hook:1.dll", "aux.asi", "Game Files/con.exe",
-                                               "Game Files/back\\slash.exe", "Game Files/ lead.dll"};
+    const std::vector<std::string> programs = {"Game Files/hook:1.dll", "aux.asi",
+                                               "Game Files/con.exe",    "Game Files/back\\slash.exe",
+                                               "Game Files/ lead.dll",  "Game Files/x\npatch: update done.dll"};
     const std::vector<std::string> others = {"Game Files/shot 12:30.png", "aux.txt", "notes."};
     Publish({}, 1, true);
     for (const bool keepExtraFiles : {false, true}) {
@@ -159,7 +177,8 @@ TEST_F(UpdaterFixture, TheSweepRemovesUnnamedFilesWhateverTheirNames) {
         };
         for (const std::string& path : programs) {
             EXPECT_FALSE(Exists(game / path)) << path;
-            EXPECT_TRUE(logged("patch:   remove " + path)) << path;
+            // Logged on one line whatever the name holds: a line break cannot forge a line.
+            EXPECT_TRUE(logged("patch:   remove " + qyx::platform::EscapeControlCharacters(path))) << path;
         }
         for (const std::string& path : others) EXPECT_EQ(Exists(game / path), keepExtraFiles) << path;
         for (const LoggedLine& line : lines) EXPECT_EQ(line.text.find("left alone"), std::string::npos) << line.text;
@@ -207,7 +226,7 @@ TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.Route(body, c.body);
-        const auto before = patch_test::FolderState(game.Path());
+        const auto before = Snapshot(game.Path());
         SetRequestDeadline(c.deadlineMs);
         bool replaced = false;
         EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
@@ -221,7 +240,7 @@ TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
                                }),
                   lines.end())
             << ::testing::PrintToString(lines);
-        EXPECT_EQ(patch_test::FolderState(game.Path()), before);
+        EXPECT_EQ(Snapshot(game.Path()), before);
         ClearLines();
     }
 }
@@ -328,6 +347,181 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     EXPECT_FALSE(GetUpdateStatus().timedOut);
 }
 
+// Two OS users update one game folder: each has a user folder (and an update lock there) of its
+// own, so only the lock in the game folder keeps their runs apart. The other user's run (a child
+// process as `nobody`) holds it while it fetches the list; this user's run waits a bounded time,
+// changes nothing and says why, and goes ahead once the other run is over, through the lock file
+// the other user made.
+TEST_F(UpdaterFixture, AnotherOsUsersRunKeepsThisUsersRunOutOfTheGameFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second OS user needs a test running as root to switch to it (this one runs as uid "
+                     << ::geteuid() << ")";
+    constexpr uid_t kOther = 65534;
+    Publish();
+    patch_test::TempFolder otherUserFolder;
+    for (const std::string& folder : {game.Path(), game / "Game Files", otherUserFolder.Path()})
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
+    int fetching[2], finish[2];
+    ASSERT_EQ(::pipe(fetching), 0);
+    ASSERT_EQ(::pipe(finish), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        SetUpdateLogSink(nullptr);
+        SetWebLogSink(nullptr);
+        ::close(fetching[0]);
+        ::close(finish[1]);
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = otherUserFolder.Path();
+        o.fetcher = [&](const std::string&, const patch::ByteSink&) {
+            char c = 'f';
+            if (::write(fetching[1], &c, 1) != 1) ::_exit(4);
+            (void)::read(finish[0], &c, 1);  // until this user's run is over
+            return false;
+        };
+        SetUpdaterOverridesForTesting(o);
+        bool replaced = false;
+        RunUpdate("Main", false, replaced);
+        ::_exit(0);
+    }
+    ::close(fetching[1]);
+    ::close(finish[0]);
+    char c = 0;
+    const bool otherFetching = ::read(fetching[0], &c, 1) == 1;
+    const auto before = Snapshot(game.Path());
+    SetUpdateRunBudget(600);
+    bool replaced = false;
+    const int result = otherFetching ? RunUpdate("Main", false, replaced) : -1;
+    SetUpdateRunBudget(0);
+    ::close(finish[1]);
+    ::close(fetching[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(otherFetching) << "the other user's run ended with " << status;
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_EQ(GetUpdateStatus().message, "another update of this game folder is still running");
+    EXPECT_EQ(Snapshot(game.Path()), before);
+    const std::vector<LoggedLine> lines = PatchLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().text, "patch: waiting for another update of this game folder to end");
+    struct stat lock;
+    ASSERT_EQ(::lstat(GameFolderLockPath(game.Path()).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, kOther);
+
+    ClearLines();
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
+    // The sweep leaves the lock alone: a new file at its name would be a second lock.
+    EXPECT_EQ(::lstat(GameFolderLockPath(game.Path()).c_str(), &lock), 0);
+}
+
+// The folders a run makes take the creation mask, as every installer's do: under a group's mask
+// (002) the group's other users can install into them too.
+TEST_F(UpdaterFixture, NewFoldersTakeTheCreationMask) {
+    Publish();
+    for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{002, 0775}, {022, 0755}, {077, 0700}}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove_all(game / "Game Files/Sub");
+        std::filesystem::remove_all(game / "Server Files");
+        const mode_t before = ::umask(mask);
+        bool replaced = false;
+        const int result = RunUpdate("Main", false, replaced);
+        ::umask(before);
+        EXPECT_EQ(result, kUpdateUpToDate);
+        for (const std::string folder : {"Game Files/Sub", "Server Files", "Server Files/Main"}) {
+            struct stat st;
+            ASSERT_EQ(::stat((game / folder).c_str(), &st), 0) << folder;
+            EXPECT_EQ(st.st_mode & 07777, mode) << folder;
+        }
+    }
+}
+
+// Files the run may not delete (here 300 programs under "Server Files", which a neighbour made
+// undeletable): the first refusals are named, the rest counted, in the trace as in the status.
+int RefuseDllRemoval(int folder, const char* name, int flags) {
+    const std::string text = name;
+    if (text.size() > 4 && text.substr(text.size() - 4) == ".dll") {
+        errno = EACCES;
+        return -1;
+    }
+    return ::unlinkat(folder, name, flags);
+}
+int RefuseSetAside(const char* from, const char* to) {
+    const std::string text = to;
+    if (text.size() > 7 && text.substr(text.size() - 7) == ".qyxold") {
+        errno = EACCES;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+TEST_F(UpdaterFixture, TheFirstRefusalsAreNamedAndTheRestCounted) {
+    Publish({}, 1, true);
+    for (const auto& [path, content] : files) Put(game / path, content);
+    for (int i = 0; i < 300; ++i) Put(game / ("Server Files/Main/hook" + std::to_string(1000 + i) + ".dll"), "x");
+    patch::SetFileSystemCallsForTesting({RefuseSetAside, RefuseDllRemoval});
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    patch::SetFileSystemCallsForTesting({});
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_FALSE(replaced);
+    std::vector<std::string> refusals;
+    for (const LoggedLine& line : PatchLines())
+        if (line.text.rfind("patch: refused: ", 0) == 0) refusals.push_back(line.text);
+    ASSERT_EQ(refusals.size(), patch::kMaxKeptRefusals + 1);
+    EXPECT_EQ(refusals.front(), "patch: refused: cannot delete Server Files/Main/hook1000.dll");
+    EXPECT_EQ(refusals.back(), "patch: refused: 200 more entries, not named here");
+    EXPECT_EQ(GetUpdateStatus().message, "cannot delete Server Files/Main/hook1000.dll (and 299 more entries refused)");
+}
+
+// Deletions are part of the run too: none starts after the run's budget, however slowly the
+// disk removes them.
+std::atomic<int> g_lateRemovals{0};
+std::chrono::steady_clock::time_point g_removalDeadline;
+int SlowRemoval(int folder, const char* name, int flags) {
+    if (std::chrono::steady_clock::now() > g_removalDeadline) ++g_lateRemovals;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return ::unlinkat(folder, name, flags);
+}
+
+TEST_F(UpdaterFixture, DeletionsStopAtTheRunsBudget) {
+    Publish({}, 1, true);
+    for (const auto& [path, content] : files) Put(game / path, content);
+    for (int i = 0; i < 150; ++i) Put(game / ("Game Files/old" + std::to_string(i) + ".exe"), "x");
+    SetUpdateRunBudget(1000);
+    g_lateRemovals = 0;
+    g_removalDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1050);
+    patch::SetFileSystemCallsForTesting({nullptr, SlowRemoval});
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    patch::SetFileSystemCallsForTesting({});
+    SetUpdateRunBudget(0);
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_TRUE(GetUpdateStatus().timedOut);
+    EXPECT_EQ(g_lateRemovals.load(), 0);
+    const std::vector<LoggedLine> lines = PatchLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text.rfind("patch: update stopped: the update took longer than 1.0 seconds and was "
+                                      "stopped (deletions stopped with ",
+                                      0),
+              0u)
+        << lines.back().text;
+}
+
+// A run's deletions empty some folders, which go; a folder it did not empty (another run's new
+// folder, still waiting for its first file) stays.
+TEST_F(UpdaterFixture, ARunRemovesOnlyTheFoldersItsDeletionsEmptied) {
+    Publish({"Game Files/Gone/deep/old.txt"});
+    Put(game / "Game Files/Gone/deep/old.txt", "old");
+    std::filesystem::create_directories(game / "Server Files/Other");
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_FALSE(std::filesystem::exists(game / "Game Files/Gone"));
+    EXPECT_TRUE(std::filesystem::is_directory(game / "Server Files/Other"));
+    EXPECT_TRUE(std::filesystem::is_directory(game / "Game Files"));
+}
+
 // A run cut off mid-download leaves its own temporary, which no later run reuses: a later run
 // removes every temporary unchanged for longer than a run's budget (no run can still be writing
 // it), wherever the sweep would keep it. A younger one may be a live run's of another user of the
@@ -355,12 +549,14 @@ TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
 TEST_F(UpdaterFixture, ARunStopsAtItsBudget) {
     Publish();
     TrickleEveryBody(server, files, 400, 50);  // 20 s a file, never a stall
+    SetRequestDeadline(3000);                  // the download under way ends at its own deadline
     SetUpdateRunBudget(1500);
     const auto start = std::chrono::steady_clock::now();
     bool replaced = false;
     const int result = RunUpdate("Main", false, replaced);
     const auto took = std::chrono::steady_clock::now() - start;
     SetUpdateRunBudget(0);
+    SetRequestDeadline(0);
     EXPECT_EQ(result, kUpdateFailed);
     EXPECT_LT(took, std::chrono::seconds(8));
     const UpdateStatus status = GetUpdateStatus();
@@ -374,6 +570,28 @@ TEST_F(UpdaterFixture, ARunStopsAtItsBudget) {
               0u)
         << lines.back().text;
     EXPECT_FALSE(AnyTemporaryUnder(game.Path()));
+}
+
+// On a slow line one file takes longer than a run's budget (here a body served in 3 s under a 2 s
+// budget): a download that keeps moving goes on past the budget and is installed, so the file
+// arrives at last; no other download starts after the budget.
+TEST_F(UpdaterFixture, ADownloadThatKeepsMovingGoesOnPastTheBudget) {
+    files = {{"Game Files/big.dda", std::string(60000, 'b')}, {"Game Files/later.dda", std::string(100, 'l')}};
+    Publish();
+    TrickleEveryBody(server, files, 30, 100);  // about 3 s a file, never a stall
+    SetUpdateRunBudget(2000);
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    SetUpdateRunBudget(0);
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_TRUE(GetUpdateStatus().timedOut);
+    EXPECT_EQ(Get(game / "Game Files/big.dda"), files.at("Game Files/big.dda"));
+    EXPECT_FALSE(Exists(game / "Game Files/later.dda")) << "started after the budget";
+    EXPECT_FALSE(AnyTemporaryUnder(game.Path()));
+
+    // The next run goes on from there.
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
 }
 
 // Planning is part of the run: a listed file that takes long to read (here an enormous sparse
@@ -604,10 +822,12 @@ TEST(UpdaterHelpers, OwnPathWriteTestAndMegabytes) {
     SetUpdaterOverridesForTesting({});
 
     EXPECT_TRUE(CanWriteGameFolder(game.Path()));
-    EXPECT_FALSE(Exists(game / "qyx-write-test.tmp"));
-    Put(game / "qyx-write-test.tmp", "left by a cut-off run");
+    EXPECT_TRUE(patch_test::FolderState(game.Path()).empty()) << "the test file goes again";
+    // Another run's test file at the name an older client used, one that cannot be removed (here a
+    // folder): each test makes a name of its own, and leaves the other alone.
+    std::filesystem::create_directories(game / "qyx-write-test.tmp/inside");
     EXPECT_TRUE(CanWriteGameFolder(game.Path()));
-    EXPECT_FALSE(Exists(game / "qyx-write-test.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(game / "qyx-write-test.tmp/inside"));
     EXPECT_FALSE(CanWriteGameFolder(game / "missing"));
 
     EXPECT_EQ(FormatMegabytes(1572864), "1.5 MB");

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/GameFolderLock.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "tests/launcher/PatchTestSupport.h"
@@ -137,8 +138,11 @@ protected:
 
     // Everything under `folder`: files with their modes and contents, folders with their modes,
     // links with their targets (patch_test::FolderState).
+    // The game folder's update lock, which the first run makes and no run removes, is left out.
     static std::map<std::string, std::string> Snapshot(const std::string& folder) {
-        return patch_test::FolderState(folder);
+        std::map<std::string, std::string> state = patch_test::FolderState(folder);
+        state.erase(kGameFolderLockName);
+        return state;
     }
 
     patch_test::TempFolder release, game, stateFolder;

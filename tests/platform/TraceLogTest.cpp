@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -94,6 +97,64 @@ TEST(TraceLog, FallsBackToTheUserFolderWhenTheProgramFolderIsNotWritable) {
     TraceLog("program folder line");
     EXPECT_EQ(GetTraceLogPath(), home + "/" + kTraceFileName);
 
+    SetBasePathOverride("");
+    SetTraceLogPath("");
+    std::filesystem::remove_all(home);
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
+// A message holding a line break (a file name from the disk) stays one line, its control
+// characters written as \xNN: it cannot forge a line of its own.
+TEST(TraceLog, ControlCharactersInAMessageAreEscaped) {
+    TraceCapture capture;
+    TraceLog("patch:   remove Game Files/a\nb.dll%s", "\r\x1b[2J\x7f");
+    TraceLog("tab\there, back\\slash and ü stay");
+    auto lines = ReadLines(capture.Path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(lines[0].find("] ") + 2), "patch:   remove Game Files/a\\x0ab.dll\\x0d\\x1b[2J\\x7f");
+    EXPECT_EQ(capture.Lines()[1], "tab\\x09here, back\\slash and ü stay");
+}
+
+// Whoever may write the program folder can put a link, a FIFO or a folder at the trace file's
+// name: the link is never followed (the linked file stays as it was), the FIFO never waited on, and
+// the lines go to the user folder instead, or nowhere; the program goes on either way.
+TEST(TraceLog, ALinkOrFifoAtTheTraceFileIsNeitherFollowedNorWaitedOn) {
+    const std::string home = "/tmp/morvane_trace_odd_" + std::to_string(::getpid());
+    std::filesystem::create_directories(home + "/program");
+    const std::string victim = home + "/victim.txt";
+    { std::ofstream(victim) << "theirs\n"; }
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    SetBasePathOverride(home + "/program/");
+    SetTraceSink(nullptr);
+    const std::string at = home + "/program/" + kTraceFileName;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a link", [&] { std::filesystem::create_symlink(victim, at); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a folder", [&] { std::filesystem::create_directory(at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(at);
+        std::filesystem::remove_all(home + "/data");
+        c.make();
+        SetTraceLogPath("");
+        TraceLog("first line");
+        EXPECT_EQ(GetTraceLogPath(), home + "/data/Quillmont/" + kTraceFileName);
+        // Chosen once, then refused later: the line is lost, the program goes on.
+        SetTraceLogPath(at);
+        TraceLog("second line");
+        EXPECT_EQ(ReadLines(victim), std::vector<std::string>{"theirs"});
+        EXPECT_EQ(ReadLines(home + "/data/Quillmont/" + kTraceFileName).size(), 1u);
+    }
     SetBasePathOverride("");
     SetTraceLogPath("");
     std::filesystem::remove_all(home);

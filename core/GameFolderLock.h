@@ -1,0 +1,47 @@
+// The game folder's update lock: an flock on "qyx-update.lock" in the game folder itself, taken by
+// every run that changes the folder (an update run, the copy of a test server's folder), whichever
+// OS user runs it. Each user's own lock in the user folder keeps that user's runs apart; this one
+// keeps apart the runs of every user who may write into a shared game folder.
+//
+// The file is opened read-only (flock needs no more), so any user who can read it can take the
+// lock, whoever made it; it is made readable by everyone when this user makes it. It is opened
+// without following a link and without blocking, and taken only when it is a regular file. It is
+// never removed: a new file at the name would be a second lock.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+
+inline constexpr const char* kGameFolderLockName = "qyx-update.lock";
+// The longest a run waits for another run's lock on the game folder before it gives up.
+inline constexpr int kGameFolderLockWaitMs = 120000;
+
+class GameFolderLock {
+public:
+    enum class Result {
+        kTaken,    // held until the object goes
+        kNoLock,   // the folder cannot hold the lock file for this user (no write permission there)
+        kBusy,     // another run still held it at the end of the wait
+        kRefused,  // something other than a regular file stands at its name; `error` says what
+    };
+
+    GameFolderLock() = default;
+    ~GameFolderLock();
+    GameFolderLock(const GameFolderLock&) = delete;
+    GameFolderLock& operator=(const GameFolderLock&) = delete;
+
+    // Takes the lock of the game folder `folder`, waiting until `until` while another run holds it;
+    // `onWait` (when given) is called once when the wait begins. `error` says why when it was not
+    // taken.
+    Result Take(const std::string& folder, std::chrono::steady_clock::time_point until,
+                const std::function<void()>& onWait, std::string& error);
+    bool Held() const { return fd_ >= 0; }
+    // Releases the lock.
+    void Release();
+
+private:
+    int fd_ = -1;
+};
+
+// The path of the lock file of the game folder `folder`.
+std::string GameFolderLockPath(const std::string& folder);
