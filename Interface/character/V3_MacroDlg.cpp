@@ -159,7 +159,6 @@ V3_MacroDlg::V3_MacroDlg()
     ShowPageSlots();
     Attach();
     PlaceAtStart();
-    SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::Macros, [this](SaveGame&) { StoreMacros(); });
     MacroBook::SetCurrent(this);
 }
 

@@ -100,14 +100,12 @@ GridChestDlg::GridChestDlg(const GridChestValues& values)
     AddChild(&weight_);
     AddChild(&titleBar_);
 
-    SaveGame::GetInstance().SetStoreCallback(values_.storeStep, [this](SaveGame&) { StoreGridLayout(); });
     RestoreGridLayout();
     Attach();
     Hide();
 }
 
 GridChestDlg::~GridChestDlg() {
-    SaveGame::GetInstance().SetStoreCallback(values_.storeStep, {});
     // At exit the item controls go with the window; the records go with the list.
     if (UiDrag::GetEvent() == &gridEvent_) UiDrag::End();
     grid_.Clear();

@@ -203,8 +203,6 @@ V3_InvDlg::V3_InvDlg()
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
-    SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::InventoryGrid,
-                                             [this](SaveGame&) { StoreGridLayout(); });
     // The saved layout and macros come with the character (ReloadItemMacros on entering the game);
     // the server's "default macros" ask this source for its three.
     MacroBook::AddDefaultsSource(&macros_);
