@@ -485,7 +485,7 @@ GridCell V3_TradeDlg::PickCell(int32_t x, int32_t y) { return {(x + 48) / 32, (y
 void V3_TradeDlg::PressInvite() {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!Mouse::SetButtonCallback(2, this, &V3_TradeDlg::OnInviteTargetPicked, Mouse::kLeft)) {
-        Notices::Post(LocalizedTextTable::Get(kTradePickPendingText), true, true);
+        Notices::Post(LocalizedTextTable::Get(kTradePickPendingText), Notices::Style::kOnScreenWithBreaks);
         return;
     }
     Hide();
