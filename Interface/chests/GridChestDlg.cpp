@@ -21,6 +21,7 @@
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void GridChestDlg::MoveTo(int32_t x, int32_t y) {
 void GridChestDlg::OpenByToggle() {
     PlaceFromLayout();
     VRKPacket p;
-    p.Put16(kOpenedRequest);
+    p.Put16(request::kItemList);
     Comm::Get().SendPacket(p);
     Show(true, true);
 }
@@ -168,7 +169,7 @@ bool GridChestDlg::OnKeyDown(HotKey key) {
 
 void GridChestDlg::SendNameRequest(uint32_t id, uint8_t kind) {
     VRKPacket p;
-    p.Put16(kNameRequest).Put8(kind).Put32(id);
+    p.Put16(request::kItemName).Put8(kind).Put32(id);
     Comm::Get().SendPacket(p);
 }
 
