@@ -16,6 +16,7 @@
 #include "game/Walking.h"
 #include "Network/VRKPacket.h"
 #include "platform/ThreadName.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
@@ -258,13 +259,13 @@ void EnterWorldStep() {
             break;
         }
         case 1: {
-            SendEnterWorldRequest(enterworld::kRequestSkills);
+            SendEnterWorldRequest(request::kSkillList);
             VRKPacket options;
             options.Put16(enterworld::kRequestOptions).Put8(1);
             SendRequest(options);
-            SendEnterWorldRequest(enterworld::kRequestReloadDone);
+            SendEnterWorldRequest(request::kItemList);
             flow.enterAckPending = true;
-            SendEnterWorldRequest(walk::kRequestWorldView);
+            SendEnterWorldRequest(request::kWorldView);
             placeHere();
             flow.enterState = 2;
             break;
@@ -297,7 +298,7 @@ void TeleportStep(int16_t x, int16_t y, int16_t world) {
     GameFlowState& flow = GetGameFlow();
     flow.positionUpdate = true;
     if (!TeleportPlayer(x, y, world)) return;
-    SendEnterWorldRequest(walk::kRequestWorldView);
+    SendEnterWorldRequest(request::kWorldView);
     flow.enterAckPending = true;
 }
 

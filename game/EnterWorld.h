@@ -26,10 +26,8 @@ class VRKPacket;
 
 namespace enterworld {
 constexpr uint16_t kRequestTalkTarget = 36;
-constexpr uint16_t kRequestSkills = 39;
 constexpr uint16_t kRequestOptions = 62;
 constexpr uint16_t kRequestPeriodic = 75;
-constexpr uint16_t kRequestReloadDone = 154;
 constexpr uint32_t kPeriodicRequestMs = 10000;
 constexpr uint32_t kSmoothTilesStepMs = 50;
 // How long the entry waits for the smooth tiles and for the render thread to park.

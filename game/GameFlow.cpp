@@ -16,6 +16,7 @@
 #include "game/Walking.h"
 #include "Network/Comm.h"
 #include "platform/TraceLog.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
         flow.worldReload = 0;
         flow.reentryMark = false;
         VRKPacket p;
-        p.Put16(walk::kRequestWorldView);
+        p.Put16(request::kWorldView);
         SendRequest(p);
     }
     if (TakeHelpOnEntry(experience) && hooks.showHelpPage) hooks.showHelpPage(0);
@@ -304,7 +305,7 @@ void HandleOwnPositionMessage(VRKPacket& packet) {
     // After message 1 a jump asks for the view of the new place.
     if (MoveOwnCharacter(x, y) == OwnMove::kJump && id == flowmsg::kOwnPosition) {
         VRKPacket view;
-        view.Put16(walk::kRequestWorldView);
+        view.Put16(request::kWorldView);
         SendRequest(view);
     }
 }

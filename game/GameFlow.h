@@ -34,7 +34,7 @@ constexpr uint16_t kGameMasterFlag = 97;    // the game-master flag, or the any-
 constexpr uint16_t kMaskIndex = 234;        // the own mask index (which objects' lights and states apply)
 constexpr uint16_t kAreaLinks = 189;        // the area links of one world, which the map window marks
 // Entering the game with the chosen character; acknowledging a placement. (The view of the place
-// the character is in is walk::kRequestWorldView, game/Walking.h.)
+// the character is in is request::kWorldView, Network/RequestIds.h.)
 constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46;
 }  // namespace flowmsg
 

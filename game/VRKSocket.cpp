@@ -31,6 +31,7 @@
 #include "platform/WindowMessages.h"
 #include "sprites/CV2Sprite.h"
 #include "platform/ThreadName.h"
+#include "Network/RequestIds.h"
 
 namespace {
 constexpr uint32_t kEnterSleepMs = 100;
@@ -400,7 +401,7 @@ void VRKSocket::MovementStep() {
         flags.lastStopReportMs = now;
         StopWalking();
         Send(9);
-        Send(60);
+        Send(request::kWorldView);
     }
 }
 

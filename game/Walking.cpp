@@ -7,6 +7,7 @@
 #include "core/DebugLog.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ void FollowPass() {
             .Put16(static_cast<uint32_t>(w.PlayerY()))
             .Put8(f.ownFacing.load());
         Connection().SendPacket(p);
-        SendWalkRequest(walk::kRequestWorldView);
+        SendWalkRequest(request::kWorldView);
     }
     f.moveCompletionRequest = 0;
 }

@@ -53,9 +53,6 @@ constexpr uint16_t kRequestUse = 23;
 constexpr uint16_t kRequestAct = 11;
 constexpr uint16_t kRequestPositionReport = 9;
 constexpr uint16_t kRequestPosition = 16;
-// The view of the place the character is in (the server answers with message 60): asked after a
-// position report, and by the world entry's reload step and a teleport.
-constexpr uint16_t kRequestWorldView = 60;
 
 // A follow pass runs at most once per this many milliseconds plus one.
 constexpr int64_t kFollowPacingMs = 500;

@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "Network/Comm.h"
 #include "sprites/FontManager.h"
+#include "Network/RequestIds.h"
 
 ItemUI::ItemUI() = default;
 ItemUI::~ItemUI() = default;
@@ -43,7 +44,7 @@ bool ItemUI::RightButtonUp(UIPoint) {
     const uint32_t id = item_->objectId;
     if (item_->name.empty()) {
         VRKPacket name;
-        name.Put16(kNameRequest).Put8(0).Put32(id);
+        name.Put16(request::kItemName).Put8(0).Put32(id);
         Comm::Get().SendPacket(name);
     }
     AskInformation(id);

@@ -11,7 +11,6 @@
 class ItemUI : public GraphUI {
 public:
     static constexpr int kSpecialStateText = 535;
-    static constexpr uint16_t kNameRequest = 59;
     static constexpr uint16_t kInformationRequest = 122;
 
     ItemUI();

@@ -13,10 +13,9 @@
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
+#include "Network/RequestIds.h"
 
 namespace {
-
-constexpr uint16_t kViewRefreshRequest = 60;
 
 RECT Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return RECT{l, t, r, b}; }
 
@@ -212,7 +211,7 @@ void Tileset::ReloadAroundPlayer() {
         JumpTo(x_.load(), y_.load(), m_world, false);
     }
     VRKPacket request;
-    request.Put16(kViewRefreshRequest);
+    request.Put16(request::kWorldView);
     std::function<void(const VRKPacket&)> send;
     {
         WorldHold world(*this);

@@ -14,6 +14,7 @@
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/items/InventoryMessages.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
+#include "core/SaveGame.h"
 #include "core/UserSettings.h"
 #include "input/Mouse.h"
 #include "input/WorldActions.h"
@@ -108,6 +109,14 @@ void CharacterModule::InstallHooks() {
         "macro key check",
         [] { V3_AskValueDlg::SetMacroKeyCheck([](HotKey key) { return V3_MacroDlg::GetInstance().IsKeyBound(key); }); },
         [] { V3_AskValueDlg::SetMacroKeyCheck({}); });
+    // The macros go into the character's save.
+    AddHook(
+        "macros store",
+        [] {
+            SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::Macros,
+                                                     [](SaveGame&) { V3_MacroDlg::GetInstance().StoreMacros(); });
+        },
+        [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::Macros, nullptr); });
 }
 
 void CharacterModule::GiveFonts(const InterfaceFonts& fonts) {

@@ -6,25 +6,30 @@
 namespace craftmsg {
 namespace {
 constexpr int kProfessionNameText = 1072, kNamedProfessions = 6;
+// The smallest record of each list: what its fixed fields and empty texts take.
+constexpr size_t kMinProfession = 2;
+constexpr size_t kMinRecipe = 1 + 3 * 2 + 2 + 4;
+constexpr size_t kMinIngredient = 2 + 2 * 4;
 
-int32_t CraftingMessagesCount(VRKPacket& p) {
-    const int32_t n = p.GetSigned32();
-    return n < 0 ? 0 : n;
+// A list's count from the message: a negative one is an empty list, one the message cannot hold
+// throws before anything is read for it.
+size_t CraftingMessagesCount(VRKPacket& p, int32_t count, size_t leastRecordBytes) {
+    return count < 0 ? 0 : p.CheckedCount(uint64_t(count), leastRecordBytes);
 }
 }  // namespace
 
 std::unique_ptr<CraftingEntry> Decode(VRKPacket& p, bool dropEmptyRecipes) {
     auto entry = std::make_unique<CraftingEntry>();
-    const int32_t professions = CraftingMessagesCount(p);
-    const int32_t recipes = CraftingMessagesCount(p);
-    for (int32_t i = 0; i < professions; ++i) {
+    const size_t professions = CraftingMessagesCount(p, p.GetSigned32(), kMinProfession);
+    const size_t recipes = CraftingMessagesCount(p, p.GetSigned32(), kMinRecipe);
+    for (size_t i = 0; i < professions; ++i) {
         auto prof = std::make_unique<CraftingProfession>();
         prof->index = uint8_t(i);
         prof->value = p.Get16();
-        if (i < kNamedProfessions) prof->name = LocalizedTextTable::Get(kProfessionNameText + i);
+        if (i < kNamedProfessions) prof->name = LocalizedTextTable::Get(kProfessionNameText + int(i));
         entry->professions.push_back(std::move(prof));
     }
-    for (int32_t i = 0; i < recipes; ++i) {
+    for (size_t i = 0; i < recipes; ++i) {
         auto r = std::make_unique<CraftingFormula>();
         r->professionIndex = p.Get8();
         r->recipeId = p.Get16();
@@ -32,8 +37,8 @@ std::unique_ptr<CraftingEntry> Decode(VRKPacket& p, bool dropEmptyRecipes) {
         r->iconId = p.Get16();
         r->name = p.GetString();
         const uint32_t ingredients = p.Get32();
-        const int32_t n = int32_t(ingredients) < 0 ? 0 : int32_t(ingredients);
-        for (int32_t k = 0; k < n; ++k) {
+        const size_t n = CraftingMessagesCount(p, int32_t(ingredients), kMinIngredient);
+        for (size_t k = 0; k < n; ++k) {
             auto in = std::make_unique<CraftingIngredient>();
             in->name = p.GetString();
             in->needed = p.GetSigned32();

@@ -2,16 +2,23 @@
 
 namespace questmsg {
 namespace {
-int32_t QuestBookMessagesCount(VRKPacket& p) {
+// The smallest record of each list: what its fixed fields and empty texts take.
+constexpr size_t kMinListRecord = 2 + 4 + 2 + 1 + 2;
+constexpr size_t kMinDetailRecord = 2 + 4 + 2 + 1 + 2 + 1;
+constexpr size_t kMinThirdRecord = 2 + 2 + 2;
+
+// The list's count from the message: a negative one is an empty list, one the message cannot hold
+// throws before anything is read for it.
+size_t QuestBookMessagesCount(VRKPacket& p, size_t leastRecordBytes) {
     const int32_t n = p.GetSigned32();
-    return n < 0 ? 0 : n;
+    return n < 0 ? 0 : p.CheckedCount(uint64_t(n), leastRecordBytes);
 }
 }  // namespace
 
 std::vector<QuestListRecord> DecodeList(VRKPacket& p) {
     std::vector<QuestListRecord> out;
-    const int32_t n = QuestBookMessagesCount(p);
-    for (int32_t i = 0; i < n; ++i) {
+    const size_t n = QuestBookMessagesCount(p, kMinListRecord);
+    for (size_t i = 0; i < n; ++i) {
         QuestListRecord q;
         q.id = p.Get16();
         q.colour = p.Get32();
@@ -25,8 +32,8 @@ std::vector<QuestListRecord> DecodeList(VRKPacket& p) {
 
 std::vector<QuestDetailRecord> DecodeDetails(VRKPacket& p) {
     std::vector<QuestDetailRecord> out;
-    const int32_t n = QuestBookMessagesCount(p);
-    for (int32_t i = 0; i < n; ++i) {
+    const size_t n = QuestBookMessagesCount(p, kMinDetailRecord);
+    for (size_t i = 0; i < n; ++i) {
         QuestDetailRecord q;
         q.id = p.Get16();
         q.colour = p.Get32();
@@ -42,8 +49,8 @@ std::vector<QuestDetailRecord> DecodeDetails(VRKPacket& p) {
 
 std::vector<QuestPage3Record> DecodeThird(VRKPacket& p) {
     std::vector<QuestPage3Record> out;
-    const int32_t n = QuestBookMessagesCount(p);
-    for (int32_t i = 0; i < n; ++i) {
+    const size_t n = QuestBookMessagesCount(p, kMinThirdRecord);
+    for (size_t i = 0; i < n; ++i) {
         QuestPage3Record e;
         e.id = p.Get16();
         e.level = p.Get16();

@@ -52,7 +52,9 @@ void SpellCastWorld::SetCursor(CV2Sprite* sprite) { MouseCursor::Instance().SetC
 CV2Sprite* SpellCastWorld::CurrentCursor() { return MouseCursor::Instance().GetSprite(); }
 
 void SpellCastWorld::Send(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
-void SpellCastWorld::Notice(const std::string& text, bool onScreen) { Notices::Post(text, onScreen, true); }
+void SpellCastWorld::Notice(const std::string& text, bool onScreen) {
+    Notices::Post(text, onScreen ? Notices::Style::kOnScreenWithBreaks : Notices::Style::kLogOnly);
+}
 
 void SetSpellCastWorld(SpellCastWorld* world) { g_world.store(world); }
 SpellCastWorld& GetSpellCastWorld() {

@@ -78,7 +78,7 @@ void SetCaption(StaticTextUI& text, int textId) {
                  false);
 }
 
-void Notice(int textId) { Notices::Post(LocalizedTextTable::Get(textId), false, false); }
+void Notice(int textId) { Notices::Post(LocalizedTextTable::Get(textId), Notices::Style::kLogOnly); }
 void SetUpList(ListUI& list, GraphUI& rowMarker, GraphUI& upArrow, GraphUI& downArrow) {
     list.SetColumns(5, 38, UIRect(0, 0, 2, 0));
     const int widths[] = {40, 198, 70, 44, 24};

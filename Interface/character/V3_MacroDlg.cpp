@@ -36,7 +36,7 @@ tabbed::HotkeyGate g_macroHotkey;
 uint32_t g_lastRun = 0;
 uint16_t g_lastItem = 0;
 
-void MacroNotice(const std::string& text) { Notices::Post(text, false, false); }
+void MacroNotice(const std::string& text) { Notices::Post(text, Notices::Style::kLogOnly); }
 
 std::string WithName(int text, const std::string& name) {
     return FillPlaceholders(LocalizedTextTable::Get(text), {name});
@@ -159,7 +159,6 @@ V3_MacroDlg::V3_MacroDlg()
     ShowPageSlots();
     Attach();
     PlaceAtStart();
-    SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::Macros, [this](SaveGame&) { StoreMacros(); });
     MacroBook::SetCurrent(this);
 }
 

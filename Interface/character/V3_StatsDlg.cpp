@@ -15,13 +15,14 @@
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKPlayer.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
 constexpr uint32_t kStatsLabelColour = 0x4F8AB2;
 constexpr uint32_t kStatsValueColour = 0x7BA5CF;
 constexpr int kStatsWindowHelp = 297;
-constexpr uint16_t kSkillListRequest = 39, kPowerRequest = 151, kStatusRequest = 43, kCommitRequest = 58;
+constexpr uint16_t kPowerRequest = 151, kStatusRequest = 43, kCommitRequest = 58;
 constexpr uint16_t kRolePlayRequest = 170, kPvpRequest = 180, kArenaRequest = 231;
 
 // The attribute (1 to 7) shown on each raisable row.
@@ -175,7 +176,7 @@ V3_StatsDlg::V3_StatsDlg()
     skills_.BuildSkillMacrosFromSave();
 }
 
-void V3_StatsDlg::RequestSkills() { SendEmpty(kSkillListRequest); }
+void V3_StatsDlg::RequestSkills() { SendEmpty(request::kSkillList); }
 
 void V3_StatsDlg::PlaceControls(int32_t x, int32_t y) {
     auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
@@ -226,7 +227,7 @@ std::vector<ButtonUi*> V3_StatsDlg::CaptionedButtons() {
 }
 
 void V3_StatsDlg::OpeningSteps() {
-    SendEmpty(kSkillListRequest);
+    SendEmpty(request::kSkillList);
     SendEmpty(kPowerRequest);
     SendEmpty(kStatusRequest);
 }

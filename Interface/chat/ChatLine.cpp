@@ -306,7 +306,7 @@ void ChatLineHandOn(int mode, const std::string& text, const std::string& name, 
         case ChatLine::kChannelMode:
             if (channel.empty()) {
                 PlayRefusalSound();
-                Notices::Post(LocalizedTextTable::Get(ChatLine::kNoChannelText), false, true);
+                Notices::Post(LocalizedTextTable::Get(ChatLine::kNoChannelText), Notices::Style::kLogOnly);
             } else if (isNew) {
                 ChatLineSendChannel(channel, text);
             } else {
@@ -430,7 +430,7 @@ void ChatLine::OpenChannelList() {
 void ChatLine::SendChannelText(const std::string& text) {
     const std::string channel = GetChannel();
     if (channel.empty()) {
-        Notices::Post(LocalizedTextTable::Get(kNoChannelText), false, true);
+        Notices::Post(LocalizedTextTable::Get(kNoChannelText), Notices::Style::kLogOnly);
         return;
     }
     ChatLineSendChannel(channel, FilterColorTags(text, GetPlayer().gameMaster.load()));

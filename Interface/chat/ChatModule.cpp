@@ -23,14 +23,6 @@ void ChatModule::InstallWindows() {
         V3_ChatDlg::GetInstance().LoadSettings();
         return true;
     });
-    // The chat window's settings go into the character's save with the rest of it.
-    AddHook(
-        "chat settings store",
-        [] {
-            SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings,
-                                                     [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
-        },
-        [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
     // A typed character no window took goes to the chat log's typing line.
     AddHookFields(
         "window events' chat input", &GetWindowEventHooks, &SetWindowEventHooks,
@@ -48,6 +40,14 @@ void ChatModule::InstallMessages() {
 }
 
 void ChatModule::InstallHooks() {
+    // The chat window's settings go into the character's save with the rest of it.
+    AddHook(
+        "chat settings store",
+        [] {
+            SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings,
+                                                     [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
+        },
+        [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
     // The chat line's channel drop-down is the shared choice list.
     AddHookFields(
         "chat line choice list", &ChatLine::GetHooks, &ChatLine::SetHooks,

@@ -10,6 +10,7 @@
 #include "Interface/chests/V3_GuildChestDlg.h"
 #include "Interface/chests/V3_GuildChestNewDlg.h"
 #include "Interface/items/InventoryMessages.h"
+#include "core/SaveGame.h"
 
 void ChestsModule::InstallWindows() {
     V3_ChestDlg::GetInstance();
@@ -38,6 +39,29 @@ void ChestsModule::InstallHooks() {
             h.chestWeight = nullptr;
             h.otherKindName = nullptr;
         });
+    // Each grid chest's layout goes into the character's save, in its own step.
+    struct GridStore {
+        const char* name;
+        SaveGame::StoreStep step;
+        GridChestDlg& (*window)();
+    };
+    const GridStore grids[] = {
+        {"chest grid store", SaveGame::StoreStep::ChestGrid,
+         []() -> GridChestDlg& { return V3_ChestDlg::GetInstance(); }},
+        {"account chest grid store", SaveGame::StoreStep::AccountChestGrid,
+         []() -> GridChestDlg& { return V3_AccountChestDlg::GetInstance(); }},
+        {"guild chest grid store", SaveGame::StoreStep::GuildChestGrid,
+         []() -> GridChestDlg& { return V3_GuildChestDlg::GetInstance(); }},
+    };
+    for (const GridStore& grid : grids) {
+        AddHook(
+            grid.name,
+            [grid] {
+                SaveGame::GetInstance().SetStoreCallback(grid.step,
+                                                         [grid](SaveGame&) { grid.window().StoreGridLayout(); });
+            },
+            [grid] { SaveGame::GetInstance().SetStoreCallback(grid.step, nullptr); });
+    }
 }
 
 void ChestsModule::OnSessionClear() { chests::ClearAll(); }

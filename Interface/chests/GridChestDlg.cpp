@@ -21,6 +21,7 @@
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
@@ -100,14 +101,12 @@ GridChestDlg::GridChestDlg(const GridChestValues& values)
     AddChild(&weight_);
     AddChild(&titleBar_);
 
-    SaveGame::GetInstance().SetStoreCallback(values_.storeStep, [this](SaveGame&) { StoreGridLayout(); });
     RestoreGridLayout();
     Attach();
     Hide();
 }
 
 GridChestDlg::~GridChestDlg() {
-    SaveGame::GetInstance().SetStoreCallback(values_.storeStep, {});
     // At exit the item controls go with the window; the records go with the list.
     if (UiDrag::GetEvent() == &gridEvent_) UiDrag::End();
     grid_.Clear();
@@ -151,7 +150,7 @@ void GridChestDlg::MoveTo(int32_t x, int32_t y) {
 void GridChestDlg::OpenByToggle() {
     PlaceFromLayout();
     VRKPacket p;
-    p.Put16(kOpenedRequest);
+    p.Put16(request::kItemList);
     Comm::Get().SendPacket(p);
     Show(true, true);
 }
@@ -170,7 +169,7 @@ bool GridChestDlg::OnKeyDown(HotKey key) {
 
 void GridChestDlg::SendNameRequest(uint32_t id, uint8_t kind) {
     VRKPacket p;
-    p.Put16(kNameRequest).Put8(kind).Put32(id);
+    p.Put16(request::kItemName).Put8(kind).Put32(id);
     Comm::Get().SendPacket(p);
 }
 

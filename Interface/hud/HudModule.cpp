@@ -17,6 +17,7 @@
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/character/SpellCasting.h"
 #include "Interface/windowkit/SharedPrompts.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/WindowEvents.h"
@@ -79,8 +80,7 @@ void HudModule::InstallWindows() {
     // The target frame's draw step after the world, and the wheel's first takers (the chat log, the
     // macro pages, the radar) ahead of the windows.
     AddHookFields(
-        "root target frame and wheel", []() -> CriticalSectionWrapper& { return RootBoxUI::GetInstance().GetLock(); },
-        [] { return RootBoxUI::GetInstance().GetHooks(); },
+        "root target frame and wheel", &InterfaceUiLock, [] { return RootBoxUI::GetInstance().GetHooks(); },
         [](RootBoxUI::Hooks hooks) { RootBoxUI::GetInstance().SetHooks(std::move(hooks)); },
         [](RootBoxUI::Hooks& hooks) {
             hooks.drawTargetFrame = [] { DrawTargetFrameStep(); };
@@ -119,7 +119,7 @@ void HudModule::InstallHooks() {
             h.atPartyList = [](int32_t x, int32_t y) {
                 // The render thread moves the display while it draws it, under the UI lock; the
                 // mouse-actions thread holds no lock here.
-                CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+                CriticalSectionLock hold(InterfaceUiLock());
                 V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
                 return HudModuleOpenAt(party, party.GetRect(), x, y);
             };

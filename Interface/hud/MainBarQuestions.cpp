@@ -72,7 +72,7 @@ void MainBarQuestions::AcceptServerQuestion() {
 
 void MainBarQuestions::AskServerQuestion() {
     CriticalSectionLock hold(InterfaceUiLock());
-    MainBarLogLine(LocalizedTextTable::Get(kQuestionLogText), kQuestionRefusalColour, false, true);
+    MainBarLogLine(LocalizedTextTable::Get(kQuestionLogText), kQuestionRefusalColour, Notices::Style::kLogOnly);
     const MainBarHooks hooks = MainBarHooksNow();
     if (hooks.openConfirm)
         hooks.openConfirm(&bar_, LocalizedTextTable::Get(kServerQuestionText), kQuitYesText, kQuitNoText,

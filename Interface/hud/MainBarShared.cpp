@@ -30,8 +30,8 @@ void MainBarSendIdOnly(uint16_t id) {
     packet.Put16(id);
     MainBarSend(packet);
 }
-void MainBarLogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
-    Notices::PostInColour(text, colour, onScreen, lineBreaks);
+void MainBarLogLine(const std::string& text, uint32_t colour, Notices::Style style) {
+    Notices::PostInColour(text, colour, style);
 }
 void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind) {
     label.SetText(text, kMainBarTextColour, MainBarViewWidth(), 0, false, fontKind, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Interface/hud/MainBarHooks.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "core/Locks.h"
 #include "ui/StaticTextUI.h"
@@ -19,7 +20,7 @@ int32_t MainBarViewHeight();
 void MainBarSend(const VRKPacket& packet);
 // A request of its id alone.
 void MainBarSendIdOnly(uint16_t id);
-void MainBarLogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks);
+void MainBarLogLine(const std::string& text, uint32_t colour, Notices::Style style);
 // The bar's labels: its text colour, as wide as the view.
 void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind);
 // A rectangle given relative to the bar's top-left (x, y), its controls shifted `s` left.

@@ -434,7 +434,10 @@ void OptionsListChanged() {
     if (step) step();
 }
 
-void Say(const std::string& text, bool lineBreaks) { Notices::PostInColour(text, kChatColour, true, lineBreaks); }
+void Say(const std::string& text, bool lineBreaks) {
+    Notices::PostInColour(text, kChatColour,
+                          lineBreaks ? Notices::Style::kOnScreenWithBreaks : Notices::Style::kOnScreen);
+}
 
 // ---- the bookmark editor ----
 

@@ -101,14 +101,14 @@ void V3_EffectStatusDlg::UseSlot(EffectDisplay& slot) {
     uint32_t itemId = 0;
     std::string line;
     if (!items.useFirstOfType || !items.useFirstOfType(e.itemType, withLine, itemId, line)) {
-        Notices::Post(LocalizedTextTable::Get(kEffectStatusNoItemText), true, true);
+        Notices::Post(LocalizedTextTable::Get(kEffectStatusNoItemText), Notices::Style::kOnScreenWithBreaks);
         return;
     }
     VRKPacket packet;
     packet.Put16(kItemUse).Put16(0).Put16(0).Put32(itemId);
     SendChatPacket(packet);
     if (withLine) {
-        if (!line.empty()) Notices::Post(line, true, true);
+        if (!line.empty()) Notices::Post(line, Notices::Style::kOnScreenWithBreaks);
         slot.lastMessageTime = int32_t(now);
     }
 }

@@ -80,7 +80,7 @@ void InventoryActions::LoadUseItemIndex() {
 }
 
 void InventoryActions::Notice(int textId, bool onScreen) {
-    Notices::Post(LocalizedTextTable::Get(textId), onScreen, false);
+    Notices::Post(LocalizedTextTable::Get(textId), onScreen ? Notices::Style::kOnScreen : Notices::Style::kLogOnly);
 }
 
 void InventoryActions::PlayItemSound(bool refused) {
@@ -221,7 +221,8 @@ void InventoryActions::UseOnPickedTarget(uint32_t itemId) {
 void InventoryActions::DropOrJunkDragged(int mode, bool fromZone) {
     if (UiDrag::GetItem() && InventoryExchanges::DragFromPeer()) {
         // Only carried items are dropped or junked: another window's item stays dragged.
-        Notices::Post(LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), false, false);
+        Notices::Post(LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText),
+                      Notices::Style::kLogOnly);
         return;
     }
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());

@@ -64,7 +64,7 @@ void ItemMacros::Run(MacroDataUI* macro) {
     const std::string format = LocalizedTextTable::Get(kItemMacrosNoItemText);
     std::string text = FillChecked(format, {item->name}).value_or(FillPlaceholders(format, {item->name}));
     if (text.size() > 511) text.resize(511);
-    Notices::Post(text, true, false);
+    Notices::Post(text, Notices::Style::kOnScreen);
 }
 
 void ItemMacros::Store(const std::vector<MacroDataUI*>& macros) {
@@ -114,7 +114,7 @@ void ItemMacros::MakeMacroOfDragged() {
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) {
-        Notices::Post(LocalizedTextTable::Get(kNothingDraggedText), false, false);
+        Notices::Post(LocalizedTextTable::Get(kNothingDraggedText), Notices::Style::kLogOnly);
         InventoryActions::PlayItemSound(true);
         return;
     }

@@ -12,6 +12,7 @@
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/items/V3_VolDlg.h"
 #include "core/Global.h"
+#include "core/SaveGame.h"
 #include "core/UserSettings.h"
 #include "input/HotKeyList.h"
 #include "input/WorldActions.h"
@@ -50,6 +51,14 @@ void ItemsModule::InstallHooks() {
         "hotkeys' item information",
         [] { HotKeyList::Instance().SetAfterDispatch([] { Global::GetInstance().ClearItemInfo(); }); },
         [] { HotKeyList::Instance().SetAfterDispatch(nullptr); });
+    // The inventory's grid layout goes into the character's save.
+    AddHook(
+        "inventory grid store",
+        [] {
+            SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::InventoryGrid,
+                                                     [](SaveGame&) { V3_InvDlg::GetInstance().StoreGridLayout(); });
+        },
+        [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::InventoryGrid, nullptr); });
 }
 
 void ItemsModule::GiveFonts(const InterfaceFonts& fonts) { V3_ItemInfoDlg::SetTextFont(fonts.messageLong); }

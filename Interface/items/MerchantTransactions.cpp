@@ -39,7 +39,7 @@ void V3_BuyDlg::ResetSteps() {
 
 int32_t V3_BuyDlg::Step(int group) { return group >= 0 && group < 3 ? g_steps[group].step : 0; }
 
-void V3_BuyDlg::Notice(const std::string& text) { Notices::Post(text, false, true); }
+void V3_BuyDlg::Notice(const std::string& text) { Notices::Post(text, Notices::Style::kLogOnly); }
 
 void V3_BuyDlg::PlayQuantitySound() { g_merchantQuantitySound.Play(1); }
 

@@ -26,6 +26,7 @@
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 #include "platform/ThreadName.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
@@ -203,8 +204,6 @@ V3_InvDlg::V3_InvDlg()
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
-    SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::InventoryGrid,
-                                             [this](SaveGame&) { StoreGridLayout(); });
     // The saved layout and macros come with the character (ReloadItemMacros on entering the game);
     // the server's "default macros" ask this source for its three.
     MacroBook::AddDefaultsSource(&macros_);
@@ -335,7 +334,7 @@ void V3_InvDlg::RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<b
         l.unlock();
         {
             CriticalSectionLock hold(InterfaceUiLock());
-            if (current()) SendRequest(kItemListRequest);
+            if (current()) SendRequest(request::kItemList);
         }
         l.lock();
     }
@@ -470,7 +469,7 @@ void V3_InvDlg::ApplyItemList(const std::vector<ArrivingItem>& items) {
     const std::vector<uint32_t> unnamed = MergeInventory(InventoryItemList::Instance(), items, hooks);
     for (uint32_t id : unnamed) {
         VRKPacket p;
-        p.Put16(kNameRequest).Put8(0).Put32(id);
+        p.Put16(request::kItemName).Put8(0).Put32(id);
         Comm::Get().SendPacket(p);
     }
     RebuildGrid(InventoryItemList::Instance());
@@ -572,7 +571,7 @@ bool V3_InvDlg::ShowItemName(ItemUI* control, uint8_t kind, NameAsk ask) {
     if (!item) return false;
     if (item->name.empty()) {
         VRKPacket request;
-        request.Put16(kNameRequest).Put8(kind).Put32(item->objectId);
+        request.Put16(request::kItemName).Put8(kind).Put32(item->objectId);
         Comm::Get().SendPacket(request);
         if (ask == NameAsk::kOnce) item->name = " ";
         return false;

@@ -40,10 +40,8 @@
 class V3_InvDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 608, kHeight = 455;
-    static constexpr uint16_t kItemListRequest = 154;
     static constexpr uint16_t kStatusRequest = 43;
     static constexpr uint16_t kOpenRequest = 156;
-    static constexpr uint16_t kNameRequest = 59;
     static constexpr uint16_t kEquipRequest = 21;
     static constexpr uint16_t kUnequipRequest = 22;
     static constexpr uint32_t kRefreshIntervalMs = 15000;

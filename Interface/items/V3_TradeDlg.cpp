@@ -23,6 +23,7 @@
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
+#include "Network/RequestIds.h"
 
 namespace {
 
@@ -386,7 +387,7 @@ void V3_TradeDlg::Merge(InventoryItemList& list, GridUI& grid, uint8_t kind, con
     for (uint32_t id : unnamed) {
         if (held.count(id)) continue;
         VRKPacket p;
-        p.Put16(kNameRequest).Put8(kind).Put32(id);
+        p.Put16(request::kItemName).Put8(kind).Put32(id);
         TradeSend(p);
     }
 }
@@ -485,7 +486,7 @@ GridCell V3_TradeDlg::PickCell(int32_t x, int32_t y) { return {(x + 48) / 32, (y
 void V3_TradeDlg::PressInvite() {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!Mouse::SetButtonCallback(2, this, &V3_TradeDlg::OnInviteTargetPicked, Mouse::kLeft)) {
-        Notices::Post(LocalizedTextTable::Get(kTradePickPendingText), true, true);
+        Notices::Post(LocalizedTextTable::Get(kTradePickPendingText), Notices::Style::kOnScreenWithBreaks);
         return;
     }
     Hide();
@@ -557,7 +558,7 @@ bool V3_TradeDlg::HoverName(UIPoint p) {
         if (!item) return false;
         if (item->name.empty()) {
             VRKPacket request;
-            request.Put16(kNameRequest).Put8(s.kind).Put32(item->objectId);
+            request.Put16(request::kItemName).Put8(s.kind).Put32(item->objectId);
             TradeSend(request);
             item->name.assign(1, ' ');
             return false;

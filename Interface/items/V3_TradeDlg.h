@@ -30,8 +30,8 @@ public:
     // Among the inventory's exchange peers the own offer is asked first.
     static constexpr int kExchangeRank = -1;
     static constexpr int32_t kWidth = 608, kHeight = 455;
-    static constexpr uint16_t kNameRequest = 59, kAddRequest = 112, kRemoveRequest = 113, kInviteRequest = 116,
-                              kStateRequest = 117, kCancelRequest = 118, kClearRequest = 119;
+    static constexpr uint16_t kAddRequest = 112, kRemoveRequest = 113, kInviteRequest = 116, kStateRequest = 117,
+                              kCancelRequest = 118, kClearRequest = 119;
     // The grid kinds of the name requests and answers.
     static constexpr uint8_t kInventoryKind = 0, kOwnKind = 2, kPartnerKind = 3;
     static constexpr int kModeAdd = 0, kModeRemove = 1;

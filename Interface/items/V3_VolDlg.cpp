@@ -132,7 +132,7 @@ void V3_VolDlg::Steal() {
         return;
     }
     PlayRefusalSound();
-    Notices::Post(LocalizedTextTable::Get(kNothingPickedText), true, false);
+    Notices::Post(LocalizedTextTable::Get(kNothingPickedText), Notices::Style::kOnScreen);
 }
 
 void V3_VolDlg::ItemGridEvent::LeftDoubleClicked() {

@@ -435,7 +435,7 @@ void V3_SettingsDlg::Countdown() {
         return stopCountdown_;
     };
     for (int n = 3; n >= 1; --n) {
-        Notices::PostInColour(CountdownLine(n), kCountdownColour, true, true);
+        Notices::PostInColour(CountdownLine(n), kCountdownColour, Notices::Style::kOnScreenWithBreaks);
         SleepFor(1000);
         if (stopped()) {
             reloadRunning_ = false;

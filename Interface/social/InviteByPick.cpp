@@ -17,7 +17,7 @@ constexpr int32_t kInviteByPickSingleClick = kButtonClicked;
 bool InviteByPick::Start() {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!Mouse::SetButtonCallback(kInviteByPickSingleClick, this, &InviteByPick::Clicked, Mouse::kLeft)) {
-        Notices::Post(LocalizedTextTable::Get(kPendingText), true, true);
+        Notices::Post(LocalizedTextTable::Get(kPendingText), Notices::Style::kOnScreenWithBreaks);
         return false;
     }
     window_.Hide();

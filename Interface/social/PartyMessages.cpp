@@ -53,7 +53,7 @@ void HandlePartyMemberBarsMessage(VRKPacket& packet) {
 }
 
 void HandlePartyLeftMessage(VRKPacket&) {
-    Notices::Post(LocalizedTextTable::Get(partymsg::kLeftText), false, false);
+    Notices::Post(LocalizedTextTable::Get(partymsg::kLeftText), Notices::Style::kLogOnly);
     V3_GroupeDlg::GetInstance().SetMembers({}, false, false);
 }
 

@@ -37,7 +37,10 @@ struct ActionLook {
 constexpr ActionLook kActions[4] = {{959, 324, 124}, {960, 325, 220}, {961, 326, 317}, {962, 327, 413}};
 constexpr int32_t kActionTop = 345, kActionWidth = 72, kActionHeight = 24;
 
-void GroupeNotice(int text, bool onScreen) { Notices::Post(LocalizedTextTable::Get(text), onScreen, onScreen); }
+void GroupeNotice(int text, bool onScreen) {
+    Notices::Post(LocalizedTextTable::Get(text),
+                  onScreen ? Notices::Style::kOnScreenWithBreaks : Notices::Style::kLogOnly);
+}
 
 // A row label at its text's size.
 TextMemberUI* NewLabel(const std::string& text, uint32_t colour, int32_t wrap, int font, const PartyMember& m) {

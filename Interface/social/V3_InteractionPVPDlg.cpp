@@ -28,7 +28,7 @@ void SendKeys(uint16_t id, int32_t key1, int32_t key2) {
 
 void NoRowNotice() {
     Notices::PostInColour(LocalizedTextTable::Get(V3_InteractionPVPDlg::kNoRowText), V3_InteractionPVPDlg::kNoRowColour,
-                          true, true);
+                          Notices::Style::kOnScreenWithBreaks);
 }
 }  // namespace
 

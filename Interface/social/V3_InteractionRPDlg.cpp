@@ -406,7 +406,8 @@ void V3_InteractionRPDlg::OnAskValueResult(bool ok, int mode, const char* text, 
     if (!ok || mode != 0) return;
     const std::string phrase = text ? text : "";
     if (phrase.size() < kMinPhraseChars) {
-        Notices::PostInColour(LocalizedTextTable::Get(kShortPhraseText), kShortPhraseColour, true, true);
+        Notices::PostInColour(LocalizedTextTable::Get(kShortPhraseText), kShortPhraseColour,
+                              Notices::Style::kOnScreenWithBreaks);
         return;
     }
     VRKPacket p;

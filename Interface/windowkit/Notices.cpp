@@ -12,12 +12,11 @@ std::atomic<Target> g_noticesTarget{nullptr};
 
 Target SetTarget(Target target) { return g_noticesTarget.exchange(target); }
 
-void Post(const std::string& text, bool onScreen, bool lineBreaks) {
-    PostInColour(text, kColour, onScreen, lineBreaks);
-}
+void Post(const std::string& text, Style style) { PostInColour(text, kColour, style); }
 
-void PostInColour(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
-    if (Target target = g_noticesTarget.load()) target(text, colour, onScreen, lineBreaks);
+void PostInColour(const std::string& text, uint32_t colour, Style style) {
+    if (Target target = g_noticesTarget.load())
+        target(text, colour, style != Style::kLogOnly, style == Style::kOnScreenWithBreaks);
 }
 
 }  // namespace Notices

@@ -16,9 +16,13 @@ using Target = void (*)(const std::string& text, uint32_t colour, bool onScreen,
 // Installs the target (null: none) and gives back the one installed before.
 Target SetTarget(Target target);
 
+// How a line shows: in the chat log only, or also as a copy over the game view while the chat log
+// is hidden, that copy with or without "<>" line breaks.
+enum class Style : uint8_t { kLogOnly, kOnScreen, kOnScreenWithBreaks };
+
 // A notice, in the notice colour.
-void Post(const std::string& text, bool onScreen, bool lineBreaks);
+void Post(const std::string& text, Style style);
 // A line of a window in a colour of its own.
-void PostInColour(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks);
+void PostInColour(const std::string& text, uint32_t colour, Style style);
 
 }  // namespace Notices

@@ -269,7 +269,7 @@ void V3_AskValueDlg::ShowKey() {
 
 void V3_AskValueDlg::Refuse(int text) {
     PlayRefusalSound();
-    Notices::Post(prompts::Text(text), false, true);
+    Notices::Post(prompts::Text(text), Notices::Style::kLogOnly);
 }
 
 void V3_AskValueDlg::CaptureKey(HotKey k) {

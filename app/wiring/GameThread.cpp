@@ -36,7 +36,9 @@ VRKSocketHooks GameThreadHooks() {
     hooks.playTitleMusic = [] { GameMusic::Instance().PlayTitleMusic(); };
     // The click sound is the character screens' one (CreateDropItemSound and its partners).
     // System lines: empty sender, also shown over the game view.
-    hooks.chatLine = [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, false); };
+    hooks.chatLine = [](const std::string& text, uint32_t colour) {
+        Notices::PostInColour(text, colour, Notices::Style::kOnScreen);
+    };
     AddWorldGameThreadHooks(hooks);
     AddInputGameThreadHooks(hooks);
     hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };

@@ -72,7 +72,7 @@ public:
     int16_t NextWalkDirection() override { return ::NextWalkDirection(); }
 
     void ChatLine(const std::string& text, uint32_t colour) override {
-        Notices::PostInColour(text, colour, false, true);
+        Notices::PostInColour(text, colour, Notices::Style::kLogOnly);
     }
 
     bool IsPointOverUi(int32_t x, int32_t y) override { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); }

@@ -75,7 +75,9 @@ RenderHooks InterfaceRenderHooks() {
     RenderHooks h = DefaultRenderHooks();
     h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
     h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
-    h.chatLine = [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, true); };
+    h.chatLine = [](const std::string& text, uint32_t colour) {
+        Notices::PostInColour(text, colour, Notices::Style::kOnScreenWithBreaks);
+    };
     return h;
 }
 

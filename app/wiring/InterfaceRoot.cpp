@@ -1,7 +1,6 @@
 // The windows of every family registered with the UI root (each family's module registers its own,
-// with the root's hooks it fills: the HUD's the target frame's step and the wheel, the chat's its
-// part of the save), and the root's prompt hook; their texts written again after another language
-// was chosen.
+// with the root's hooks it fills: the HUD's the target frame's step and the wheel), and the root's
+// prompt hook; their texts written again after another language was chosen.
 #include <atomic>
 #include <cstdint>
 

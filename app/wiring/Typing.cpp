@@ -95,7 +95,7 @@ void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt, bool repeat) 
     // one that starts it sends nothing.
     if (inGame && vk == kVkReturn && !ctrl) {
         const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
-        if (text) Notices::Post(LocalizedTextTable::Get(text), true, false);
+        if (text) Notices::Post(LocalizedTextTable::Get(text), Notices::Style::kOnScreen);
     }
 }
 

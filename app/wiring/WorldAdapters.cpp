@@ -61,7 +61,7 @@ protected:
         if (o.chatLine)
             o.chatLine(text, colour);
         else
-            Notices::PostInColour(text, colour, true, false);
+            Notices::PostInColour(text, colour, Notices::Style::kOnScreen);
     }
     // The whole view is shown again after a jump, with the object range that goes with it.
     void ApplyView() {

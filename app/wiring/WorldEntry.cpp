@@ -204,8 +204,9 @@ void WireWorldEntry(WorldEntryOptions options) {
     };
     NTime::SetLightSources(light);
     // The weather overrides' lines are notices in the weather's colour.
-    Weather::SetChatSink(
-        [](const std::string& text, uint32_t colour) { Notices::PostInColour(text, colour, true, false); });
+    Weather::SetChatSink([](const std::string& text, uint32_t colour) {
+        Notices::PostInColour(text, colour, Notices::Style::kOnScreen);
+    });
 }
 
 void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {

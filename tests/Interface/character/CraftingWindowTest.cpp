@@ -243,6 +243,30 @@ TEST_F(CraftingWindowTest, NegativeCountsAddNothing) {
     EXPECT_TRUE(entry->formulas.empty());
 }
 
+// A count larger than the message can hold is refused where it was read, before any record of it.
+TEST_F(CraftingWindowTest, ACountTheMessageCannotHoldIsRefusedBeforeARecord) {
+    struct Case {
+        const char* list;
+        std::vector<uint32_t> words;  // the counts and fixed fields before the refused count
+        size_t refusedAt;
+    };
+    const Case cases[] = {
+        {"professions", {1000, 0}, 4},
+        {"recipes", {0, 1000}, 8},
+    };
+    for (const Case& c : cases) {
+        VRKPacket p;
+        for (uint32_t w : c.words) p.Put32(w);
+        for (int i = 0; i < 13; ++i) p.Put8(0);  // one recipe's worth of bytes with no ingredient
+        try {
+            craftmsg::Decode(p, true);
+            ADD_FAILURE() << c.list << ": decoded";
+        } catch (const VRKPacketException& e) {
+            EXPECT_EQ(e.position, c.refusedAt) << c.list << ": refused at the count";
+        }
+    }
+}
+
 TEST_F(CraftingWindowTest, DrawWritesTheLinesAndAppliesTooltipsOnce) {
     HeadlessView view(1024, 768);
     ASSERT_TRUE(view.Ok());

@@ -3,6 +3,8 @@
 // panel, the page buttons, and messages cut short.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -368,6 +370,32 @@ TEST_F(QuestBookTest, NegativeCountAddsNothing) {
     VRKPacket d;
     d.Put32(0x80000000u);
     EXPECT_TRUE(questmsg::DecodeDetails(d).empty());
+}
+
+// A count larger than the message can hold is refused where it was read, before any record: the
+// decoders never loop or reserve on the wire's word alone.
+TEST_F(QuestBookTest, ACountTheMessageCannotHoldIsRefusedBeforeARecord) {
+    struct Case {
+        const char* page;
+        std::function<void(VRKPacket&)> decode;
+        size_t recordBytes;
+    };
+    const Case cases[] = {
+        {"list", [](VRKPacket& p) { questmsg::DecodeList(p); }, 2 + 4 + 2 + 1 + 2},
+        {"details", [](VRKPacket& p) { questmsg::DecodeDetails(p); }, 2 + 4 + 2 + 1 + 2 + 1},
+        {"third page", [](VRKPacket& p) { questmsg::DecodeThird(p); }, 2 + 2 + 2},
+    };
+    for (const Case& c : cases) {
+        VRKPacket p;
+        p.Put32(1000);
+        for (size_t i = 0; i < c.recordBytes; ++i) p.Put8(0);
+        try {
+            c.decode(p);
+            ADD_FAILURE() << c.page << ": decoded";
+        } catch (const VRKPacketException& e) {
+            EXPECT_EQ(e.position, 4u) << c.page << ": refused at the count";
+        }
+    }
 }
 
 TEST_F(QuestBookTest, TaggedNamesDrawWithoutFault) {

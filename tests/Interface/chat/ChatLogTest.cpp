@@ -111,8 +111,8 @@ TEST_F(ChatLogTest, CopiesExpireAfterTheirDuration) {
 // The windows' notices are lines of the chat log with no set-up at all: the chat log is their
 // target from the program's start.
 TEST_F(ChatLogTest, TheWindowsNoticesAreLinesOfTheChatLog) {
-    Notices::Post("Nothing to pick.", true, false);
-    Notices::PostInColour("Too short!", 0x0000FF, false, true);
+    Notices::Post("Nothing to pick.", Notices::Style::kOnScreen);
+    Notices::PostInColour("Too short!", 0x0000FF, Notices::Style::kLogOnly);
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Nothing to pick.", 0x00E38D}, {"Too short!", 0x0000FF}}));
     EXPECT_EQ(Copies(), 1) << "the on-screen notice is copied over the game view while the log is hidden";
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -16,6 +19,11 @@
 #include "Interface/chat/WorldChatMessages.h"
 #include "Interface/character/CharacterMessageIds.h"
 #include "Interface/chests/ChestMessageIds.h"
+#include "Interface/chests/V3_AccountChestDlg.h"
+#include "Interface/chests/V3_ChestDlg.h"
+#include "Interface/chests/V3_GuildChestDlg.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/gm/GmMessageIds.h"
 #include "Interface/gm/GmPanelMessages.h"
 #include "Interface/hud/HudMessageIds.h"
@@ -34,6 +42,7 @@
 #include "Interface/social/GuildMessages.h"
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
+#include "core/SaveGame.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
 #include "Interface/items/EquipmentMessages.h"
@@ -436,6 +445,96 @@ TEST_F(InterfaceModulesTest, EachFamilyFillsItsPartOfASharedHookAndTakesBackOnly
         for (const Part& p : parts)
             EXPECT_EQ(p.filled(), installed.count(p.family) == 1)
                 << p.what << ", the " << (*it)->Name() << " module gone";
+    }
+}
+
+// What each window keeps in the character's save is refilled at a save only while its family is
+// installed: the windows are built before any module, and a family taken back leaves its lists as
+// they were loaded.
+TEST_F(InterfaceModulesTest, EachSaveStepIsItsFamilysAndGoesWithIt) {
+    V3_InvDlg::GetInstance();
+    V3_ChestDlg::GetInstance();
+    V3_AccountChestDlg::GetInstance();
+    V3_GuildChestDlg::GetInstance();
+    V3_MacroDlg::GetInstance();
+    V3_ChatDlg::GetInstance();
+    SaveGame& save = SaveGame::GetInstance();
+    std::string folder = (std::filesystem::temp_directory_path() / "morvane-save-steps-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    // The character options stay the other tests'.
+    const SaveGame::OptionsHooks options = save.GetOptionsHooks();
+    save.SetOptionsHooks({});
+    save.Load({folder + "/Hero", "Account", "Hero"});
+    struct Restore {
+        SaveGame& save;
+        SaveGame::OptionsHooks options;
+        std::string folder;
+        ~Restore() {
+            save.Unload();
+            save.SetOptionsHooks(options);
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } restore{save, options, folder};
+
+    const GridLayoutRecord mark{0xBEEF, 0xCAFE, 77, 88};
+    const auto same = [&mark](const std::optional<GridLayoutRecord>& r) {
+        return r && r->layoutKey == mark.layoutKey && r->itemType == mark.itemType && r->column == mark.column &&
+               r->row == mark.row;
+    };
+    struct Step {
+        const char* family;
+        const char* what;
+        std::function<void()> mark;
+        std::function<bool()> kept;
+    };
+    const Step steps[] = {
+        {"items", "the inventory grid", [&] { save.AddInventoryGridRecord(mark); },
+         [&] { return same(save.GetInventoryGridRecord(0)); }},
+        {"chests", "the chest grid", [&] { save.AddChestGridRecord(mark); },
+         [&] { return same(save.GetChestGridRecord(0)); }},
+        {"chests", "the account chest grid", [&] { save.AddAccountChestGridRecord(mark); },
+         [&] { return same(save.GetAccountChestGridRecord(0)); }},
+        {"chests", "the guild chest grid", [&] { save.AddGuildChestGridRecord(mark); },
+         [&] { return same(save.GetGuildChestGridRecord(0)); }},
+        {"character", "the macros",
+         [&] {
+             MacroSaveRecord macro;
+             std::strcpy(macro.name, "left as loaded");
+             save.AddSkillMacro(macro);
+         },
+         [&] {
+             const std::optional<MacroSaveRecord> macro = save.GetSkillMacro(save.SkillMacroCount() - 1);
+             return macro && std::strcmp(macro->name, "left as loaded") == 0;
+         }},
+        {"chat", "the chat channels",
+         [&] {
+             SavedChatChannel channel;
+             std::strcpy(channel.name, "left as loaded");
+             save.AddChatChannel(channel);
+         },
+         [&] {
+             for (const SavedChatChannel& c : save.ChatChannels())
+                 if (std::strcmp(c.name, "left as loaded") == 0) return true;
+             return false;
+         }},
+    };
+    const auto saveWith = [&](const std::set<std::string>& installed, const char* when) {
+        save.ClearLists();
+        for (const Step& s : steps) s.mark();
+        ASSERT_TRUE(save.Save()) << when;
+        for (const Step& s : steps) EXPECT_EQ(s.kept(), installed.count(s.family) == 0) << s.what << ", " << when;
+    };
+    saveWith({}, "no family installed");
+    startup::InstallInterfaceHooks({});
+    std::set<std::string> installed;
+    for (InterfaceModule* m : startup::InterfaceModules()) installed.insert(m->Name());
+    saveWith(installed, "every family installed");
+    const std::vector<InterfaceModule*> modules = startup::InterfaceModules();
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+        (*it)->Uninstall();
+        installed.erase((*it)->Name());
+        saveWith(installed, (std::string((*it)->Name()) + " gone").c_str());
     }
 }
 

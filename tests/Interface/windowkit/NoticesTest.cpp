@@ -32,19 +32,23 @@ protected:
     Notices::Target before_ = nullptr;
 };
 
-TEST_F(NoticesTest, ANoticeKeepsItsTextAndFlagsInTheNoticeColour) {
-    Notices::Post("Nothing to pick.", true, false);
-    Notices::Post("Not now.", false, true);
-    Notices::PostInColour("Too short!", 0x0000FF, true, true);
+// Each style reaches the target as its pair of flags: a line kept to the chat log has no copy
+// over the game view and so no line breaks in one.
+TEST_F(NoticesTest, ANoticeKeepsItsTextAndStyleInTheNoticeColour) {
+    Notices::Post("Nothing to pick.", Notices::Style::kOnScreen);
+    Notices::Post("Not now.", Notices::Style::kLogOnly);
+    Notices::PostInColour("Too short!", 0x0000FF, Notices::Style::kOnScreenWithBreaks);
+    Notices::PostInColour("Refused.", 0x0000FF, Notices::Style::kLogOnly);
     EXPECT_EQ(g_noticesTestLines, (std::vector<PostedLine>{{"Nothing to pick.", 0x00E38D, true, false},
-                                                           {"Not now.", 0x00E38D, false, true},
-                                                           {"Too short!", 0x0000FF, true, true}}));
+                                                           {"Not now.", 0x00E38D, false, false},
+                                                           {"Too short!", 0x0000FF, true, true},
+                                                           {"Refused.", 0x0000FF, false, false}}));
 }
 
 TEST_F(NoticesTest, WithoutATargetANoticeGoesNowhere) {
     EXPECT_EQ(Notices::SetTarget(nullptr), &RecordNotice) << "the target installed before is given back";
-    Notices::Post("lost", true, true);
-    Notices::PostInColour("lost too", 0x0000FF, false, false);
+    Notices::Post("lost", Notices::Style::kOnScreenWithBreaks);
+    Notices::PostInColour("lost too", 0x0000FF, Notices::Style::kLogOnly);
     EXPECT_TRUE(g_noticesTestLines.empty());
 }
 
