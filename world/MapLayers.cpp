@@ -48,7 +48,7 @@ bool ReadMapIdList(const std::string& path, std::vector<uint8_t>& seen, std::vec
     if (!f) return false;
     // A list names each graphic id once: no true list is longer than one entry per id. What a longer
     // file holds past that is left unread, whatever its size.
-    std::vector<uint8_t> bytes(size_t(maplayers::kMapIdListBytes));
+    std::vector<uint8_t> bytes(static_cast<size_t>(maplayers::kMapIdListBytes));
     size_t got = 0, n = 0;
     while (got < bytes.size() && (n = std::fread(bytes.data() + got, 1, bytes.size() - got, f)) > 0) got += n;
     std::fclose(f);
