@@ -20,11 +20,17 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         V3_InvDlg::GetInstance().SetIconSource([this](uint16_t) -> CV2Sprite* { return &icon; });
-        for (auto& slot : EquippedItems::Instance().Slots()) slot.reset();
+        EmptyEquipment();
     }
     void TearDown() override {
-        for (auto& slot : EquippedItems::Instance().Slots()) slot.reset();
+        EmptyEquipment();
         V3_InvDlg::GetInstance().SetIconSource({});
+    }
+    // Through the window, as a character switch empties it: its zones let go of the items first.
+    static void EmptyEquipment() {
+        V3_InvDlg::GetInstance().ApplyEquipment([](ItemSlots& slots) {
+            for (auto& slot : slots) slot.reset();
+        });
     }
     // The flag, then one record per wire slot: ids 100 + the record's place, record 3 empty.
     static VRKPacket WholeEquipment() {
@@ -76,10 +82,12 @@ TEST_F(EquipmentMessagesTest, ARecordCutShortLeavesTheEarlierSlotsUpdated) {
     constexpr size_t kRecord = 22;
     ASSERT_EQ(bytes.size(), 1 + 14 * kRecord);
     for (size_t cut = 0; cut < bytes.size(); cut += 5) {
-        for (auto& slot : slots) {
-            slot = std::make_unique<ItemEntry>();
-            slot->objectId = 77;
-        }
+        V3_InvDlg::GetInstance().ApplyEquipment([](ItemSlots& all) {
+            for (auto& slot : all) {
+                slot = std::make_unique<ItemEntry>();
+                slot->objectId = 77;
+            }
+        });
         VRKPacket p(bytes.data(), cut);
         EXPECT_THROW(HandleEquipment(p), VRKPacketException) << cut;
         const size_t whole = cut == 0 ? 0 : (cut - 1) / kRecord;  // records read in full
