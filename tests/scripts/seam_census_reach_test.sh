@@ -31,6 +31,7 @@ Flow::Flow(int a) : a_(a), b_{a} { SetSoundSink(nullptr); }
 T
 "$python" - "$script" "$work" <<'T'
 import sys
+sys.dont_write_bytecode = True  # no cache beside the script
 from importlib.machinery import SourceFileLoader
 census = SourceFileLoader("seam_census", sys.argv[1]).load_module()
 work = sys.argv[2]
