@@ -33,10 +33,6 @@ void KWLossyFilter::Process(const uint8_t* datagram, size_t length, const Emit& 
     if (releaseEmit) releaseEmit(release.data(), release.size());
 }
 
-unsigned KWLossyFilter::Seen() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return seen_;
-}
 unsigned KWLossyFilter::Dropped() const {
     std::lock_guard<std::mutex> guard(lock_);
     return dropped_;

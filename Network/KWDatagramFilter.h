@@ -27,7 +27,6 @@ public:
 
     void Process(const uint8_t* datagram, size_t length, const Emit& emit) override;
 
-    unsigned Seen() const;
     unsigned Dropped() const;
     unsigned Duplicated() const;
     unsigned Reordered() const;

@@ -368,13 +368,6 @@ std::vector<std::string> SaveGame::IgnoredNames() const {
     return out;
 }
 
-std::optional<SavedChatChannel> SaveGame::FindChatChannel(std::string_view name) const {
-    CriticalSectionLock guard(data_);
-    for (const auto& c : channels_)
-        if (EqualsNoCase(FieldText(c.name, sizeof c.name), name)) return c;
-    return std::nullopt;
-}
-
 void SaveGame::RemoveChatChannel(std::string_view name) {
     CriticalSectionLock guard(data_);
     for (auto it = channels_.begin(); it != channels_.end(); ++it) {

@@ -160,8 +160,7 @@ public:
     // Copies of the two chat lists, taken at one moment.
     std::vector<SavedChatChannel> ChatChannels() const;
     std::vector<std::string> IgnoredNames() const;
-    // First channel whose name equals `name` ignoring ASCII case; none when none.
-    std::optional<SavedChatChannel> FindChatChannel(std::string_view name) const;
+    // Removes the first channel whose name equals `name` ignoring ASCII case.
     void RemoveChatChannel(std::string_view name);
 
     // Tiles 0..3071 of worlds 0..7; anything else is ignored (marks nothing, reads unexplored).

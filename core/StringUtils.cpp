@@ -179,8 +179,6 @@ int32_t ToInt(std::string_view text) {
     return negative ? static_cast<int32_t>(0 - value) : static_cast<int32_t>(value);
 }
 
-int32_t ToInt(const char* text) { return text ? ToInt(std::string_view(text)) : 0; }
-
 std::string ToLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = LowerAscii(c);

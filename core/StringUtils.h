@@ -50,9 +50,8 @@ std::vector<std::string> SplitString(std::string_view text, char delim);
 
 // The decimal number at the start of the text: leading white space and one sign allowed, anything
 // after the digits ignored. 0 when the text does not start with a number or the number does not
-// fit in 32 bits. A null pointer gives 0.
+// fit in 32 bits.
 int32_t ToInt(std::string_view text);
-int32_t ToInt(const char* text);
 
 // A copy with the ASCII letters in lower case.
 std::string ToLower(std::string_view text);

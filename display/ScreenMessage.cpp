@@ -96,11 +96,6 @@ void ScreenMessage::LayoutLocked(qyx::platform::HDC dc, int32_t maxWidth, const 
     laidOut_ = true;
 }
 
-void ScreenMessage::Layout(qyx::platform::HDC dc, int32_t maxWidth, const TextFont& font) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    LayoutLocked(dc, maxWidth, font);
-}
-
 void ScreenMessage::Draw(qyx::platform::HDC dc, int32_t viewWidth, int32_t viewHeight, const TextFont* longTextFont,
                          const TextFont* normalFont) {
     if (!dc || !longTextFont || !normalFont) return;

@@ -34,8 +34,6 @@ public:
     void Draw(qyx::platform::HDC dc, int32_t viewWidth, int32_t viewHeight, const TextFont* longTextFont,
               const TextFont* normalFont);
 
-    // The lines of the current text for a maximum width (each trimmed); sets laid out.
-    void Layout(qyx::platform::HDC dc, int32_t maxWidth, const TextFont& font);
     // The lines of one paragraph: word by word, a line fits when its width is at most maxWidth; a
     // word wider than that stands alone on its line. An empty paragraph gives one empty line.
     static std::vector<std::string> WrapText(qyx::platform::HDC dc, std::string_view paragraph, int32_t maxWidth,
@@ -52,6 +50,7 @@ public:
 private:
     bool IsActiveLocked();
     void ClearLocked();
+    // The lines of the current text for a maximum width (each trimmed); sets laid out.
     void LayoutLocked(qyx::platform::HDC dc, int32_t maxWidth, const TextFont& font);
 
     const IClock& clock_;

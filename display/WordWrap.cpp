@@ -304,26 +304,6 @@ void WrapWords(const std::vector<WrapWord>& words, int32_t limit, bool indent, b
         WrapMultiLine(words, uint32_t(limit), indent, parse, measure, lines);
 }
 
-void WrapWordsWithTextFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
-                           const TextFont& font, HDC dc, std::vector<std::string>& lines) {
-    WrapWords(
-        words, limit, indent, singleLine,
-        [&](std::string_view s) { return uint32_t(font.GetTextWidth(dc, StripColorTags(s))); }, lines);
-}
-
-void WrapWordsForFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine, HFONT* slot,
-                      HDC dc, std::vector<std::string>& lines) {
-    WrapWords(
-        words, limit, indent, singleLine,
-        [&](std::string_view s) { return uint32_t(int64_t(GetFontTextWidth(slot, dc, StripColorTags(s)))); }, lines);
-}
-
-void WrapWordsByLength(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
-                       std::vector<std::string>& lines) {
-    WrapWords(
-        words, limit, indent, singleLine, [](std::string_view s) { return uint32_t(StripColorTags(s).size()); }, lines);
-}
-
 void WordWrap::AddText(std::string_view text) {
     if (text.empty()) return;
     if (!source_.empty()) source_ += ' ';

@@ -43,12 +43,6 @@ enum class WrapParse { Tags, Literal, Mixed };
 // The wrap itself over split words; `lines` receives the result.
 void WrapWords(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
                const WrapMeasure& measure, std::vector<std::string>& lines, WrapParse parse = WrapParse::Tags);
-void WrapWordsWithTextFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
-                           const TextFont& font, qyx::platform::HDC dc, std::vector<std::string>& lines);
-void WrapWordsForFont(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
-                      qyx::platform::HFONT* slot, qyx::platform::HDC dc, std::vector<std::string>& lines);
-void WrapWordsByLength(const std::vector<WrapWord>& words, int32_t limit, bool indent, bool singleLine,
-                       std::vector<std::string>& lines);
 
 class WordWrap {
 public:

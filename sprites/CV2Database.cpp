@@ -113,7 +113,6 @@ void CV2Database::SetFolder(const std::string& folder) {
     folder_ = folder;
 }
 void CV2Database::SetPaletteManager(CV2PalManager* manager) { palettes_ = manager; }
-void CV2Database::SetClock(IClock* clock) { clock_ = clock; }
 
 uint8_t CV2Database::Checksum(const uint8_t* data, size_t length) { return spritefile::Checksum(data, length); }
 
@@ -282,7 +281,7 @@ int CV2Database::GetSprite(const std::string& name, V2SpriteRecord** out, const 
     }
     while (e->busy && !e->ready) {
         lock_.Leave();
-        (clock_ ? *clock_ : SystemClock()).SleepMs(5);
+        SystemClock().SleepMs(5);
         lock_.Enter();
     }
     ++e->refCount;

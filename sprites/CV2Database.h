@@ -51,8 +51,6 @@ public:
     void SetFolder(const std::string& folder);
     // The palette manager that gives the default palette (default: CV2PalManager::Get()).
     void SetPaletteManager(CV2PalManager* manager);
-    // The clock of the 5 ms waits (tests).
-    void SetClock(IClock* clock);
 
     // Loads the index files and opens the data files, once it has succeeded.
     void LoadIndex();
@@ -130,6 +128,5 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;  // key: the name in small letters
     std::string folder_;
     CV2PalManager* palettes_ = nullptr;
-    IClock* clock_ = nullptr;
     std::atomic<uint64_t> decodes_{0};
 };

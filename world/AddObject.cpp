@@ -47,31 +47,6 @@ bool ForcesTalkKind(uint16_t t) {
 
 std::atomic<bool> g_boOwnFigureReady{true};
 
-void VisualObjectList::AddObject(uint8_t status, uint32_t id, uint16_t type, uint16_t x, uint16_t y, int8_t light,
-                                 uint8_t kindCode, uint32_t hostId, uint8_t health, uint8_t markerKind,
-                                 uint8_t visibility, uint8_t direction, uint8_t keepOutOfView, uint32_t effectArg,
-                                 uint32_t linkedId, uint32_t sourceId, uint32_t targetId) {
-    ObjectSpawn s;
-    s.status = status;
-    s.id = id;
-    s.type = type;
-    s.x = x;
-    s.y = y;
-    s.light = light;
-    s.kindCode = kindCode;
-    s.hostId = hostId;
-    s.healthPercent = health;
-    s.markerKind = markerKind;
-    s.visibility = visibility;
-    s.facing = direction;
-    s.keepOutOfView = keepOutOfView;
-    s.effectArg = effectArg;
-    s.linkedId = linkedId;
-    s.attackerId = sourceId;
-    s.targetId = targetId;
-    AddObject(s);
-}
-
 bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     ObjectServices& svc = Services();
     const uint16_t passed = s.type;

@@ -53,11 +53,6 @@ bool GraphicDrawTable::Set(int32_t id, GraphicDrawCase drawCase) {
     return true;
 }
 
-void GraphicDrawTable::Clear() {
-    index_.fill(-1);
-    cases_.clear();
-}
-
 int32_t GraphicDrawTable::CaseCount() const {
     int32_t n = 0;
     for (int32_t i : index_) n += i >= 0;

@@ -62,7 +62,6 @@ public:
     GraphicDrawTable() { index_.fill(-1); }
     // Gives an id its case (replacing an earlier one); ids outside 0..16383 are refused.
     bool Set(int32_t id, GraphicDrawCase drawCase);
-    void Clear();
     const GraphicDrawCase* Find(int32_t id) const {
         if (id < 0 || id >= kIds) return nullptr;
         const int32_t i = index_[static_cast<size_t>(id)];

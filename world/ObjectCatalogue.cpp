@@ -52,8 +52,6 @@ uint16_t VisualObjectList::BaseItemId(uint16_t type) {
     return type;
 }
 
-uint8_t VisualObjectList::GetItemClass(uint16_t id) { return m_itemClasses[id]; }
-
 int VisualObjectList::HealthBarElement(int32_t percent) {
     // 64-bit: no overflow for any value a message can carry; a negative percent stays at the
     // empty bar and one above 100 at the full bar.

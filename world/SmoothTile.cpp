@@ -53,10 +53,6 @@ void BlendMask::Write(std::ostream& out) const { out.write(reinterpret_cast<cons
 
 bool BlendMask::Read(std::istream& in) { return bool(in.read(reinterpret_cast<char*>(m_alpha), kBytes)); }
 
-bool BlendMask::operator==(const BlendMask& o) const {
-    return m_layerId == o.m_layerId && std::memcmp(m_alpha, o.m_alpha, sizeof m_alpha) == 0;
-}
-
 // ---- LayeredTile ----
 
 BlendMask& LayeredTile::GetLayer(uint16_t id) {

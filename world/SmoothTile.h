@@ -26,7 +26,6 @@ public:
     // The 512 bytes row by row; the layer id is not stored. Read answers false on a short read.
     void Write(std::ostream& out) const;
     bool Read(std::istream& in);
-    bool operator==(const BlendMask& o) const;
 
     uint16_t m_layerId = 0;
     uint8_t m_alpha[kBytes] = {};

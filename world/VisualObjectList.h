@@ -150,7 +150,6 @@ public:
     // a second form of a chest ... share the picture of another id); every other type is itself.
     static uint16_t BaseItemId(uint16_t type);
     // The item class (an InteractionKind) of an id; an id without a class is added with class 0.
-    uint8_t GetItemClass(uint16_t id);
     void SetItemClass(uint16_t id, uint8_t itemClass) { m_itemClasses[id] = itemClass; }
     size_t ItemClassCount() const { return m_itemClasses.size(); }
 
@@ -240,9 +239,6 @@ public:
     // decoration is stored under a local id of its own (the spawn's id kept as its server id):
     // Find(spawn.id) does not find it.
     bool AddObject(const ObjectSpawn& spawn);
-    void AddObject(uint8_t status, uint32_t id, uint16_t type, uint16_t x, uint16_t y, int8_t light, uint8_t kindCode,
-                   uint32_t hostId, uint8_t health, uint8_t markerKind, uint8_t visibility, uint8_t direction,
-                   uint8_t keepOutOfView, uint32_t effectArg, uint32_t linkedId, uint32_t sourceId, uint32_t targetId);
     // The services the object operations use (null: the program's).
     void SetServices(ObjectServices* services) { services_ = services; }
     ObjectServices& Services() const { return services_ ? *services_ : ProgramObjectServices(); }

@@ -36,7 +36,3 @@ struct ZoomSource {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 ZoomSource ZoomSourceRect(int viewWidth, int viewHeight, int percent);
-
-// A screen point seen through the zoom: the view point it shows, cx + (x - cx) / (z / 100) with
-// (cx, cy) half the view, in double and truncated. Unchanged at 100 percent or less.
-void UnzoomPoint(int viewWidth, int viewHeight, int percent, int& x, int& y);

@@ -13,14 +13,6 @@ ZoomSource ZoomSourceRect(int viewWidth, int viewHeight, int percent) {
     return {left, top, left + w, top + h};
 }
 
-void UnzoomPoint(int viewWidth, int viewHeight, int percent, int& x, int& y) {
-    if (percent <= Zoom::kMin) return;
-    const double scale = double(percent) / 100.0;
-    const double cx = viewWidth / 2, cy = viewHeight / 2;
-    x = static_cast<int>(cx + (double(x) - cx) / scale);
-    y = static_cast<int>(cy + (double(y) - cy) / scale);
-}
-
 void Tileset::DrawZoomed() {
     if (!CharacterOptions::Instance().GetWorldZoom()) return;
     const int percent = Zoom::Instance().Get();

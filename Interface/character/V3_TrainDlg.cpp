@@ -46,7 +46,6 @@ void PlayTrainerSound(train::Sound sound) {
 }
 
 void V3_TrainDlg::SetSoundSink(std::function<void(train::Sound)> sink) { g_trainSoundSink = std::move(sink); }
-train::SpinStep& V3_TrainDlg::Spin() { return g_spin; }
 
 V3_TrainDlg& V3_TrainDlg::GetInstance() {
     static V3_TrainDlg window;

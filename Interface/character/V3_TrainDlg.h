@@ -56,7 +56,6 @@ public:
 
     // What plays the two sounds (tests record them); null puts the named sounds back.
     static void SetSoundSink(std::function<void(train::Sound)> sink);
-    static train::SpinStep& Spin();
 
 private:
     V3_TrainDlg();

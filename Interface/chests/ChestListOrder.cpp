@@ -43,13 +43,6 @@ std::string_view UpToNul(std::string_view s) {
 
 }  // namespace
 
-std::string FoldChestName(std::string_view name, ChestNameFolding folding) {
-    const FoldTable& t = TableFor(folding);
-    std::string out(name.size(), '\0');
-    for (size_t i = 0; i < name.size(); ++i) out[i] = char(t[uint8_t(name[i])]);
-    return out;
-}
-
 bool FoldedNameLess(std::string_view a, std::string_view b, ChestNameFolding folding) {
     const FoldTable& t = TableFor(folding);
     const size_t n = std::min(a.size(), b.size());
@@ -58,10 +51,6 @@ bool FoldedNameLess(std::string_view a, std::string_view b, ChestNameFolding fol
         if (x != y) return x < y;
     }
     return a.size() < b.size();
-}
-
-bool CompareChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b) {
-    return FoldedNameLess(a.name, b.name, ChestNameFolding::kPersonal);
 }
 
 void SortChestEntries(std::vector<ChestListEntry>& entries, ChestNameFolding folding) {

@@ -26,11 +26,9 @@ enum class ChestNameFolding : uint8_t {
     kGuild,     // the fourteen small letters ä ï ë ö ü é è à ù â î ê ô û
 };
 
-// The name with its folded letters replaced: the key whose plain byte order is the chest order.
-std::string FoldChestName(std::string_view name, ChestNameFolding folding);
-// True when a's folded name sorts strictly before b's (equal names: false either way).
+// True when a's name sorts strictly before b's, each byte read through the folding's table (equal
+// names: false either way).
 bool FoldedNameLess(std::string_view a, std::string_view b, ChestNameFolding folding);
-bool CompareChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b);
 
 // Sorts in place by the folded names, unstable (equal names keep no defined order).
 void SortChestEntries(std::vector<ChestListEntry>& entries, ChestNameFolding folding);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again || second != image) std::abort();
     }
     // Lookups on whatever was loaded.
-    g.FindChatChannel("trade");
+    g.RemoveChatChannel("trade");
     for (const std::string& name : g.IgnoredNames())
         if (name.size() > 255) std::abort();
     g.IsExplored(3071, 3071, 7);

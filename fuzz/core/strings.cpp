@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // ToInt never reads past the view and agrees with the reference up to the first NUL.
     const int32_t value = ToInt(text);
     const std::string cstr(text.substr(0, text.find('\0')));
-    if (value != ToInt(cstr.c_str()) || value != ReferenceToInt(cstr)) std::abort();
+    if (value != ToInt(std::string_view(cstr.c_str())) || value != ReferenceToInt(cstr)) std::abort();
 
     // The pieces joined with the delimiter give the text back, less one trailing delimiter.
     const auto pieces = SplitString(text, delim);

@@ -403,15 +403,27 @@ TEST_F(CatalogueTables, ItemClassesThroughTheBaseItemId) {
         {1, InteractionKind::PickUp},  {8, InteractionKind::PickUp},    {9, InteractionKind::Talk},
         {15, InteractionKind::Use},    {17, InteractionKind::None},     {291, InteractionKind::UseFromAfar},
         {1148, InteractionKind::Talk}, {2109, InteractionKind::PickUp}, {20902, InteractionKind::Talk}};
-    for (const auto& [id, kind] : classes) EXPECT_EQ(fresh.GetItemClass(id), static_cast<uint8_t>(kind)) << id;
+    // The class an item of that type takes: looked up by its base item id.
+    auto classOf = [&fresh](uint16_t type) {
+        VRKObject item;
+        item.m_type = type;
+        item.m_relation = 0xFF;
+        fresh.RecolourItem(item);
+        return item.m_relation;
+    };
+    for (const auto& [id, kind] : classes) {
+        if (VisualObjectList::BaseItemId(id) != id || id >= 10000) continue;  // read as another id, or no item
+        EXPECT_EQ(classOf(id), static_cast<uint8_t>(kind)) << id;
+    }
     // Types shown and classed as another id.
     const std::pair<uint16_t, uint16_t> bases[] = {{18, 41},     {20, 238},    {130, 15}, {327, 323}, {550, 546},
                                                    {1067, 1065}, {1068, 1066}, {17, 17},  {21, 21},   {3000, 3000}};
     for (const auto& [type, base] : bases) EXPECT_EQ(VisualObjectList::BaseItemId(type), base) << type;
-    EXPECT_EQ(fresh.GetItemClass(VisualObjectList::BaseItemId(18)), 4);
-    EXPECT_EQ(fresh.GetItemClass(VisualObjectList::BaseItemId(1067)), 4);
+    EXPECT_EQ(classOf(18), 4);
+    EXPECT_EQ(classOf(1067), 4);
+    EXPECT_EQ(classOf(20902), 0xFF) << "a type past the items keeps its colour";
     EXPECT_EQ(fresh.ItemClassCount(), 1036u);
-    EXPECT_EQ(fresh.GetItemClass(21), 0) << "an unlisted id reads as class 0";
+    EXPECT_EQ(classOf(21), 0) << "an unlisted id reads as class 0";
     EXPECT_EQ(fresh.ItemClassCount(), 1037u) << "and is added with it";
     EXPECT_EQ(List().ItemClassCount(), 1036u) << "the set-up itself looks nothing up";
 }

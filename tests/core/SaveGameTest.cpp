@@ -293,18 +293,18 @@ TEST(SaveGameExplored, CellEdges) {
     EXPECT_FALSE(h.IsExplored(3071, 3071, 7));
 }
 
-TEST(SaveGameChat, FindAndRemoveIgnoreCaseFirstMatch) {
+TEST(SaveGameChat, RemoveIgnoresCaseAndTakesTheFirstMatch) {
     SaveGame g;
     g.AddChatChannel(Channel("Trade", "", 1, 1));
     g.AddChatChannel(Channel("TRADE", "", 2, 1));
     g.AddChatChannel(Channel("Help", "", 3, 0));
-    ASSERT_NE(g.FindChatChannel("trade"), std::nullopt);
-    EXPECT_EQ(g.FindChatChannel("trade")->colour, 1u);
-    EXPECT_EQ(g.FindChatChannel("Trad"), std::nullopt);
-    EXPECT_EQ(g.FindChatChannel(""), std::nullopt);
+    g.RemoveChatChannel("Trad");
+    g.RemoveChatChannel("");
+    EXPECT_EQ(g.ChatChannels().size(), 3u);
     g.RemoveChatChannel("tRaDe");
     ASSERT_EQ(g.ChatChannels().size(), 2u);
-    EXPECT_EQ(g.FindChatChannel("trade")->colour, 2u);
+    EXPECT_STREQ(g.ChatChannels()[0].name, "TRADE");
+    EXPECT_EQ(g.ChatChannels()[0].colour, 2u);
     g.RemoveChatChannel("nothing");
     EXPECT_EQ(g.ChatChannels().size(), 2u);
     g.AddIgnoredName(Ignored(std::string(300, 'z')));
@@ -482,11 +482,10 @@ TEST_F(SaveGameOnDisk, WindowsReadingTheListsUnderTheirLockDoNotBlockASave) {
     while (!storing) std::this_thread::yield();
     // The save is waiting for the UI lock, which this thread holds: reads must still go through.
     EXPECT_EQ(g.ChatChannels().size(), 0u);
-    EXPECT_EQ(g.FindChatChannel("trade"), std::nullopt);
     ui.unlock();
     saver.join();
-    ASSERT_NE(g.FindChatChannel("trade"), std::nullopt);
-    EXPECT_EQ(g.FindChatChannel("trade")->colour, 2u);
+    ASSERT_EQ(g.ChatChannels().size(), 1u);
+    EXPECT_EQ(g.ChatChannels()[0].colour, 2u);
 }
 
 TEST_F(SaveGameOnDisk, CharacterOptionsTravelWithTheCharacter) {
@@ -576,7 +575,6 @@ TEST(SaveGameConcurrent, ReadersKeepTheirCopiesWhileTheListsAreRefilled) {
         if (const auto r = g.GetInventoryGridRecord(0)) seen += r->layoutKey == 40623u;
         if (const auto m = g.GetItemMacro(0)) seen += std::strlen(m->name) <= 255;
         if (const auto m = g.GetSkillMacro(0)) seen += m->barCells[107];
-        if (const auto c = g.FindChatChannel("guild")) seen += std::strcmp(c->name, "Guild") == 0;
         for (const SavedChatChannel& c : g.ChatChannels()) seen += c.name[0] != 0;
         seen += g.IgnoredNames().size();
         ++passes;

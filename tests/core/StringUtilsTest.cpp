@@ -262,10 +262,8 @@ TEST(StringUtils, ToIntParsesTheLeadingNumberAndGivesZeroOnOverflow) {
          0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ToInt(c.text), c.value) << '"' << c.text << '"';
         EXPECT_EQ(ToInt(std::string(c.text)), c.value) << '"' << c.text << '"';
     }
-    EXPECT_EQ(ToInt(static_cast<const char*>(nullptr)), 0);
     EXPECT_EQ(ToInt(std::string_view("123", 2)), 12);  // never reads past the view
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "input/UIMouseEvent.h"
 #include "tests/input/WorldActionsFixture.h"
+#include "world/Zoom.h"
 
 namespace actiontest {
 namespace {
@@ -33,6 +35,42 @@ TEST(WorldClickRule, FirstMatchingRuleWins) {
         EXPECT_EQ(WorldClickRule(c.kind, c.walk, c.ctrl, c.alt, c.shift), c.rule)
             << "kind " << c.kind << " walk " << int(c.walk) << " ctrl " << c.ctrl << " alt " << c.alt << " shift "
             << c.shift;
+}
+
+// The mouse through the world zoom: the view point a screen point shows, cx + (x - cx) / (z / 100)
+// with (cx, cy) half the view, truncated; unchanged with the zoom option off or at 100 percent.
+TEST(UnzoomMousePosition, MapsTheScreenPointToTheViewPointItShows) {
+    Global& global = Global::GetInstance();
+    const int oldWidth = global.GetViewWidth(), oldHeight = global.GetViewHeight();
+    CharacterOptions& options = CharacterOptions::Instance();
+    const uint8_t oldZoomOption = options.GetWorldZoom();
+    Zoom& zoom = Zoom::Instance();
+    global.SetViewSize(1280, 720);
+    zoom.Reset();
+    for (int i = 0; i < 5; ++i) zoom.ZoomIn();
+    ASSERT_EQ(zoom.Get(), 150);
+    options.SetWorldZoom(1);
+    struct Case {
+        int32_t x, y, ex, ey;
+    } cases[] = {{640, 360, 640, 360}, {0, 0, 213, 120}, {1279, 719, 1066, 599}, {700, 300, 680, 320}};
+    for (const Case& c : cases) {
+        int32_t x = c.x, y = c.y;
+        UnzoomMousePosition(x, y);
+        EXPECT_EQ(x, c.ex) << c.x;
+        EXPECT_EQ(y, c.ey) << c.y;
+    }
+    options.SetWorldZoom(0);
+    int32_t x = 5, y = 7;
+    UnzoomMousePosition(x, y);
+    EXPECT_EQ(x, 5) << "the zoom option off";
+    EXPECT_EQ(y, 7);
+    options.SetWorldZoom(1);
+    zoom.Reset();
+    UnzoomMousePosition(x, y);
+    EXPECT_EQ(x, 5) << "at 100 percent";
+    EXPECT_EQ(y, 7);
+    options.SetWorldZoom(oldZoomOption);
+    global.SetViewSize(oldWidth, oldHeight);
 }
 
 class MouseActionPassTest : public WorldActionsTest {

@@ -4,8 +4,9 @@
 # the function nobody calls, the function of the member the link never took, and a file-local
 # function, demangled and without clone suffixes, leaves out the inline function of a header;
 # it passes once they are listed with a reason and fails on a stale entry, on an entry without
-# a reason and on one whose reason gives the tests as readers when no test names it; --print keeps
-# the reasons.
+# a reason and on one whose reason gives the tests, tools or benchmarks as readers when no object
+# of theirs references its symbol; a destructor's deleting form is an entry of its own; --print
+# keeps the reasons.
 set -uo pipefail
 launcher="$1"
 script="$2"
@@ -70,31 +71,99 @@ grep -qF -- '--update' <<<"$out" || fail "the failure does not tell how to refre
 printf '# scratch\nreach::NobodyCalls(int)\n' >allow.txt
 "$script" --allow-list allow.txt "$work" >/dev/null && fail "an entry without a reason passed"
 
-# A reason that gives the tests or tools as readers holds only for a function that a file of
-# tests/, tools/, bench/ or fuzz/ names; one reached through another is taken at its word.
-mkdir -p tree/tests tree/tools tree/docs
-printf 'int Check() { return reach::NobodyCalls(2); }\n' >tree/tests/check_test.cpp
-printf 'reach::AlsoUnused is named in the docs only\n' >tree/docs/AlsoUnused.md
-cat >allow.txt <<'T'
+# A reason that gives the tests, tools or benchmarks as readers holds only for a function whose own
+# symbol an object of that folder of the build references (nm -u). A name in a comment, another
+# class's function of the same name, a reader of another folder, a call through another function
+# or the other forms of a destructor do not count.
+cat >c.cpp <<'T'
+// A crate lives to the end: its destructor, and its box's within it, run at exit; nothing deletes a
+// box as itself.
+namespace reach { struct Box { virtual ~Box(); int n = 0; }; }
+namespace reach { struct Crate : Box { ~Crate() override; }; Crate::~Crate() {} Crate g_crate; }
+namespace reach { int Count() { return g_crate.n; } }
+namespace reach { struct Other { static int NobodyCalls(int x) { return x; } }; }
+namespace reach { int Helper(int x) { return x + 4; } int Outer(int x) { return Helper(x) * 2; } }
+T
+cat >d.cpp <<'T'
+namespace reach { volatile int g_closed = 0; }
+namespace reach { struct Box { virtual ~Box(); int n = 0; }; Box::~Box() { g_closed = g_closed + 1; } }
+T
+g++ -O2 -ffunction-sections -c d.cpp -o d.o || exit 1
+g++ -O2 -ffunction-sections -c c.cpp -o c.o || exit 1
+ar rcs libscratch.a a.o b.o c.o d.o || exit 1
+cat >m2.cpp <<'T'
+namespace reach { int Used(int); int Count(); }
+int main(int argc, char**) { return reach::Used(argc) + reach::Count(); }
+T
+g++ -O2 -ffunction-sections -c m2.cpp || exit 1
+"$launcher" "$work/morvane.gc-sections.txt" g++ m2.o libscratch.a -Wl,--gc-sections -Wl,--print-gc-sections \
+  -o scratch || fail "the second link through the launcher failed"
+out=$("$script" --print --allow-list /dev/null "$work")
+grep -qx 'reach::Box::~Box() \[deleting\]' <<<"$out" || fail "the deleting destructor is not an entry of its own"
+grep -qx 'reach::Box::~Box()' <<<"$out" && fail "the destructor that runs at exit is named"
+
+mkdir -p tests tools bench
+# The test names NobodyCalls only in a comment and calls another class's function of that name;
+# it calls Outer, which calls Helper; the tool calls AlsoUnused; the benchmark calls LocalHelper's
+# caller only (nothing).
+cat >tests/check_test.cpp <<'T'
+namespace reach { int Outer(int); struct Other { static int NobodyCalls(int x); }; }
+// reach::NobodyCalls(int) is what this would check
+int Check() { return reach::Outer(1) + reach::Other::NobodyCalls(2); }
+T
+printf 'namespace reach { int AlsoUnused(int); }\nint main() { return reach::AlsoUnused(1); }\n' >tools/tool.cpp
+printf 'int Bench() { return 0; }\n' >bench/bench.cpp
+(cd tests && g++ -O2 -c check_test.cpp) && (cd tools && g++ -O2 -c tool.cpp) && (cd bench && g++ -O2 -c bench.cpp) ||
+  exit 1
+write_list() {  # <reason of NobodyCalls> <reason of AlsoUnused> <reason of the destructor> [<of Outer>]
+  cat >allow.txt <<T
 # scratch
-## read by tests
-reach::AlsoUnused(int)
+## $1
 reach::NobodyCalls(int)
 
-## nobody calls these
+## $2
+reach::AlsoUnused(int)
+
+## $3
+reach::Box::~Box() [deleting]
+
+## the parts of a listed function that is their only caller
 (anonymous namespace)::LocalHelper(int)
+reach::Helper(int)
+
+## ${4:-the tests call it}
+reach::Outer(int)
+
+## nobody calls these
 reach::InAnUntakenMember()
 T
-out=$("$script" --allow-list allow.txt --sources tree "$work")
-[ $? -ne 0 ] || fail "an entry that no test reads passed under a reason that says tests read it"
-grep -qF 'names it: reach::AlsoUnused(int)' <<<"$out" || fail "the entry no test reads is not named"
-grep -qF 'names it: reach::NobodyCalls(int)' <<<"$out" && fail "an entry a test reads is refused"
-sed -i 's/^## read by tests$/## only tests call it (directly or through another such function)/' allow.txt
-"$script" --allow-list allow.txt --sources tree "$work" >/dev/null ||
-  fail "an entry that tests reach through another function failed"
-sed -i 's/^## only tests call it.*/## read by the tools/' allow.txt
-printf 'int main() { return reach::AlsoUnused(1); }\n' >tree/tools/tool.cpp
-"$script" --allow-list allow.txt --sources tree "$work" >/dev/null || fail "entries a test and a tool read failed"
+}
+refused() {  # <what> <entry> <reasons...>: the check fails on the entry
+  local what="$1" entry="$2"
+  shift 2
+  write_list "$@"
+  out=$("$script" --allow-list allow.txt "$work")
+  [ $? -ne 0 ] || fail "$what passed"
+  grep -qF "references it: $entry" <<<"$out" || fail "$what: not named: $entry"
+}
+write_list 'nobody calls it' 'the tool calls it' 'nothing deletes one'
+out=$("$script" --allow-list allow.txt "$work") || fail "true reasons failed: $out"
+refused "a name in a comment and another class's function of that name" 'reach::NobodyCalls(int)' \
+  'read by tests' 'the tool calls it' 'nothing deletes one'
+refused "a function the tests reach through another" 'reach::NobodyCalls(int)' \
+  'only tests call it (directly or through another such function)' 'the tool calls it' 'nothing deletes one'
+refused "a function the tests read given to the tools" 'reach::Outer(int)' \
+  'nobody calls it' 'the tool calls it' 'nothing deletes one' 'the tools make it, the test server among them'
+refused "a function the tool reads given to the benchmarks" 'reach::AlsoUnused(int)' \
+  'nobody calls it' 'a benchmark reads it' 'nothing deletes one'
+refused "a deleting destructor given to the tests for its other forms" 'reach::Box::~Box() [deleting]' \
+  'nobody calls it' 'the tool calls it' 'a reset of the tests'
+# The folded name of a destructor is no entry: the program runs the destructor at exit.
+write_list 'nobody calls it' 'the tool calls it' 'nothing deletes one'
+sed -i 's/^reach::Box::~Box() \[deleting\]$/reach::Box::~Box()/' allow.txt
+out=$("$script" --allow-list allow.txt "$work")
+[ $? -ne 0 ] || fail "a destructor the program runs at exit passed as unreached"
+grep -qF 'reaches it now (or it is gone): reach::Box::~Box()' <<<"$out" || fail "the destructor's folded entry is not named"
 
 printf '# scratch\n## kept for the tools\nreach::NobodyCalls(int)\n' >allow.txt
 printed=$("$script" --print --allow-list allow.txt "$work")

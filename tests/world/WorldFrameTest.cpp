@@ -171,19 +171,6 @@ TEST(WorldZoom, SourceRectangleAndInverse) {
     EXPECT_EQ(s.bottom, 687);
     const ZoomSource none = ZoomSourceRect(1280, 720, 100);
     EXPECT_EQ(none.right, 0);
-    struct Case {
-        int x, y, ex, ey;
-    } cases[] = {{640, 360, 640, 360}, {0, 0, 213, 120}, {1279, 719, 1066, 599}, {700, 300, 680, 320}};
-    for (const Case& c : cases) {
-        int x = c.x, y = c.y;
-        UnzoomPoint(1280, 720, 150, x, y);
-        EXPECT_EQ(x, c.ex) << c.x;
-        EXPECT_EQ(y, c.ey) << c.y;
-    }
-    int x = 5, y = 7;
-    UnzoomPoint(1280, 720, 100, x, y);
-    EXPECT_EQ(x, 5);
-    EXPECT_EQ(y, 7);
     Zoom& zoom = Zoom::Instance();
     zoom.ZoomIn();
     zoom.Reset();

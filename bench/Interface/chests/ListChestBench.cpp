@@ -52,28 +52,9 @@ void SortNames(benchmark::State& state, Sort sort) {
 }
 
 void BM_SortNamesWithComparator(benchmark::State& state) {
-    SortNames(state, [](std::vector<ChestListEntry>& v) { std::sort(v.begin(), v.end(), CompareChestNamesFolded); });
+    SortNames(state, [](std::vector<ChestListEntry>& v) { SortChestEntries(v, ChestNameFolding::kPersonal); });
 }
 BENCHMARK(BM_SortNamesWithComparator)->Unit(benchmark::kMillisecond);
-
-void BM_SortNamesWithFoldedKeys(benchmark::State& state) {
-    SortNames(state, [](std::vector<ChestListEntry>& v) {
-        struct Keyed {
-            std::string key;
-            size_t index;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(v.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            keyed.push_back({FoldChestName(v[i].name, ChestNameFolding::kPersonal), i});
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-        std::vector<ChestListEntry> sorted;
-        sorted.reserve(v.size());
-        for (const Keyed& k : keyed) sorted.push_back(std::move(v[k.index]));
-        v.swap(sorted);
-    });
-}
-BENCHMARK(BM_SortNamesWithFoldedKeys)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildListOf2000(benchmark::State& state) {
     IDirectXDraw display;

@@ -58,11 +58,11 @@ TEST_F(ChatSavedListsTest, PasswordsAreSealedInTheSaveAndOpenAgainWhenRead) {
                         {{"Secret", "hunter2", 0xABCDEF, false}, {std::string(300, 'n'), "", 0x1, true}});
     const std::vector<uint8_t> file = save.EncodeChat();
     ASSERT_EQ(save.ChatChannels().size(), 2u);
-    const auto secret = save.FindChatChannel("secret");
-    ASSERT_NE(secret, std::nullopt);
-    EXPECT_TRUE(UserSealing::IsSealed(secret->password));
-    EXPECT_EQ(secret->colour, 0xABCDEFu);
-    EXPECT_EQ(secret->listening, 0u);
+    const SavedChatChannel secret = save.ChatChannels().at(0);
+    EXPECT_STREQ(secret.name, "Secret");
+    EXPECT_TRUE(UserSealing::IsSealed(secret.password));
+    EXPECT_EQ(secret.colour, 0xABCDEFu);
+    EXPECT_EQ(secret.listening, 0u);
     EXPECT_EQ(std::search(file.begin(), file.end(), std::begin("hunter2"), std::end("hunter2") - 1), file.end())
         << "the password is not in the file in clear";
     EXPECT_EQ(std::strlen(save.ChatChannels().at(1).name), 255u) << "a long name is cut to 255 bytes";
@@ -149,8 +149,9 @@ TEST_F(ChatSavedListsTest, SavedListsAreReadWhileAChannelIsDeleted) {
     }
     ui.join();
     EXPECT_EQ(withoutTheKeptOne, 0);
-    ASSERT_NE(save.FindChatChannel("stay"), std::nullopt);
-    EXPECT_EQ(save.FindChatChannel("gone"), std::nullopt);
+    const SavedChatLists after = ReadSavedChatLists();
+    EXPECT_TRUE(HasSavedChannel(after, "stay"));
+    EXPECT_FALSE(HasSavedChannel(after, "gone"));
 }
 
 }  // namespace

@@ -204,9 +204,9 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     w.SaveSettings();
     const std::vector<uint8_t> file = save.EncodeChat();
     ASSERT_EQ(save.ChatChannels().size(), 2u);
-    const auto secret = save.FindChatChannel("secret");
-    ASSERT_NE(secret, std::nullopt);
-    EXPECT_TRUE(UserSealing::IsSealed(secret->password));
+    const SavedChatChannel secret = save.ChatChannels().at(1);
+    EXPECT_STREQ(secret.name, "Secret");
+    EXPECT_TRUE(UserSealing::IsSealed(secret.password));
     EXPECT_EQ(std::search(file.begin(), file.end(), std::begin("hunter2"), std::end("hunter2") - 1), file.end())
         << "the password is not in the file in clear";
     EXPECT_EQ(std::strlen(save.ChatChannels().at(0).name), 255u) << "a long name is cut to 255 bytes";
@@ -227,8 +227,10 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     EXPECT_TRUE(w.IsIgnored("troll"));
     save.ClearLists();
     w.SaveSettings();
-    const auto legacy = save.FindChatChannel("Legacy");
-    ASSERT_NE(legacy, std::nullopt);
+    const std::vector<SavedChatChannel> saved = save.ChatChannels();
+    const auto legacy = std::find_if(saved.begin(), saved.end(),
+                                     [](const SavedChatChannel& c) { return std::strcmp(c.name, "Legacy") == 0; });
+    ASSERT_NE(legacy, saved.end());
     EXPECT_TRUE(UserSealing::IsSealed(legacy->password)) << "written sealed at the next save";
 
     DebugLog::SetSink(nullptr);

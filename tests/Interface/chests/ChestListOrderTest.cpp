@@ -19,14 +19,17 @@ ChestListEntry Named(const std::string& name) {
     return e;
 }
 
-// The guild chest's order, the one SortChestEntries sorts by.
+// The two chests' orders, the ones SortChestEntries sorts by.
+bool PersonalChestLess(const ChestListEntry& a, const ChestListEntry& b) {
+    return FoldedNameLess(a.name, b.name, ChestNameFolding::kPersonal);
+}
 bool GuildChestLess(const ChestListEntry& a, const ChestListEntry& b) {
     return FoldedNameLess(a.name, b.name, ChestNameFolding::kGuild);
 }
 
 // -1: a before b, 0: neither before the other, 1: b before a.
 int Order(const std::string& a, const std::string& b, ChestNameFolding folding) {
-    auto less = folding == ChestNameFolding::kGuild ? &GuildChestLess : &CompareChestNamesFolded;
+    auto less = folding == ChestNameFolding::kGuild ? &GuildChestLess : &PersonalChestLess;
     const bool ab = less(Named(a), Named(b)), ba = less(Named(b), Named(a));
     EXPECT_FALSE(ab && ba) << a << " / " << b;
     return ab ? -1 : (ba ? 1 : 0);
@@ -75,18 +78,24 @@ TEST(ChestListOrder, EveryFoldedByteReadsAsItsLetter) {
                           {0xE9, 'e', true},  {0xE8, 'e', true},  {0xE0, 'a', true},  {0xF9, 'u', true},
                           {0xE2, 'a', true},  {0xEE, 'i', true},  {0xEA, 'e', true},  {0xF4, 'o', true},
                           {0xFB, 'u', true}};
-    for (const Fold& f : folds) {
-        const std::string accented = std::string("x") + char(f.byte) + "y", plain = std::string("x") + f.letter + "y";
-        EXPECT_EQ(FoldChestName(accented, ChestNameFolding::kPersonal), plain) << int(f.byte);
-        EXPECT_EQ(FoldChestName(accented, ChestNameFolding::kGuild) == plain, f.guild) << int(f.byte);
-    }
-    // Every other byte stays, the other accented capitals among them.
-    for (int b = 0; b < 256; ++b) {
-        const bool folded = std::any_of(std::begin(folds), std::end(folds), [b](const Fold& f) { return f.byte == b; });
-        if (folded) continue;
-        const std::string one(1, char(b));
-        EXPECT_EQ(FoldChestName(one, ChestNameFolding::kPersonal), one) << b;
-        EXPECT_EQ(FoldChestName(one, ChestNameFolding::kGuild), one) << b;
+    // The byte each byte reads as in a table: its letter where the table folds it, else itself.
+    auto readAs = [&folds](int b, ChestNameFolding folding) {
+        for (const Fold& f : folds)
+            if (f.byte == b && (folding == ChestNameFolding::kPersonal || f.guild)) return int(uint8_t(f.letter));
+        return b;
+    };
+    // Every pair of bytes, in the middle of a name, orders as the bytes they read as: a folded
+    // byte ties with its letter, every other byte (the other accented capitals among them) keeps
+    // its place.
+    for (ChestNameFolding folding : {ChestNameFolding::kPersonal, ChestNameFolding::kGuild}) {
+        for (int a = 0; a < 256; ++a) {
+            const std::string x = std::string("x") + char(a) + "y";
+            for (int b = 0; b < 256; ++b) {
+                const std::string y = std::string("x") + char(b) + "y";
+                ASSERT_EQ(FoldedNameLess(x, y, folding), readAs(a, folding) < readAs(b, folding))
+                    << a << " / " << b << " guild " << (folding == ChestNameFolding::kGuild);
+            }
+        }
     }
 }
 
@@ -127,9 +136,8 @@ TEST(ChestListOrder, SortedListsInBothTables) {
     EXPECT_EQ(names(one), std::vector<std::string>{"only"});
 }
 
-// A name folded once into a key orders any pair exactly as the comparator does, and the sort
-// leaves a list the comparator finds sorted, holding the same names.
-TEST(ChestListOrder, PrecomputedKeysOrderAsTheComparator) {
+// The sort leaves a list the comparator finds sorted, holding the same names.
+TEST(ChestListOrder, SortLeavesTheSameNamesInTheComparatorsOrder) {
     std::mt19937 random(20261215);
     const std::string alphabet =
         std::string("aAeEzZ 9") + "\xC9\xC8\xCA\xE9\xE8\xE0\xC0\xE7\xFF\x80" + std::string(1, '\0');
@@ -139,16 +147,11 @@ TEST(ChestListOrder, PrecomputedKeysOrderAsTheComparator) {
         return s;
     };
     for (ChestNameFolding folding : {ChestNameFolding::kPersonal, ChestNameFolding::kGuild}) {
-        for (int i = 0; i < 20000; ++i) {
-            const std::string a = name(), b = name();
-            ASSERT_EQ(FoldChestName(a, folding) < FoldChestName(b, folding), FoldedNameLess(a, b, folding))
-                << i << ": " << a << " / " << b;
-        }
         std::vector<ChestListEntry> entries;
         for (int i = 0; i < 500; ++i) entries.push_back(Named(name()));
         std::vector<ChestListEntry> sorted = entries;
         SortChestEntries(sorted, folding);
-        auto less = folding == ChestNameFolding::kGuild ? &GuildChestLess : &CompareChestNamesFolded;
+        auto less = folding == ChestNameFolding::kGuild ? &GuildChestLess : &PersonalChestLess;
         EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), less));
         auto byName = [](const ChestListEntry& x, const ChestListEntry& y) { return x.name < y.name; };
         std::sort(entries.begin(), entries.end(), byName);
