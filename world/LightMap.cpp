@@ -28,6 +28,33 @@ constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F;
 int g_bufferWidth = 0;   // LW of the allocated buffer
 int g_bufferHeight = 0;  // LH
 
+// A frame's light as gathered: the ambient (as given and with the brightness), the stamps in
+// order, and the generation of the light images and the buffer. The buffer holds `g_built` while
+// `g_builtValid` is set.
+struct Stamp {
+    LightMap* image;
+    int x, y;
+    bool operator==(const Stamp&) const = default;
+};
+struct FrameLight {
+    int red = 0, green = 0, blue = 0, brightness = 0;
+    uint64_t generation = 0;
+    std::vector<Stamp> stamps;
+    bool operator==(const FrameLight&) const = default;
+};
+// Bumped whenever a light image's pixels or the buffer change outside a frame's gathering.
+uint64_t g_generation = 1;
+bool g_gathering = false;
+FrameLight g_gathered;
+FrameLight g_built;
+bool g_builtValid = false;
+uint64_t g_frameBuilds = 0;
+
+void LightChanged() {
+    ++g_generation;
+    g_builtValid = false;
+}
+
 uint16_t* AlignedValues(size_t count) {
     const size_t bytes = std::max<size_t>(16, (count * sizeof(uint16_t) + 15) & ~size_t{15});
     void* p = std::aligned_alloc(16, bytes);
@@ -83,6 +110,7 @@ void LightMap::AllocateBuffer() {
     g_lightBuffer = AlignedValues(static_cast<size_t>(width) * static_cast<size_t>(height));
     g_bufferWidth = width / 2;
     g_bufferHeight = height / 2;
+    LightChanged();
 }
 
 namespace {
@@ -115,6 +143,7 @@ void LightMap::Load(const std::string& name, int width, int height) {
 }
 
 void LightMap::Decode(const uint8_t* rgb, size_t size, int width, int height) {
+    LightChanged();
     if (m_pixels) std::free(m_pixels);
     m_pixels = nullptr;
     m_width = static_cast<uint16_t>(std::clamp(width, 0, 0xFFFF));
@@ -133,6 +162,7 @@ void LightMap::Decode(const uint8_t* rgb, size_t size, int width, int height) {
 }
 
 void LightMap::Release() {
+    LightChanged();
     if (m_pixels) std::free(m_pixels);
     m_pixels = nullptr;
     if (g_lightBuffer) std::free(g_lightBuffer);
@@ -142,11 +172,26 @@ void LightMap::Release() {
 
 void LightMap::AddAt(int x, int y) {
     if (g_boLightsOff) return;
+    if (g_gathering) {
+        g_gathered.stamps.push_back({this, x, y});
+        return;
+    }
     StampMax(x, y, BufferWidth(), BufferHeight());
 }
 
+void LightMap::BeginFrame(int red, int green, int blue) {
+    g_gathering = true;
+    g_gathered.red = red;
+    g_gathered.green = green;
+    g_gathered.blue = blue;
+    g_gathered.stamps.clear();
+}
+
+uint64_t LightMap::FrameBuilds() { return g_frameBuilds; }
+
 void LightMap::StampMax(int x, int y, int bufferWidth, int bufferHeight) {
     if (!g_lightBuffer || !m_pixels) return;
+    g_builtValid = false;
     // Never past the allocated buffer, whatever the caller's size.
     bufferWidth = std::min(bufferWidth, g_bufferWidth);
     bufferHeight = std::min(bufferHeight, g_bufferHeight);
@@ -189,6 +234,7 @@ void LightMap::StampSse2(uint16_t* buffer, int bw, int bh, const uint16_t* image
 
 void LightMap::FillAmbient(int red, int green, int blue) {
     if (!g_lightBuffer) return;
+    g_builtValid = false;
     const int brightness = Brightness();
     const uint16_t v = static_cast<uint16_t>((Channel(red, brightness) << 10) | (Channel(green, brightness) << 5) |
                                              Channel(blue, brightness));
@@ -200,6 +246,19 @@ void LightMap::FillAmbient(int red, int green, int blue) {
 }
 
 void LightMap::ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int, int) {
+    if (g_gathering && g_lightBuffer) {
+        g_gathering = false;
+        g_gathered.brightness = Brightness();
+        g_gathered.generation = g_generation;
+        if (!g_builtValid || g_gathered != g_built) {
+            FillAmbient(g_gathered.red, g_gathered.green, g_gathered.blue);
+            for (const Stamp& s : g_gathered.stamps) s.image->StampMax(s.x, s.y, g_bufferWidth, g_bufferHeight);
+            std::swap(g_built, g_gathered);
+            g_builtValid = true;
+            ++g_frameBuilds;
+        }
+    }
+    g_gathering = false;
     if (!dst || !src || !g_lightBuffer) return;
     const Global& g = Global::GetInstance();
     // The frame covers the view, and never more than the buffer lights.
