@@ -133,9 +133,25 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
         DDrawSurface* back = display ? display->GetBackBuffer() : nullptr;
         const bool lightCovers =
             !g_lightBuffer || (LightMap::BufferWidth() * 2 >= W && LightMap::BufferHeight() * 2 >= H);
-        if (!back || back->GetWidth() != W || back->GetHeight() != H || m_frameSurface->GetWidth() < W ||
-            m_frameSurface->GetHeight() < H || !lightCovers)
+        if (!back || back->GetWidth() < W || back->GetHeight() < H || m_frameSurface->GetWidth() < W ||
+            m_frameSurface->GetHeight() < H || !lightCovers) {
             ClearBackBuffer();
+        } else {
+            // A back buffer larger than the view (whose height is whole rows of the terrain): the
+            // strips beside and below the view are cleared.
+            const int32_t bw = back->GetWidth(), bh = back->GetHeight();
+            DDBLTFX fx{};
+            fx.dwSize = sizeof fx;
+            fx.dwFillColor = 0;
+            if (bw > W) {
+                RECT right{W, 0, bw, bh};
+                back->Blt(&right, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+            }
+            if (bh > H) {
+                RECT below{0, H, W, bh};
+                back->Blt(&below, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+            }
+        }
     }
     DDSURFACEDESC2 back{};
     back.dwSize = sizeof back;
