@@ -68,6 +68,10 @@ public:
                           int lightPitch, int width, int height);
     static void ApplyScalar(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint16_t* light,
                             int lightPitch, int width, int height);
+    // The 256-bit form of ApplySse2, taken where the processor has AVX2 (HasAvx2).
+    static void ApplyAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint16_t* light,
+                          int lightPitch, int width, int height);
+    static bool HasAvx2();
 
     // How many times a frame's light has been built into the buffer.
     static uint64_t FrameBuilds();

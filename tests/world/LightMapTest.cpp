@@ -202,13 +202,13 @@ TEST_F(LightFixture, AFramesLightIsRebuiltExactlyWhenItChanged) {
     }
 }
 
-TEST(LightForms, Sse2AndScalarGiveTheSameOutput) {
+TEST(LightForms, VectorAndScalarFormsGiveTheSameOutput) {
     std::mt19937 rng(1234);
     const auto fill = [&](std::vector<uint16_t>& v, uint16_t mask) {
         for (uint16_t& x : v) x = static_cast<uint16_t>(rng() & mask);
     };
-    // Frame application, widths with and without a tail of fewer than eight pixels.
-    for (int width : {64, 70, 7}) {
+    // Frame application, widths with and without a tail of fewer than eight (or sixteen) pixels.
+    for (int width : {64, 70, 7, 88, 95, 16, 1}) {
         const int height = 6, lw = (width + 1) / 2 + 3, pitch = width + 5;
         std::vector<uint16_t> src(size_t(pitch) * height), light(size_t(lw) * (height / 2));
         fill(src, 0xFFFF);
@@ -218,6 +218,11 @@ TEST(LightForms, Sse2AndScalarGiveTheSameOutput) {
         LightMap::ApplyScalar(b.data(), pitch, src.data(), pitch, light.data(), lw, width, height);
         EXPECT_EQ(a, b) << width;
         EXPECT_EQ(a[size_t(width)], 0xABCD) << "the pitch's padding is left alone";
+        if (LightMap::HasAvx2()) {
+            std::vector<uint16_t> c(src.size(), 0xABCD);
+            LightMap::ApplyAvx2(c.data(), pitch, src.data(), pitch, light.data(), lw, width, height);
+            EXPECT_EQ(c, b) << "256-bit form, width " << width;
+        }
     }
     // Stamps at many places, including partly outside.
     for (int i = 0; i < 200; ++i) {
