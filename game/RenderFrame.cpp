@@ -265,7 +265,8 @@ void RenderInterface(const RenderHooks& hooks) {
 
 void RenderGameFrame(const RenderHooks& hooks, bool fullRateTick) {
     try {
-        Call(hooks.clearBackBuffer);
+        if (!(hooks.drawWorld && hooks.worldCoversBackBuffer && hooks.worldCoversBackBuffer()))
+            Call(hooks.clearBackBuffer);
         RenderWorld(hooks, fullRateTick);
         RenderInterface(hooks);
         FrameTaskPool::ForThisThread().RunTogether([&] { Call(hooks.updateDirectionCursor); },
@@ -397,6 +398,10 @@ RenderHooks DefaultRenderHooks() {
     };
     h.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
         if (auto world = WorldHooks(); world->drawWorld) world->drawWorld(fullRedraw, x, y, fullRate);
+    };
+    h.worldCoversBackBuffer = [] {
+        auto world = WorldHooks();
+        return world->drawWorld && world->coversBackBuffer && world->coversBackBuffer();
     };
     h.refreshPickGrids = [] {
         if (auto world = WorldHooks(); world->refreshPickGrids) world->refreshPickGrids();

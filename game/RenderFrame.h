@@ -48,7 +48,9 @@ using NoticeList = TemplateList<TimedText>;
 // What a frame needs of the program. Frame steps first, then the loop's.
 struct RenderHooks {
     // -- the frame --
+    // Skipped when worldCoversBackBuffer answers true: the world then writes every pixel.
     std::function<void()> clearBackBuffer;
+    std::function<bool()> worldCoversBackBuffer;
     // Called with the World and Objects locks held (World first).
     std::function<void()> applyPendingOwnType;
     std::function<void(bool fullRedraw, int32_t originX, int32_t originY, bool fullRate)> drawWorld;
@@ -90,6 +92,9 @@ struct WorldRenderHooks {
     // Called with the World and Objects locks held (World first).
     std::function<void()> applyPendingOwnType;
     std::function<void(bool fullRedraw, int32_t originX, int32_t originY, bool fullRate)> drawWorld;
+    // True when drawWorld writes every pixel of the back buffer (clearing what it does not light),
+    // so that the frame need not clear it first.
+    std::function<bool()> coversBackBuffer;
     // Called with the Objects lock held.
     std::function<void()> refreshPickGrids;
     std::function<int32_t()> objectCount;

@@ -1,6 +1,7 @@
 #include "world/LightMap.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,33 @@ constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F;
 
 int g_bufferWidth = 0;   // LW of the allocated buffer
 int g_bufferHeight = 0;  // LH
+
+// A frame's light as gathered: the ambient (as given and with the brightness), the stamps in
+// order, and the generation of the light images and the buffer. The buffer holds `g_built` while
+// `g_builtValid` is set.
+struct Stamp {
+    LightMap* image;
+    int x, y;
+    bool operator==(const Stamp&) const = default;
+};
+struct FrameLight {
+    int red = 0, green = 0, blue = 0, brightness = 0;
+    uint64_t generation = 0;
+    std::vector<Stamp> stamps;
+    bool operator==(const FrameLight&) const = default;
+};
+// Bumped whenever a light image's pixels or the buffer change outside a frame's gathering.
+uint64_t g_generation = 1;
+bool g_gathering = false;
+FrameLight g_gathered;
+FrameLight g_built;
+bool g_builtValid = false;
+uint64_t g_frameBuilds = 0;
+
+void LightChanged() {
+    ++g_generation;
+    g_builtValid = false;
+}
 
 uint16_t* AlignedValues(size_t count) {
     const size_t bytes = std::max<size_t>(16, (count * sizeof(uint16_t) + 15) & ~size_t{15});
@@ -83,6 +111,7 @@ void LightMap::AllocateBuffer() {
     g_lightBuffer = AlignedValues(static_cast<size_t>(width) * static_cast<size_t>(height));
     g_bufferWidth = width / 2;
     g_bufferHeight = height / 2;
+    LightChanged();
 }
 
 namespace {
@@ -115,6 +144,7 @@ void LightMap::Load(const std::string& name, int width, int height) {
 }
 
 void LightMap::Decode(const uint8_t* rgb, size_t size, int width, int height) {
+    LightChanged();
     if (m_pixels) std::free(m_pixels);
     m_pixels = nullptr;
     m_width = static_cast<uint16_t>(std::clamp(width, 0, 0xFFFF));
@@ -133,6 +163,7 @@ void LightMap::Decode(const uint8_t* rgb, size_t size, int width, int height) {
 }
 
 void LightMap::Release() {
+    LightChanged();
     if (m_pixels) std::free(m_pixels);
     m_pixels = nullptr;
     if (g_lightBuffer) std::free(g_lightBuffer);
@@ -142,11 +173,26 @@ void LightMap::Release() {
 
 void LightMap::AddAt(int x, int y) {
     if (g_boLightsOff) return;
+    if (g_gathering) {
+        g_gathered.stamps.push_back({this, x, y});
+        return;
+    }
     StampMax(x, y, BufferWidth(), BufferHeight());
 }
 
+void LightMap::BeginFrame(int red, int green, int blue) {
+    g_gathering = true;
+    g_gathered.red = red;
+    g_gathered.green = green;
+    g_gathered.blue = blue;
+    g_gathered.stamps.clear();
+}
+
+uint64_t LightMap::FrameBuilds() { return g_frameBuilds; }
+
 void LightMap::StampMax(int x, int y, int bufferWidth, int bufferHeight) {
     if (!g_lightBuffer || !m_pixels) return;
+    g_builtValid = false;
     // Never past the allocated buffer, whatever the caller's size.
     bufferWidth = std::min(bufferWidth, g_bufferWidth);
     bufferHeight = std::min(bufferHeight, g_bufferHeight);
@@ -189,6 +235,7 @@ void LightMap::StampSse2(uint16_t* buffer, int bw, int bh, const uint16_t* image
 
 void LightMap::FillAmbient(int red, int green, int blue) {
     if (!g_lightBuffer) return;
+    g_builtValid = false;
     const int brightness = Brightness();
     const uint16_t v = static_cast<uint16_t>((Channel(red, brightness) << 10) | (Channel(green, brightness) << 5) |
                                              Channel(blue, brightness));
@@ -200,12 +247,64 @@ void LightMap::FillAmbient(int red, int green, int blue) {
 }
 
 void LightMap::ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int, int) {
+    if (g_gathering && g_lightBuffer) {
+        g_gathering = false;
+        g_gathered.brightness = Brightness();
+        g_gathered.generation = g_generation;
+        if (!g_builtValid || g_gathered != g_built) {
+            FillAmbient(g_gathered.red, g_gathered.green, g_gathered.blue);
+            for (const Stamp& s : g_gathered.stamps) s.image->StampMax(s.x, s.y, g_bufferWidth, g_bufferHeight);
+            std::swap(g_built, g_gathered);
+            g_builtValid = true;
+            ++g_frameBuilds;
+        }
+    }
+    g_gathering = false;
     if (!dst || !src || !g_lightBuffer) return;
     const Global& g = Global::GetInstance();
     // The frame covers the view, and never more than the buffer lights.
     const int width = std::min(g.GetViewWidth(), g_bufferWidth * 2);
     const int height = std::min(g.GetViewHeight(), g_bufferHeight * 2);
-    ApplySse2(dst, dstPitch / 2, src, srcPitch / 2, g_lightBuffer, g_bufferWidth, width, height);
+    static const bool avx2 = HasAvx2();
+    if (avx2)
+        ApplyAvx2(dst, dstPitch / 2, src, srcPitch / 2, g_lightBuffer, g_bufferWidth, width, height);
+    else
+        ApplySse2(dst, dstPitch / 2, src, srcPitch / 2, g_lightBuffer, g_bufferWidth, width, height);
+}
+
+bool LightMap::HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+__attribute__((target("avx2"))) void LightMap::ApplyAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
+                                                         const uint16_t* light, int lightPitch, int width, int height) {
+    if (!dst || !src || !light || width <= 0 || height <= 0) return;
+    const __m256i five = _mm256_set1_epi16(31);
+    const __m256i six = _mm256_set1_epi16(63);
+    const __m256i round = _mm256_set1_epi16(31);
+    const int wide = width & ~15;
+    for (int y = 0; y < height; ++y) {
+        uint16_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+        const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+        const uint16_t* l = light + static_cast<ptrdiff_t>(y / 2) * lightPitch;
+        for (int x = 0; x < wide; x += 16) {
+            // Eight light entries, each doubled for its two neighbouring pixels.
+            const __m128i l8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + x / 2));
+            const __m256i lv = _mm256_set_m128i(_mm_unpackhi_epi16(l8, l8), _mm_unpacklo_epi16(l8, l8));
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+            const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(lv, 10), five);
+            const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(lv, 5), five);
+            const __m256i lb = _mm256_and_si256(lv, five);
+            const __m256i pr = _mm256_srli_epi16(p, 11);
+            const __m256i pg = _mm256_and_si256(_mm256_srli_epi16(p, 5), six);
+            const __m256i pb = _mm256_and_si256(p, five);
+            const __m256i r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pr, lr), round), 5);
+            const __m256i g = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pg, lg), round), 5);
+            const __m256i b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pb, lb), round), 5);
+            const __m256i out = _mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_or_si256(_mm256_slli_epi16(g, 5), b));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), out);
+        }
+        // The last pixels of the row: the 128-bit form, from an even column.
+        if (wide < width) ApplySse2(d + wide, dstPitch, s + wide, srcPitch, l + wide / 2, lightPitch, width - wide, 1);
+    }
 }
 
 void LightMap::ApplyScalar(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint16_t* light,

@@ -4,6 +4,9 @@
 // (31 is full light). The light buffer holds one value per 2 x 2 block of frame pixels: rows of
 // LW = view width / 2 entries, LH = view height / 2 rows. Each frame the ambient colour fills it,
 // light images are stamped into it (the brighter channel wins) and the frame is multiplied by it.
+// The frame's light is only gathered (BeginFrame, then AddAt): ApplyToSurface builds the buffer
+// when the ambient, the brightness, the stamps or any light image differ from the frame before,
+// and otherwise lights with the buffer as it stands.
 //
 // The buffer is touched only on the render thread and by the light reload, both under the Objects
 // lock.
@@ -38,8 +41,11 @@ public:
     // Frees the pixels and the shared light buffer.
     void Release();
     // Stamps this image with its top-left corner at (x, y) in light-buffer entries, unless the
-    // lights are off.
+    // lights are off. Between BeginFrame and ApplyToSurface the stamp is noted for the frame's
+    // light instead.
     void AddAt(int x, int y);
+    // Starts gathering a frame's light over the ambient colour (as FillAmbient takes it).
+    static void BeginFrame(int red, int green, int blue);
     // Merges this image into the light buffer (bufferWidth x bufferHeight entries) at (x, y),
     // clipped to the buffer; each channel keeps the larger of the two values.
     void StampMax(int x, int y, int bufferWidth, int bufferHeight);
@@ -47,7 +53,8 @@ public:
     // brightness option less one, capped at 31.
     void FillAmbient(int red, int green, int blue);
     // Lights the view: every RGB565 pixel of src is multiplied by its light value into dst
-    // (pitches in bytes). Only the origin (0, 0) is supported.
+    // (pitches in bytes). Only the origin (0, 0) is supported. Ends a frame's gathering: the
+    // buffer is built first unless it holds that light already.
     void ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int originX, int originY);
 
     // The work of StampMax and ApplyToSurface on explicit buffers, in 128-bit form and in the
@@ -61,6 +68,13 @@ public:
                           int lightPitch, int width, int height);
     static void ApplyScalar(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint16_t* light,
                             int lightPitch, int width, int height);
+    // The 256-bit form of ApplySse2, taken where the processor has AVX2 (HasAvx2).
+    static void ApplyAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint16_t* light,
+                          int lightPitch, int width, int height);
+    static bool HasAvx2();
+
+    // How many times a frame's light has been built into the buffer.
+    static uint64_t FrameBuilds();
 
     // The light buffer's size in entries as allocated (0 while there is none).
     static int BufferWidth();

@@ -124,5 +124,5 @@ void NTime::UpdateAmbientLight() {
     m_red.store(c.red, std::memory_order_relaxed);
     m_green.store(c.green, std::memory_order_relaxed);
     m_blue.store(c.blue, std::memory_order_relaxed);
-    g_screenLight.FillAmbient(c.red, c.green, c.blue);
+    LightMap::BeginFrame(c.red, c.green, c.blue);
 }

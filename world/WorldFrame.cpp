@@ -74,7 +74,12 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
     const Global& g = Global::GetInstance();
     const int32_t W = g.GetViewWidth(), H = g.GetViewHeight();
     if (!m_frameSurface) m_frameSurface = MakeViewSurface(W, H);
-    if (!m_frameSurface) return;
+    // The frame does not clear the back buffer before the world (every pixel is written here):
+    // whatever the light below does not cover is cleared instead.
+    if (!m_frameSurface) {
+        ClearBackBuffer();
+        return;
+    }
 
     // 1. The running scroll moves the terrain's source rectangle by one frame.
     AdvanceScroll();
@@ -124,6 +129,30 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
 
     // 7. The light: the frame surface, multiplied by the light buffer, into the back buffer.
     IDirectXDraw* display = GetDirectXDraw();
+    {
+        DDrawSurface* back = display ? display->GetBackBuffer() : nullptr;
+        const bool lightCovers =
+            !g_lightBuffer || (LightMap::BufferWidth() * 2 >= W && LightMap::BufferHeight() * 2 >= H);
+        if (!back || back->GetWidth() < W || back->GetHeight() < H || m_frameSurface->GetWidth() < W ||
+            m_frameSurface->GetHeight() < H || !lightCovers) {
+            ClearBackBuffer();
+        } else {
+            // A back buffer larger than the view (whose height is whole rows of the terrain): the
+            // strips beside and below the view are cleared.
+            const int32_t bw = back->GetWidth(), bh = back->GetHeight();
+            DDBLTFX fx{};
+            fx.dwSize = sizeof fx;
+            fx.dwFillColor = 0;
+            if (bw > W) {
+                RECT right{W, 0, bw, bh};
+                back->Blt(&right, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+            }
+            if (bh > H) {
+                RECT below{0, H, W, bh};
+                back->Blt(&below, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+            }
+        }
+    }
     DDSURFACEDESC2 back{};
     back.dwSize = sizeof back;
     DDrawSurface* backBuffer = display ? display->LockBackBuffer(nullptr, &back, DDLOCK_WAIT) : nullptr;
@@ -133,6 +162,7 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
     }
     if (m_frameSurface->IsLost() != DD_OK) {
         backBuffer->Unlock(nullptr);
+        ClearBackBuffer();
         Step("frame lost");
         return;
     }
@@ -158,6 +188,7 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
     }
     if (frameLocked) m_frameSurface->Unlock(nullptr);
     backBuffer->Unlock(nullptr);
+    if (!(frameLocked && back.lpSurface && frame.lpSurface)) ClearBackBuffer();
 
     // 8. The unlit layer: labels and speech, the own character's talk.
     {

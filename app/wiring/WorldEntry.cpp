@@ -160,6 +160,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     render.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
         Tileset::Instance().DrawFrame(fullRedraw, x, y, fullRate);
     };
+    render.coversBackBuffer = [] { return true; };
     render.refreshPickGrids = [] { VisualObjectList::Instance().RefreshPickGrids(); };
     render.objectCount = [] { return VisualObjectList::Instance().Count(); };
     SetWorldRenderHooks(std::move(render));

@@ -4,14 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
+#include "display/DDraw.h"
+#include "display/IDirectXDraw.h"
 #include "game/GameFlow.h"
 #include "game/RenderThread.h"
+#include "game/Walking.h"
+#include "input/Mouse.h"
+#include "platform/ChangedRegions.h"
 #include "tools/demoscene/DemoScene.h"
 
 namespace {
@@ -48,7 +55,74 @@ void BM_DemoWorldFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DemoWorldFrame)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoWorldFrame)->Args({1024, 768})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// What the window's present does with a frame: the frame buffer's copy of the back buffer (the
+// flip), then the window thread's comparison with the frame shown before and the copy of what
+// changed into the picture handed to SDL.
+struct PresentStandIn {
+    std::vector<uint16_t> frame, shown;
+    std::vector<qyx::platform::ChangedRect> changed;
+    size_t changedPixels = 0;
+
+    void Present() {
+        IDirectXDraw* display = GetDirectXDraw();
+        DDrawSurface* back = display ? display->GetBackBuffer() : nullptr;
+        if (!back) return;
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof d;
+        if (back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return;
+        const int32_t w = int32_t(d.dwWidth), h = int32_t(d.dwHeight);
+        const size_t count = size_t(w) * size_t(h);
+        frame.resize(count);
+        for (int32_t y = 0; y < h; ++y)
+            std::memcpy(frame.data() + size_t(y) * w, static_cast<const uint8_t*>(d.lpSurface) + size_t(y) * d.lPitch,
+                        size_t(w) * 2);
+        back->Unlock(nullptr);
+        if (shown.size() != count) {
+            shown = frame;
+            changedPixels += count;
+            return;
+        }
+        qyx::platform::FindChangedRects(shown.data(), w * 2, frame.data(), w * 2, w, h, 16, changed);
+        for (const auto& r : changed) {
+            for (int32_t y = r.y; y < r.y + r.h; ++y)
+                std::memcpy(shown.data() + size_t(y) * w + r.x, frame.data() + size_t(y) * w + r.x, size_t(r.w) * 2);
+            changedPixels += size_t(r.w) * size_t(r.h);
+        }
+    }
+};
+
+// The whole frame as the client draws it and hands it on: the world, the windows, the game cursor,
+// the statistics and signs of the screen, then the present (PresentStandIn). The counter
+// changed_share is the part of the picture the window thread found changed.
+void BM_DemoWorldWholeFrame(benchmark::State& state) {
+    demoscene::DemoScene* scene = SceneOfSize(int(state.range(0)), int(state.range(1)));
+    if (!scene) {
+        state.SkipWithError("the demo world could not be entered");
+        return;
+    }
+    RenderHooks hooks = scene->FrameHooks();
+    const RenderHooks program = DefaultRenderHooks();
+    hooks.updateDirectionCursor = [] { MouseCursor::Instance().Draw(400, 300); };
+    hooks.drawFrameStats = program.drawFrameStats;
+    hooks.drawIndicators = program.drawIndicators;
+    hooks.drawZoneBanner = program.drawZoneBanner;
+    PresentStandIn present;
+    hooks.flip = [&present] { present.Present(); };
+    RenderGameFrame(hooks, true);  // the first picture is shown whole
+    present.changedPixels = 0;
+    for (auto _ : state) {
+        scene->Ticks(1);
+        UpdateTargetFollow();
+        RenderGameFrame(hooks, true);
+        CountDownCompletedMove();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["changed_share"] =
+        double(present.changedPixels) / double(state.iterations()) / (double(state.range(0)) * double(state.range(1)));
+}
+BENCHMARK(BM_DemoWorldWholeFrame)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // Walking: every frame of a step scrolls the view and the objects with it.
 void BM_DemoWorldWalkingStep(benchmark::State& state) {

@@ -272,6 +272,7 @@ void ReportHooks() {
         CENSUS_HOOK(RenderHooks, updateDirectionCursor);
         CENSUS_HOOK(RenderHooks, updateTargetFollow);
         CENSUS_HOOK(RenderHooks, updateUi);
+        CENSUS_HOOK(RenderHooks, worldCoversBackBuffer);
     }
     {
         const auto h = RootBoxUI::GetInstance().GetHooks();
@@ -396,6 +397,7 @@ void ReportHooks() {
     {
         const auto h = GetWorldRenderHooks();
         CENSUS_HOOK(WorldRenderHooks, applyPendingOwnType);
+        CENSUS_HOOK(WorldRenderHooks, coversBackBuffer);
         CENSUS_HOOK(WorldRenderHooks, drawWorld);
         CENSUS_HOOK(WorldRenderHooks, objectCount);
         CENSUS_HOOK(WorldRenderHooks, refreshPickGrids);

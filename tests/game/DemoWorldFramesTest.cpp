@@ -320,6 +320,40 @@ TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {
     EXPECT_TRUE(first.rgb == second.rgb) << Compare(first, second).mismatched << " pixels differ";
 }
 
+TEST(DemoWorldFrames, TheBackBufferOutsideTheViewIsBlackInEveryFrame) {
+    // The view is whole cells (320 x 240 here): the world's light covers it, and the frame must
+    // clear the strips beside and below it, whatever the back buffer held before.
+    demoscene::SceneOptions options;
+    options.width = 330;
+    options.height = 250;
+    options.interface = false;
+    demoscene::DemoScene scene(options);
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    for (int frame = 0; frame < 2; ++frame) {
+        DDrawSurface* back = GetDirectXDraw()->GetBackBuffer();
+        ASSERT_NE(back, nullptr);
+        DDBLTFX fx{};
+        fx.dwSize = sizeof fx;
+        fx.dwFillColor = 0xFFFF;
+        ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        scene.DrawFrame();
+        const Image image = scene.Grab();
+        ASSERT_EQ(image.width, 330);
+        ASSERT_EQ(image.height, 250);
+        int lit = 0, white = 0;
+        for (int y = 0; y < 250; ++y)
+            for (int x = 0; x < 330; ++x) {
+                const uint8_t* p = &image.rgb[(size_t(y) * 330 + x) * 3];
+                const bool outside = x >= 320 || y >= 240;
+                if (outside && (p[0] | p[1] | p[2]) != 0) ++lit;
+                if (!outside && p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
+            }
+        EXPECT_EQ(lit, 0) << "frame " << frame << ": pixels outside the view not cleared";
+        EXPECT_LT(white, 320 * 240 / 2) << "frame " << frame << ": the world did not cover the view";
+    }
+}
+
 TEST(DemoWorldFrames, AFontSavedInTheUserFolderDoesNotShowInTheFrames) {
     // The user folder the tests share may hold a font chosen on the launcher's options page (its
     // tests save one): the windows' captions are drawn as in scripts/run's user folder, which

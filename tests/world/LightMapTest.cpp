@@ -3,6 +3,7 @@
 // missing or short, and the range ellipse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -141,13 +142,73 @@ TEST_F(LightFixture, StampsAreClippedAndKeepTheBrighterChannel) {
     EXPECT_EQ(at(5, 5), Light(0, 0, 25)) << "lights off: the ambient alone";
 }
 
-TEST(LightForms, Sse2AndScalarGiveTheSameOutput) {
+// A frame's light is built only when it differs from the frame before; every change of the
+// ambient, the brightness, a stamp or a light image must show in the very frame that has it.
+TEST_F(LightFixture, AFramesLightIsRebuiltExactlyWhenItChanged) {
+    SetView(320, 160, 3);
+    const int w = 320, h = 160, lw = LightMap::BufferWidth(), lh = LightMap::BufferHeight();
+    const std::string name = WriteLight("test light cache.raw", std::vector<uint8_t>(20 * 20 * 3, 200));
+    LightMap lamp, candle;
+    lamp.Load(name, 20, 20);
+    candle.Load(name, 20, 20);
+    struct Frame {
+        const char* name;
+        int ambientBlue;
+        int brightness;
+        bool lightsOff;
+        std::vector<std::pair<int, int>> lampAt;  // stamps of the lamp, in order
+        bool reloadLamp;                          // the lamp's pixels change before the frame
+        bool rebuilt;
+    };
+    const Frame frames[] = {
+        {"first frame", 20, 3, false, {{10, 10}}, false, true},
+        {"nothing changed", 20, 3, false, {{10, 10}}, false, false},
+        {"the light moved", 20, 3, false, {{40, 10}}, false, true},
+        {"a second stamp", 20, 3, false, {{40, 10}, {60, 30}}, false, true},
+        {"the same two", 20, 3, false, {{40, 10}, {60, 30}}, false, false},
+        {"a stamp gone", 20, 3, false, {{40, 10}}, false, true},
+        {"the ambient changed", 12, 3, false, {{40, 10}}, false, true},
+        {"the brightness changed", 12, 6, false, {{40, 10}}, false, true},
+        {"the lights off", 12, 6, true, {{40, 10}}, false, true},
+        {"the lights on again", 12, 6, false, {{40, 10}}, false, true},
+        {"the light image reloaded", 12, 6, false, {{40, 10}}, true, true},
+        {"no light at all", 12, 6, false, {}, false, true},
+    };
+    std::vector<uint16_t> src(size_t(w) * h), dst(size_t(w) * h), want(size_t(w) * h);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint16_t(0xFFFF - i * 7);
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        CharacterOptions::Instance().SetBrightness(uint8_t(f.brightness));
+        g_boLightsOff = f.lightsOff;
+        if (f.reloadLamp) {
+            std::vector<uint8_t> rgb(20 * 20 * 3, 90);
+            lamp.Decode(rgb.data(), rgb.size(), 20, 20);
+        }
+        const uint64_t builds = LightMap::FrameBuilds();
+        LightMap::BeginFrame(0, 4, f.ambientBlue);
+        candle.AddAt(-100, -100);  // outside the view: it lights nothing
+        for (const auto& [x, y] : f.lampAt) lamp.AddAt(x, y);
+        g_screenLight.ApplyToSurface(dst.data(), src.data(), w * 2, w * 2, 0, 0);
+        EXPECT_EQ(LightMap::FrameBuilds() - builds, f.rebuilt ? 1u : 0u);
+
+        const int b = f.brightness;
+        const auto channel = [b](int c) { return std::clamp(c + b - 1, 0, 31); };
+        std::vector<uint16_t> light(size_t(lw) * lh, Light(channel(0), channel(4), channel(f.ambientBlue)));
+        if (!f.lightsOff)
+            for (const auto& [x, y] : f.lampAt)
+                LightMap::StampScalar(light.data(), lw, lh, lamp.Pixels(), 20, 20, x, y);
+        LightMap::ApplyScalar(want.data(), w, src.data(), w, light.data(), lw, w, h);
+        ASSERT_EQ(dst, want);
+    }
+}
+
+TEST(LightForms, VectorAndScalarFormsGiveTheSameOutput) {
     std::mt19937 rng(1234);
     const auto fill = [&](std::vector<uint16_t>& v, uint16_t mask) {
         for (uint16_t& x : v) x = static_cast<uint16_t>(rng() & mask);
     };
-    // Frame application, widths with and without a tail of fewer than eight pixels.
-    for (int width : {64, 70, 7}) {
+    // Frame application, widths with and without a tail of fewer than eight (or sixteen) pixels.
+    for (int width : {64, 70, 7, 88, 95, 16, 1}) {
         const int height = 6, lw = (width + 1) / 2 + 3, pitch = width + 5;
         std::vector<uint16_t> src(size_t(pitch) * height), light(size_t(lw) * (height / 2));
         fill(src, 0xFFFF);
@@ -157,6 +218,11 @@ TEST(LightForms, Sse2AndScalarGiveTheSameOutput) {
         LightMap::ApplyScalar(b.data(), pitch, src.data(), pitch, light.data(), lw, width, height);
         EXPECT_EQ(a, b) << width;
         EXPECT_EQ(a[size_t(width)], 0xABCD) << "the pitch's padding is left alone";
+        if (LightMap::HasAvx2()) {
+            std::vector<uint16_t> c(src.size(), 0xABCD);
+            LightMap::ApplyAvx2(c.data(), pitch, src.data(), pitch, light.data(), lw, width, height);
+            EXPECT_EQ(c, b) << "256-bit form, width " << width;
+        }
     }
     // Stamps at many places, including partly outside.
     for (int i = 0; i < 200; ++i) {

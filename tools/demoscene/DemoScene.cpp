@@ -332,6 +332,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     h.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
         Tileset::Instance().DrawFrame(fullRedraw, x, y, fullRate);
     };
+    h.worldCoversBackBuffer = [] { return true; };
     if (options.interface) {
         h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
         h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
