@@ -468,6 +468,8 @@ TEST_F(OptionsWindowTest, TheListChestRowSendsOneRequestPerClick) {
 TEST_F(OptionsWindowTest, AnnouncementRowsListenOnTheirChannelWhenTheChatHasIt) {
     CaughtRequests requests;
     V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+    chat.Reset();  // the chat has "PvP" alone
+    chat.ClearChannelSettings();
     chat.AddChannel("PvP", "", 0x010203, true, true, true);
     requests.Take();
     CharacterOptions& o = CharacterOptions::Instance();
