@@ -683,6 +683,10 @@ TEST_F(OptionsWindowTest, ANarrowViewEndsADragWithANegativeCorner) {
 }
 
 TEST_F(OptionsWindowTest, TheHotkeyOpensOnlyAfterAPause) {
+    // The gate keeps the last opening of the tests before, on their clocks: a press of this test's
+    // own, long before, whether it opens or not.
+    window().OnHotkey();
+    window().Hide();
     clock.Advance(10000);
     window().OnHotkey();
     EXPECT_TRUE(window().IsVisible());
