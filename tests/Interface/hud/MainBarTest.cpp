@@ -110,7 +110,9 @@ protected:
         // The HUD windows are known to the root as such (Escape counts only the others).
         startup::RegisterInterfaceWithRoot({});
         bar().ApplySettings();
+        line().ClearTargets();
         line().EnterChatMode();
+        line().Edit().SetText("");  // nothing typed by a test before
         bar().Open();
     }
     void TearDown() override {
