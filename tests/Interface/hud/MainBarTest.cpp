@@ -38,6 +38,7 @@
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
+#include "Network/Comm.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
@@ -708,6 +709,7 @@ TEST_F(MainBarTest, TheBarsOwnTimerRunsTheLaterStepsOfAClickedAnswerUnderTheUiLo
         if (code == MainBarQuestions::kQuitMarker) closed.fetch_add(1);
     };
     V3_MainBarDlg::SetHooks(hooks);
+    Comm::Get().ResetReceiveTime();  // (messages handled by the tests before stamp it)
     MainBarRequests sent;
     // Up to ten seconds; a request sent just before `done` turned true is taken too.
     auto waitUntil = [&](const std::function<bool()>& done) {
