@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/ChatLine.h"
@@ -359,9 +360,19 @@ DemoScene::~DemoScene() {
     }
     if (options_.interface) {
         RootBoxUI& root = RootBoxUI::GetInstance();
-        CriticalSectionLock hold(root.GetLock());
-        if (state_->helpOpened) V3_DisplayHelpDlg::GetInstance().Hide();
-        root.Reset();
+        {
+            CriticalSectionLock hold(root.GetLock());
+            if (state_->helpOpened) V3_DisplayHelpDlg::GetInstance().Hide();
+            root.Reset();
+        }
+        // The windows the entry and the frames opened (the HUD's among them) close with the scene.
+        std::vector<GameUi*> open;
+        {
+            CriticalSectionLock hold(root.GetElementLock());
+            for (GameUi* child : root.Children())
+                if (child->IsVisible()) open.push_back(child);
+        }
+        for (GameUi* window : open) window->Hide();
     }
     V3_DisplayHelpDlg::SetPagePath(nullptr);
     V3_MainBarDlg::SetHooks({});
