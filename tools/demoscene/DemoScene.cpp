@@ -29,6 +29,7 @@
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -357,6 +358,8 @@ DemoScene::~DemoScene() {
         if (inventory.IsVisible()) inventory.Toggle();
         inventory.JoinRefreshThreads();
         inventory.ClearAll();
+        // The scene's trade too: a later trade asks the names of its items again.
+        V3_TradeDlg::GetInstance().ClearOffers();
     }
     if (options_.interface) {
         RootBoxUI& root = RootBoxUI::GetInstance();
