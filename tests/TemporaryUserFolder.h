@@ -4,28 +4,38 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
 namespace morvane_test {
 
 // `pattern` ends in "XXXXXX" (mkdtemp). Sets XDG_DATA_HOME to the folder; false when none could
-// be made.
+// be made. Every folder made this way goes at the exit of the process that made it (a child forked
+// by a test leaves it to its parent).
 inline bool UseTemporaryUserFolder(const char* pattern) {
-    static std::string folder;
-    static pid_t owner = 0;  // a child forked by a test leaves the folder to its parent
-    std::string made = pattern;
-    if (!::mkdtemp(made.data())) return false;
-    folder = made;
-    owner = ::getpid();
+    struct Made {
+        std::string folder;
+        pid_t owner;
+    };
+    static std::mutex lock;
+    static std::vector<Made>* made = nullptr;  // never destroyed: read by the exit handler
+    std::string folder = pattern;
+    if (!::mkdtemp(folder.data())) return false;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!made) {
+        made = new std::vector<Made>;
+        std::atexit([] {
+            std::error_code ignored;
+            for (const Made& m : *made)
+                if (m.owner == ::getpid()) std::filesystem::remove_all(m.folder, ignored);
+        });
+    }
+    made->push_back({folder, ::getpid()});
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    std::atexit([] {
-        if (::getpid() != owner) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
     return true;
 }
 

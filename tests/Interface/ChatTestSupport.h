@@ -8,6 +8,7 @@
 
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
+#include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/VRKPacket.h"
@@ -81,7 +82,7 @@ inline void PrintTo(const LogLine& l, std::ostream* os) {
 }
 
 // A world with the own character and no partner, the keyword emotes on, paging on, not away,
-// not a game master, texts "T<id>" for every localized text the chat uses.
+// not a game master, no current channel, texts "T<id>" for every localized text the chat uses.
 inline void ResetChatWorld() {
     Global::GetInstance().SetViewSize(800, 608);
     CharacterOptions& o = CharacterOptions::Instance();
@@ -99,6 +100,7 @@ inline void ResetChatWorld() {
     SetChosenCharacterName("Hero");
     ConversationPartner::Clear();
     ChatIgnoreList::Clear();
+    ChatLine::GetInstance().OnComboResult(0, "");
     std::string json = "{\"en\": {";
     for (int id : {100, 487, 517, 619, 620, 621, 622, 623, 624, 625, 626, 1373})
         json += "\"" + std::to_string(id) + "\": \"T" + std::to_string(id) + "\", ";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,23 +44,21 @@ constexpr uint16_t kWideCornerWidth = 200;
 
 // The database of those names, 4 x 2 pictures but for one 200-pixel-wide inner corner, with a
 // palette for each rock colouring.
-spritewriter::GeneratedSpriteDatabase& DungeonDatabase() {
-    static auto* db = [] {
-        std::vector<spritewriter::SpriteSpec> sprites;
-        for (const std::string& n : RowNames())
-            sprites.push_back(spritewriter::FigureFrame(n, n == "GInnerCorner" ? kWideCornerWidth : 4, 2));
-        std::vector<spritewriter::PaletteSpec> palettes{spritewriter::VariedPalette("Bright1")};
-        for (const char* p : {"64kDungeon2", "64kDungeon3", "64kDungeon4"})
-            palettes.push_back(spritewriter::VariedPalette(p));
-        return new spritewriter::GeneratedSpriteDatabase(palettes, sprites);
-    }();
-    return *db;
+std::unique_ptr<spritewriter::GeneratedSpriteDatabase> MakeDungeonDatabase() {
+    std::vector<spritewriter::SpriteSpec> sprites;
+    for (const std::string& n : RowNames())
+        sprites.push_back(spritewriter::FigureFrame(n, n == "GInnerCorner" ? kWideCornerWidth : 4, 2));
+    std::vector<spritewriter::PaletteSpec> palettes{spritewriter::VariedPalette("Bright1")};
+    for (const char* p : {"64kDungeon2", "64kDungeon3", "64kDungeon4"})
+        palettes.push_back(spritewriter::VariedPalette(p));
+    return std::make_unique<spritewriter::GeneratedSpriteDatabase>(palettes, sprites);
 }
+using DungeonSprites = GeneratedSpritesSuite<MakeDungeonDatabase>;
+using DungeonGraphicSweep = DungeonSprites;
 
-class DungeonGraphics : public ::testing::Test {
+class DungeonGraphics : public DungeonSprites {
 protected:
     DungeonGraphics() {
-        DungeonDatabase();
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
@@ -449,8 +448,7 @@ TEST_F(DungeonGraphics, TrollFurnitureDrawsItsGroupMirroredWhereTheTableSays) {
 
 // Every id with a case here, loaded alone on a fresh map view, draws only loaded members, and for
 // any cell every pick stays in the group its step names.
-TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
-    DungeonDatabase();
+TEST_F(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
     Global::GetInstance().SetViewSize(0, 0);
     // (3424 and 3425 are stucco pieces; 3400 is an animated decor, swept with the outdoor decor.)
     const auto byLoad = IdsByLoadSteps({{2501, 2669},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -58,20 +59,20 @@ std::vector<std::string> FurnitureNames() {
 
 constexpr uint16_t kInnerCornerWidth = 256;
 
-spritewriter::GeneratedSpriteDatabase& FurnitureDatabase() {
-    static auto* db = [] {
-        std::vector<spritewriter::SpriteSpec> sprites;
-        for (const std::string& n : FurnitureNames())
-            sprites.push_back(spritewriter::FigureFrame(n, n == "InnerCorner" ? kInnerCornerWidth : 4, 2));
-        return new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, sprites);
-    }();
-    return *db;
+std::unique_ptr<spritewriter::GeneratedSpriteDatabase> MakeFurnitureDatabase() {
+    std::vector<spritewriter::SpriteSpec> sprites;
+    for (const std::string& n : FurnitureNames())
+        sprites.push_back(spritewriter::FigureFrame(n, n == "InnerCorner" ? kInnerCornerWidth : 4, 2));
+    return std::make_unique<spritewriter::GeneratedSpriteDatabase>(
+        std::vector<spritewriter::PaletteSpec>{spritewriter::VariedPalette("Bright1")}, sprites);
 }
+using FurnitureSprites = GeneratedSpritesSuite<MakeFurnitureDatabase>;
+using FurnitureLoadTables = FurnitureSprites;
+using FurnitureSweep = FurnitureSprites;
 
-class Furniture : public ::testing::Test {
+class Furniture : public FurnitureSprites {
 protected:
     Furniture() {
-        FurnitureDatabase();
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
@@ -257,8 +258,7 @@ TEST_F(Furniture, GroupsOfTheirOwnLanternsStairsAndTrollFurniture) {
 
 // The pool entries these loaders fill: each by exactly one loader, in variant 1, by no loader of
 // any other table, and with the same names whatever order the loaders run in.
-TEST(FurnitureLoadTables, EveryPoolEntryHasExactlyOneLoader) {
-    FurnitureDatabase();
+TEST_F(FurnitureLoadTables, EveryPoolEntryHasExactlyOneLoader) {
     // The entries of the trunks, webs, wood pile, knight and displays, of the dungeon and outdoor
     // objects, of the furniture and town objects, and of the single objects, lanterns, bridges and
     // stairs.
@@ -613,8 +613,7 @@ TEST_F(Furniture, RampartsFollowTheColumnAndSkipANegativeRemainder) {
 
 // Every id with a case here, loaded alone on a fresh map view (ids sharing their load steps share
 // one), draws only loaded members of the group its step names, for any cell.
-TEST(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
-    FurnitureDatabase();
+TEST_F(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
     Global::GetInstance().SetViewSize(0, 0);
     std::map<std::pair<Tileset::GraphicLoader, Tileset::GraphicLoader>, std::vector<int32_t>> byLoad;
     size_t cases = 0;

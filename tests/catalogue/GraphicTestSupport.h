@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "catalogue/WorldGraphicLoaders.h"
 #include "sprites/CV2Sprite.h"
+#include "tools/GeneratedSprites.h"
 #include "world/GraphicDrawTable.h"
 #include "world/Tileset.h"
 
@@ -122,3 +124,17 @@ inline std::vector<const CV2Sprite*> DrawableMembers(const GraphicDrawStep& s) {
     if (s.mask) out.push_back(s.mask);
     return out;
 }
+
+// The fixture of the suites that draw from one generated sprite database: Make() writes it before
+// a suite's first case, and it goes after the suite's last (the active database and palettes, the
+// display and its folder with it), so that nothing of it reaches the suites that run after.
+template <std::unique_ptr<spritewriter::GeneratedSpriteDatabase> (*Make)()>
+class GeneratedSpritesSuite : public ::testing::Test {
+public:
+    static spritewriter::GeneratedSpriteDatabase& Database() { return *database_; }
+    static void SetUpTestSuite() { database_ = Make(); }
+    static void TearDownTestSuite() { database_.reset(); }
+
+private:
+    static inline std::unique_ptr<spritewriter::GeneratedSpriteDatabase> database_;
+};

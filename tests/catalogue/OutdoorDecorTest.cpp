@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -47,20 +48,17 @@ std::vector<std::string> DecorNames() {
     return {names.begin(), names.end()};
 }
 
-spritewriter::GeneratedSpriteDatabase& DecorDatabase() {
-    static auto* db = [] {
-        std::vector<spritewriter::SpriteSpec> sprites;
-        for (const std::string& n : DecorNames()) sprites.push_back(spritewriter::FigureFrame(n, 4, 2));
-        std::vector<spritewriter::PaletteSpec> palettes;
-        for (const char* p : {"Bright1", "KWS_Arbre", "KWS_Arbre2", "KWS_Sapin", "KWS_Sapin2", "KWS_Buisson",
-                              "KWS_Buisson2", "KWS_HighGrassN", "KWS_HighGrassN2"})
-            palettes.push_back(spritewriter::VariedPalette(p));
-        return new spritewriter::GeneratedSpriteDatabase(palettes, sprites);
-    }();
-    SetActiveSpriteDatabase(&db->db);
-    SetActiveSpritePalettes(db->palettes.get());
-    return *db;
+std::unique_ptr<spritewriter::GeneratedSpriteDatabase> MakeDecorDatabase() {
+    std::vector<spritewriter::SpriteSpec> sprites;
+    for (const std::string& n : DecorNames()) sprites.push_back(spritewriter::FigureFrame(n, 4, 2));
+    std::vector<spritewriter::PaletteSpec> palettes;
+    for (const char* p : {"Bright1", "KWS_Arbre", "KWS_Arbre2", "KWS_Sapin", "KWS_Sapin2", "KWS_Buisson",
+                          "KWS_Buisson2", "KWS_HighGrassN", "KWS_HighGrassN2"})
+        palettes.push_back(spritewriter::VariedPalette(p));
+    return std::make_unique<spritewriter::GeneratedSpriteDatabase>(palettes, sprites);
 }
+using DecorSprites = GeneratedSpritesSuite<MakeDecorDatabase>;
+using OutdoorDecorSweep = DecorSprites;
 
 // Keeps the animated-decor option of the test run.
 class AnimatedDecors {
@@ -73,10 +71,9 @@ private:
     bool before_;
 };
 
-class OutdoorDecor : public ::testing::Test {
+class OutdoorDecor : public DecorSprites {
 protected:
     OutdoorDecor() : tiles_(&objects_) {
-        DecorDatabase();
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
@@ -285,7 +282,7 @@ TEST_F(OutdoorDecor, SecondColouringsAreMembersOfTheirOwnWithTheSecondPalette) {
     for (int k = 16; k < 18; ++k) pairs.push_back({At(kKWSArbreFamily, k), At(kKWSArbreFamily, k + 2)});
     for (int k = 0; k < 6; ++k) pairs.push_back({At(kKWSBuissonFamily, k), At(kKWSBuissonFamily, k + 6)});
     for (int k = 0; k < 12; ++k) pairs.push_back({At(kKWSHighGrassNFamily1, k), At(kKWSHighGrassNFamily2, k)});
-    const CV2PalManager& palettes = *DecorDatabase().palettes;
+    const CV2PalManager& palettes = *Database().palettes;
     for (const Pair& p : pairs) {
         ASSERT_EQ(p.first->GetName(), p.second->GetName());
         EXPECT_NE(p.first, p.second);
@@ -606,8 +603,7 @@ TEST_F(OutdoorDecor, OverlapMasksLeaveOutScrapsAxesAndTheLowerPillar) {
 
 // Every id with a case here, loaded alone on a fresh map view (ids sharing their load steps share
 // one), draws only loaded members of the group its step names, for any cell and number.
-TEST(OutdoorDecorSweep, NoCellReadsAMemberOutsideItsGroup) {
-    DecorDatabase();
+TEST_F(OutdoorDecorSweep, NoCellReadsAMemberOutsideItsGroup) {
     Global::GetInstance().SetViewSize(0, 0);
     AnimatedDecors decors;
     decors.Set(false);

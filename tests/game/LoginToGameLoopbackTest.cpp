@@ -227,6 +227,10 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     InventoryItemList::Instance().Unlock();
     EXPECT_EQ(potion, "Healing Potion");
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    // Closed, and no prompt holding the interface, whatever a test before opened.
+    if (BoxUi* prompt = GetModalBox()) prompt->Hide();
+    BoxUi::ClearModalBox();
+    if (inventory.IsVisible()) inventory.Toggle();
     inventory.Toggle();
     EXPECT_TRUE(inventory.IsVisible());
     ItemUI* mace = InventoryItemList::Instance().FindById(6001)->control;

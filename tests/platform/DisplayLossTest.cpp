@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/SessionEnd.h"
 #include "tests/Prerequisites.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/platform/PrivateXServer.h"
 
 using namespace qyx::platform;
@@ -89,14 +90,12 @@ TEST(DisplayLoss, TheProcessLeavesThroughItsExitWhateverThreadMeetsTheBrokenConn
         PrivateXServer server;
         MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
         const std::string display = ":" + std::to_string(server.Display());
-        ::setenv("DISPLAY", display.c_str(), 1);
-        ::setenv("SDL_VIDEO_DRIVER", "x11", 1);
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        morvane_test::ScopedEnvironment environment;
+        environment.Set("DISPLAY", display);
+        environment.Set("SDL_VIDEO_DRIVER", "x11");
+        environment.Set("SDL_RENDER_DRIVER", "software");
         const pid_t pid = server.Pid();
         EXPECT_EXIT(RunUntilTheDisplayGoes(pid), EndedThroughTheProgramsExit, "") << "round " << round;
-        ::unsetenv("SDL_RENDER_DRIVER");
-        ::unsetenv("SDL_VIDEO_DRIVER");
-        ::unsetenv("DISPLAY");
     }
 }
 
@@ -136,13 +135,11 @@ TEST(DisplayLoss, AWindowDestroyedFromOutsideIsNoticedAndNothingEndsTheProcessMe
     PrivateXServer server;
     MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
     const std::string display = ":" + std::to_string(server.Display());
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("SDL_VIDEO_DRIVER", "x11", 1);
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    morvane_test::ScopedEnvironment environment;
+    environment.Set("DISPLAY", display);
+    environment.Set("SDL_VIDEO_DRIVER", "x11");
+    environment.Set("SDL_RENDER_DRIVER", "software");
     EXPECT_EXIT(RunUntilTheWindowIsDestroyed(), ::testing::ExitedWithCode(kSawTheWindowGone), "");
-    ::unsetenv("SDL_RENDER_DRIVER");
-    ::unsetenv("SDL_VIDEO_DRIVER");
-    ::unsetenv("DISPLAY");
 }
 
 }  // namespace

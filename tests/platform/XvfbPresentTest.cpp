@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "tests/platform/PrivateXServer.h"
 #include "tests/Prerequisites.h"
+#include "tests/ScopedEnvironment.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -76,10 +77,11 @@ SDL_PixelFormat PresentQuadrants(int depth,
     }
     [[maybe_unused]] LeakCheckPause pause;
     const std::string display = ":" + std::to_string(server.Display());
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("SDL_VIDEO_DRIVER", "x11", 1);
+    morvane_test::ScopedEnvironment environment;
+    environment.Set("DISPLAY", display);
+    environment.Set("SDL_VIDEO_DRIVER", "x11");
     // The software renderer draws through the X server itself, with no GL driver in between.
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    environment.Set("SDL_RENDER_DRIVER", "software");
 
     PlatformConfig config;
     config.width = 64;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/ChatLine.h"
@@ -28,6 +29,7 @@
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -357,12 +359,24 @@ DemoScene::~DemoScene() {
         if (inventory.IsVisible()) inventory.Toggle();
         inventory.JoinRefreshThreads();
         inventory.ClearAll();
+        // The scene's trade too: a later trade asks the names of its items again.
+        V3_TradeDlg::GetInstance().ClearOffers();
     }
     if (options_.interface) {
         RootBoxUI& root = RootBoxUI::GetInstance();
-        CriticalSectionLock hold(root.GetLock());
-        if (state_->helpOpened) V3_DisplayHelpDlg::GetInstance().Hide();
-        root.Reset();
+        {
+            CriticalSectionLock hold(root.GetLock());
+            if (state_->helpOpened) V3_DisplayHelpDlg::GetInstance().Hide();
+            root.Reset();
+        }
+        // The windows the entry and the frames opened (the HUD's among them) close with the scene.
+        std::vector<GameUi*> open;
+        {
+            CriticalSectionLock hold(root.GetElementLock());
+            for (GameUi* child : root.Children())
+                if (child->IsVisible()) open.push_back(child);
+        }
+        for (GameUi* window : open) window->Hide();
     }
     V3_DisplayHelpDlg::SetPagePath(nullptr);
     V3_MainBarDlg::SetHooks({});

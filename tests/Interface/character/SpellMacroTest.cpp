@@ -71,7 +71,7 @@ TEST_F(SpellMacroTest, ThePlusButtonOfALineAddsItsSpellOnce) {
     Book().SetSpells(spells);
 
     // The plus button of line 7 (the right page's third line), clicked through the UI root.
-    Book().Show(false, false);
+    Book().Toggle();  // opened as a key or a tab opens it: laid out at its place
     const UIRect r = Book().AddButton(7).GetRect();
     const UIPoint at = Book().Position();
     EXPECT_EQ(UIRect(r.left - at.x, r.top - at.y, r.right - at.x, r.bottom - at.y), UIRect(542, 240, 562, 260));

@@ -83,6 +83,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         SetUiClock(&clock);
+        Global::GetInstance().SetViewSize(0, 0);  // no view yet: the stored places are taken as they are
         inventory.SetIconSource([this](uint16_t type) -> CV2Sprite* { return type == 200 ? &big : &cell; });
         Reset();
     }
@@ -90,6 +91,7 @@ protected:
         Reset();
         inventory.SetIconSource({});
         SetUiClock(nullptr);
+        Global::GetInstance().SetViewSize(0, 0);
     }
     void Reset() {
         V3_AskValueSldDlg::GetInstance().Hide();

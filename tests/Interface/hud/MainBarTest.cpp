@@ -38,6 +38,7 @@
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
+#include "Network/Comm.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
@@ -111,7 +112,9 @@ protected:
         // The HUD windows are known to the root as such (Escape counts only the others).
         startup::RegisterInterfaceWithRoot({});
         bar().ApplySettings();
+        line().ClearTargets();
         line().EnterChatMode();
+        line().Edit().SetText("");  // nothing typed by a test before
         bar().Open();
     }
     void TearDown() override {
@@ -738,6 +741,7 @@ TEST_F(MainBarTest, TheBarsOwnTimerRunsTheLaterStepsOfAClickedAnswerUnderTheUiLo
         if (code == MainBarQuestions::kQuitMarker) closed.fetch_add(1);
     };
     V3_MainBarDlg::SetHooks(hooks);
+    Comm::Get().ResetReceiveTime();  // (messages handled by the tests before stamp it)
     MainBarRequests sent;
     // Up to ten seconds; a request sent just before `done` turned true is taken too.
     auto waitUntil = [&](const std::function<bool()>& done) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -36,8 +37,9 @@ protected:
         o.SetShowHpMpValues(0);
         o.SetCustomizableInterfaces(1);
         VRKPlayer::Instance().m_id = kPartyDisplayOwn;
-        // The display's clock only moves forward, across the tests too, past the last rebuild time.
-        partyClock.Advance(1000);
+        // The display's clock only moves forward, across the tests too, past the last rebuild time
+        // (which a suite before may have taken from the system clock).
+        partyClock.Set(std::max(partyClock.NowMs64(), SystemClock().NowMs64()) + 1000);
         V3_GroupOSDlg::SetClock(&partyClock);
         V3_GroupOSDlg::SetInViewTest([this](uint32_t id) { return inView.count(id) != 0; });
         WindowLayout::Instance().SetGroupPinned(false);

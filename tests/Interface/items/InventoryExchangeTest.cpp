@@ -178,6 +178,7 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
             GridChestDlg& chest = std::string(c.chest) == "account grid"
                                       ? static_cast<GridChestDlg&>(V3_AccountChestDlg::GetInstance())
                                       : static_cast<GridChestDlg&>(V3_ChestDlg::GetInstance());
+            chest.Toggle();  // open at its stored place: the prompt stands by it
             chest.SetItems({ExchangeItem(70, c.quantity)}, 0, 0);
             ASSERT_EQ(chest.Items().size(), 1u);
             control = chest.Items()[0]->control;
@@ -187,6 +188,7 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
             ListChestDlg& chest = std::string(c.chest) == "guild list"
                                       ? static_cast<ListChestDlg&>(V3_GuildChestNewDlg::GetInstance())
                                       : static_cast<ListChestDlg&>(V3_ChestNewDlg::GetInstance());
+            chest.Toggle();  // open at its stored place: the prompt stands by it
             ChestListEntry e;
             e.name = "Gem";
             e.itemId = 70;

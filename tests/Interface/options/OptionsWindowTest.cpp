@@ -488,6 +488,8 @@ TEST_F(OptionsWindowTest, TheListChestRowSendsOneRequestPerClick) {
 TEST_F(OptionsWindowTest, AnnouncementRowsListenOnTheirChannelWhenTheChatHasIt) {
     CaughtRequests requests;
     V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+    chat.Reset();  // the chat has "PvP" alone
+    chat.ClearChannelSettings();
     chat.AddChannel("PvP", "", 0x010203, true, true, true);
     requests.Take();
     CharacterOptions& o = CharacterOptions::Instance();
@@ -701,6 +703,10 @@ TEST_F(OptionsWindowTest, ANarrowViewEndsADragWithANegativeCorner) {
 }
 
 TEST_F(OptionsWindowTest, TheHotkeyOpensOnlyAfterAPause) {
+    // The gate keeps the last opening of the tests before, on their clocks: a press of this test's
+    // own, long before, whether it opens or not.
+    window().OnHotkey();
+    window().Hide();
     clock.Advance(10000);
     window().OnHotkey();
     EXPECT_TRUE(window().IsVisible());

@@ -164,6 +164,10 @@ TEST_F(PictureWindowTest, TheWorldMapsLeafFromPageZeroToThree) {
 
 TEST_F(PictureWindowTest, TheWorldMapHotkeyOpensOnceWithinHalfASecond) {
     V3_DisplaySpecialDlg& v = Viewer();
+    // The gate keeps the last opening of the tests before, on their clocks: a press of this test's
+    // own, long before, whether it opens or not.
+    v.OnWorldMapHotkey();
+    v.Hide();
     world.clock.Advance(10000);
     v.OnWorldMapHotkey();
     ASSERT_TRUE(v.IsVisible());
