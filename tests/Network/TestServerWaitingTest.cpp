@@ -3,6 +3,7 @@
 // timed sequence (the windows, the questions and the death at their beats) as the demo always has.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ const std::vector<uint16_t> kAsking = {kPartyInvitation, kJoinRequest, kRolePlay
 
 struct Played {
     uint16_t id;
-    uint32_t beat;  // the beats played when it was sent
+    uint32_t beat;              // the beats played when it was sent
+    std::vector<uint8_t> body;  // after the id
 };
 
 class World {
@@ -32,8 +34,8 @@ public:
                   options.clockEveryMs = 0;
                   return options;
               }(),
-              [this](uint16_t id, const uint8_t*, size_t, const KWDeliveryClass&) {
-                  sent_.push_back({id, beats_});
+              [this](uint16_t id, const uint8_t* data, size_t size, const KWDeliveryClass&) {
+                  sent_.push_back({id, beats_, std::vector<uint8_t>(data, data + size)});
               },
               clock_) {
         VRKPacket enter;
@@ -72,6 +74,14 @@ public:
         return n;
     }
     void Forget() { sent_.clear(); }
+    const std::vector<Played>& Sent() const { return sent_; }
+
+    // A step east (keyboard walk, 213).
+    void StepEast() {
+        VRKPacket step;
+        step.Put16(213);
+        Receive(step);
+    }
 
 private:
     void Receive(const VRKPacket& message) {
@@ -122,6 +132,48 @@ TEST(TestServerWaiting, EachWordAsksItsQuestionOrOpensItsWindow) {
     EXPECT_EQ(world.FirstSent({kPartyInvitation, kJoinRequest, kRolePlayInvitation, kWares, kTrade, kSteal, kPrompt,
                                kQuestion, kReskin}),
               (std::map<uint16_t, uint32_t>{}));
+}
+
+// The big-endian 16- and 32-bit fields of a sent message's body.
+uint16_t Field16(const Played& p, size_t at) { return uint16_t(p.body.at(at) << 8 | p.body.at(at + 1)); }
+uint32_t Field32(const Played& p, size_t at) { return uint32_t(Field16(p, at)) << 16 | Field16(p, at + 2); }
+
+// "fall": a dressed wayfarer arrives one cell east of where the character stands now, stands a
+// second, and then takes her dying form; said again while she is on her way it changes nothing.
+TEST(TestServerWaiting, AWayfarerFallsBesideTheCharacterWhenAsked) {
+    constexpr uint32_t kFaller = 4201;
+    World world(WaitingWorld(TestServerOptions{}));
+    world.Play(2);
+    world.StepEast();  // from the arrival (122, 341) to (123, 341)
+    world.Forget();
+    world.Say("fall");
+    world.Say("fall");
+    world.Play(6);
+    std::vector<Played> hers;
+    for (const Played& p : world.Sent()) {
+        if ((p.id == 10004 && Field32(p, 6) == kFaller) || ((p.id == 10002 || p.id == 68) && Field32(p, 0) == kFaller))
+            hers.push_back(p);
+    }
+    ASSERT_EQ(hers.size(), 3u);
+    const Played &placed = hers[0], &worn = hers[1], &dying = hers[2];
+    ASSERT_EQ(placed.id, 10004u);
+    EXPECT_EQ(Field16(placed, 0), 124u);  // x
+    EXPECT_EQ(Field16(placed, 2), 341u);  // y
+    EXPECT_EQ(Field16(placed, 4), 10012u) << "a player character";
+    EXPECT_EQ(placed.beat, 3u) << "at the next beat";
+    EXPECT_EQ(worn.id, 68u) << "dressed, so that her layers draw";
+    ASSERT_EQ(dying.id, 10002u);
+    EXPECT_EQ(Field16(dying, 4), 16012u) << "her dying form";
+    EXPECT_EQ(dying.body.at(6), 0u) << "not removed";
+    EXPECT_EQ(dying.beat, placed.beat + 2) << "a second after she arrived";
+
+    // Once she has fallen the word brings another.
+    world.Forget();
+    world.Say("fall");
+    world.Play(1);
+    size_t again = 0;
+    for (const Played& p : world.Sent()) again += p.id == 10004 && Field32(p, 6) == kFaller;
+    EXPECT_EQ(again, 1u);
 }
 
 TEST(TestServerWaiting, TheTourPlaysTheTimedSequence) {

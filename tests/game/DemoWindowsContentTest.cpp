@@ -38,6 +38,8 @@
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
+#include "game/LoginScreen.h"
+#include "input/Mouse.h"
 #include "tests/Prerequisites.h"
 #include "tests/game/DemoChatWords.h"
 #include "tools/demodata/DemoData.h"
@@ -285,6 +287,21 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
     std::string all;
     for (const std::string& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " empty or cut places:" << all;
+}
+
+// The cursors the world shows are in the stand-in data: the sword and the bow over a hostile unit
+// (the bow with a bow in the hands, the chat word "bow") and the move cursor over the drag bars;
+// without them the pointer stays the arrow there.
+TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
+    demoscene::DemoScene scene;
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    FillCursorTables(DatabaseCursorSource());
+    EXPECT_NE(GetCursorTables().cursor[MouseCursor::kSword], nullptr) << "sword";
+    EXPECT_NE(GetCursorTables().cursor[MouseCursor::kBow], nullptr) << "bow";
+    EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursor"), nullptr);
+    EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursorMask"), nullptr);
+    FreeCursorSprites();
 }
 
 }  // namespace

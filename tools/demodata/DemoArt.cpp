@@ -375,6 +375,45 @@ ArtCanvas TalkCursor() {
     return cv;
 }
 
+// The attack cursor over a hostile unit: a sword whose point is the hot spot (top left).
+ArtCanvas SwordCursor() {
+    ArtCanvas cv(24, 24);
+    cv.Polygon({{1, 1}, {5, 2}, {16, 13}, {13, 16}, {2, 5}}, bright::Grey(0.9));
+    cv.Polygon({{17, 18}, {18, 17}, {22.5, 21.5}, {21.5, 22.5}}, bright::Gold(0.35));
+    cv.Polygon({{10, 18}, {18, 10}, {20.5, 12.5}, {12.5, 20.5}}, bright::Gold(0.85));
+    cv.Outline(bright::Grey(0.0));
+    return cv;
+}
+
+// The ranged attack cursor: an arrow on a drawn bow, the arrow's head the hot spot (top left).
+ArtCanvas BowCursor() {
+    ArtCanvas cv(24, 24);
+    cv.Each([&](int x, int y) {
+        const double dx = x + 0.5 - 21, dy = y + 0.5 - 21, r = std::sqrt(dx * dx + dy * dy);
+        if (dx < 0 && dy < 0 && std::abs(r - 15) < 1.3) cv.Set(x, y, bright::Gold(0.55));
+    });
+    cv.Polygon({{5.5, 21}, {21, 5.5}, {21.5, 6.5}, {6.5, 21.5}}, bright::Grey(0.8));  // the string
+    cv.Polygon({{4, 5}, {5, 4}, {21, 20}, {20, 21}}, bright::Grey(0.95));             // the shaft
+    cv.Polygon({{1, 1}, {8, 3}, {3, 8}}, bright::Grey(0.95));                         // the head
+    cv.Outline(bright::Grey(0.0));
+    return cv;
+}
+
+// The cursor over a window's drag bar: four arrows out of a square, from the top left corner.
+ArtCanvas MoveCursor() {
+    ArtCanvas cv(25, 25);
+    const double c = 12.5;
+    for (int d = 0; d < 4; ++d) {
+        const double a = d * std::numbers::pi / 2, s = std::sin(a), k = -std::cos(a);
+        auto at = [&](double along, double across) {
+            return std::make_pair(c + along * s - across * k, c + along * k + across * s);
+        };
+        cv.Polygon({at(11.5, 0), at(6.5, 5), at(6.5, 2), at(0, 2), at(0, -2), at(6.5, -2), at(6.5, -5)}, kArtWhite);
+    }
+    cv.Outline(bright::Grey(0.0));
+    return cv;
+}
+
 ArtCanvas CornerIcon(int kind) {
     ArtCanvas cv(28, 28);
     cv.Each([&](int x, int y) {
@@ -786,6 +825,11 @@ std::vector<SpriteSpec> SpriteSet(int set) {
             ArtAddWithMask(s, name, DirectionCursor(d), name + "Mask");
         }
         ArtAddWithMask(s, "V3_TalkCursor", TalkCursor(), "V3_TalkCursorMask");
+        // The attack cursors are animations of which the first frame is enough; the move cursor
+        // shows over the drag bars of the windows.
+        ArtAddWithMask(s, "sword0000", SwordCursor(), "sword0000Mask");
+        ArtAddWithMask(s, "bowc0000", BowCursor(), "bowc0000Mask");
+        ArtAddWithMask(s, "V3_MoveCursor", MoveCursor(), "V3_MoveCursorMask");
         ArtAdd(s, "DiskAccess", CornerIcon(0));
         ArtAdd(s, "MapLoading", CornerIcon(1));
         ArtAdd(s, "NetworkAccess", CornerIcon(2));

@@ -112,6 +112,8 @@ public:
     const std::vector<LoginScriptOptions::Character>& Characters() const { return options_.characters; }
     // The name of the last enter-game request, "" before one.
     const std::string& Entered() const { return entered_; }
+    // The entered character's cell in the world.
+    std::pair<int16_t, int16_t> Position() const { return position_; }
     // The character's life and death beside the world's life (beat n of the world life).
     std::vector<VRKPacket> LifeCycleBeat(uint32_t beat) { return life_.Beat(beat); }
     LifeCycle& Life() { return life_; }

@@ -172,6 +172,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         for (const VRKPacket& opened : social_.OpenBySaying(said)) Send(opened);
         for (const VRKPacket& opened : HudPlayBySaying(said)) Send(opened);
         if (said == "die") script_.Life().AskDeath();
+        if (said == "fall") play_.Fall(script_.Position().first, script_.Position().second);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;

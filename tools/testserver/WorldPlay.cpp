@@ -102,11 +102,13 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
         const uint16_t id = request.Get16();
         if (id == kNameRequest) {
             const uint32_t object = request.Get32();
-            if (object != kPasserbyId && object != kVisitorId) return std::nullopt;
+            if (object != kPasserbyId && object != kVisitorId && object != kFallerId) return std::nullopt;
             // id, name, name colour, name flags, guild, guild colour
             VRKPacket r;
             r.Put16(kNameRequest).Put32(object);
-            PutString16(r, object == kVisitorId ? options_.visitorName : options_.passerbyName);
+            PutString16(r, object == kVisitorId  ? options_.visitorName
+                           : object == kFallerId ? options_.fallerName
+                                                 : options_.passerbyName);
             r.Put32(0xFFFFFF).Put16(0);
             PutString16(r, "Wayfarers");
             r.Put32(0xC8C8C8).Put16(kPasserbyLevel);
@@ -126,7 +128,7 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
         }
         if (id == kAppearance) {  // object id, x, y: a character came into the client's view
             const uint32_t object = request.Get32();
-            if (object != kPasserbyId && object != kVisitorId) return std::nullopt;
+            if (object != kPasserbyId && object != kVisitorId && object != kFallerId) return std::nullopt;
             replies.push_back(Worn(object, kPasserbyOutfit));
             return replies;
         }
@@ -277,5 +279,24 @@ std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
     }
     if (beat % kLineEveryBeats == kEmoteBeat)
         out.push_back(WorldPlayEmote(PasserbyEmote(beat / kLineEveryBeats), kPasserbyId));
+    if (faller_ && !faller_->placed && beat >= faller_->arriveBeat) {
+        out.push_back(WorldPlayObjectAt(faller_->x, faller_->y, kFallerType, kFallerId, 1, 2));
+        out.push_back(Worn(kFallerId, kPasserbyOutfit));
+        out.push_back(WorldPlayStanding(kFallerId));
+        faller_->placed = true;
+        faller_->fallBeat = beat + kFallBeats;
+    }
+    if (faller_ && faller_->placed && beat >= faller_->fallBeat) {
+        // Her dying form: the client shows her dying and then her corpse, and removes it itself.
+        VRKPacket dying;
+        dying.Put16(10002).Put32(kFallerId).Put16(kFallerDying).Put8(0);
+        out.push_back(std::move(dying));
+        faller_.reset();
+    }
     return out;
+}
+
+void WorldPlay::Fall(int16_t x, int16_t y) {
+    if (faller_) return;
+    faller_ = Faller{static_cast<int16_t>(x + 1), y, beat_ + 1};
 }

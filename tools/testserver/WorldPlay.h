@@ -12,7 +12,8 @@
 // next time a greater healing on himself. A visitor arrives as a seraph (98 with a seraph
 // appearance: white, dark and the tavro in turn) at kFirstVisitBeat and every kVisitEveryBeats
 // after, stays kVisitBeats and leaves (10003); it answers the name and appearance requests as the
-// passer-by does. The seed picks where on its round the passer-by starts and the order of its
+// passer-by does. Asked (Fall), a wayfarer dressed as the passer-by arrives beside the character
+// and takes her dying form a second later. The seed picks where on its round the passer-by starts and the order of its
 // lines; the same seed always plays the same.
 #pragma once
 #include <array>
@@ -49,6 +50,11 @@ constexpr uint16_t kVisitorType = 10011;
 constexpr int16_t kVisitorDx = 2, kVisitorDy = -2;
 constexpr uint32_t kFirstVisitBeat = 16, kVisitEveryBeats = 80, kVisitBeats = 40;
 constexpr uint32_t kEmoteBeat = 4;
+// The wayfarer who falls beside the character when asked ("fall"): she arrives one cell east of
+// it at the next beat, stands kFallBeats beats and then takes her dying form (10002 with 16012).
+constexpr uint32_t kFallerId = 4201;
+constexpr uint16_t kFallerType = 10012, kFallerDying = 16012;
+constexpr uint32_t kFallBeats = 2;
 }  // namespace worldplay
 
 struct WorldPlayOptions {
@@ -56,6 +62,7 @@ struct WorldPlayOptions {
     uint32_t seed = 1;
     std::string passerbyName = "Mira";
     std::string visitorName = "Aurel";
+    std::string fallerName = "Tamsin";
 };
 
 class WorldPlay {
@@ -72,6 +79,9 @@ public:
     void ShapeWorldLife(std::vector<VRKPacket>& messages);
 
     bool SwordOnGround() const { return swordAwayUntil_ == 0; }
+    // The wayfarer falls beside the character standing at (x, y) (kFallerId): nothing while one
+    // is already on her way.
+    void Fall(int16_t x, int16_t y);
     // The passer-by's cell at a beat.
     std::pair<int16_t, int16_t> PasserbyAt(uint32_t beat) const;
     // The line the passer-by says at its n-th saying.
@@ -88,6 +98,12 @@ private:
     uint32_t beat_ = 0;            // the last beat played
     uint32_t swordAwayUntil_ = 0;  // 0: on the ground
     bool doorOpen_ = false;
+    struct Faller {
+        int16_t x = 0, y = 0;
+        uint32_t arriveBeat = 0, fallBeat = 0;
+        bool placed = false;
+    };
+    std::optional<Faller> faller_;
     struct Creature {
         uint8_t life = 100;
         uint32_t backAt = 0;  // while felled: the beat it comes back

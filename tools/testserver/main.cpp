@@ -17,9 +17,9 @@
 // life by itself; each comes when the character says its word in the chat line: "party" (Mira's
 // party invitation), "roleplay" (a player asks to join the character's role-play group), "roleplay
 // invite" (Mira's role-play invitation), "merchant", "trade", "steal", "reskin", "train", "learn",
-// "professions", "prompt" (a text prompt), "question" (a yes/no question), "die", "chest",
-// "account chest", "guild chest", "list chest", "account list chest", "guild list chest", "close
-// chests", "auction", "arena" and, for a game master, "gm" and "gm <list>". --tour 1 plays the
+// "professions", "prompt" (a text prompt), "question" (a yes/no question), "die", "fall" (a
+// wayfarer falls beside the character), "chest", "account chest", "guild chest", "list chest",
+// "account list chest", "guild list chest", "close chests", "auction", "arena" and, for a game master, "gm" and "gm <list>". --tour 1 plays the
 // timed tour instead: the windows, questions and deaths come by themselves at the beats below
 // (any of those beats given on the command line counts either way).
 //
