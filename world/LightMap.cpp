@@ -164,6 +164,7 @@ void LightMap::Decode(const uint8_t* rgb, size_t size, int width, int height) {
 
 void LightMap::Release() {
     LightChanged();
+    g_gathering = false;  // a frame gathering its light is over with the buffer it lit
     if (m_pixels) std::free(m_pixels);
     m_pixels = nullptr;
     if (g_lightBuffer) std::free(g_lightBuffer);
