@@ -36,6 +36,7 @@
 #include "game/EnterWorld.h"
 #include "tests/TestPaths.h"
 #include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
 #include "world/Tileset.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/FreshFlow.h"
