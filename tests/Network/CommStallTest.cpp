@@ -5,9 +5,11 @@
 // session: a shorter stall goes on, and what was sent meanwhile arrives once, in order.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "LossyRelay.h"
@@ -130,6 +132,8 @@ TEST_F(CommStall, AThirtySecondSilenceGoesOnAndEverythingSentMeanwhileArrivesOnc
 // after that.
 TEST_F(CommStall, TwoMinutesOfSilenceEndTheSession) {
     relay_->SetSilent(true);
+    // What the relay passed before it fell silent lands first: the silence is timed from then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Pass(120000);
     EXPECT_TRUE(comm_.IsServerAlive());
     Pass(1000);

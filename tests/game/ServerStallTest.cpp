@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Network/Comm.h"
@@ -126,6 +128,8 @@ TEST_F(ServerStall, AHalfMinuteStallGoesOnAndTwoMinutesOfSilenceEndTheGame) {
     EXPECT_LT(clock_.NowMs64() - back, 5000u);
 
     relay_->SetSilent(true);
+    // What the relay passed before it fell silent lands first: the silence is timed from then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const uint64_t silent = clock_.NowMs64();
     Play(125000);
     ASSERT_EQ(closes_, std::vector<uint32_t>{kCloseConnectionLost});
