@@ -13,31 +13,9 @@
 #include "display/TextDevice.h"
 #include "display/TextFont.h"
 #include "display/WordWrap.h"
-#include "tests/TestPaths.h"
+#include "tests/display/RecordedTextTable.h"
 
 namespace {
-
-class WrapTableDevice : public TextDevice {
-public:
-    WrapTableDevice() { SetActiveTextDevice(this); }
-    ~WrapTableDevice() override { SetActiveTextDevice(nullptr); }
-    static int32_t Advance(unsigned char c) {
-        if (c == 0 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return 0;
-        return 3 + c % 7;
-    }
-    HGDIOBJ SelectObject(HDC, HGDIOBJ) override { return nullptr; }
-    COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
-    COLORREF SetBkColor(HDC, COLORREF) override { return 0; }
-    int SetBkMode(HDC, int) override { return 0; }
-    BOOL TextOut(HDC, int32_t, int32_t, const char*, int32_t) override { return 1; }
-    BOOL GetTextExtentPoint32(HDC, const char* text, int32_t count, SIZE* size) override {
-        int32_t width = 0;
-        for (int32_t i = 0; i < count; ++i) width += Advance(static_cast<unsigned char>(text[i]));
-        size->cx = width;
-        size->cy = 12;
-        return 1;
-    }
-};
 
 std::string WrapTablePlayer(const std::string& text) { return EncodeMixedText(MixedText{{text, true}}); }
 
@@ -84,7 +62,7 @@ std::string EscapeWrapLine(const std::string& s) {
 
 // Every text in every mode at several limits, one block per case: a header line and its lines.
 std::string ComputeWrapTable() {
-    WrapTableDevice device;
+    ProportionalTableDevice device;
     TextFont font;
     auto slot = reinterpret_cast<qyx::platform::HFONT>(0x99);
     std::ostringstream out;
@@ -124,30 +102,8 @@ std::string ComputeWrapTable() {
     return out.str();
 }
 
-std::vector<std::string> SplitWrapTable(const std::string& s) {
-    std::vector<std::string> lines;
-    std::istringstream in(s);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(WordWrapTable, OrdinaryTextsWrapAsRecorded) {
-    const std::string table = ComputeWrapTable();
-    if (const char* path = std::getenv("MORVANE_WRITE_WRAP_TABLE")) {
-        std::ofstream(path) << table;
-        GTEST_SKIP() << "table written to " << path;
-    }
-    std::ifstream in(std::string(morvane_test::SourceDir()) + "/tests/display/data/word-wrap-lines.txt");
-    ASSERT_TRUE(in) << "the recorded table";
-    std::stringstream recorded;
-    recorded << in.rdbuf();
-    const std::vector<std::string> want = SplitWrapTable(recorded.str()), got = SplitWrapTable(table);
-    std::string header;
-    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const std::string w = i < want.size() ? want[i] : "<none>", g = i < got.size() ? got[i] : "<none>";
-        if (!w.empty() && w[0] == '#') header = w;
-        ASSERT_EQ(g, w) << "line " << i + 1 << " of the table, in the case " << header;
-    }
+    ExpectRecordedTable(ComputeWrapTable(), "MORVANE_WRITE_WRAP_TABLE", "tests/display/data/word-wrap-lines.txt");
 }
 
 }  // namespace

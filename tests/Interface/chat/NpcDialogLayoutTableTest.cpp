@@ -14,31 +14,9 @@
 #include "Interface/chat/NpcDialogBox.h"
 #include "display/TextDevice.h"
 #include "display/TextFont.h"
-#include "tests/TestPaths.h"
+#include "tests/display/RecordedTextTable.h"
 
 namespace {
-
-class TalkTableDevice : public TextDevice {
-public:
-    TalkTableDevice() { SetActiveTextDevice(this); }
-    ~TalkTableDevice() override { SetActiveTextDevice(nullptr); }
-    static int32_t Advance(unsigned char c) {
-        if (c == 0 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return 0;
-        return 3 + c % 7;
-    }
-    HGDIOBJ SelectObject(HDC, HGDIOBJ) override { return nullptr; }
-    COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
-    COLORREF SetBkColor(HDC, COLORREF) override { return 0; }
-    int SetBkMode(HDC, int) override { return 0; }
-    BOOL TextOut(HDC, int32_t, int32_t, const char*, int32_t) override { return 1; }
-    BOOL GetTextExtentPoint32(HDC, const char* text, int32_t count, SIZE* size) override {
-        int32_t width = 0;
-        for (int32_t i = 0; i < count; ++i) width += Advance(static_cast<unsigned char>(text[i]));
-        size->cx = width;
-        size->cy = 12;
-        return 1;
-    }
-};
 
 std::vector<std::string> TalkTableTexts() {
     return {
@@ -60,7 +38,7 @@ std::string DescribeTalkGlyph(const DialogGlyph& g) {
 }
 
 std::string ComputeTalkTable() {
-    TalkTableDevice device;
+    ProportionalTableDevice device;
     std::ostringstream out;
     const std::vector<std::string> texts = TalkTableTexts();
     for (size_t t = 0; t < texts.size(); ++t) {
@@ -82,30 +60,8 @@ std::string ComputeTalkTable() {
     return out.str();
 }
 
-std::vector<std::string> SplitTalkTable(const std::string& s) {
-    std::vector<std::string> lines;
-    std::istringstream in(s);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(NpcDialogLayoutTable, OrdinaryTalkLaysOutAsRecorded) {
-    const std::string table = ComputeTalkTable();
-    if (const char* path = std::getenv("MORVANE_WRITE_TALK_TABLE")) {
-        std::ofstream(path) << table;
-        GTEST_SKIP() << "table written to " << path;
-    }
-    std::ifstream in(std::string(morvane_test::SourceDir()) + "/tests/Interface/chat/data/talk-lines.txt");
-    ASSERT_TRUE(in) << "the recorded table";
-    std::stringstream recorded;
-    recorded << in.rdbuf();
-    const std::vector<std::string> want = SplitTalkTable(recorded.str()), got = SplitTalkTable(table);
-    std::string header;
-    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const std::string w = i < want.size() ? want[i] : "<none>", g = i < got.size() ? got[i] : "<none>";
-        if (!w.empty() && w[0] == '#') header = w;
-        ASSERT_EQ(g, w) << "line " << i + 1 << " of the table, in the case " << header;
-    }
+    ExpectRecordedTable(ComputeTalkTable(), "MORVANE_WRITE_TALK_TABLE", "tests/Interface/chat/data/talk-lines.txt");
 }
 
 }  // namespace
