@@ -5,17 +5,15 @@
 // session: a shorter stall goes on, and what was sent meanwhile arrives once, in order.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
-#include "LossyRelay.h"
 #include "NetTestUtil.h"
 #include "Network/Comm.h"
 #include "Network/KWNetworkPacketM.h"
+#include "tests/Network/StalledLink.h"
 
 namespace {
 
@@ -30,38 +28,15 @@ struct StallMessage {
 class CommStall : public ::testing::Test {
 protected:
     void SetUp() override {
-        KWServingOptions o;
         // Each message is answered, so the client hears from the server whenever it gets through.
-        o.onMessage = [this](const KWPeerAddress& from, uint16_t id, const uint8_t* p, int32_t n) {
-            {
-                std::lock_guard<std::mutex> g(lock_);
-                received_.push_back({id, std::vector<uint8_t>(p, p + n)});
-            }
-            const uint8_t answer = 1;
-            server_.SendTo(from, kStallAnswerId, &answer, 1, Comm::DeliveryClassFor(kStallAnswerId));
-        };
-        server_.SetMaintenanceInterval(10);
-        ASSERT_TRUE(server_.StartServing(o));
-        relay_ = std::make_unique<nettest::LossyRelay>(KWPeerAddress{0x7F000001, server_.LocalPort()},
-                                                       nettest::LinkFaults{0, 0, 0}, 1);
-        ASSERT_TRUE(relay_->Start());
-        comm_.SetTransportFactory([this] {
-            auto transport = std::make_unique<KWNetworkPacketM>(clock_);
-            transport_ = transport.get();
-            return transport;
-        });
-        comm_.SetHost("127.0.0.1");
-        comm_.SetPort(relay_->Port());
-        ASSERT_TRUE(comm_.Connect());
-        comm_.ResetReceiveTime();
+        ASSERT_TRUE(link_.Start(kStallAnswerId, [this](uint16_t id, const uint8_t* p, int32_t n) {
+            std::lock_guard<std::mutex> g(lock_);
+            received_.push_back({id, std::vector<uint8_t>(p, p + n)});
+        }));
         Send(40, 0);
         ASSERT_TRUE(nettest::WaitUntil([&] { return comm_.IsReceivingRecently(); }));
     }
-    void TearDown() override {
-        comm_.Close();
-        relay_->Stop();
-        server_.Shutdown();
-    }
+    void TearDown() override { link_.Stop(); }
 
     void Send(uint16_t id, uint8_t value) {
         VRKPacket p;
@@ -74,9 +49,7 @@ protected:
     // and the keep-alive at each step; `each` runs after every step.
     void Pass(uint32_t ms, const std::function<void()>& each = nullptr) {
         for (uint32_t t = 0; t < ms; t += 100) {
-            clock_.Advance(100);
-            transport_->RunMaintenance();
-            comm_.KeepAliveStep();
+            link_.Step();
             if (each) each();
         }
     }
@@ -90,10 +63,8 @@ protected:
     }
 
     ManualClock clock_{5000000};
-    KWNetworkPacketM server_;
-    std::unique_ptr<nettest::LossyRelay> relay_;
-    Comm comm_{clock_};
-    KWNetworkPacketM* transport_ = nullptr;
+    nettest::StalledLink link_{clock_};
+    Comm& comm_ = link_.Connection();
     std::mutex lock_;
     std::vector<StallMessage> received_;
     std::vector<StallMessage> sent_;  // the reliable messages, in send order
@@ -103,7 +74,7 @@ protected:
 // retries after 2.7 s; a default request, 40, after 5.4 s), and all of it arrives once the server
 // answers again.
 TEST_F(CommStall, AThirtySecondSilenceGoesOnAndEverythingSentMeanwhileArrivesOnceInOrder) {
-    relay_->SetSilent(true);
+    link_.FallSilent();
     uint8_t n = 1;
     int deadSteps = 0;
     Pass(30000, [&] {
@@ -116,7 +87,7 @@ TEST_F(CommStall, AThirtySecondSilenceGoesOnAndEverythingSentMeanwhileArrivesOnc
     EXPECT_EQ(deadSteps, 0) << "the server counts as alive all through the silence";
     EXPECT_EQ(Received().size(), 1u) << "nothing passed";
 
-    relay_->SetSilent(false);
+    link_.Resume();
     bool arrived = false;
     for (int i = 0; i < 200 && !arrived; ++i) {
         Pass(100);
@@ -131,9 +102,7 @@ TEST_F(CommStall, AThirtySecondSilenceGoesOnAndEverythingSentMeanwhileArrivesOnc
 // Two minutes of silence end the session: alive up to 120,000 ms after the last message, no longer
 // after that.
 TEST_F(CommStall, TwoMinutesOfSilenceEndTheSession) {
-    relay_->SetSilent(true);
-    // What the relay passed before it fell silent lands first: the silence is timed from then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    link_.FallSilent();
     Pass(120000);
     EXPECT_TRUE(comm_.IsServerAlive());
     Pass(1000);

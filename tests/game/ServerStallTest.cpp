@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Network/Comm.h"
@@ -18,7 +16,7 @@
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
-#include "tests/Network/LossyRelay.h"
+#include "tests/Network/StalledLink.h"
 #include "tests/Network/NetTestUtil.h"
 
 namespace {
@@ -38,25 +36,7 @@ protected:
         SetWalkClock(&clock_);
         GetGameFlow().characterChosen = false;
 
-        KWServingOptions o;
-        o.onMessage = [this](const KWPeerAddress& from, uint16_t, const uint8_t*, int32_t) {
-            const uint8_t answer = 1;
-            server_.SendTo(from, 66, &answer, 1, Comm::DeliveryClassFor(66));
-        };
-        server_.SetMaintenanceInterval(10);
-        ASSERT_TRUE(server_.StartServing(o));
-        relay_ = std::make_unique<nettest::LossyRelay>(KWPeerAddress{0x7F000001, server_.LocalPort()},
-                                                       nettest::LinkFaults{0, 0, 0}, 1);
-        ASSERT_TRUE(relay_->Start());
-        comm_.SetTransportFactory([this] {
-            auto transport = std::make_unique<KWNetworkPacketM>(clock_);
-            transport_ = transport.get();
-            return transport;
-        });
-        comm_.SetHost("127.0.0.1");
-        comm_.SetPort(relay_->Port());
-        ASSERT_TRUE(comm_.Connect());
-        comm_.ResetReceiveTime();
+        ASSERT_TRUE(link_.Start(66));
 
         VRKSocketHooks h;
         h.clock = &clock_;
@@ -80,9 +60,7 @@ protected:
         ASSERT_TRUE(nettest::WaitUntil([&] { return comm_.IsReceivingRecently(); }));
     }
     void TearDown() override {
-        comm_.Close();
-        relay_->Stop();
-        server_.Shutdown();
+        link_.Stop();
         SetWalkWorld(nullptr);
         SetWalkClock(nullptr);
         ResetWalking();
@@ -92,9 +70,7 @@ protected:
     void Play(uint32_t ms) {
         const uint64_t end = clock_.NowMs64() + ms;
         while (clock_.NowMs64() < end && closes_.empty()) {
-            clock_.Advance(100);
-            transport_->RunMaintenance();
-            comm_.KeepAliveStep();
+            link_.Step();
             socket_.InGamePass();
         }
     }
@@ -102,10 +78,8 @@ protected:
     ManualClock clock_{100000};
     std::atomic<bool> quit_{false};
     StallWalkWorld world_;
-    KWNetworkPacketM server_;
-    std::unique_ptr<nettest::LossyRelay> relay_;
-    Comm comm_{clock_};
-    KWNetworkPacketM* transport_ = nullptr;
+    nettest::StalledLink link_{clock_};
+    Comm& comm_ = link_.Connection();
     VRKSocket socket_;
     std::vector<std::pair<std::string, uint32_t>> chat_;
     std::vector<std::string> errors_;
@@ -113,12 +87,12 @@ protected:
 };
 
 TEST_F(ServerStall, AHalfMinuteStallGoesOnAndTwoMinutesOfSilenceEndTheGame) {
-    relay_->SetSilent(true);
+    link_.FallSilent();
     Play(30000);
     EXPECT_TRUE(chat_.empty()) << "the game goes on through 30 s of silence";
     EXPECT_TRUE(closes_.empty());
 
-    relay_->SetSilent(false);
+    link_.Resume();
     const uint64_t back = clock_.NowMs64();
     for (int i = 0; i < 100 && !comm_.IsReceivingRecently(); ++i) {
         Play(100);
@@ -127,9 +101,7 @@ TEST_F(ServerStall, AHalfMinuteStallGoesOnAndTwoMinutesOfSilenceEndTheGame) {
     ASSERT_TRUE(comm_.IsReceivingRecently()) << "the server is heard again";
     EXPECT_LT(clock_.NowMs64() - back, 5000u);
 
-    relay_->SetSilent(true);
-    // What the relay passed before it fell silent lands first: the silence is timed from then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    link_.FallSilent();
     const uint64_t silent = clock_.NowMs64();
     Play(125000);
     ASSERT_EQ(closes_, std::vector<uint32_t>{kCloseConnectionLost});
