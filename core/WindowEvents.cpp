@@ -101,17 +101,6 @@ bool TypedCharFilter::Pass() {
     return pass;
 }
 
-int OnChatEnterKey(bool chatUseEnterKey) {
-    if (!chatUseEnterKey) return 0;
-    const bool now = !g_boChatTyping.load(std::memory_order_acquire);
-    g_boChatTyping.store(now, std::memory_order_release);
-    return now ? kTextChatTypingOn : kTextChatTypingOff;
-}
-
-bool CharReachesChatInput(bool enterOrWasdMode) {
-    return !enterOrWasdMode || g_boChatTyping.load(std::memory_order_acquire);
-}
-
 std::string PasteGate::FirstLine(const std::string& text) {
     const size_t end = text.find_first_of("\r\n");
     std::string line = text.substr(0, end);

@@ -90,15 +90,10 @@ private:
 };
 
 // The chat typing flag: with the "Enter opens chat" option (and in WASD walking mode) typed
-// characters reach the chat input only while it is set.
+// characters reach the chat input only while it is set. The chat family's typing keys set and
+// clear it (WindowEventHooks::chatKeyDown), the options clear it when the option goes off; the UI
+// root's typing gate, the walking keys and the macro keys read it.
 extern std::atomic<bool> g_boChatTyping;
-inline constexpr int kTextChatTypingOn = 1364;
-inline constexpr int kTextChatTypingOff = 1365;
-// Enter in game: with the option on, flips the flag and answers the chat-log text to show (1364
-// now on, 1365 now off); 0 with the option off.
-int OnChatEnterKey(bool chatUseEnterKey);
-// Whether a typed character may reach the chat input.
-bool CharReachesChatInput(bool enterOrWasdMode);
 
 // Paste: at most once per 250 ms; the clipboard text up to its first line break, at most 249
 // characters.
@@ -128,8 +123,12 @@ struct WindowEventHooks {
     // The pasted text (what PasteGate lets through) for the prompts or the chat input; the caller
     // holds the UI lock.
     std::function<void(const std::string& text)> paste;
-    // A typed character no window took, once past the typing gates: the chat's typing line.
+    // In game, a typed character no window took: the chat family's typing rules decide whether
+    // it reaches the chat's typing line.
     std::function<void(char c)> chatInput;
+    // In game, a key down once the character it brings has gone its way (Ctrl with the key
+    // included): the chat family's typing keys, which start and end the typing.
+    std::function<void(uint32_t vk, bool ctrl)> chatKeyDown;
     // In game, after a switch between window and full screen.
     std::function<void()> windowModeChanged;
 };

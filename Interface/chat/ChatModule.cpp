@@ -2,6 +2,7 @@
 
 #include "Interface/chat/ChatCommands.h"
 #include "Interface/chat/ChatLine.h"
+#include "Interface/chat/ChatTyping.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/chat/NpcDialogBox.h"
 #include "Interface/chat/V3_ChatDlg.h"
@@ -23,11 +24,18 @@ void ChatModule::InstallWindows() {
         V3_ChatDlg::GetInstance().LoadSettings();
         return true;
     });
-    // A typed character no window took goes to the chat log's typing line.
+    // The chat's typing rules: Enter starts and ends the typing, and a typed character no window
+    // took goes to the chat log's typing line past the typing gate.
     AddHookFields(
-        "window events' chat input", &GetWindowEventHooks, &SetWindowEventHooks,
-        [](WindowEventHooks& h) { h.chatInput = [](char c) { V3_ChatLogDlg::GetInstance().OnChar(c); }; },
-        [](WindowEventHooks& h) { h.chatInput = nullptr; });
+        "window events' chat typing", &GetWindowEventHooks, &SetWindowEventHooks,
+        [](WindowEventHooks& h) {
+            h.chatInput = &ChatTyping::OnChar;
+            h.chatKeyDown = &ChatTyping::OnKeyDown;
+        },
+        [](WindowEventHooks& h) {
+            h.chatInput = nullptr;
+            h.chatKeyDown = nullptr;
+        });
 }
 
 void ChatModule::InstallKeys() {

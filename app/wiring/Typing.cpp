@@ -1,15 +1,12 @@
 // Wiring of the keyboard's typing on the window thread: a key down goes to the front-end screens,
-// in game to Ctrl+Enter's switch of the walking keys, Enter's chat typing flag, the hotkeys and
-// the interface, and brings the control character of Backspace, Tab, Enter, Escape or Ctrl with a
+// in game to Ctrl+Enter's switch of the walking keys, the hotkeys, the interface and the chat's
+// typing keys, and brings the control character of Backspace, Tab, Enter, Escape or Ctrl with a
 // letter; typed text brings the other characters. Every character goes the same way: the
-// front-end screens and, in game, through the typing gates to the interface.
+// front-end screens and, in game, the interface, then the chat's typing line.
 #include <cstdint>
 #include <string>
 
-#include "Interface/windowkit/Notices.h"
 #include "app/wiring/Wiring.h"
-#include "core/CharacterOptions.h"
-#include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
 #include "core/WindowEvents.h"
 #include "game/VRKSocket.h"
@@ -36,18 +33,16 @@ bool TypingIsControlChar(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-// One character on its way to the interface, past the filter and the typing gates. A key down's
-// control character skips the front-end screens, which took the key down itself. The root applies
-// the gates of walking mode and Enter-to-chat mode itself (an open prompt takes typing even while
-// the chat typing is off); a character no window took goes to the chat's typing line (the window
-// events' chat input) only past them.
+// One character on its way to the interface, past the filter. A key down's control character
+// skips the front-end screens, which took the key down itself. The root applies the gates of
+// walking mode and Enter-to-chat mode itself (an open prompt takes typing even while the chat
+// typing is off); a character no window took goes to the chat family (the window events' chat
+// input), whose typing rules decide whether it reaches the typing line.
 void RouteTypedChar(char c, bool fromKeyDown) {
     if (!g_typingCharFilter.Pass()) return;
     if (!fromKeyDown) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load(), g_typingRepeat);
     if (!TypingInGame()) return;
     if (RootBoxUI::GetInstance().OnChar(c)) return;
-    const CharacterOptions& options = CharacterOptions::Instance();
-    if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) return;
     if (const auto chatInput = GetWindowEventHooks().chatInput) chatInput(c);
 }
 
@@ -90,13 +85,10 @@ void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt, bool repeat) 
         const int c = qyx::platform::KeyToControlChar(int(vk), (ctrl ? 2 : 0) | (alt ? 4 : 0));
         if (c != 0) RouteTypedChar(static_cast<char>(c), true);
     }
-    // Enter's chat typing flag (and its notice in the chat log) flips once the Enter has met the
-    // typing gate: in Enter-to-chat mode the Enter that ends the typing sends the line, and the
-    // one that starts it sends nothing.
-    if (inGame && vk == kVkReturn && !ctrl) {
-        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
-        if (text) Notices::Post(LocalizedTextTable::Get(text), Notices::Style::kOnScreen);
-    }
+    // The chat's typing keys (Enter starts and ends the typing) once the key's character has met
+    // the typing gate.
+    if (inGame)
+        if (const auto chatKeyDown = GetWindowEventHooks().chatKeyDown) chatKeyDown(vk, ctrl);
 }
 
 void OnTypedText(const std::string& cp1252) {

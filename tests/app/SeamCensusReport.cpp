@@ -132,6 +132,7 @@ void ReportHooks() {
         const auto h = GetWindowEventHooks();
         CENSUS_HOOK(WindowEventHooks, askExit);
         CENSUS_HOOK(WindowEventHooks, chatInput);
+        CENSUS_HOOK(WindowEventHooks, chatKeyDown);
         CENSUS_HOOK(WindowEventHooks, paste);
         CENSUS_HOOK(WindowEventHooks, windowModeChanged);
     }

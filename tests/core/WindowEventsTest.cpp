@@ -136,19 +136,6 @@ TEST(WindowEventsTest, EscapeAndArrowsSuppressTheNextCharacter) {
     EXPECT_TRUE(filter.Pass());
 }
 
-TEST(WindowEventsTest, ChatTypingFlagFollowsEnter) {
-    g_boChatTyping = false;
-    EXPECT_TRUE(CharReachesChatInput(false));
-    EXPECT_FALSE(CharReachesChatInput(true));
-    EXPECT_EQ(OnChatEnterKey(false), 0);
-    EXPECT_FALSE(g_boChatTyping.load());
-    EXPECT_EQ(OnChatEnterKey(true), kTextChatTypingOn);
-    EXPECT_TRUE(CharReachesChatInput(true));
-    EXPECT_EQ(OnChatEnterKey(true), kTextChatTypingOff);
-    EXPECT_FALSE(CharReachesChatInput(true));
-    g_boChatTyping = false;
-}
-
 TEST(WindowEventsTest, PasteIsLimitedInRateAndLength) {
     ManualClock clock(1000);
     PasteGate gate(clock);

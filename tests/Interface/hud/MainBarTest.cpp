@@ -21,6 +21,7 @@
 
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/chat/ChatLine.h"
+#include "Interface/chat/ChatTyping.h"
 #include "Interface/chat/V3_SmileDlg.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/hud/MainBarExperience.h"
@@ -1030,8 +1031,9 @@ TEST_F(TypingKeysTest, EnterToChatTellsTheChatLogWhetherTypingIsOn) {
     Press(kVkReturn);
     Press(kVkReturn);
     Notices::SetTarget(before);
-    EXPECT_EQ(g_typingKeysNotices, (std::vector<std::string>{LocalizedTextTable::Get(kTextChatTypingOn) + "|screen",
-                                                             LocalizedTextTable::Get(kTextChatTypingOff) + "|screen"}));
+    EXPECT_EQ(g_typingKeysNotices,
+              (std::vector<std::string>{LocalizedTextTable::Get(ChatTyping::kTextOn) + "|screen",
+                                        LocalizedTextTable::Get(ChatTyping::kTextOff) + "|screen"}));
 }
 
 // Ctrl+Enter turns the W/A/S/D walking keys on and off, when the character may use them, and
@@ -1067,36 +1069,128 @@ TEST_F(TypingKeysTest, CtrlEnterTogglesTheWalkingKeysAndIsNoChatEnter) {
     socket.SetHooks(saved);
 }
 
+// What reaches the chat log's typing line (the window events' chat input the chat family fills),
+// seen by a control of the chat log; the chat log itself is hidden, so that only the chat input
+// hands it characters.
+class ChatLogTyping {
+public:
+    ChatLogTyping() {
+        V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+        wasVisible_ = log.IsVisible();
+        log.Hide();
+        log.AddChild(&control_);
+    }
+    ~ChatLogTyping() {
+        V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+        log.RemoveChild(&control_);
+        if (wasVisible_) log.Show(false, false);
+    }
+    ChatLogTyping(const ChatLogTyping&) = delete;
+    ChatLogTyping& operator=(const ChatLogTyping&) = delete;
+    // The characters that reached it since the last call.
+    std::string Take() {
+        std::string typed;
+        for (const std::string& entry : events_) typed += entry.back();
+        events_.clear();
+        return typed;
+    }
+
+private:
+    EventLog events_;
+    RecordingControl control_{"chat log", events_, UIRect(0, 0, 1, 1)};
+    bool wasVisible_ = false;
+};
+
 // A character no window takes goes on to the chat's typing line (the window events' chat input,
-// which the chat family fills), in Enter-to-chat mode only while the chat typing is on.
+// which the chat family fills), in Enter-to-chat mode and in walking mode only while the chat
+// typing is on.
 TEST_F(TypingKeysTest, ACharacterNoWindowTookGoesToTheChatInputPastTheTypingGate) {
-    const WindowEventHooks saved = GetWindowEventHooks();
-    EXPECT_TRUE(saved.chatInput) << "the chat family's";
-    std::string reached;
-    WindowEventHooks hooks = saved;
-    hooks.chatInput = [&reached](char c) { reached += c; };
-    SetWindowEventHooks(hooks);
+    ChatLogTyping typing;
     bar().Hide();
     struct Case {
         const char* mode;
         bool enterToChat;
+        bool walking;
         bool chatTyping;
         const char* reaches;
     };
     const Case cases[] = {
-        {"typing straight into the chat", false, false, "x"},
-        {"Enter-to-chat, typing off", true, false, ""},
-        {"Enter-to-chat, typing on", true, true, "x"},
+        {"typing straight into the chat", false, false, false, "x"},
+        {"Enter-to-chat, typing off", true, false, false, ""},
+        {"Enter-to-chat, typing on", true, false, true, "x"},
+        {"walking, typing off", false, true, false, ""},
+        {"walking, typing on", false, true, true, "x"},
     };
     for (const Case& c : cases) {
         CharacterOptions::Instance().SetChatUseEnterKey(c.enterToChat ? 1 : 0);
+        CharacterOptions::Instance().SetWasdModeEnabled(c.walking ? 1 : 0);
         g_boChatTyping = c.chatTyping;
-        reached.clear();
         startup::OnTypedText("x");
-        EXPECT_EQ(reached, c.reaches) << c.mode;
+        EXPECT_EQ(typing.Take(), c.reaches) << c.mode;
     }
     EXPECT_TRUE(caught.Take().empty());
-    SetWindowEventHooks(saved);
+}
+
+// The chat typing keys are the chat family's: while its module is installed Enter starts and
+// ends the typing in Enter-to-chat mode, with its notice, and what no window took reaches the
+// chat log; once the module is taken back neither happens, and they come back with it.
+TEST_F(TypingKeysTest, TheChatTypingKeysComeAndGoWithTheChatModule) {
+    InterfaceModule* chat = nullptr;
+    for (InterfaceModule* m : startup::InterfaceModules())
+        if (std::string(m->Name()) == "chat") chat = m;
+    ASSERT_NE(chat, nullptr);
+    std::vector<InterfaceModule::Step> steps;
+    for (int s = 0; s < int(InterfaceModule::Step::kCount); ++s)
+        if (chat->IsInstalled(InterfaceModule::Step(s))) steps.push_back(InterfaceModule::Step(s));
+    const auto install = [&] {
+        const ModuleServices services = startup::ProgramModuleServices();
+        for (InterfaceModule::Step step : steps) {
+            CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+            chat->Install(step, services);
+        }
+    };
+    const auto uninstall = [&] {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        chat->Uninstall();
+    };
+    ChatLogTyping typing;
+    bar().Hide();
+    g_typingKeysNotices.clear();
+    const Notices::Target before = Notices::SetTarget(&RecordTypingKeysNotice);
+    CharacterOptions::Instance().SetChatUseEnterKey(1);
+    // Enter, a letter, Enter: the typing goes on and off, the letter and the closing Enter reach
+    // the chat log.
+    const auto enterLetterEnter = [&] {
+        std::vector<bool> typingAfter;
+        Press(kVkReturn);
+        typingAfter.push_back(g_boChatTyping.load());
+        startup::OnTypedText("x");
+        Press(kVkReturn);
+        typingAfter.push_back(g_boChatTyping.load());
+        return typingAfter;
+    };
+    const std::vector<bool> onThenOff = {true, false};
+    EXPECT_EQ(enterLetterEnter(), onThenOff) << "installed";
+    EXPECT_EQ(typing.Take(), "x\r");
+    EXPECT_EQ(g_typingKeysNotices.size(), 2u);
+
+    uninstall();
+    g_typingKeysNotices.clear();
+    EXPECT_EQ(enterLetterEnter(), (std::vector<bool>{false, false})) << "taken back: Enter starts no typing";
+    EXPECT_EQ(typing.Take(), "");
+    EXPECT_TRUE(g_typingKeysNotices.empty());
+    g_boChatTyping = true;
+    startup::OnTypedText("y");
+    EXPECT_EQ(typing.Take(), "") << "taken back: nothing reaches the chat log, typing or not";
+    g_boChatTyping = false;
+
+    install();
+    g_typingKeysNotices.clear();
+    EXPECT_EQ(enterLetterEnter(), onThenOff) << "installed again";
+    EXPECT_EQ(typing.Take(), "x\r");
+    EXPECT_EQ(g_typingKeysNotices.size(), 2u);
+    Notices::SetTarget(before);
+    caught.Take();
 }
 
 // A platform that also types the character of Backspace, Enter, Tab or Escape delivers it once:

@@ -323,6 +323,7 @@ TEST_F(ProgramSessionStepsTest, EachFamilyFillsTheLowerHooksItsWindowsAnswerAndT
         {"chat", "the frame's choice list", [] { return bool(GetWindowRenderHooks().comboVisible); }},
         {"chat", "the NPCs' talk boxes", [] { return dynamic_cast<NpcDialogBox*>(MakeTalkBox().get()) != nullptr; }},
         {"chat", "the window events' chat input", [] { return bool(GetWindowEventHooks().chatInput); }},
+        {"chat", "the window events' chat typing keys", [] { return bool(GetWindowEventHooks().chatKeyDown); }},
         {"social", "the objects' party members", [] { return GetObjectServiceHooks().isPartyMember != nullptr; }},
         {"hud", "the frame's main bar",
          [] {
