@@ -32,6 +32,18 @@ ObjectNameMessage DecodeObjectName(VRKPacket& p) {
     return m;
 }
 
+GameClockMessage DecodeGameClock(VRKPacket& p) {
+    GameClockMessage m;
+    m.second = p.Get8();
+    m.minute = p.Get8();
+    m.hour = p.Get8();
+    m.week = p.Get8();
+    m.day = p.Get8();
+    m.month = p.Get8();
+    m.year = p.Get16();
+    return m;
+}
+
 std::string GuildLine(const std::string& guild) { return "[" + guild + "]"; }
 
 MissileLaunch DecodeMissileToCell(VRKPacket& p) {
@@ -208,6 +220,13 @@ void HandleObjectName(VRKPacket& packet) {
     if (m.hasLevel) t->SetObjectLevel(m.objectId, m.level);
 }
 
+void HandleGameClock(VRKPacket& packet) {
+    const GameClockMessage m = DecodeGameClock(packet);
+    WorldMessageTarget* t = g_worldMessageTarget.load();
+    if (!t) return;
+    t->SetGameClock(m);
+}
+
 void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
     registerHandler(worldmsg::kMissileToCell, &HandleMissileToCell);
@@ -215,4 +234,5 @@ void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRK
     registerHandler(worldmsg::kObjectStatus, &HandleMessage69);
     registerHandler(worldmsg::kObjectValue, &HandleMessage159);
     registerHandler(worldmsg::kObjectName, &HandleObjectName);
+    registerHandler(worldmsg::kGameClock, &HandleGameClock);
 }

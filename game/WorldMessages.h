@@ -1,6 +1,7 @@
 // Server messages about the world that the dispatcher hands off: missiles (95, 96), an object's
 // light and status (69), an emote over an object (159: u16 emote, u32 object id; the own
-// character's too, the echo of its own request 159) and an object's name (152).
+// character's too, the echo of its own request 159), an object's name (152) and the game clock
+// (45).
 //
 // Each message is decoded whole into a plain struct first; a message shorter than its fields
 // throws VRKPacketException (by value) from the packet readers and nothing is changed. Only then
@@ -23,6 +24,7 @@ constexpr uint16_t kMissileToObject = 96;  // a missile flies from an attacker t
 constexpr uint16_t kObjectStatus = 69;     // an object's light and status (gated by the own mask index)
 constexpr uint16_t kObjectValue = 159;     // an emote over an object, the own character's too
 constexpr uint16_t kObjectName = 152;      // an object's name, guild line, colours and level
+constexpr uint16_t kGameClock = 45;        // the game clock: second, minute, hour, week, day, month and year
 // The longest name or guild text kept from a name message; the rest is dropped.
 constexpr size_t kMaxNameBytes = 255;
 
@@ -69,6 +71,14 @@ struct ObjectNameMessage {
     uint16_t level = 0;
 };
 
+// Message 45: u8 second, minute, hour, week, day of the week and month, then u16 year, as the
+// server counts them (the world's clock reduces each into its range when it takes them).
+struct GameClockMessage {
+    uint8_t second = 0, minute = 0, hour = 0, week = 0, day = 0, month = 0;
+    uint16_t year = 0;
+    bool operator==(const GameClockMessage&) const = default;
+};
+
 // Decoders: the read position is after the 16-bit id. They throw VRKPacketException when short.
 MissileLaunch DecodeMissileToCell(VRKPacket& packet);    // 95
 MissileLaunch DecodeMissileToObject(VRKPacket& packet);  // 96
@@ -76,6 +86,7 @@ ObjectStatusMessage DecodeObjectStatus(VRKPacket& packet);
 ObjectValueMessage DecodeObjectValue(VRKPacket& packet);
 // The name and the guild are cut to kMaxNameBytes.
 ObjectNameMessage DecodeObjectName(VRKPacket& packet);
+GameClockMessage DecodeGameClock(VRKPacket& packet);  // 45
 // The guild line shown under a name: the guild text in square brackets.
 std::string GuildLine(const std::string& guild);
 
@@ -119,6 +130,8 @@ public:
     virtual void SetObjectGuild(uint32_t, const std::string&, uint32_t) {}
     virtual void SetObjectName(uint32_t, const std::string&, int16_t, uint32_t, uint16_t) {}
     virtual void SetObjectLevel(uint32_t, uint16_t) {}
+    // The world's game clock takes the message's time.
+    virtual void SetGameClock(const GameClockMessage& clock) = 0;
 };
 
 // The registered target (none: the handlers decode and change nothing). Not owned.
@@ -131,6 +144,7 @@ void HandleMissileToObject(VRKPacket& packet);
 void HandleMessage69(VRKPacket& packet);
 void HandleMessage159(VRKPacket& packet);
 void HandleObjectName(VRKPacket& packet);
+void HandleGameClock(VRKPacket& packet);
 void LaunchMissile(const MissileLaunch& missile);
 
 // Registers the handlers above with a dispatcher's register function.

@@ -1,6 +1,5 @@
 #include "world/NTime.h"
 
-#include "Network/VRKPacket.h"
 #include "world/LightMap.h"
 
 std::atomic<bool> g_boCustomLightColour{false};
@@ -66,23 +65,6 @@ NTime::Value NTime::Get() const {
     v.year = m_year.load(std::memory_order_relaxed);
     return v;
 }
-
-namespace {
-// The clock fields of message 45: second, minute, hour, week, day, month and the 16-bit year.
-NTime::Value ReadClockFields(VRKPacket& packet) {
-    NTime::Value v;
-    v.second = packet.Get8();
-    v.minute = packet.Get8();
-    v.hour = packet.Get8();
-    v.week = packet.Get8();
-    v.day = packet.Get8();
-    v.month = packet.Get8();
-    v.year = packet.Get16();
-    return v;
-}
-}  // namespace
-
-void NTime::ReadTimeMessage(VRKPacket& packet) { Set(ReadClockFields(packet)); }
 
 AmbientColour NTime::ChooseAmbient(const LightInputs& in, AmbientColour previous) const {
     if (in.dead) return {31, 1, 1};

@@ -12,8 +12,6 @@
 #include <atomic>
 #include <cstdint>
 
-class VRKPacket;
-
 // The light overrides of the chat commands "lightcolor", "lcr", "lcg", "lcb", "day" and "night".
 extern std::atomic<bool> g_boCustomLightColour;
 extern std::atomic<int32_t> g_customLightRed, g_customLightGreen, g_customLightBlue;  // 1 to 31, 31 at start
@@ -54,8 +52,6 @@ public:
     // Sets the clock; each field is reduced into its range (a month beyond 11 carries into the year).
     void Set(const Value& v);
     Value Get() const;
-    // The clock fields of message 45 (second, minute, hour, week, day, month, 16-bit year).
-    void ReadTimeMessage(VRKPacket& packet);
 
     // The ambient colour for these inputs at the clock's hour; `previous` where no rule applies.
     AmbientColour ChooseAmbient(const LightInputs& in, AmbientColour previous) const;

@@ -298,6 +298,16 @@ public:
         ObjectsHold s(objects_);
         objects_.SetObjectValue(id, value, TickTimer::Instance().GetRate());
     }
+    // The clock's fields are atomics of their own: no lock.
+    void SetGameClock(const GameClockMessage& m) override {
+        NTime::Instance().Set({.second = m.second,
+                               .minute = m.minute,
+                               .hour = m.hour,
+                               .day = m.day,
+                               .week = m.week,
+                               .month = m.month,
+                               .year = m.year});
+    }
 };
 
 // The object messages (World lock, then Objects lock where an object may be added or moved).

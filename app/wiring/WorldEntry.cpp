@@ -48,9 +48,6 @@
 namespace startup {
 namespace {
 
-// The game clock: second, minute, hour, week, day, month and year.
-constexpr uint16_t kGameClockMessage = 45;
-
 // The player's level values, the level-up notice of the map view and the level-up effect.
 class LevelAdapter final : public LevelMessageTarget {
 public:
@@ -177,7 +174,6 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
-        RegisterWithDispatcher(kGameClockMessage, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
     // The session's part: the game flow's hooks the world answers, the families' messages.
     WireSessionWorldEntry(registerHandlers ? &RegisterWithDispatcher : nullptr);

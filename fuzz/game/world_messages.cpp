@@ -33,6 +33,7 @@ public:
     void SetObjectName(uint32_t, const std::string& name, int16_t, uint32_t, uint16_t) override {
         bytes += name.size();
     }
+    void SetGameClock(const GameClockMessage& m) override { bytes += m.year; }
 
     size_t bytes = 0;
     int32_t counter = -10000;
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SinkTarget target;
     SetWorldMessageTarget(&target);
     static void (*const handlers[])(VRKPacket&) = {&HandleMissileToCell, &HandleMissileToObject, &HandleMessage69,
-                                                   &HandleMessage159, &HandleObjectName};
+                                                   &HandleMessage159,    &HandleObjectName,      &HandleGameClock};
     VRKPacket packet(data + 1, size - 1);
     try {
         handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](packet);

@@ -61,6 +61,8 @@ public:
         names.push_back({"name", id, name, colour, show, flags});
     }
     void SetObjectLevel(uint32_t id, uint16_t level) override { names.push_back({"level", id, "", 0, 0, level}); }
+    void SetGameClock(const GameClockMessage& m) override { clocks.push_back(m); }
+    std::vector<GameClockMessage> clocks;
 
     struct NameCall {
         std::string what;
@@ -93,7 +95,7 @@ public:
 
     bool Untouched() const {
         return missiles.empty() && queued.empty() && lights.empty() && values.empty() && names.empty() &&
-               counter == -10000;
+               clocks.empty() && counter == -10000;
     }
 };
 
@@ -137,6 +139,12 @@ TEST(WorldMessageDecoders, FixedLayouts) {
     ObjectValueMessage v = DecodeObjectValue(p159);
     EXPECT_EQ(v.value, 0x1234);
     EXPECT_EQ(v.objectId, 5u);
+
+    // The clock: the week before the day of the week, the year last and 16 bits wide.
+    VRKPacket p45 = Body({10, 20, 13, 2, 5, 7, 0x04, 0xB3});
+    EXPECT_EQ(
+        DecodeGameClock(p45),
+        (GameClockMessage{.second = 10, .minute = 20, .hour = 13, .week = 2, .day = 5, .month = 7, .year = 1203}));
 }
 
 TEST_F(WorldMessagesTest, EveryShortMessageThrowsAndChangesNothing) {
@@ -151,6 +159,7 @@ TEST_F(WorldMessagesTest, EveryShortMessageThrowsAndChangesNothing) {
         {"69", Body({0, 0, 0, 4, 0, 1, 0, 1, 0, 0, 0, 42, 9, 7, 3, 10, 11, 12}), &HandleMessage69},
         {"159", Body({0x12, 0x34, 0, 0, 0, 5}), &HandleMessage159},
         {"152", Body({0, 0, 0, 9, 0, 2, 'A', 'b', 0, 1, 2, 3, 0, 4, 0, 1, 'G', 0, 0, 0, 7}), &HandleObjectName},
+        {"45", Body({10, 20, 13, 2, 5, 7, 0x04, 0xB3}), &HandleGameClock},
     };
     target.objects[9] = {1, 1};
     for (const Case& c : cases) {
@@ -346,8 +355,8 @@ TEST(WorldMessageRegistration, RegistersEveryId) {
     static std::map<uint16_t, void (*)(VRKPacket&)> seen;
     seen.clear();
     RegisterWorldMessageHandlers([](uint16_t id, void (*h)(VRKPacket&)) { seen[id] = h; });
-    EXPECT_EQ(seen.size(), 5u);
-    for (uint16_t id : {95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
+    EXPECT_EQ(seen.size(), 6u);
+    for (uint16_t id : {95, 96, 69, 159, 152, 45}) EXPECT_NE(seen[id], nullptr) << id;
 }
 
 }  // namespace

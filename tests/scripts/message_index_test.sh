@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/message-index over a scratch tree: the page it writes passes its check; a changed id, a
-# handler registered in another's place, a message without its comment, an id the script cannot
-# read and an id registered twice each fail the check, which names the command that writes the
-# page again (or the place to mend).
+# handler registered in another's place, a hook filled with another function, a request sent from
+# another function, a message or request without its comment, a request nothing sends, an id the
+# script cannot read and an id registered twice each fail the check, which names the command that
+# writes the page again (or the place to mend).
 set -uo pipefail
 # Arguments: the script, and the Python interpreter to run it with (default python3).
 script="$1"
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 lay_tree() {  # <dir>
-  rm -rf "$1"; mkdir -p "$1"/{docs,game,app,Interface/demo}
+  rm -rf "$1"; mkdir -p "$1"/{docs,game,app,Interface/demo,Network}
   cat >"$1/Interface/demo/DemoMessageIds.h" <<'T'
 #pragma once
 #include <cstdint>
@@ -30,7 +31,15 @@ void HandleHello(VRKPacket& packet) {
     const Hello h = DecodeHello(packet);
     Show(h);
 }
-void HandleBye(VRKPacket&) { CloseDemo(); }
+struct DemoHooks {
+    std::function<void()> closed;
+};
+DemoHooks g_demoHooks;
+DemoHooks& GetDemoHooks() { return g_demoHooks; }
+void HandleBye(VRKPacket&) {
+    CloseDemo();
+    if (g_demoHooks.closed) g_demoHooks.closed();
+}
 void RegisterDemoHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     registerHandler(demomsg::kHello, &HandleHello);
     registerHandler(demomsg::kAlias, &HandleBye);
@@ -49,7 +58,32 @@ void RegisterClock(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
 }
 T
   cat >"$1/app/Start.cpp" <<'T'
-void WireEverything() { RegisterClock(&RegisterWithDispatcher); }
+void ForgetDemo() {}
+void WireEverything() {
+    RegisterClock(&RegisterWithDispatcher);
+    DemoHooks& demo = GetDemoHooks();
+    demo.closed = &ForgetDemo;
+}
+void UnwireEverything() { GetDemoHooks().closed = nullptr; }
+T
+  cat >"$1/Network/RequestIds.h" <<'T'
+#pragma once
+#include <cstdint>
+namespace request {
+constexpr uint16_t kAskHello = 8;  // asks for a greeting
+}  // namespace request
+T
+  cat >"$1/Interface/demo/DemoWindow.cpp" <<'T'
+#include "Network/RequestIds.h"
+void DemoWindow::Open() { SendEmpty(request::kAskHello); }
+void DemoWindow::Close() { Hide(); }
+T
+  cat >>"$1/game/Clock.cpp" <<'T'
+void AskAgain() {
+    VRKPacket p;
+    p.Put16(request::kAskHello);
+    SendRequest(p);
+}
 T
 }
 
@@ -72,9 +106,10 @@ expect "no page yet fails" 1 "message-index --write" "$python" "$script" --root 
 expect "write" 0 "wrote docs/messages.md" "$python" "$script" --root "$tree" --write
 expect "the written page passes" 0 "" "$python" "$script" --root "$tree"
 page="$tree/docs/messages.md"
-for want in '^\| 5 \| `demomsg::kHello` \| `HandleHello` \(`Interface/demo/DemoMessages.cpp`\) \| `DecodeHello` \| the demo family \(`DemoModule`\) \| a greeting: the demo window says it \|$' \
-            '^\| 7 \| `demomsg::kBye` \| `HandleBye` .* \| no fields \| the demo family .* \| The farewell, closing the demo window. \|$' \
-            '^\| 45 \| `kClockMessage` \| `ReadClock` \(`game/Clock.cpp`\) \| read in the handler \| `app/Start.cpp` \(`WireEverything`\) \| the game clock \|$'; do
+for want in '^\| 5 \| `demomsg::kHello` \| `HandleHello` \(`Interface/demo/DemoMessages.cpp`\) \| `DecodeHello` \| none \| the demo family \(`DemoModule`\) \| a greeting: the demo window says it \|$' \
+            '^\| 7 \| `demomsg::kBye` \| `HandleBye` .* \| no fields \| `DemoHooks::closed`: `ForgetDemo` \(`app/Start.cpp`\) \| the demo family .* \| The farewell, closing the demo window. \|$' \
+            '^\| 45 \| `kClockMessage` \| `ReadClock` \(`game/Clock.cpp`\) \| read in the handler \| none \| `app/Start.cpp` \(`WireEverything`\) \| the game clock \|$' \
+            '^\| 8 \| `request::kAskHello` \| `DemoWindow::Open` \(`Interface/demo/DemoWindow.cpp`\); `AskAgain` \(`game/Clock.cpp`\) \| asks for a greeting \|$'; do
   if grep -qE -- "$want" "$page"; then echo "ok   row /$want/"; else echo "FAIL row /$want/"; cat "$page"; failures=$((failures + 1)); fi
 done
 
@@ -87,13 +122,33 @@ sed -i 's/registerHandler(demomsg::kHello, &HandleHello);/registerHandler(demoms
 expect "another handler fails" 1 "does not match the code" "$python" "$script" --root "$tree"
 
 lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
+sed -i 's/demo.closed = &ForgetDemo;/demo.closed = [] { ForgetDemo(); };/' "$tree/app/Start.cpp"
+expect "a hook filled with another function fails" 1 "^\+\| 7 .*a lambda in \`WireEverything\`" \
+  "$python" "$script" --root "$tree"
+
+lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
+sed -i 's/^void DemoWindow::Open() { SendEmpty(request::kAskHello); }/void DemoWindow::Open() { Show(); }/; s/^void DemoWindow::Close() { Hide(); }/void DemoWindow::Close() { SendEmpty(request::kAskHello); }/' \
+  "$tree/Interface/demo/DemoWindow.cpp"
+expect "a request sent from another function fails" 1 "^\+\| 8 .*DemoWindow::Close" "$python" "$script" --root "$tree"
+
+lay_tree "$tree"
+sed -i 's/request::kAskHello/8/' "$tree/Interface/demo/DemoWindow.cpp" "$tree/game/Clock.cpp"
+expect "a request nothing sends fails" 1 "RequestIds.h:4: nothing sends the request .request::kAskHello." \
+  "$python" "$script" --root "$tree" --write
+
+lay_tree "$tree"
+sed -i 's|  // asks for a greeting||' "$tree/Network/RequestIds.h"
+expect "a request without its comment fails" 1 "request constant request::kAskHello .* has no comment" \
+  "$python" "$script" --root "$tree" --write
+
+lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
 sed -i 's|  // a greeting: the demo window says it||' "$tree/Interface/demo/DemoMessageIds.h"
 expect "a message without its comment fails" 1 "demomsg::kHello \(Interface/demo/DemoMessageIds.h:4\) has no comment" \
   "$python" "$script" --root "$tree" --write
 
 lay_tree "$tree"
 sed -i 's/registerHandler(demomsg::kHello, /registerHandler(uint16_t(demomsg::kHello + 1), /' "$tree/Interface/demo/DemoMessages.cpp"
-expect "an id the script cannot read fails" 1 "DemoMessages.cpp:9: the id .* is no constant" \
+expect "an id the script cannot read fails" 1 "DemoMessages.cpp:17: the id .* is no constant" \
   "$python" "$script" --root "$tree" --write
 
 lay_tree "$tree"

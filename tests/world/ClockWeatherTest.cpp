@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "world/NTime.h"
 #include "world/VisualObjectList.h"
@@ -71,21 +70,15 @@ TEST(GameClock, TheLastSecondOfTheYearRollsEverythingOver) {
     EXPECT_EQ(clock.Get().minute, 0);
 }
 
-TEST(GameClock, MessagesSetTheFieldsInTheirOrderAndIntoRange) {
+// The server's clock (the clock message and the enter-game reply) is set as it came, each field
+// reduced into its range.
+TEST(GameClock, SetReducesTheFieldsIntoTheirRanges) {
     NTime clock;
-    const uint8_t time[] = {10, 20, 13, 2, 5, 7, 0x04, 0xB3};  // s, m, h, week, day, month, year
-    VRKPacket timeMessage(time, sizeof time);
-    clock.ReadTimeMessage(timeMessage);
+    clock.Set({.second = 10, .minute = 20, .hour = 13, .day = 5, .week = 2, .month = 7, .year = 1203});
     NTime::Value v = clock.Get();
-    EXPECT_EQ(v.second, 10);
-    EXPECT_EQ(v.minute, 20);
-    EXPECT_EQ(v.hour, 13);
-    EXPECT_EQ(v.week, 2);
-    EXPECT_EQ(v.day, 5);
-    EXPECT_EQ(v.month, 7u);
-    EXPECT_EQ(v.year, 1203);
+    EXPECT_EQ(std::vector<int>({v.second, v.minute, v.hour, v.day, v.week, int(v.month), v.year}),
+              std::vector<int>({10, 20, 13, 5, 2, 7, 1203}));
 
-    // The enter-game reply's clock (decoded by the game flow) is set as it came.
     clock.Set({.second = 75, .minute = 61, .hour = 30, .day = 9, .week = 5, .month = 13, .year = 1});
     v = clock.Get();
     EXPECT_EQ(v.second, 15);
@@ -97,10 +90,6 @@ TEST(GameClock, MessagesSetTheFieldsInTheirOrderAndIntoRange) {
     EXPECT_EQ(v.year, 2) << "month 13 carries one year";
     for (int i = 0; i < 45; ++i) clock.Tick();
     EXPECT_EQ(clock.Get().minute, 2) << "reduced fields keep rolling over";
-
-    const uint8_t shortMessage[] = {1, 2, 3};
-    VRKPacket cut(shortMessage, sizeof shortMessage);
-    EXPECT_THROW(clock.ReadTimeMessage(cut), VRKPacketException);
 }
 
 // Random values from a script (the lowest allowed value when the script is empty).

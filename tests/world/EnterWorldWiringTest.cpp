@@ -993,6 +993,49 @@ TEST_F(EnterWorldWiring, TheEnterGameReplySetsWinterAndTheClock) {
     EXPECT_EQ(NTime::Instance().ChooseAmbient(white, {}), (AmbientColour{31, 22, 14})) << "6:15 is dawn, not night";
 }
 
+// The clock message (45) sets the game clock, the week before the day of the week, each field
+// reduced into its range; one cut short or without fields is dropped whole and the clock keeps
+// its time.
+TEST_F(EnterWorldWiring, TheClockMessageSetsTheGameClock) {
+    struct Restore {
+        ~Restore() { NTime::Instance().Set({}); }
+    } restore;
+    NTime::Instance().Set({});
+    Enter(50, 60, 0);
+    const auto clockOf = [] {
+        const NTime::Value now = NTime::Instance().Get();
+        return std::vector<int>({now.second, now.minute, now.hour, now.week, now.day, int(now.month), now.year});
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> fields;
+        std::vector<int> clock;  // second, minute, hour, week, day, month, year
+    } cases[] = {
+        {"a whole clock", {10, 30, 19, 2, 3, 5, 0x03, 0x2C}, {10, 30, 19, 2, 3, 5, 812}},
+        {"cut inside the year keeps the time", {1, 2, 3, 1, 1, 1, 0x00}, {10, 30, 19, 2, 3, 5, 812}},
+        {"no fields keeps the time", {}, {10, 30, 19, 2, 3, 5, 812}},
+        {"fields beyond their ranges are reduced, a month past the year carries",
+         {75, 61, 25, 5, 9, 13, 0, 7},
+         {15, 1, 1, 1, 2, 1, 8}},
+        {"bytes after the clock are left unread",
+         {0, 15, 6, 3, 1, 11, 0, 7, 0xFF, 0xFF, 0xFF},
+         {0, 15, 6, 3, 1, 11, 7}},
+    };
+    uint64_t failedBefore = PacketDispatcher::Instance().Failed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VRKPacket p = Message(45);
+        for (uint8_t b : c.fields) p.Put8(b);
+        Dispatch(p);
+        EXPECT_EQ(clockOf(), c.clock);
+        const bool whole = c.fields.size() >= 8;
+        EXPECT_EQ(PacketDispatcher::Instance().Failed(), failedBefore + (whole ? 0 : 1));
+        failedBefore = PacketDispatcher::Instance().Failed();
+    }
+    NTime::LightInputs white;
+    EXPECT_EQ(NTime::Instance().ChooseAmbient(white, {}), (AmbientColour{31, 22, 14})) << "6:15 is dawn, not night";
+}
+
 // A weather override's line is one of the program's notices: it reaches the notices' target in
 // the weather's colour, with a copy over the game view.
 TEST_F(EnterWorldWiring, AWeatherOverrideLineIsANotice) {

@@ -270,7 +270,6 @@ TEST_F(InterfaceModulesTest, NoIdIsClaimedByTwoFamiliesOrByTheGameFlowsOwnMessag
     RegisterWorldMessageHandlers(&CaptureMessage);
     RegisterObjectMessageHandlers(&CaptureMessage);
     CaptureMessage(levelmsg::kLevel, nullptr);
-    CaptureMessage(45, nullptr);  // the game clock
     for (const auto& [id, handler] : Captured()) EXPECT_EQ(owner.count(id), 0u) << id << " is the game flow's";
 }
 
