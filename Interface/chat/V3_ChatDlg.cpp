@@ -12,7 +12,7 @@
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"

@@ -20,7 +20,7 @@
 #include "Interface/chests/ChestWindow.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "sprites/ItemEntry.h"
 #include "ui/ButtonUi.h"
 #include "ui/DropZoneUI.h"

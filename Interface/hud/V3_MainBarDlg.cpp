@@ -12,7 +12,7 @@
 #include "Interface/hud/MainBarShared.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"

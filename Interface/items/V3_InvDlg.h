@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/items/InventoryActions.h"
 #include "Interface/items/InventoryExchanges.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "ui/ButtonUi.h"
 

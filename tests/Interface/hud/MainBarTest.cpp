@@ -30,7 +30,7 @@
 #include "Interface/hud/MainBarPrompts.h"
 #include "Interface/hud/MainBarQuestions.h"
 #include "Interface/hud/PromptPaste.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
