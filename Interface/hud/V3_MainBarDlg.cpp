@@ -3,7 +3,7 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/QuestBookPages.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatDlg.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "input/Mouse.h"
 #include "Interface/hud/HudMessages.h"
 #include "Interface/windowkit/LayoutWindow.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_SmileDlg.h"
 #include "Interface/chat/ChatWindowMessages.h"

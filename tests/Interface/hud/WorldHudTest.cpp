@@ -17,7 +17,7 @@
 
 #include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/hud/WorldHud.h"
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/QuestBookPages.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"

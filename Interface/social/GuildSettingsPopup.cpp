@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Interface/social/GuildShared.h"
-#include "Interface/social/V3_GuildSettingsPopup.h"
+#include "Interface/social/GuildSettingsPopup.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "sprites/FontManager.h"
 #include "Interface/windowkit/UiLock.h"

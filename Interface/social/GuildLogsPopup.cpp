@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "Interface/social/GuildShared.h"
-#include "Interface/social/V3_GuildLogPopup.h"
+#include "Interface/social/GuildLogsPopup.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 
