@@ -93,7 +93,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
         EventVisitor::SetOwner(e, this);
     V3_InvDlg::AddExchangePeer(this, member_.exchangeRank);
     for (int i = 0; i < kTabCount; ++i) {
-        tabEvents_.push_back(std::make_unique<TabEvent>(i));
+        tabEvents_.push_back(std::make_unique<TabEvent<ListChestDlg>>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
         auto tab = std::make_unique<ButtonUi>(
             tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption), kListChestTitleColour);
@@ -354,8 +354,6 @@ void ListChestDlg::ClickTab(int tab) {
     currentCategory_ = kTabCategories[size_t(tab)];
     RebuildList(currentCategory_, false, "");
 }
-
-void ListChestDlg::TabEvent::LeftClicked() { Self(this)->ClickTab(tab_); }
 
 void ListChestDlg::OpenSearchPrompt() {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();

@@ -139,7 +139,7 @@ V3_AHDlg::V3_AHDlg()
     for (auto [b, id] : {std::pair<ButtonUi*, int>{&buyNow_, 1230}, {&cancel_, 1129}, {&bid_, 1130}, {&sell_, 1135}})
         b->SetTextId(id);
     for (int i = 0; i < kTabCount; ++i) {
-        tabEvents_.push_back(std::make_unique<TabEvent>(i));
+        tabEvents_.push_back(std::make_unique<TabEvent<V3_AHDlg>>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
         auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kAHTabs[i].caption),
                                               kTitleColour);
