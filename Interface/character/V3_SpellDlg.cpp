@@ -349,9 +349,7 @@ void V3_SpellDlg::SpellPageUI::Draw(const DrawParams* params) {
 
 void V3_SpellDlg::SpellPageUI::SetRect(const UIRect& rect) {
     GameUi::SetRect(rect);
-    auto at = [&rect](int l, int t, int r, int b) {
-        return UIRect(rect.left + l, rect.top + t, rect.left + r, rect.top + b);
-    };
+    const UIRect::Origin at{rect.left, rect.top};
     name_.SetRect(at(40, 0, 220, 12));
     labels_[0].SetRect(at(40, 14, 72, 26));
     values_[0].SetRect(at(80, 14, 150, 26));
@@ -391,7 +389,7 @@ void V3_SpellDlg::RefreshSignets() {
 }
 
 void V3_SpellDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     for (int i = 0; i < 5; ++i) {
         lines_[size_t(i)].SetRect(at(46, 135 + 47 * i, 268, 175 + 47 * i));
         lines_[size_t(5 + i)].SetRect(at(314, 135 + 47 * i, 536, 175 + 47 * i));

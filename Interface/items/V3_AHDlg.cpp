@@ -200,7 +200,7 @@ V3_AHDlg::~V3_AHDlg() { list_.Clear(); }
 
 void V3_AHDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at(0, 0, kWidth, kHeight));
     icon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(763, 27, 790, 51));
