@@ -21,7 +21,21 @@ struct UIRect {
     int32_t bottom = 0;
 
     UIRect() = default;
-    UIRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr UIRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
+
+    // Places rectangles by their offsets from an origin, a window's top-left corner as a rule:
+    // Origin{x, y}(l, t, r, b) is the rectangle from (x + l, y + t) to (x + r, y + b), half-open as
+    // every rectangle, so a control laid out at its offsets from where its window stands.
+    struct Origin {
+        int32_t x = 0;
+        int32_t y = 0;
+        constexpr UIRect operator()(int32_t l, int32_t t, int32_t r, int32_t b) const {
+            return UIRect(x + l, y + t, x + r, y + b);
+        }
+        constexpr UIRect operator()(const UIRect& offsets) const {
+            return (*this)(offsets.left, offsets.top, offsets.right, offsets.bottom);
+        }
+    };
 
     void SetEmpty() { left = top = right = bottom = 0; }
     bool Contains(UIPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }

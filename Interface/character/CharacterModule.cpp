@@ -1,7 +1,7 @@
 #include "Interface/character/CharacterModule.h"
 
 #include "Interface/character/CharacterSheetMessages.h"
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/CraftingMessages.h"
 #include "Interface/character/QuestBookMessages.h"
 #include "Interface/character/QuestBookPages.h"

@@ -1,6 +1,6 @@
 #include "Interface/character/SpellBookMessages.h"
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellBook.h"
 #include "world/VRKPlayer.h"
 

@@ -173,7 +173,7 @@ void V3_MacroDlg::SlotsChanged() {
 }
 
 void V3_MacroDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     list_.SetLayout(x, y, 20, 39, 118, 452, 350, &scrollUp_, &scrollDown_);
     nameHeading_.SetRect(at(78, 96, 278, 113));
     keyHeading_.SetRect(at(283, 96, 428, 113));

@@ -136,7 +136,7 @@ V3_ProfessionDlg::V3_ProfessionDlg()
 }
 
 void V3_ProfessionDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     for (int k = 0; k < kRows; ++k)
         ingredientButtons_[size_t(k)]->SetButtonRect(at(362, 123 + 11 * k, 509, 134 + 11 * k));
     craft_.SetButtonRect(at(257, 404, 349, 428));

@@ -181,7 +181,7 @@ V3_Reskin::~V3_Reskin() {
 }
 
 void V3_Reskin::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     uniformBg_.SetRect(at(0, 0, 608, 455));
     for (size_t i = 0; i < kSlots.size(); ++i) {
         const SlotLook& s = kSlots[i];

@@ -179,7 +179,7 @@ V3_StatsDlg::V3_StatsDlg()
 void V3_StatsDlg::RequestSkills() { SendEmpty(request::kSkillList); }
 
 void V3_StatsDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     prBack_.SetRect(at(0, 0, kWidth, kHeight));
     statIcons_.SetRect(at(40, 181, 216, 393));
     prIcons_.SetRect(at(40, 181, 216, 393));

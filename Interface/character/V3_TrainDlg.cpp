@@ -99,7 +99,7 @@ V3_TrainDlg::~V3_TrainDlg() = default;
 std::string V3_TrainDlg::TitleText() const { return LocalizedTextTable::Get(mode_ == TRAIN_MODE_CHOICE ? 921 : 924); }
 
 void V3_TrainDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     trainButton_.SetButtonRect(at(468, 366, 560, 390));
     learnButton_.SetButtonRect(at(468, 366, 560, 390));
     list_.SetLayout(x, y, 20, 40, 92, 444, 395, &upArrow_, &downArrow_);

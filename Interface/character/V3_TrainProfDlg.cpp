@@ -63,7 +63,7 @@ V3_TrainProfDlg::V3_TrainProfDlg()
 V3_TrainProfDlg::~V3_TrainProfDlg() = default;
 
 void V3_TrainProfDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     iconColumn_.SetRect(at(460, 94, 491, 302));
     learnButton_.SetButtonRect(at(468, 366, 560, 390));
     list_.SetLayout(x, y, 20, 40, 92, 444, 395, &upArrow_, &downArrow_);

@@ -12,7 +12,7 @@
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
@@ -268,7 +268,7 @@ uint32_t V3_ChatDlg::Now() const {
 
 void V3_ChatDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect{x + l, y + t, x + r, y + b}; };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at(0, 0, 780, 450));
     icon_.SetRect(at(27, 27, 51, 51));
     closeButton_.SetButtonRect(at(727, 27, 754, 51));

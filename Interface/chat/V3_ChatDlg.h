@@ -15,7 +15,7 @@
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatSavedLists.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/EventVisitor.h"
 #include "ui/ListUI.h"

@@ -10,7 +10,7 @@
 
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/windowkit/PromptDrawing.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/DragControls.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"

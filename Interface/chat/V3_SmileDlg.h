@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 

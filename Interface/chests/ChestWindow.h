@@ -1,5 +1,5 @@
 // What every storage chest window offers to the message handling shared by all of them
-// (ChestWindows.h): its window, the weight text, the emptying on a character reload and the
+// (ChestWindowTable.h): its window, the weight text, the emptying on a character reload and the
 // binding of the inventory's controls. The grid and list chests implement it.
 #pragma once
 #include "ui/BoxUi.h"

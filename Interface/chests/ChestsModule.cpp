@@ -1,6 +1,6 @@
 #include "Interface/chests/ChestsModule.h"
 
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindowTable.h"
 #include "Interface/chests/GridChestMessages.h"
 #include "Interface/chests/ListChestMessages.h"
 #include "Interface/chests/V3_AccountChestDlg.h"

@@ -15,7 +15,7 @@
 
 #include "Interface/chests/ChestWindow.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/items/SavedGridLayout.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "core/SaveGame.h"

@@ -93,7 +93,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
         EventVisitor::SetOwner(e, this);
     V3_InvDlg::AddExchangePeer(this, member_.exchangeRank);
     for (int i = 0; i < kTabCount; ++i) {
-        tabEvents_.push_back(std::make_unique<TabEvent>(i));
+        tabEvents_.push_back(std::make_unique<TabEvent<ListChestDlg>>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
         auto tab = std::make_unique<ButtonUi>(
             tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption), kListChestTitleColour);
@@ -183,7 +183,7 @@ void ListChestDlg::TakeInventoryControls() {
 
 void ListChestDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at(0, 0, kWidth, kHeight));
     chestIcon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(727, 27, 754, 51));
@@ -354,8 +354,6 @@ void ListChestDlg::ClickTab(int tab) {
     currentCategory_ = kTabCategories[size_t(tab)];
     RebuildList(currentCategory_, false, "");
 }
-
-void ListChestDlg::TabEvent::LeftClicked() { Self(this)->ClickTab(tab_); }
 
 void ListChestDlg::OpenSearchPrompt() {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();

@@ -20,7 +20,8 @@
 #include "Interface/chests/ChestWindow.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
+#include "Interface/windowkit/TabEvent.h"
 #include "sprites/ItemEntry.h"
 #include "ui/ButtonUi.h"
 #include "ui/DropZoneUI.h"
@@ -157,14 +158,6 @@ private:
         void LeftClicked() override;
         void LeftDoubleClicked() override;
     };
-    class TabEvent : public EventVisitor {
-    public:
-        explicit TabEvent(int tab) : tab_(tab) {}
-        void LeftClicked() override;
-
-    private:
-        int tab_;
-    };
     static ListChestDlg* Self(EventVisitor* e) { return static_cast<ListChestDlg*>(e->GetOwner()); }
 
     void CreateDropSound();
@@ -181,7 +174,7 @@ private:
     ChestGridEvent gridEvent_;
     ChestListEvent listEvent_;
     StatGoldChestBtnEvent goldEvent_;
-    std::vector<std::unique_ptr<TabEvent>> tabEvents_;
+    std::vector<std::unique_ptr<TabEvent<ListChestDlg>>> tabEvents_;
     std::vector<std::unique_ptr<ButtonUi>> tabs_;
     ListUI list_;
     DropZoneUI upperZone_, previewZone_;

@@ -4,7 +4,7 @@
 
 #include "Interface/chat/ChatInput.h"
 #include "Interface/gm/GmMessageIds.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"

@@ -22,7 +22,7 @@
 #include "Interface/gm/GmListFiles.h"
 #include "Interface/gm/GmPanelLists.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"

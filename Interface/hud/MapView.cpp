@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/hud/MapView.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <mutex>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/windowkit/Notices.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "core/Clock.h"
 #include "ui/ButtonUi.h"
 

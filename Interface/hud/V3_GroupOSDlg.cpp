@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/windowkit/UiLock.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"

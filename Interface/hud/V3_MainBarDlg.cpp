@@ -3,7 +3,7 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/QuestBookPages.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatDlg.h"
@@ -12,7 +12,7 @@
 #include "Interface/hud/MainBarShared.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"

@@ -21,7 +21,7 @@
 #include "Interface/hud/MainBarPrompts.h"
 #include "Interface/hud/MainBarQuestions.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 

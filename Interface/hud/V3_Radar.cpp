@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"

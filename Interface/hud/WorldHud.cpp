@@ -1,6 +1,6 @@
 #include "Interface/hud/WorldHud.h"
 
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/DragControls.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/social/V3_Arene1PlayDlg.h"
 #include "Interface/social/V3_Arene1WaitDlg.h"
@@ -17,7 +17,7 @@
 #include "Interface/items/V3_BuyDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatLogDlg.h"

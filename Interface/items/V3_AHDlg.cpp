@@ -139,7 +139,7 @@ V3_AHDlg::V3_AHDlg()
     for (auto [b, id] : {std::pair<ButtonUi*, int>{&buyNow_, 1230}, {&cancel_, 1129}, {&bid_, 1130}, {&sell_, 1135}})
         b->SetTextId(id);
     for (int i = 0; i < kTabCount; ++i) {
-        tabEvents_.push_back(std::make_unique<TabEvent>(i));
+        tabEvents_.push_back(std::make_unique<TabEvent<V3_AHDlg>>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
         auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kAHTabs[i].caption),
                                               kTitleColour);
@@ -200,7 +200,7 @@ V3_AHDlg::~V3_AHDlg() { list_.Clear(); }
 
 void V3_AHDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at(0, 0, kWidth, kHeight));
     icon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(763, 27, 790, 51));

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
+#include "Interface/windowkit/TabEvent.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -130,14 +131,6 @@ public:
 private:
     V3_AHDlg();
 
-    class TabEvent : public EventVisitor {
-    public:
-        explicit TabEvent(int tab) : tab_(tab) {}
-        void LeftClicked() override { static_cast<V3_AHDlg*>(GetOwner())->ClickTab(tab_); }
-
-    private:
-        int tab_;
-    };
     class SortEvent : public EventVisitor {
     public:
         explicit SortEvent(Sort sort) : sort_(sort) {}
@@ -166,7 +159,7 @@ private:
     ButtonEvent<&V3_AHDlg::OpenBidPrompt> bidEvent_;
     ButtonEvent<&V3_AHDlg::OpenSellForm> sellEvent_;
     ButtonUi buyNow_, cancel_, bid_, sell_;
-    std::vector<std::unique_ptr<TabEvent>> tabEvents_;
+    std::vector<std::unique_ptr<TabEvent<V3_AHDlg>>> tabEvents_;
     std::vector<std::unique_ptr<ButtonUi>> tabs_;
     StaticTextUI gold_;
     std::array<StaticTextUI, kColumns> headers_;

@@ -26,16 +26,13 @@ constexpr int32_t kLabelWrap = 247;
 constexpr uint32_t kVkEnter = 13, kVkEscape = 27, kVkLeft = 37, kVkRight = 39;
 constexpr int32_t kPartWidth = 20;
 
-struct Box {
-    int l, t, r, b;
-};
-constexpr Box kQuantitySlider{40, 139, 173, 158}, kDurationSlider{40, 317, 173, 336};
-constexpr Box kFieldBoxes[V3_AHVendreDlg::kFieldCount] = {
+constexpr UIRect kQuantitySlider{40, 139, 173, 158}, kDurationSlider{40, 317, 173, 336};
+constexpr UIRect kFieldBoxes[V3_AHVendreDlg::kFieldCount] = {
     {180, 140, 287, 157}, {180, 199, 287, 216}, {180, 269, 287, 286}, {180, 318, 287, 335}};
 constexpr unsigned kFieldLengths[V3_AHVendreDlg::kFieldCount] = {18, 18, 18, 1};
 struct LabelPlace {
     int text;
-    Box box;
+    UIRect box;
 };
 constexpr LabelPlace kLabels[5] = {{1131, {41, 118, 287, 135}},
                                    {1132, {41, 177, 287, 194}},
@@ -139,7 +136,7 @@ V3_AHVendreDlg::~V3_AHVendreDlg() = default;
 
 void V3_AHVendreDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](const Box& b) { return UIRect(x + b.l, y + b.t, x + b.r, y + b.b); };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at({0, 0, kWidth, kHeight}));
     icon_.SetRect(at({27, 27, 51, 51}));
     close_.SetButtonRect(at({554, 27, 581, 51}));
@@ -147,10 +144,10 @@ void V3_AHVendreDlg::MoveTo(int32_t x, int32_t y) {
     itemLine_.SetRect(at({41, 69, 287, 94}));
     for (size_t i = 0; i < labels_.size(); ++i) labels_[i].SetRect(at(kLabels[i].box));
     for (int f = 0; f < kFieldCount; ++f) fields_[size_t(f)]->SetRect(at(kFieldBoxes[f]));
-    quantitySlider_.SetLayout(0, 10, x, y, kPartWidth, kQuantitySlider.l, kQuantitySlider.t, kQuantitySlider.r,
-                              kQuantitySlider.b);
-    durationSlider_.SetLayout(0, 10, x, y, kPartWidth, kDurationSlider.l, kDurationSlider.t, kDurationSlider.r,
-                              kDurationSlider.b);
+    quantitySlider_.SetLayout(0, 10, x, y, kPartWidth, kQuantitySlider.left, kQuantitySlider.top, kQuantitySlider.right,
+                              kQuantitySlider.bottom);
+    durationSlider_.SetLayout(0, 10, x, y, kPartWidth, kDurationSlider.left, kDurationSlider.top, kDurationSlider.right,
+                              kDurationSlider.bottom);
     ok_.SetButtonRect(at({88, 378, 160, 402}));
     cancel_.SetButtonRect(at({170, 378, 242, 402}));
     grid_->SetLayout(x, y, 20, 309, 103, 567, 334, gridUp_, gridDown_);
@@ -177,10 +174,10 @@ void V3_AHVendreDlg::SetItem(ItemUI* control, bool returnDrag) {
     if (!item || item->count <= 0) return;  // no stack to sell (a negative count is a damaged list)
     itemLine_.SetText(item->name, item->textColour, AHVendreViewWidth(), 0, false, 1, false);
     ok_.Unhide(true);
-    quantitySlider_.SetLayout(1, item->count, x_, y_, kPartWidth, kQuantitySlider.l, kQuantitySlider.t,
-                              kQuantitySlider.r, kQuantitySlider.b);
-    durationSlider_.SetLayout(1, kMaxDuration, x_, y_, kPartWidth, kDurationSlider.l, kDurationSlider.t,
-                              kDurationSlider.r, kDurationSlider.b);
+    quantitySlider_.SetLayout(1, item->count, x_, y_, kPartWidth, kQuantitySlider.left, kQuantitySlider.top,
+                              kQuantitySlider.right, kQuantitySlider.bottom);
+    durationSlider_.SetLayout(1, kMaxDuration, x_, y_, kPartWidth, kDurationSlider.left, kDurationSlider.top,
+                              kDurationSlider.right, kDurationSlider.bottom);
     quantitySlider_.SetValue(1);
     durationSlider_.SetValue(1);
     selectedId_ = item->objectId;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/EditUI.h"
 #include "ui/SliderUI.h"

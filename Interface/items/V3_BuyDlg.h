@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "platform/PortableText.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"

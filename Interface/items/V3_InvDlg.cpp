@@ -133,7 +133,7 @@ V3_InvDlg::V3_InvDlg()
     SetDragArea(titleBar_);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&equipEvent_, &gridEvent_})
         EventVisitor::SetOwner(e, this);
-    for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
+    for (Tab& e : tabEvents_) EventVisitor::SetOwner(&e, this);
     EventVisitor::SetOwner(&junkEvent_, this);
     EventVisitor::SetOwner(&dropEvent_, this);
     EventVisitor::SetOwner(&macroButtonEvent_, this);
@@ -224,7 +224,7 @@ V3_InvDlg::~V3_InvDlg() {
 
 void V3_InvDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at(0, 0, kWidth, kHeight));
     icon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(554, 27, 581, 51));
@@ -277,11 +277,11 @@ void V3_InvDlg::OnHotkey() {
 
 void V3_InvDlg::Hide() { BoxUi::Hide(); }
 
-void V3_InvDlg::TabEvent::LeftClicked() {
-    auto found = TabActions().find(tab_);
+void V3_InvDlg::ClickTab(int tab) {
+    auto found = TabActions().find(tab);
     if (found == TabActions().end() || !found->second) return;
     found->second();
-    static_cast<V3_InvDlg*>(GetOwner())->Hide();
+    Hide();
 }
 
 // ---- refresh thread ----

@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
+#include "Interface/windowkit/TabEvent.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/items/InventoryActions.h"
 #include "Interface/items/InventoryExchanges.h"
@@ -129,6 +130,8 @@ public:
     void JoinRefreshThreads();
     // What a tab of the frame opens (the other character windows); a tab without one does nothing.
     static void SetTabAction(int tab, std::function<void()> action);
+    // A click on a tab: its action (SetTabAction) and the inventory hidden; nothing without one.
+    void ClickTab(int tab);
     // Where the item pictures come from (default: the inventory picture registry).
     void SetIconSource(std::function<CV2Sprite*(uint16_t type)> source) { iconSource_ = std::move(source); }
     CV2Sprite* IconFor(uint16_t type);
@@ -180,14 +183,6 @@ public:
 private:
     V3_InvDlg();
 
-    class TabEvent : public EventVisitor {
-    public:
-        explicit TabEvent(int tab) : tab_(tab) {}
-        void LeftClicked() override;
-
-    private:
-        int tab_;
-    };
     class EquipEvent : public EventVisitor {
     public:
         bool CanDrag(GameUi*) override { return true; }
@@ -233,8 +228,8 @@ private:
 
     GraphUI background_, icon_, cellMarker_, gridUp_, gridDown_;
     ButtonUi close_, titleBar_;
-    std::array<TabEvent, 9> tabEvents_{TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4), TabEvent(5),
-                                       TabEvent(6), TabEvent(7), TabEvent(8), TabEvent(9)};
+    using Tab = TabEvent<V3_InvDlg>;
+    std::array<Tab, 9> tabEvents_{Tab(1), Tab(2), Tab(3), Tab(4), Tab(5), Tab(6), Tab(7), Tab(8), Tab(9)};
     std::vector<std::unique_ptr<ButtonUi>> tabs_;
     EquipEvent equipEvent_;
     InventoryGridEvent gridEvent_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "core/Global.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"

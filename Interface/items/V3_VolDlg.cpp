@@ -72,7 +72,7 @@ V3_VolDlg::~V3_VolDlg() { grid_.Clear(); }
 
 void V3_VolDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at(0, 0, kWidth, kHeight));
     icon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(554, 27, 581, 51));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/GridUI.h"
 #include "ui/StaticTextUI.h"

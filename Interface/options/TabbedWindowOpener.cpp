@@ -1,6 +1,6 @@
 #include "Interface/options/TabbedWindowOpener.h"
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/items/V3_InvDlg.h"

@@ -105,7 +105,7 @@ V3OptionsDlg::V3OptionsDlg()
 }
 
 void V3OptionsDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     for (int i = 0; i < 9; ++i) {
         categories_[size_t(i)]->SetButtonRect(at(kCategoryLeft[i], 104, kCategoryRight[i], 124));
     }

@@ -184,7 +184,7 @@ V3_SettingsDlg::V3_SettingsDlg()
 V3_SettingsDlg::~V3_SettingsDlg() { JoinCountdown(); }
 
 void V3_SettingsDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     soundHeading_.SetRect(at(50, 106, 298, 123));
     musicLabel_.SetRect(at(53, 130, 191, 145));
     ambienceLabel_.SetRect(at(53, 152, 191, 167));

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/CharacterFrame.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"

@@ -98,7 +98,7 @@ V3_Arene1PlayDlg::V3_Arene1PlayDlg()
 V3_Arene1PlayDlg::~V3_Arene1PlayDlg() { timer_.reset(); }
 
 void V3_Arene1PlayDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     join_.SetButtonRect(at(328, 353, 420, 377));
     leave_.SetButtonRect(at(430, 353, 522, 377));
     blueList_.SetLayout(x, y, 20, 112, 96, 570, 199, &blueUp_, &blueDown_);

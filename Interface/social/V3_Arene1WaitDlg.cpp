@@ -53,7 +53,7 @@ V3_Arene1WaitDlg::V3_Arene1WaitDlg()
 V3_Arene1WaitDlg::~V3_Arene1WaitDlg() = default;
 
 void V3_Arene1WaitDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     leave_.SetButtonRect(at(112, 317, 204, 341));
     list_.SetLayout(x, y, 20, 39, 94, 277, 302, &up_, &down_);
     time_.SetRect(at(72, 352, 244, 374));

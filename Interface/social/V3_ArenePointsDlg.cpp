@@ -55,7 +55,7 @@ int V3_ArenePointsDlg::Open(void*) {
 }
 
 void V3_ArenePointsDlg::MoveTo(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     Place(x, y, kWidth, kHeight);
     background_.SetRect(at(0, 0, kWidth, kHeight));
     drag_.SetButtonRect(at(0, 0, kWidth, kHeight));

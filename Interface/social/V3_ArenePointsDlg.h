@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
 

@@ -109,7 +109,7 @@ V3_GroupeDlg& V3_GroupeDlg::GetInstance() {
 }
 
 void V3_GroupeDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     // No scroll bar: the whole rectangle takes row clicks.
     list_.SetLayout(x, y, 0, 133, 149, 478, 322, nullptr, nullptr);
     headers_[0].SetRect(at(131, 120, 288, 137));

@@ -170,7 +170,7 @@ V3_GuildDlg::~V3_GuildDlg() {
 }
 
 void V3_GuildDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     nameHeader_.SetRect(at(38, 100, 175, 117));
     rankHeader_.SetRect(at(180, 100, 253, 117));
     permissionHeader_.SetRect(at(288, 100, 476, 117));

@@ -2,9 +2,9 @@
 // ranks and online state, the rank editor (title list and permission list) for a clicked member,
 // and the guild actions (invite by pick, leave, kick, note, log, settings, rank changes). The
 // server owns every datum: opening asks for them (request 126) and message 126 replaces them.
-// The window holds two popups: the guild log (filled by message 133, V3_GuildLogPopup.h) and the
+// The window holds two popups: the guild log (filled by message 133, GuildLogsPopup.h) and the
 // guild settings (four flags sent back with request 240 at each flip, and the description prompt,
-// V3_GuildSettingsPopup.h); it asks through the shared confirmation and text prompt (the
+// GuildSettingsPopup.h); it asks through the shared confirmation and text prompt (the
 // invitation, leave and kick, the note and the description).
 //
 // Locks: the server setters, the opening path, the hotkey and the pick callback take the UI lock;
@@ -20,8 +20,8 @@
 
 #include "Interface/social/GuildShared.h"
 #include "Interface/social/InviteByPick.h"
-#include "Interface/social/V3_GuildLogPopup.h"
-#include "Interface/social/V3_GuildSettingsPopup.h"
+#include "Interface/social/GuildLogsPopup.h"
+#include "Interface/social/GuildSettingsPopup.h"
 #include "Interface/windowkit/CharacterFrame.h"
 #include "core/Locks.h"
 #include "ui/ListUI.h"

@@ -127,7 +127,7 @@ V3_GuildListDlg::V3_GuildListDlg()
 }
 
 void V3_GuildListDlg::MoveTo(int32_t x, int32_t y) {
-    auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     Place(x, y, kWidth, kHeight);
     background_.SetRect(at(0, 0, kWidth, kHeight));
     icon_.SetRect(at(27, 27, 51, 51));

@@ -17,7 +17,7 @@
 
 #include "Interface/chat/ChatMessageIds.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/ServerListWindow.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"

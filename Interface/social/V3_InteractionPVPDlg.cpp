@@ -83,7 +83,7 @@ V3_InteractionPVPDlg::~V3_InteractionPVPDlg() {
 }
 
 void V3_InteractionPVPDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     join_.SetButtonRect(at(510, 400, 640, 424));
     show_.SetButtonRect(at(510, 400, 640, 424));
     list_.SetLayout(x, y, 20, 38, 93, 395, 427, &up_, &down_);

@@ -149,7 +149,7 @@ void V3_InteractionRPDlg::SetRowFonts(TextFont* names, TextFont* phrases) {
 
 void V3_InteractionRPDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
-    auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     background_.SetRect(at(0, 0, kWidth, kHeight));
     icon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(554, 27, 581, 51));

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/social/InviteByPick.h"
 #include "core/Locks.h"
 #include "input/HotKey.h"

@@ -12,7 +12,7 @@ CharacterFrame::CharacterFrame(const Look& look, tabbed::HotkeyGate& gate)
       look_(look),
       gate_(gate) {
     SetDragArea(dragBar_);
-    for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
+    for (Tab& e : tabEvents_) EventVisitor::SetOwner(&e, this);
     background_.SetSprites(look.skin, true, look.skinMask);
     icon_.SetSprites(look.icon, false, "");
     tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
@@ -68,7 +68,7 @@ void CharacterFrame::Draw(const DrawParams* params) {
 
 std::string CharacterFrame::TitleText() const { return LocalizedTextTable::Get(look_.title); }
 
-void CharacterFrame::TabEvent::LeftClicked() {
-    tabbed::OpenTab(tab_);
-    static_cast<CharacterFrame*>(GetOwner())->Hide();
+void CharacterFrame::ClickTab(int tab) {
+    tabbed::OpenTab(tab);
+    Hide();
 }

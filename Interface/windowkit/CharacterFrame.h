@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
+#include "Interface/windowkit/TabEvent.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "ui/ButtonUi.h"
 
@@ -44,6 +45,8 @@ public:
     ButtonUi& DragBar() { return dragBar_; }
     ButtonUi& CloseButton() { return close_; }
     int TabIndex() const { return look_.tab; }
+    // A click on the tab of another window: that window opened (tabbed::OpenTab), this one hidden.
+    void ClickTab(int tab);
 
 protected:
     // `gate` is the class's own pause of the hotkey (one per window class, never per instance).
@@ -77,17 +80,8 @@ protected:
     std::array<std::unique_ptr<ButtonUi>, 9> tabs_;
 
 private:
-    class TabEvent : public EventVisitor {
-    public:
-        explicit TabEvent(int tab) : tab_(tab) {}
-        void LeftClicked() override;
-
-    private:
-        int tab_;
-    };
-
     Look look_;
     tabbed::HotkeyGate& gate_;
-    std::array<TabEvent, 9> tabEvents_{TabEvent(0), TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4),
-                                       TabEvent(5), TabEvent(6), TabEvent(7), TabEvent(8)};
+    using Tab = TabEvent<CharacterFrame>;
+    std::array<Tab, 9> tabEvents_{Tab(0), Tab(1), Tab(2), Tab(3), Tab(4), Tab(5), Tab(6), Tab(7), Tab(8)};
 };

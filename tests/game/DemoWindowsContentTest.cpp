@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/character/V3_StatsDlg.h"

@@ -1,6 +1,6 @@
-// Elements: the half-open rectangle, the child list and its draw and input order, tooltips
-// placed inside the view and hidden by moving away, the drag picture, the hide and empty events,
-// and the icon registry.
+// Elements: the half-open rectangle and its placing at offsets, the child list and its draw and
+// input order, tooltips placed inside the view and hidden by moving away, the drag picture, the
+// hide and empty events, and the icon registry.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,6 +32,37 @@ TEST(UIRectTest, HalfOpenEdgesAndMoves) {
     m.SetWidth(7);
     m.SetHeight(3);
     EXPECT_EQ(m, UIRect(95, 205, 102, 208));
+}
+
+// A window lays its controls out at their offsets from its corner.
+TEST(UIRectTest, AnOriginPlacesRectanglesAtTheirOffsets) {
+    struct Case {
+        UIRect::Origin origin;
+        UIRect offsets;
+        UIRect placed;
+    };
+    const Case cases[] = {
+        {{0, 0}, {27, 27, 51, 51}, {27, 27, 51, 51}},          // at the corner of the view
+        {{100, 50}, {0, 0, 608, 455}, {100, 50, 708, 505}},    // the window's own rectangle
+        {{-30, -12}, {10, 20, 40, 32}, {-20, 8, 10, 20}},      // a window partly off the view
+        {{200, 300}, {-15, -5, 5, 15}, {185, 295, 205, 315}},  // offsets left of and above the corner
+        {{7, 9}, {12, 4, 12, 4}, {19, 13, 19, 13}},            // an empty rectangle stays empty
+        {{1 << 20, 1 << 20}, {1, 2, 3, 4}, {(1 << 20) + 1, (1 << 20) + 2, (1 << 20) + 3, (1 << 20) + 4}},
+    };
+    for (const Case& c : cases) {
+        const UIRect& o = c.offsets;
+        EXPECT_EQ(c.origin(o.left, o.top, o.right, o.bottom), c.placed) << c.origin.x << "," << c.origin.y;
+        EXPECT_EQ(c.origin(o), c.placed) << c.origin.x << "," << c.origin.y;
+        EXPECT_EQ(c.placed.Width(), o.Width());
+        EXPECT_EQ(c.placed.Height(), o.Height());
+    }
+    // The edges stay half-open: the offsets' left and top inside, their right and bottom outside.
+    const UIRect placed = UIRect::Origin{40, 60}(10, 20, 30, 40);
+    EXPECT_TRUE(placed.Contains({50, 80}));
+    EXPECT_TRUE(placed.Contains({69, 99}));
+    EXPECT_FALSE(placed.Contains({70, 90}));
+    EXPECT_FALSE(placed.Contains({60, 100}));
+    static_assert(UIRect::Origin{3, 4}(1, 1, 2, 2) == UIRect(4, 5, 5, 6), "usable in constant tables");
 }
 
 class Leaf : public ControlUi {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellBookMessages.h"
 #include "Network/VRKPacket.h"
 

@@ -3,7 +3,7 @@
 // with zeros.
 #include <gtest/gtest.h>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellBookMessages.h"
 #include "Interface/character/SpellCasting.h"
 #include "tests/Interface/CharacterWindowSupport.h"

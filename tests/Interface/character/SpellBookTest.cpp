@@ -259,7 +259,7 @@ TEST(CastRequests, FieldsAndSigned16BitSums) {
     }
 }
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellBookMessages.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "world/VRKPlayer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellCasting.h"
 #include "core/LocalizedTextTable.h"
 #include "tests/Interface/CharacterWindowSupport.h"

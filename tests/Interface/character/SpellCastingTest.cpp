@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellCasting.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellCasting.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"

@@ -20,8 +20,8 @@
 
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
-#include "Interface/windowkit/HudWindows.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"

@@ -13,7 +13,7 @@
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Network/VRKPacket.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindowTable.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_ChestDlg.h"
 #include "Interface/chests/V3_GuildChestDlg.h"

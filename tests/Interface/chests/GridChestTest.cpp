@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindowTable.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chests/V3_ChestDlg.h"
@@ -562,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(Chests, GridChestTest, ::testing::ValuesIn(kMembers),
 
 // ---- the shared chest messages ----
 
-TEST(ChestWindowsTest, TheCarriedWeightGoesToTheFirstVisibleChestOnly) {
+TEST(ChestWindowTableTest, TheCarriedWeightGoesToTheFirstVisibleChestOnly) {
     VRKPlayer& p = VRKPlayer::Instance();
     GridChestDlg& personal = V3_ChestDlg::GetInstance();
     GridChestDlg& guild = V3_GuildChestDlg::GetInstance();

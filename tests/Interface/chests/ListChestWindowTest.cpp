@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindowTable.h"
 #include "Interface/chests/ListChestMessages.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/character/SpellCasting.h"
 #include "Interface/options/OptionCatalogue.h"

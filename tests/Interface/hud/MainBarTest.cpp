@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/ChatTyping.h"
 #include "Interface/chat/V3_SmileDlg.h"
@@ -31,7 +31,7 @@
 #include "Interface/hud/MainBarPrompts.h"
 #include "Interface/hud/MainBarQuestions.h"
 #include "Interface/hud/PromptPaste.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/hud/WorldHud.h"
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/QuestBookPages.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
@@ -43,7 +43,7 @@
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Interface/social/V3_InteractionPVPDlg.h"
 #include "Interface/social/V3_InteractionRPDlg.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/items/V3_AHDlg.h"
 #include "Interface/items/V3_AHVendreDlg.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
@@ -56,7 +56,7 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/items/V3_VolDlg.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"

@@ -3,7 +3,7 @@
 // trash and drop buttons refusing items that are not carried, and the Trade button.
 #include <gtest/gtest.h>
 
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindowTable.h"
 #include "Interface/items/V3_AHVendreDlg.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"

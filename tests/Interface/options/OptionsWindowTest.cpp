@@ -14,7 +14,7 @@
 #include "Interface/options/OptionCatalogue.h"
 #include "app/wiring/Wiring.h"
 #include "input/HotKeyList.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"
 #include "tests/ui/UiTestSupport.h"

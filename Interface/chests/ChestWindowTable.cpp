@@ -1,4 +1,4 @@
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindowTable.h"
 
 #include <array>
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Interface/windowkit/CharacterFrame.h"
-#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/character/SpellBook.h"
 #include "Interface/character/SpellMacros.h"
 #include "Interface/character/V3_MacroDlg.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Interface/social/GuildShared.h"
-#include "Interface/social/V3_GuildSettingsPopup.h"
+#include "Interface/social/GuildSettingsPopup.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "sprites/FontManager.h"
 #include "Interface/windowkit/UiLock.h"
@@ -18,7 +18,7 @@ GuildSettingsPopup::GuildSettingsPopup(BoxUi* owner, std::function<void()> askDe
       descEvent_(this),
       close_(GetHideEvent(), "", 0),
       descButton_(&descEvent_, LocalizedTextTable::Get(1182), kGuildCaptionColour) {
-    auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
+    const UIRect::Origin at{x0_, y0_};
     SetRect(at(0, 0, kWidth, kHeight));
     background_.SetSprites("V3_GuildSettingsBack", true, "V3_GuildSettingsBackMask");
     background_.SetRect(at(0, 0, kWidth, kHeight));

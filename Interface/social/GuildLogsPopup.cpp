@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "Interface/social/GuildShared.h"
-#include "Interface/social/V3_GuildLogPopup.h"
+#include "Interface/social/GuildLogsPopup.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 
@@ -13,7 +13,7 @@ GuildLogsPopup::GuildLogsPopup(BoxUi* owner)
       y0_((GuildViewHeight() - kHeight) / 2 - 42),
       close_(GetHideEvent(), "", 0),
       list_(&listEvent_) {
-    auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
+    const UIRect::Origin at{x0_, y0_};
     SetRect(at(0, 0, kWidth, kHeight));
     background_.SetSprites("V3_GuildLogBack", true, "V3_GuildLogBackMask");
     background_.SetRect(at(0, 0, kWidth, kHeight));

@@ -13,20 +13,6 @@
 #include "ui/EventVisitor.h"
 #include "ui/WindowLayout.h"
 
-// The controls by which the player moves a window (its drag bar, title or move handle): over
-// one of them the world mouse pass shows the move cursor while CUSTOMIZABLE_INTERFACES is on.
-// A layout window's drag area joins when it is set; a window on another base adds its own.
-//
-// Locks: the list has its own leaf lock; AnyAt reads the windows under the UI lock, which it takes.
-class DragControls {
-public:
-    // `live` (may be empty: always) answers whether the control moves the window at the moment.
-    static void Add(GameUi& window, GameUi& control, std::function<bool()> live = {});
-    static void RemoveWindow(const GameUi& window);
-    // Whether (p) lies on a live drag control of a visible window with no modal box over it.
-    static bool AnyAt(UIPoint p);
-};
-
 // A window of the interface: placed from the layout and shown by Open, under the UI lock. The
 // player moves it by its drag area (a control made with the window's DragEvent) while
 // CUSTOMIZABLE_INTERFACES is on and it is not pinned; the release stores the place in the

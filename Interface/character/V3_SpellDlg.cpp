@@ -1,4 +1,4 @@
-#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_SpellDlg.h"
 
 #include <mutex>
 #include <optional>
@@ -15,15 +15,14 @@
 #include "ui/UiState.h"
 
 namespace {
-constexpr int kCharacterWindowsTextPickBusy = 444, kCharacterWindowsTextEmptyLine = 375;
+constexpr int kSpellBookTextPickBusy = 444, kSpellBookTextEmptyLine = 375;
 constexpr int kHandFrames = 24;
 constexpr int64_t kReCastGapMs = 200;
 
-constexpr uint32_t kCharacterWindowsLabelColour = 0x4F8AB2, kCharacterWindowsValueColour = 0x7BA5CF,
-                   kSelectedColour = 0xA3AE30;
+constexpr uint32_t kSpellBookLabelColour = 0x4F8AB2, kSpellBookValueColour = 0x7BA5CF, kSelectedColour = 0xA3AE30;
 constexpr int32_t kNameWidth = 180;
 
-tabbed::HotkeyGate g_characterWindowsHotkey;
+tabbed::HotkeyGate g_spellBookHotkey;
 WindowSound g_pageSound{"Page turning sound"};
 WindowSound g_selectSound{"Generic Drop Item"};
 void CreateBookSounds() {
@@ -55,7 +54,7 @@ IClock& ReCastClock() {
 }  // namespace
 
 V3_SpellDlg::V3_SpellDlg()
-    : CharacterFrame({"V3_SpellBack", "V3_SpellBackMask", "V3_SpellIcon", 2, 871}, g_characterWindowsHotkey) {
+    : CharacterFrame({"V3_SpellBack", "V3_SpellBackMask", "V3_SpellIcon", 2, 871}, g_spellBookHotkey) {
     CreateBookSounds();
     handCursor_ = std::make_unique<AnimV2Sprite>();
     handCursor_->SetFirstFrame("Handmg0000", "Handmg0000Mask");
@@ -171,7 +170,7 @@ void V3_SpellDlg::CastSpell(const spellbook::SpellInfo& info, bool onSelf, bool 
                 targeting_ = true;
                 world.SetCursor(handCursor_.get());
             } else {
-                world.Notice(LocalizedTextTable::Get(kCharacterWindowsTextPickBusy), true);
+                world.Notice(LocalizedTextTable::Get(kSpellBookTextPickBusy), true);
                 delete pending;
             }
             break;
@@ -273,7 +272,7 @@ void V3_SpellDlg::AddLineMacro(int32_t line) {
         if (const spellbook::SpellInfo* s = pages_.Line(line)) spell = *s;
     }
     if (!spell || spell->id == 0) {
-        GetSpellCastWorld().Notice(LocalizedTextTable::Get(kCharacterWindowsTextEmptyLine), false);
+        GetSpellCastWorld().Notice(LocalizedTextTable::Get(kSpellBookTextEmptyLine), false);
         return;
     }
     spellMacroEvent_.AddToMacroWindow(*spell);
@@ -285,35 +284,34 @@ V3_SpellDlg::SpellPageUI::SpellPageUI() {
     const int32_t wrap = Global::GetInstance().GetViewWidth();
     int i = 0;
     for (int text : {1169, 1171, 1170, 1172})
-        labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), kCharacterWindowsLabelColour, wrap, 0, false, 2,
-                                     false);
+        labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), kSpellBookLabelColour, wrap, 0, false, 2, false);
 }
 
 void V3_SpellDlg::SpellPageUI::SetSpell(const spellbook::SpellInfo& spell, bool selected) {
     spell_ = spell;
     selected_ = selected;
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    nameColour_ = selected ? kSelectedColour : kCharacterWindowsValueColour;
+    nameColour_ = selected ? kSelectedColour : kSpellBookValueColour;
     name_.SetText(spell.name, nameColour_, kNameWidth, 0, false, 2, false);
     name_.Ellipsize(kNameWidth);
-    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), kCharacterWindowsValueColour, wrap, 0,
-                       false, 2, false);
-    values_[1].SetText(std::to_string(spell.displayValue), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
-    values_[2].SetText(spellbook::TimeText(spell.timeMs), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
-    values_[3].SetText(std::to_string(spell.orderValue), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
+    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), kSpellBookValueColour, wrap, 0, false, 2,
+                       false);
+    values_[1].SetText(std::to_string(spell.displayValue), kSpellBookValueColour, wrap, 0, false, 2, false);
+    values_[2].SetText(spellbook::TimeText(spell.timeMs), kSpellBookValueColour, wrap, 0, false, 2, false);
+    values_[3].SetText(std::to_string(spell.orderValue), kSpellBookValueColour, wrap, 0, false, 2, false);
     icon_.SetExternalSprite(SpellIcons().Get(spell.iconId));
     if (TextLabel* tip = GetTooltipLabel())
-        tip->SetText(spell.description.empty() ? spell.name : spell.description, kCharacterWindowsValueColour, wrap, 0,
-                     true, true, false, false);
+        tip->SetText(spell.description.empty() ? spell.name : spell.description, kSpellBookValueColour, wrap, 0, true,
+                     true, false, false);
     ShowSelected(selected);
 }
 
 void V3_SpellDlg::SpellPageUI::Clear() {
     spell_ = spellbook::SpellInfo();
-    nameColour_ = kCharacterWindowsValueColour;
-    name_.SetText("", kCharacterWindowsValueColour, kNameWidth, 0, false, 2, false);
+    nameColour_ = kSpellBookValueColour;
+    name_.SetText("", kSpellBookValueColour, kNameWidth, 0, false, 2, false);
     for (StaticTextUI& v : values_)
-        v.SetText("", kCharacterWindowsValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
+        v.SetText("", kSpellBookValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
     icon_.SetExternalSprite(nullptr);
 }
 
@@ -325,9 +323,9 @@ void V3_SpellDlg::SpellPageUI::SetSelected(bool selected) {
 
 void V3_SpellDlg::SpellPageUI::ShowSelected(bool selected) {
     selected_ = selected;
-    for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kCharacterWindowsLabelColour);
+    for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kSpellBookLabelColour);
     if (spell_.id != 0) {
-        nameColour_ = selected ? kSelectedColour : kCharacterWindowsValueColour;
+        nameColour_ = selected ? kSelectedColour : kSpellBookValueColour;
         name_.SetColor(nameColour_);
     }
 }
@@ -351,9 +349,7 @@ void V3_SpellDlg::SpellPageUI::Draw(const DrawParams* params) {
 
 void V3_SpellDlg::SpellPageUI::SetRect(const UIRect& rect) {
     GameUi::SetRect(rect);
-    auto at = [&rect](int l, int t, int r, int b) {
-        return UIRect(rect.left + l, rect.top + t, rect.left + r, rect.top + b);
-    };
+    const UIRect::Origin at{rect.left, rect.top};
     name_.SetRect(at(40, 0, 220, 12));
     labels_[0].SetRect(at(40, 14, 72, 26));
     values_[0].SetRect(at(80, 14, 150, 26));
@@ -393,7 +389,7 @@ void V3_SpellDlg::RefreshSignets() {
 }
 
 void V3_SpellDlg::PlaceControls(int32_t x, int32_t y) {
-    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    const UIRect::Origin at{x, y};
     for (int i = 0; i < 5; ++i) {
         lines_[size_t(i)].SetRect(at(46, 135 + 47 * i, 268, 175 + 47 * i));
         lines_[size_t(5 + i)].SetRect(at(314, 135 + 47 * i, 536, 175 + 47 * i));

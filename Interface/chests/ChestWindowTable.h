@@ -1,8 +1,8 @@
-// The storage chest windows as the server messages that concern all of them reach them: the
-// carried weight (92) refreshes the first visible chest in the order below, a character reload
-// (38) empties every chest, and entering the game (13) builds every chest and, after a reload,
-// puts the remembered layouts back. A chest family joins by adding its windows to the table in
-// ChestWindows.cpp (one line each, in weight order).
+// The table of the storage chest windows, through which the server messages that concern all of
+// them reach them: the carried weight (92) refreshes the first visible chest in the order below,
+// a character reload (38) empties every chest, and entering the game (13) builds every chest and,
+// after a reload, puts the remembered layouts back. A chest family joins by adding its windows to
+// the table in ChestWindowTable.cpp (one line each, in weight order).
 #pragma once
 #include <cstddef>
 
