@@ -296,6 +296,9 @@ TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
     demoscene::DemoScene scene;
     ASSERT_TRUE(scene.Ready()) << scene.Error();
+    // The cursors as the scene's data holds them, not as a login screen before the scene found
+    // them (the source keeps what it found, and what it did not, by name).
+    FreeCursorSprites();
     FillCursorTables(DatabaseCursorSource());
     EXPECT_NE(GetCursorTables().cursor[MouseCursor::kSword], nullptr) << "sword";
     EXPECT_NE(GetCursorTables().cursor[MouseCursor::kBow], nullptr) << "bow";
