@@ -62,8 +62,11 @@ bool VisualObjectList::SpawnFollowUp(const ObjectSpawn& spawn, const VRKObject& 
 void VisualObjectList::SortForDrawing() {
     m_drawOrder.clear();
     if (objects_.empty()) {
+        // Nothing to order: a list emptied after an arrival (a switch or a placement removes every
+        // object) is sorted as well, or the game thread would wait for a sort with no step.
         m_listOrder.clear();
         StoreCount();
+        sortedFlag_.load()->store(true);
         return;
     }
     // The walk follows the list's order: the last draw order, then objects added since (by id).

@@ -42,6 +42,7 @@
 #include "input/Mouse.h"
 #include "tests/Prerequisites.h"
 #include "tests/game/DemoChatWords.h"
+#include "tests/game/OwnProcess.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 #include "ui/ButtonUi.h"
@@ -144,149 +145,151 @@ struct Opening {
 
 TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "fonts-dejavu-core and fonts-dejavu-extra are not installed");
-    demoscene::SceneOptions options;
-    options.width = 1024;
-    options.height = 768;
-    demoscene::DemoScene scene(options);
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    // The effects and the life changes of the world's first half minute.
-    ASSERT_TRUE(scene.Beats(24)) << scene.Error();
+    RunInAProcessOfItsOwn([&] {
+        demoscene::SceneOptions options;
+        options.width = 1024;
+        options.height = 768;
+        demoscene::DemoScene scene(options);
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        // The effects and the life changes of the world's first half minute.
+        ASSERT_TRUE(scene.Beats(24)) << scene.Error();
 
-    auto frame = [](CharacterFrame& w) -> BoxUi& {
-        if (!w.IsVisible()) w.Toggle();
-        return w;
-    };
-    const Opening openings[] = {
-        {"main bar", []() -> BoxUi& { return V3_MainBarDlg::GetInstance(); }},
-        {"life", []() -> BoxUi& { return V3_LifeDlg::GetInstance(); }},
-        {"radar", []() -> BoxUi& { return V3_Radar::GetInstance(); }},
-        {"chat log", []() -> BoxUi& { return V3_ChatLogDlg::GetInstance(); }},
-        {"active effects", []() -> BoxUi& { return V3_EffectStatusDlg::GetInstance(); }},
-        {"inventory",
-         []() -> BoxUi& {
-             V3_InvDlg& w = V3_InvDlg::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
-        {"character sheet", nullptr,
-         [&]() -> BoxUi* { return scene.OpenCharacterSheet() ? &V3_StatsDlg::GetInstance() : nullptr; }},
-        {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
-        {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
-        {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
-        {"party", [&]() -> BoxUi& { return frame(V3_GroupeDlg::GetInstance()); }},
-        {"guild", [&]() -> BoxUi& { return frame(V3_GuildDlg::GetInstance()); }},
-        {"options", [&]() -> BoxUi& { return frame(V3OptionsDlg::GetInstance()); }},
-        {"settings", [&]() -> BoxUi& { return frame(V3_SettingsDlg::GetInstance()); }},
-        {"chat window",
-         []() -> BoxUi& {
-             V3_ChatDlg& w = V3_ChatDlg::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
-        {"trade",
-         []() -> BoxUi& {
-             V3_TradeDlg& w = V3_TradeDlg::GetInstance();
-             if (!w.IsVisible()) w.Open();
-             return w;
-         }},
-        {"game-master panel",
-         []() -> BoxUi& {
-             V3_GMDlg& w = V3_GMDlg::GetInstance();
-             w.ShowPage(true, 0, 0);
-             return w;
-         }},
-        {"world map (Ctrl+W)",
-         []() -> BoxUi& {
-             V3_DisplaySpecialDlg& w = V3_DisplaySpecialDlg::GetInstance();
-             w.OnWorldMapHotkey();
-             return w;
-         }},
-        {"help book (F1)", nullptr,
-         [&]() -> BoxUi* { return scene.OpenHelpBook(1) ? &V3_DisplayHelpDlg::GetInstance() : nullptr; }},
-        {"large map (Tab)",
-         []() -> BoxUi& {
-             V3_Discovery& w = V3_Discovery::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
-        {"item information (right click on an item)", nullptr,
-         [&]() -> BoxUi* {
-             return scene.OpenItemInformation(kDemoPotionId) ? &V3_ItemInfoDlg::GetInstance() : nullptr;
-         }},
-    };
-    std::vector<std::string> faults;
-    for (const Opening& o : openings) {
-        SCOPED_TRACE(o.window);
-        BoxUi* window = nullptr;
-        if (o.openInScene) {
-            window = o.openInScene();
-            ASSERT_NE(window, nullptr) << scene.Error();
-        } else {
-            ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
+        auto frame = [](CharacterFrame& w) -> BoxUi& {
+            if (!w.IsVisible()) w.Toggle();
+            return w;
+        };
+        const Opening openings[] = {
+            {"main bar", []() -> BoxUi& { return V3_MainBarDlg::GetInstance(); }},
+            {"life", []() -> BoxUi& { return V3_LifeDlg::GetInstance(); }},
+            {"radar", []() -> BoxUi& { return V3_Radar::GetInstance(); }},
+            {"chat log", []() -> BoxUi& { return V3_ChatLogDlg::GetInstance(); }},
+            {"active effects", []() -> BoxUi& { return V3_EffectStatusDlg::GetInstance(); }},
+            {"inventory",
+             []() -> BoxUi& {
+                 V3_InvDlg& w = V3_InvDlg::GetInstance();
+                 if (!w.IsVisible()) w.Toggle();
+                 return w;
+             }},
+            {"character sheet", nullptr,
+             [&]() -> BoxUi* { return scene.OpenCharacterSheet() ? &V3_StatsDlg::GetInstance() : nullptr; }},
+            {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
+            {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
+            {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
+            {"party", [&]() -> BoxUi& { return frame(V3_GroupeDlg::GetInstance()); }},
+            {"guild", [&]() -> BoxUi& { return frame(V3_GuildDlg::GetInstance()); }},
+            {"options", [&]() -> BoxUi& { return frame(V3OptionsDlg::GetInstance()); }},
+            {"settings", [&]() -> BoxUi& { return frame(V3_SettingsDlg::GetInstance()); }},
+            {"chat window",
+             []() -> BoxUi& {
+                 V3_ChatDlg& w = V3_ChatDlg::GetInstance();
+                 if (!w.IsVisible()) w.Toggle();
+                 return w;
+             }},
+            {"trade",
+             []() -> BoxUi& {
+                 V3_TradeDlg& w = V3_TradeDlg::GetInstance();
+                 if (!w.IsVisible()) w.Open();
+                 return w;
+             }},
+            {"game-master panel",
+             []() -> BoxUi& {
+                 V3_GMDlg& w = V3_GMDlg::GetInstance();
+                 w.ShowPage(true, 0, 0);
+                 return w;
+             }},
+            {"world map (Ctrl+W)",
+             []() -> BoxUi& {
+                 V3_DisplaySpecialDlg& w = V3_DisplaySpecialDlg::GetInstance();
+                 w.OnWorldMapHotkey();
+                 return w;
+             }},
+            {"help book (F1)", nullptr,
+             [&]() -> BoxUi* { return scene.OpenHelpBook(1) ? &V3_DisplayHelpDlg::GetInstance() : nullptr; }},
+            {"large map (Tab)",
+             []() -> BoxUi& {
+                 V3_Discovery& w = V3_Discovery::GetInstance();
+                 if (!w.IsVisible()) w.Toggle();
+                 return w;
+             }},
+            {"item information (right click on an item)", nullptr,
+             [&]() -> BoxUi* {
+                 return scene.OpenItemInformation(kDemoPotionId) ? &V3_ItemInfoDlg::GetInstance() : nullptr;
+             }},
+        };
+        std::vector<std::string> faults;
+        for (const Opening& o : openings) {
+            SCOPED_TRACE(o.window);
+            BoxUi* window = nullptr;
+            if (o.openInScene) {
+                window = o.openInScene();
+                ASSERT_NE(window, nullptr) << scene.Error();
+            } else {
+                ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
+            }
+            ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
+            scene.DrawFrame();  // pictures load when first drawn
+            Walk(*window, o.window, faults);
+            CheckInsideTheView(*window, o.window, faults);
+            if (window == &V3_StatsDlg::GetInstance()) CheckSheetValues(V3_StatsDlg::GetInstance(), faults);
+            const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
+                             window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
+                             window == &V3_EffectStatusDlg::GetInstance();
+            if (!hud) {
+                ASSERT_TRUE(scene.Act([&] { window->Hide(); }));
+            }
         }
-        ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
-        scene.DrawFrame();  // pictures load when first drawn
-        Walk(*window, o.window, faults);
-        CheckInsideTheView(*window, o.window, faults);
-        if (window == &V3_StatsDlg::GetInstance()) CheckSheetValues(V3_StatsDlg::GetInstance(), faults);
-        const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
-                         window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
-                         window == &V3_EffectStatusDlg::GetInstance();
-        if (!hud) {
-            ASSERT_TRUE(scene.Act([&] { window->Hide(); }));
-        }
-    }
 
-    // The words of the chat line: what the test server opens for each, every window and question
-    // that came up walked as above, then closed.
-    RootBoxUI& root = RootBoxUI::GetInstance();
-    auto openWindows = [&root] {
-        std::vector<BoxUi*> open;
-        CriticalSectionLock hold(root.GetLock());
-        if (BoxUi* modal = GetModalBox()) open.push_back(modal);
-        for (GameUi* child : root.Children()) {
-            auto* box = dynamic_cast<BoxUi*>(child);
-            if (box && box->IsVisible() && !box->IsDrawnByRoot() && box != GetModalBox()) open.push_back(box);
-        }
-        return open;
-    };
-    auto closeAll = [&] {
-        for (int round = 0; round < 4 && !openWindows().empty(); ++round)
-            ASSERT_TRUE(scene.Act([&] {
-                for (BoxUi* w : openWindows()) w->Hide();
-            }));
-        // The arena's score bar, a window of the HUD the arena opens beside its queue.
-        ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
-    };
-    closeAll();
-    for (const char* word : demowords::kOpeningWords) {
-        SCOPED_TRACE(word);
-        ASSERT_TRUE(scene.Say(word)) << scene.Error();
-        scene.DrawFrame();
-        std::vector<BoxUi*> opened = openWindows();
-        EXPECT_FALSE(opened.empty()) << "\"" << word << "\" opened nothing";
-        scene.DrawFrame();  // pictures load when first drawn
-        for (BoxUi* w : opened) {
-            if (!w->IsVisible()) continue;  // hidden by the one in front at the frame
-            Walk(*w, std::string("\"") + word + "\" window", faults);
-            CheckInsideTheView(*w, std::string("\"") + word + "\" window", faults);
-        }
-        if (std::string(word) == "arena") Walk(V3_ArenePointsDlg::GetInstance(), "arena score bar", faults);
+        // The words of the chat line: what the test server opens for each, every window and question
+        // that came up walked as above, then closed.
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        auto openWindows = [&root] {
+            std::vector<BoxUi*> open;
+            CriticalSectionLock hold(root.GetLock());
+            if (BoxUi* modal = GetModalBox()) open.push_back(modal);
+            for (GameUi* child : root.Children()) {
+                auto* box = dynamic_cast<BoxUi*>(child);
+                if (box && box->IsVisible() && !box->IsDrawnByRoot() && box != GetModalBox()) open.push_back(box);
+            }
+            return open;
+        };
+        auto closeAll = [&] {
+            for (int round = 0; round < 4 && !openWindows().empty(); ++round)
+                ASSERT_TRUE(scene.Act([&] {
+                    for (BoxUi* w : openWindows()) w->Hide();
+                }));
+            // The arena's score bar, a window of the HUD the arena opens beside its queue.
+            ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
+        };
         closeAll();
-    }
-    // "die": at the next beat the life window turns to its death layout.
-    ASSERT_TRUE(scene.Say("die")) << scene.Error();
-    ASSERT_TRUE(scene.Beats(2)) << scene.Error();
-    scene.DrawFrame();
-    EXPECT_EQ(V3_LifeDlg::GetDeathMode(), 1) << "\"die\" did not turn the life window";
-    Walk(V3_LifeDlg::GetInstance(), "life window after \"die\"", faults);
-    // Back to life, as the server's answer to the restore does: the death layout is the process's.
-    ASSERT_TRUE(scene.Act([] { V3_LifeDlg::GetInstance().SetDeathMode(0, false); }));
+        for (const char* word : demowords::kOpeningWords) {
+            SCOPED_TRACE(word);
+            ASSERT_TRUE(scene.Say(word)) << scene.Error();
+            scene.DrawFrame();
+            std::vector<BoxUi*> opened = openWindows();
+            EXPECT_FALSE(opened.empty()) << "\"" << word << "\" opened nothing";
+            scene.DrawFrame();  // pictures load when first drawn
+            for (BoxUi* w : opened) {
+                if (!w->IsVisible()) continue;  // hidden by the one in front at the frame
+                Walk(*w, std::string("\"") + word + "\" window", faults);
+                CheckInsideTheView(*w, std::string("\"") + word + "\" window", faults);
+            }
+            if (std::string(word) == "arena") Walk(V3_ArenePointsDlg::GetInstance(), "arena score bar", faults);
+            closeAll();
+        }
+        // "die": at the next beat the life window turns to its death layout.
+        ASSERT_TRUE(scene.Say("die")) << scene.Error();
+        ASSERT_TRUE(scene.Beats(2)) << scene.Error();
+        scene.DrawFrame();
+        EXPECT_EQ(V3_LifeDlg::GetDeathMode(), 1) << "\"die\" did not turn the life window";
+        Walk(V3_LifeDlg::GetInstance(), "life window after \"die\"", faults);
+        // Back to life, as the server's answer to the restore does: the death layout is the process's.
+        ASSERT_TRUE(scene.Act([] { V3_LifeDlg::GetInstance().SetDeathMode(0, false); }));
 
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " empty or cut places:" << all;
+        std::string all;
+        for (const std::string& f : faults) all += "\n  " + f;
+        EXPECT_TRUE(faults.empty()) << faults.size() << " empty or cut places:" << all;
+    });
 }
 
 // The cursors the world shows are in the stand-in data: the sword and the bow over a hostile unit
@@ -294,14 +297,19 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
 // without them the pointer stays the arrow there.
 TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
-    demoscene::DemoScene scene;
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    FillCursorTables(DatabaseCursorSource());
-    EXPECT_NE(GetCursorTables().cursor[MouseCursor::kSword], nullptr) << "sword";
-    EXPECT_NE(GetCursorTables().cursor[MouseCursor::kBow], nullptr) << "bow";
-    EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursor"), nullptr);
-    EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursorMask"), nullptr);
-    FreeCursorSprites();
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene;
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        // The cursors as the scene's data holds them, not as a login screen before the scene found
+        // them (the source keeps what it found, and what it did not, by name).
+        FreeCursorSprites();
+        FillCursorTables(DatabaseCursorSource());
+        EXPECT_NE(GetCursorTables().cursor[MouseCursor::kSword], nullptr) << "sword";
+        EXPECT_NE(GetCursorTables().cursor[MouseCursor::kBow], nullptr) << "bow";
+        EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursor"), nullptr);
+        EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursorMask"), nullptr);
+        FreeCursorSprites();
+    });
 }
 
 }  // namespace

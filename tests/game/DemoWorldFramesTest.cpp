@@ -25,6 +25,7 @@
 #include "core/UserSettings.h"
 #include "tests/Prerequisites.h"
 #include "tests/TestPaths.h"
+#include "tests/game/OwnProcess.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 
@@ -138,62 +139,66 @@ demoscene::SceneOptions GoldenSceneOptions() {
 // One scene for the whole walk: its steps build on each other.
 TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    demoscene::DemoScene scene(GoldenSceneOptions());
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene(GoldenSceneOptions());
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
 
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    const int startX = scene.PlayerX(), startY = scene.PlayerY();
-    // The first frame shows the town, the character and the HUD: no book, no box waiting for
-    // an answer.
-    EXPECT_FALSE(V3_DisplayHelpDlg::GetInstance().IsVisible());
-    EXPECT_FALSE(GameUi::HasModalBox());
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-entered");
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        const int startX = scene.PlayerX(), startY = scene.PlayerY();
+        // The first frame shows the town, the character and the HUD: no book, no box waiting for
+        // an answer.
+        EXPECT_FALSE(V3_DisplayHelpDlg::GetInstance().IsVisible());
+        EXPECT_FALSE(GameUi::HasModalBox());
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-entered");
 
-    ASSERT_TRUE(scene.Walk(3, 3));  // east
-    EXPECT_EQ(scene.PlayerX(), startX + 3);
-    EXPECT_EQ(scene.PlayerY(), startY);
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-walked");
+        ASSERT_TRUE(scene.Walk(3, 3));  // east
+        EXPECT_EQ(scene.PlayerX(), startX + 3);
+        EXPECT_EQ(scene.PlayerY(), startY);
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-walked");
 
-    ASSERT_TRUE(scene.Say("Hello, Morvane!"));
-    scene.Ticks(2);
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-chat-line");
+        ASSERT_TRUE(scene.Say("Hello, Morvane!"));
+        scene.Ticks(2);
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-chat-line");
 
-    // The other player's line holds what the game would read as colour tags, quotes and braces:
-    // over her and in the chat log it shows exactly as she typed it.
-    ASSERT_TRUE(scene.Overhear("x[:#00ff00:]y \"quoted\" {braced} [brackets] [/]"));
-    scene.Ticks(2);
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-typed-markup");
+        // The other player's line holds what the game would read as colour tags, quotes and braces:
+        // over her and in the chat log it shows exactly as she typed it.
+        ASSERT_TRUE(scene.Overhear("x[:#00ff00:]y \"quoted\" {braced} [brackets] [/]"));
+        scene.Ticks(2);
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-typed-markup");
 
-    ASSERT_TRUE(scene.OpenInventory());
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-inventory");
+        ASSERT_TRUE(scene.OpenInventory());
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-inventory");
 
-    // The help book opens in front, inside the view, its page picture under its buttons.
-    ASSERT_TRUE(scene.OpenHelpBook(0));
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-help-book");
+        // The help book opens in front, inside the view, its page picture under its buttons.
+        ASSERT_TRUE(scene.OpenHelpBook(0));
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-help-book");
+    });
 }
 
 // A click on the ground walks there: the client steps by itself, each step asked of the server.
 TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    demoscene::DemoScene scene(GoldenSceneOptions());
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    const int startX = scene.PlayerX(), startY = scene.PlayerY();
-    scene.DrawFrame();
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene(GoldenSceneOptions());
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        const int startX = scene.PlayerX(), startY = scene.PlayerY();
+        scene.DrawFrame();
 
-    // Open ground to the right of the character, clear of the guide, the monsters and the
-    // windows.
-    ASSERT_TRUE(scene.ClickWalk(688, 336));
-    EXPECT_NE(std::make_pair(scene.PlayerX(), scene.PlayerY()), std::make_pair(startX, startY));
-    EXPECT_GE(scene.StepRequests(), 2) << "the walk went step by step";
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-click-walked");
+        // Open ground to the right of the character, clear of the guide, the monsters and the
+        // windows.
+        ASSERT_TRUE(scene.ClickWalk(688, 336));
+        EXPECT_NE(std::make_pair(scene.PlayerX(), scene.PlayerY()), std::make_pair(startX, startY));
+        EXPECT_GE(scene.StepRequests(), 2) << "the walk went step by step";
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-click-walked");
+    });
 }
 
 // The character walks south to the spot by the beach and stands behind a castle wall, an oak and a
@@ -201,18 +206,20 @@ TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
 // is recorded for it and drawn again over it after the objects.
 TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    demoscene::DemoScene scene(GoldenSceneOptions());
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    ASSERT_GE(demodata::kBehindSpotY, scene.PlayerY());
-    ASSERT_TRUE(scene.Walk(5, demodata::kBehindSpotY - scene.PlayerY()));  // south
-    const int east = demodata::kBehindSpotX - scene.PlayerX();
-    ASSERT_TRUE(scene.Walk(east >= 0 ? 3 : 7, std::abs(east)));
-    ASSERT_EQ(scene.PlayerX(), demodata::kBehindSpotX);
-    ASSERT_EQ(scene.PlayerY(), demodata::kBehindSpotY);
-    scene.Ticks(2);
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-behind");
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene(GoldenSceneOptions());
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        ASSERT_GE(demodata::kBehindSpotY, scene.PlayerY());
+        ASSERT_TRUE(scene.Walk(5, demodata::kBehindSpotY - scene.PlayerY()));  // south
+        const int east = demodata::kBehindSpotX - scene.PlayerX();
+        ASSERT_TRUE(scene.Walk(east >= 0 ? 3 : 7, std::abs(east)));
+        ASSERT_EQ(scene.PlayerX(), demodata::kBehindSpotX);
+        ASSERT_EQ(scene.PlayerY(), demodata::kBehindSpotY);
+        scene.Ticks(2);
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-behind");
+    });
 }
 
 // The options window is built with the other windows at start-up, before the display exists, and
@@ -220,23 +227,25 @@ TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
 // and the boxes with the character's values.
 TEST(DemoWorldFrames, TheOptionsWindowOpensWithItsCaptions) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    demoscene::DemoScene scene(GoldenSceneOptions());
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    V3OptionsDlg& window = V3OptionsDlg::GetInstance();
-    // The list as start-up leaves it: filled while there was no display to draw its captions on.
-    IDirectXDraw* display = GetDirectXDraw();
-    SetDirectXDraw(nullptr);
-    window.ShowCategory(options::kChat);
-    SetDirectXDraw(display);
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    ASSERT_TRUE(scene.Act([&window] {
-        window.Hide();
-        window.Toggle();
-    }));
-    ASSERT_TRUE(window.IsVisible());
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-options");
-    ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene(GoldenSceneOptions());
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        V3OptionsDlg& window = V3OptionsDlg::GetInstance();
+        // The list as start-up leaves it: filled while there was no display to draw its captions on.
+        IDirectXDraw* display = GetDirectXDraw();
+        SetDirectXDraw(nullptr);
+        window.ShowCategory(options::kChat);
+        SetDirectXDraw(display);
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        ASSERT_TRUE(scene.Act([&window] {
+            window.Hide();
+            window.Toggle();
+        }));
+        ASSERT_TRUE(window.IsVisible());
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-options");
+        ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
+    });
 }
 
 // The settings window is built with the other windows at start-up, before the display and the
@@ -245,18 +254,20 @@ TEST(DemoWorldFrames, TheOptionsWindowOpensWithItsCaptions) {
 // name, the welcome line, the version, the list heading and the three addresses).
 TEST(DemoWorldFrames, TheSettingsWindowOpensWithItsTexts) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    demoscene::DemoScene scene(GoldenSceneOptions());
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    V3_SettingsDlg& window = V3_SettingsDlg::GetInstance();
-    ASSERT_TRUE(scene.Act([&window] {
-        window.Hide();
-        window.OnHotkey();
-    }));
-    ASSERT_TRUE(window.IsVisible());
-    scene.DrawFrame();
-    ExpectMatchesGolden(scene.Grab(), "demo-world-settings");
-    ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene(GoldenSceneOptions());
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        V3_SettingsDlg& window = V3_SettingsDlg::GetInstance();
+        ASSERT_TRUE(scene.Act([&window] {
+            window.Hide();
+            window.OnHotkey();
+        }));
+        ASSERT_TRUE(window.IsVisible());
+        scene.DrawFrame();
+        ExpectMatchesGolden(scene.Grab(), "demo-world-settings");
+        ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
+    });
 }
 
 // The chat log is drawn over the whole world: the ground's decorations (the flowers of the grass
@@ -265,122 +276,130 @@ TEST(DemoWorldFrames, TheSettingsWindowOpensWithItsTexts) {
 // line's colour through half a minute of the world's life.
 TEST(DemoWorldFrames, TheChatLogsLettersStayOverTheLivingWorld) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    demoscene::SceneOptions options = GoldenSceneOptions();
-    options.width = 1280;
-    options.height = 1024;
-    demoscene::DemoScene scene(options);
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    ASSERT_TRUE(scene.Overhear("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
-    scene.Ticks(2);
-    scene.DrawFrame();
-    // The other player's lines in the chat log (the lower left, clear of her speech bubble).
-    const uint8_t kLine[3] = {0x00, 0xC3, 0xC6};
-    auto isLetter = [&kLine](const Image& frame, size_t i) {
-        return frame.rgb[i] == kLine[0] && frame.rgb[i + 1] == kLine[1] && frame.rgb[i + 2] == kLine[2];
-    };
-    const Image first = scene.Grab();
-    std::vector<size_t> letters;
-    for (int y = options.height / 2; y < options.height; ++y)
-        for (int x = 0; x < options.width * 2 / 3; ++x) {
-            const size_t i = (size_t(y) * size_t(options.width) + size_t(x)) * 3;
-            if (isLetter(first, i)) letters.push_back(i);
-        }
-    ASSERT_GT(letters.size(), 500u) << "the line shows in the chat log";
-    for (int second = 1; second <= 30; ++second) {
-        scene.Ticks(16);
-        scene.DrawFrame();
-        const Image frame = scene.Grab();
-        size_t covered = 0;
-        for (size_t i : letters) covered += isLetter(frame, i) ? 0 : 1;
-        ASSERT_EQ(covered, 0u) << "after " << second << " s, " << covered << " of the line's " << letters.size()
-                               << " pixels are covered";
-    }
-}
-
-TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {
-    // Nothing of the machine's clock or of an earlier scene shows in a frame: a scene made again
-    // and led through the same steps draws the very same pixels.
-    auto draw = [](Image& frame) {
-        demoscene::SceneOptions options;
-        options.width = 320;
-        options.height = 240;
+    RunInAProcessOfItsOwn([&] {
+        demoscene::SceneOptions options = GoldenSceneOptions();
+        options.width = 1280;
+        options.height = 1024;
         demoscene::DemoScene scene(options);
         ASSERT_TRUE(scene.Ready()) << scene.Error();
         ASSERT_TRUE(scene.Enter()) << scene.Error();
-        ASSERT_TRUE(scene.Walk(5, 1));  // south
-        scene.Ticks(5);
+        ASSERT_TRUE(scene.Overhear("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+        scene.Ticks(2);
         scene.DrawFrame();
-        frame = scene.Grab();
-    };
-    Image first, second;
-    ASSERT_NO_FATAL_FAILURE(draw(first));
-    ASSERT_NO_FATAL_FAILURE(draw(second));
-    ASSERT_EQ(first.rgb.size(), size_t(320 * 240 * 3));
-    EXPECT_TRUE(first.rgb == second.rgb) << Compare(first, second).mismatched << " pixels differ";
+        // The other player's lines in the chat log (the lower left, clear of her speech bubble).
+        const uint8_t kLine[3] = {0x00, 0xC3, 0xC6};
+        auto isLetter = [&kLine](const Image& frame, size_t i) {
+            return frame.rgb[i] == kLine[0] && frame.rgb[i + 1] == kLine[1] && frame.rgb[i + 2] == kLine[2];
+        };
+        const Image first = scene.Grab();
+        std::vector<size_t> letters;
+        for (int y = options.height / 2; y < options.height; ++y)
+            for (int x = 0; x < options.width * 2 / 3; ++x) {
+                const size_t i = (size_t(y) * size_t(options.width) + size_t(x)) * 3;
+                if (isLetter(first, i)) letters.push_back(i);
+            }
+        ASSERT_GT(letters.size(), 500u) << "the line shows in the chat log";
+        for (int second = 1; second <= 30; ++second) {
+            scene.Ticks(16);
+            scene.DrawFrame();
+            const Image frame = scene.Grab();
+            size_t covered = 0;
+            for (size_t i : letters) covered += isLetter(frame, i) ? 0 : 1;
+            ASSERT_EQ(covered, 0u) << "after " << second << " s, " << covered << " of the line's " << letters.size()
+                                   << " pixels are covered";
+        }
+    });
+}
+
+TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {
+    RunInAProcessOfItsOwn([&] {
+        // Nothing of the machine's clock or of an earlier scene shows in a frame: a scene made again
+        // and led through the same steps draws the very same pixels.
+        auto draw = [](Image& frame) {
+            demoscene::SceneOptions options;
+            options.width = 320;
+            options.height = 240;
+            demoscene::DemoScene scene(options);
+            ASSERT_TRUE(scene.Ready()) << scene.Error();
+            ASSERT_TRUE(scene.Enter()) << scene.Error();
+            ASSERT_TRUE(scene.Walk(5, 1));  // south
+            scene.Ticks(5);
+            scene.DrawFrame();
+            frame = scene.Grab();
+        };
+        Image first, second;
+        ASSERT_NO_FATAL_FAILURE(draw(first));
+        ASSERT_NO_FATAL_FAILURE(draw(second));
+        ASSERT_EQ(first.rgb.size(), size_t(320 * 240 * 3));
+        EXPECT_TRUE(first.rgb == second.rgb) << Compare(first, second).mismatched << " pixels differ";
+    });
 }
 
 TEST(DemoWorldFrames, TheBackBufferOutsideTheViewIsBlackInEveryFrame) {
-    // The view is whole cells (320 x 240 here): the world's light covers it, and the frame must
-    // clear the strips beside and below it, whatever the back buffer held before.
-    demoscene::SceneOptions options;
-    options.width = 330;
-    options.height = 250;
-    options.interface = false;
-    demoscene::DemoScene scene(options);
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    for (int frame = 0; frame < 2; ++frame) {
-        DDrawSurface* back = GetDirectXDraw()->GetBackBuffer();
-        ASSERT_NE(back, nullptr);
-        DDBLTFX fx{};
-        fx.dwSize = sizeof fx;
-        fx.dwFillColor = 0xFFFF;
-        ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
-        scene.DrawFrame();
-        const Image image = scene.Grab();
-        ASSERT_EQ(image.width, 330);
-        ASSERT_EQ(image.height, 250);
-        int lit = 0, white = 0;
-        for (int y = 0; y < 250; ++y)
-            for (int x = 0; x < 330; ++x) {
-                const uint8_t* p = &image.rgb[(size_t(y) * 330 + x) * 3];
-                const bool outside = x >= 320 || y >= 240;
-                if (outside && (p[0] | p[1] | p[2]) != 0) ++lit;
-                if (!outside && p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
-            }
-        EXPECT_EQ(lit, 0) << "frame " << frame << ": pixels outside the view not cleared";
-        EXPECT_LT(white, 320 * 240 / 2) << "frame " << frame << ": the world did not cover the view";
-    }
+    RunInAProcessOfItsOwn([&] {
+        // The view is whole cells (320 x 240 here): the world's light covers it, and the frame must
+        // clear the strips beside and below it, whatever the back buffer held before.
+        demoscene::SceneOptions options;
+        options.width = 330;
+        options.height = 250;
+        options.interface = false;
+        demoscene::DemoScene scene(options);
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        for (int frame = 0; frame < 2; ++frame) {
+            DDrawSurface* back = GetDirectXDraw()->GetBackBuffer();
+            ASSERT_NE(back, nullptr);
+            DDBLTFX fx{};
+            fx.dwSize = sizeof fx;
+            fx.dwFillColor = 0xFFFF;
+            ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+            scene.DrawFrame();
+            const Image image = scene.Grab();
+            ASSERT_EQ(image.width, 330);
+            ASSERT_EQ(image.height, 250);
+            int lit = 0, white = 0;
+            for (int y = 0; y < 250; ++y)
+                for (int x = 0; x < 330; ++x) {
+                    const uint8_t* p = &image.rgb[(size_t(y) * 330 + x) * 3];
+                    const bool outside = x >= 320 || y >= 240;
+                    if (outside && (p[0] | p[1] | p[2]) != 0) ++lit;
+                    if (!outside && p[0] == 255 && p[1] == 255 && p[2] == 255) ++white;
+                }
+            EXPECT_EQ(lit, 0) << "frame " << frame << ": pixels outside the view not cleared";
+            EXPECT_LT(white, 320 * 240 / 2) << "frame " << frame << ": the world did not cover the view";
+        }
+    });
 }
 
 TEST(DemoWorldFrames, AFontSavedInTheUserFolderDoesNotShowInTheFrames) {
-    // The user folder the tests share may hold a font chosen on the launcher's options page (its
-    // tests save one): the windows' captions are drawn as in scripts/run's user folder, which
-    // holds none, and the choice is still there once the scene has gone.
-    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    UserSettings& settings = UserSettings::Instance();
-    const std::string saved = settings.GetFontName();
-    auto draw = [&settings](const std::string& chosen, Image& frame) {
-        settings.SetFontName(chosen);
-        {
-            demoscene::DemoScene scene(GoldenSceneOptions());
-            ASSERT_TRUE(scene.Ready()) << scene.Error();
-            ASSERT_TRUE(scene.Enter()) << scene.Error();
-            ASSERT_TRUE(scene.OpenInventory());
-            scene.DrawFrame();
-            frame = scene.Grab();
-        }
-        EXPECT_EQ(settings.GetFontName(), chosen);
-    };
-    Image none, chosen;
-    draw("", none);
-    draw("QYX BrackwellV2", chosen);
-    settings.SetFontName(saved);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(none.rgb.size(), size_t(kWidth * kHeight * 3));
-    EXPECT_TRUE(none.rgb == chosen.rgb) << Compare(none, chosen).mismatched
-                                        << " pixels differ with the launcher's font saved";
+    RunInAProcessOfItsOwn([&] {
+        // The user folder the tests share may hold a font chosen on the launcher's options page (its
+        // tests save one): the windows' captions are drawn as in scripts/run's user folder, which
+        // holds none, and the choice is still there once the scene has gone.
+        MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
+        UserSettings& settings = UserSettings::Instance();
+        const std::string saved = settings.GetFontName();
+        auto draw = [&settings](const std::string& chosen, Image& frame) {
+            settings.SetFontName(chosen);
+            {
+                demoscene::DemoScene scene(GoldenSceneOptions());
+                ASSERT_TRUE(scene.Ready()) << scene.Error();
+                ASSERT_TRUE(scene.Enter()) << scene.Error();
+                ASSERT_TRUE(scene.OpenInventory());
+                scene.DrawFrame();
+                frame = scene.Grab();
+            }
+            EXPECT_EQ(settings.GetFontName(), chosen);
+        };
+        Image none, chosen;
+        draw("", none);
+        draw("QYX BrackwellV2", chosen);
+        settings.SetFontName(saved);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(none.rgb.size(), size_t(kWidth * kHeight * 3));
+        EXPECT_TRUE(none.rgb == chosen.rgb)
+            << Compare(none, chosen).mismatched << " pixels differ with the launcher's font saved";
+    });
 }
 
 TEST(DemoWorldPictures, MalformedPicturesAreRefused) {

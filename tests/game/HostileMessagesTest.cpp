@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,18 +62,26 @@ TEST_F(HostileMessagesTest, CoverEveryIdTheDispatcherHandles) {
 
 // Every handled id, many times over with random fields, straight into the dispatcher as the
 // delivery thread hands them over: it returns every time, and under the sanitizers nothing reads
-// or writes where it must not.
+// or writes where it must not. The messages open windows, fill lists and change the character at
+// random: they run in a process of their own, so that nothing of what they leave reaches another
+// test of this program.
 TEST_F(HostileMessagesTest, EveryHandledIdWithRandomFieldsLeavesTheClientStanding) {
     const std::vector<uint16_t> registered = PacketDispatcher::Instance().RegisteredIds();
     ASSERT_FALSE(registered.empty());
-    for (uint32_t seed : {1u, 2u}) {
-        HostileMessages messages(seed, registered);
-        for (size_t i = 0; i < registered.size() * 25; ++i) {
-            VRKPacket p = messages.Next();
-            ProcessPacket(p);
-        }
-    }
-    SUCCEED();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (uint32_t seed : {1u, 2u}) {
+                HostileMessages messages(seed, registered);
+                for (size_t i = 0; i < registered.size() * 25; ++i) {
+                    VRKPacket p = messages.Next();
+                    ProcessPacket(p);
+                }
+            }
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

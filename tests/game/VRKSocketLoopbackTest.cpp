@@ -17,6 +17,7 @@
 #include "core/ProcessState.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
+#include "game/LoginScreen.h"
 #include "game/LoginState.h"
 #include "game/VRKSocket.h"
 #include "Network/Comm.h"
@@ -65,6 +66,9 @@ void Finish(std::thread& thread, LoginRun& run) {
     comm.SendPacket(logout);
     comm.Close();
     comm.mode = Comm::kModeLogin;
+    // The cursors the login screen loaded (without any game data here) go with the run, as they
+    // go at the program's exit.
+    FreeCursorSprites();
 }
 
 TEST(VRKSocketLoopback, TheLoginPhaseReachesTheCharacterScreens) {

@@ -243,6 +243,22 @@ TEST_F(GameThreadWiring, NoStepBetweenAnAddedObjectAndTheNextSort) {
     EXPECT_EQ(Press(kLeft), std::vector<uint16_t>{217});
 }
 
+// A world emptied before its next sort (a character switch or a placement removes every object,
+// perhaps right after one arrived) has nothing left to order: the next frame's sort of the empty
+// list lets the character step again.
+TEST_F(GameThreadWiring, AWorldEmptiedBeforeItsSortStepsAfterTheNextFrame) {
+    Add(5, 30001, 6, 6);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    {
+        ObjectsHold held(objects);
+        objects.RemoveAll();
+    }
+    EXPECT_EQ(Press(kLeft), std::vector<uint16_t>{});
+    DrawFrame();
+    EXPECT_TRUE(GetInGameFlags().objectsSorted.load()) << "the sort of the empty list sets it";
+    EXPECT_EQ(Press(kLeft), std::vector<uint16_t>{217});
+}
+
 // The keyboard step asks the program's own conditions: W, A, S and D walk only while the
 // character may use them (CAN_USE_WASD), has them turned on (WASD_MODE_ENABLED) and types no chat
 // line; the keypad and Home, End, Page Up and Page Down only while NumLock is off.
