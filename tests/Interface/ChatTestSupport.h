@@ -9,6 +9,7 @@
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/ChatLine.h"
+#include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/VRKPacket.h"
@@ -100,6 +101,7 @@ inline void ResetChatWorld() {
     SetChosenCharacterName("Hero");
     ConversationPartner::Clear();
     ChatIgnoreList::Clear();
+    ChatReplyTarget::Set("");  // its change line goes with the log's clearing below
     ChatLine::GetInstance().OnComboResult(0, "");
     std::string json = "{\"en\": {";
     for (int id : {100, 487, 517, 619, 620, 621, 622, 623, 624, 625, 626, 1373})
