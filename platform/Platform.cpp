@@ -275,7 +275,7 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
         bool whole = s.drawWhole.exchange(false) || s.shownIn != way;
         if (direct) {
             // A new window surface holds what the window system gave it, not the frame before.
-            if (direct != s.directSurface) known = nullptr;
+            if (direct != s.directSurface) whole = true;
             s.directSurface = direct;
             if (way == ShownIn::kWideWindowSurface) {
                 whole = FindChangedSinceShown(whole, pixels, width, height, pitch, known);
