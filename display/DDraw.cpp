@@ -861,24 +861,15 @@ FrameBufferResize ResizeFrameBufferForPresent(int width, int height, int* oldWid
 
 HRESULT DDrawSurface::Present(const RECT& r) {
     const uint64_t start = qyx::display::DrawStatsNowNs();
-    const HRESULT result = CopyToFrameBuffer(r);
+    const HRESULT result = PresentToPlatform(r);
     qyx::display::UpdateFrameStats(qyx::display::DrawStatsNowNs() - start);
     return result;
 }
 
-HRESULT DDrawSurface::CopyToFrameBuffer(const RECT& r) {
-    IDisplayPlatform* p = GetDisplayPlatform();
-    FrameBufferView fb;
-    if (!p->GetFrameBuffer(fb)) return DDERR_GENERIC;
+HRESULT DDrawSurface::PresentToPlatform(const RECT& r) {
     const int w = r.right - r.left, h = r.bottom - r.top;
-    if (fb.width != w || fb.height != h) {
-        if (!p->ResizeFrameBuffer(w, h) || !p->GetFrameBuffer(fb) || fb.width != w || fb.height != h)
-            return DDERR_GENERIC;
-    }
-    if (!fb.pixels || fb.pitch < w * 2) return DDERR_GENERIC;
     const DDrawSurfaceData* s = body_;
-    for (int y = 0; y < h; ++y)
-        memcpy(reinterpret_cast<uint8_t*>(fb.pixels) + size_t(y) * fb.pitch,
-               s->pixels + size_t(r.top + y) * s->width + r.left, size_t(w) * 2);
-    return p->Present() ? DD_OK : DDERR_GENERIC;
+    return GetDisplayPlatform()->PresentPixels(s->pixels + size_t(r.top) * s->width + r.left, w, h, s->width * 2)
+               ? DD_OK
+               : DDERR_GENERIC;
 }

@@ -102,7 +102,7 @@ private:
     explicit DDrawSurface(DDrawSurfaceData* body) : body_(body) {}
     ~DDrawSurface() = default;
     HRESULT Present(const RECT& r);
-    HRESULT CopyToFrameBuffer(const RECT& r);
+    HRESULT PresentToPlatform(const RECT& r);
 
     DDrawSurfaceData* body_;
 };

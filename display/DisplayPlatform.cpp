@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstring>
 
 #include "core/StringUtils.h"
 #include "platform/Platform.h"
@@ -39,6 +40,11 @@ public:
     }
     bool ResizeFrameBuffer(int width, int height) override { return qyx::platform::ResizeFrameBuffer(width, height); }
     bool Present() override { return qyx::platform::PlatformPresent(); }
+    // The platform compares the pixels with the frame shown before and takes only what changed:
+    // no copy into the frame buffer first.
+    bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch) override {
+        return qyx::platform::PresentFrame(pixels, width, height, pitch);
+    }
 
     bool GetClientSize(void* window, int& width, int& height) override {
         return window && SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
@@ -58,6 +64,24 @@ public:
 };
 
 SdlDisplayPlatform g_sdlPlatform;
+
+}  // namespace
+
+bool IDisplayPlatform::PresentPixels(const uint16_t* pixels, int width, int height, int pitch) {
+    FrameBufferView fb;
+    if (!pixels || width < 1 || height < 1 || pitch < width * 2 || !GetFrameBuffer(fb)) return false;
+    if (fb.width != width || fb.height != height) {
+        if (!ResizeFrameBuffer(width, height) || !GetFrameBuffer(fb) || fb.width != width || fb.height != height)
+            return false;
+    }
+    if (!fb.pixels || fb.pitch < width * 2) return false;
+    for (int y = 0; y < height; ++y)
+        memcpy(reinterpret_cast<uint8_t*>(fb.pixels) + size_t(y) * fb.pitch,
+               reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * pitch, size_t(width) * 2);
+    return Present();
+}
+
+namespace {
 std::atomic<IDisplayPlatform*> g_platform{nullptr};
 
 }  // namespace

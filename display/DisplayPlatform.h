@@ -26,6 +26,10 @@ public:
     virtual bool ResizeFrameBuffer(int width, int height) = 0;
     // Shows the frame buffer's contents; may be called from any thread.
     virtual bool Present() = 0;
+    // Shows width x height pixels of the caller's (pitch in bytes), read before the call returns;
+    // may be called from any thread. This one copies them into the frame buffer (resized to
+    // their size) and presents that; a platform that can take them as they are does so.
+    virtual bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch);
 
     // Window facts for the display object.
     virtual bool GetClientSize(void* window, int& width, int& height) = 0;

@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <mutex>
 
@@ -51,13 +53,31 @@ struct PlatformState {
     std::mutex errorMutex;
     std::string lastError;
 
-    // Hand-off to the window thread.
+    // Hand-off to the window thread. `shared` holds the last frame handed over, whole; the
+    // presenting thread compares the next frame with it, copies in what changed and adds those
+    // rectangles to `pendingRects` (or sets `pendingWhole`). The window thread copies the pending
+    // rectangles into `taken`, its own copy of the frame, and draws only them. Presenters take
+    // `presenterMutex` (one at a time: they alone write `shared`, and read it while comparing
+    // outside the present mutex), then the present mutex around every change of `shared` and of
+    // the pending rectangles; the window thread reads them under the present mutex.
+    std::mutex presenterMutex;
+    std::vector<ChangedRect> presenterChanged;  // the presenting thread's comparison
     std::mutex presentMutex;
     std::vector<uint16_t> shared;
-    std::vector<uint16_t> spare;  // the last drawn hand-off buffer, reused by the next hand-off
     int32_t sharedWidth = 0;
     int32_t sharedHeight = 0;
+    std::vector<ChangedRect> pendingRects;
+    bool pendingWhole = true;
     std::atomic<bool> pending{false};
+    // Window thread: the frame taken last and what changed in it since the one taken before.
+    std::vector<uint16_t> taken;
+    int32_t takenWidth = 0;
+    int32_t takenHeight = 0;
+    std::vector<ChangedRect> takenRects;
+    // The screen (and `shown` or the window's surface) holds the frame taken before: the changes
+    // the hand-over names are all that differs from it. Cleared by any other draw.
+    bool showsTaken = false;
+    SDL_Surface* directSurface = nullptr;  // the window surface drawn into last
 
     std::mutex statsMutex;
     WindowPresentStats stats;
@@ -137,6 +157,35 @@ bool EnsureFrameTexture(int32_t width, int32_t height) {
     return true;
 }
 
+// Rectangles of changes waiting for the window thread beyond this many are joined, the pair that
+// grows least when joined first.
+constexpr size_t kMaxPendingRects = 32;
+
+int64_t Area(const ChangedRect& r) { return int64_t(r.w) * int64_t(r.h); }
+
+ChangedRect Join(const ChangedRect& a, const ChangedRect& b) {
+    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int32_t right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return ChangedRect{left, top, right - left, bottom - top};
+}
+
+// Adds rectangles to a list of changes, joining rectangles while the list is longer than
+// kMaxPendingRects: the list still covers every pixel either named.
+void AddChangedRects(std::vector<ChangedRect>& list, const std::vector<ChangedRect>& more) {
+    list.insert(list.end(), more.begin(), more.end());
+    while (list.size() > kMaxPendingRects) {
+        size_t bestI = 0, bestJ = 1;
+        int64_t bestGrowth = INT64_MAX;
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                const int64_t growth = Area(Join(list[i], list[j])) - Area(list[i]) - Area(list[j]);
+                if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+            }
+        list[bestI] = Join(list[bestI], list[bestJ]);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
+}
+
 // Copies the rectangles of a frame into pixels of the same size (pitches in bytes).
 void CopyRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int32_t fromPitch, void* to,
                int32_t toPitch) {
@@ -151,9 +200,11 @@ void CopyRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int3
 }
 
 // The changed rectangles of a frame against the kept copy of the one shown before (s.shown): the
-// whole frame when `whole` or when the copy has another size, the copy then resized. Answers
-// whether the whole frame is drawn again.
-bool FindChangedSinceShown(bool whole, const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+// whole frame when `whole` or when the copy has another size, the copy then resized; `known` when
+// given (the changes since the frame shown, as the hand-over names them), else found by comparing.
+// Answers whether the whole frame is drawn again.
+bool FindChangedSinceShown(bool whole, const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                           const std::vector<ChangedRect>* known) {
     PlatformState& s = S();
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     whole = whole || s.shownWidth != width || s.shownHeight != height || s.shown.size() != count;
@@ -162,8 +213,12 @@ bool FindChangedSinceShown(bool whole, const uint16_t* pixels, int32_t width, in
         s.shownWidth = width;
         s.shownHeight = height;
         s.changed.assign(1, ChangedRect{0, 0, width, height});
+    } else if (known) {
+        s.changed = *known;
     } else {
         FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, s.changed);
+        std::lock_guard<std::mutex> lock(s.statsMutex);
+        s.stats.compared += 1;
     }
     return whole;
 }
@@ -196,8 +251,15 @@ SDL_Surface* DirectWindowSurface(int32_t width, int32_t height, bool oneToOne, W
 // - any other renderer or size: the changed rectangles go into the texture, which is drawn whole
 //   and presented as usual.
 // An unchanged frame costs the comparison alone on the first three ways.
-bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+// A frame taken from the hand-over comes with `known`, the rectangles in which it differs from the
+// frame taken before (null: the whole frame changed): while the screen holds that frame, only they
+// are drawn and nothing is compared.
+bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, bool handedOver,
+                 const std::vector<ChangedRect>* known) {
     PlatformState& s = S();
+    const bool showedTaken = s.showsTaken;
+    s.showsTaken = false;
+    if (!handedOver || !showedTaken) known = nullptr;
     if (IsDisplayLost()) return false;
     const Uint64 start = SDL_GetTicksNS();
     bool ok = false;
@@ -212,15 +274,22 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
                                                         : ShownIn::kWideWindowSurface;
         bool whole = s.drawWhole.exchange(false) || s.shownIn != way;
         if (direct) {
+            // A new window surface holds what the window system gave it, not the frame before.
+            if (direct != s.directSurface) whole = true;
+            s.directSurface = direct;
             if (way == ShownIn::kWideWindowSurface) {
-                whole = FindChangedSinceShown(whole, pixels, width, height, pitch);
+                whole = FindChangedSinceShown(whole, pixels, width, height, pitch, known);
                 WidenRects(s.changed, pixels, pitch, direct->pixels, direct->pitch, wide, s.shown.data(), width * 2);
             } else {
-                if (!whole) {
+                if (whole) {
+                    s.changed.assign(1, ChangedRect{0, 0, width, height});
+                } else if (known) {
+                    s.changed = *known;
+                } else {
                     FindChangedRects(static_cast<const uint16_t*>(direct->pixels), direct->pitch, pixels, pitch, width,
                                      height, kMaxChangedRects, s.changed);
-                } else {
-                    s.changed.assign(1, ChangedRect{0, 0, width, height});
+                    std::lock_guard<std::mutex> lock(s.statsMutex);
+                    s.stats.compared += 1;
                 }
                 CopyRects(s.changed, pixels, pitch, direct->pixels, direct->pitch);
             }
@@ -236,6 +305,7 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
                 presented = SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
             }
             if (!presented) s.drawWhole.store(true);
+            s.showsTaken = handedOver;
             PumpPlatformEvents();
             ok = presented || SetPlatformError("SDL_UpdateWindowSurface");
             {
@@ -245,9 +315,11 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
             RecordWindowPresentTime(start);
             return ok;
         }
-        whole = FindChangedSinceShown(whole || s.textureBehind, pixels, width, height, pitch);
+        s.directSurface = nullptr;
+        whole = FindChangedSinceShown(whole || s.textureBehind, pixels, width, height, pitch, known);
         CopyRects(s.changed, pixels, pitch, s.shown.data(), width * 2);
         s.shownIn = way;
+        s.showsTaken = handedOver;
         bool drawn = true;
         for (const ChangedRect& r : s.changed) {
             const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(r.y) * pitch +
@@ -299,20 +371,34 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
     return ok;
 }
 
+// Window thread: takes the frame handed over (the changed rectangles only, into `taken`) and draws
+// it.
 void PresentPendingFrame() {
     PlatformState& s = S();
     s.pending.exchange(false);
-    std::vector<uint16_t> taken;
-    int32_t w, h;
+    bool whole = false;
     {
         std::lock_guard<std::mutex> lock(s.presentMutex);
-        taken.swap(s.shared);
-        w = s.sharedWidth;
-        h = s.sharedHeight;
+        if (s.shared.empty()) return;
+        whole = s.pendingWhole || s.takenWidth != s.sharedWidth || s.takenHeight != s.sharedHeight ||
+                s.taken.size() != s.shared.size();
+        if (whole) {
+            s.taken = s.shared;
+            s.takenWidth = s.sharedWidth;
+            s.takenHeight = s.sharedHeight;
+            s.takenRects.clear();
+        } else {
+            CopyRects(s.pendingRects, s.shared.data(), s.sharedWidth * 2, s.taken.data(), s.takenWidth * 2);
+            s.takenRects.swap(s.pendingRects);
+        }
+        s.pendingRects.clear();
+        s.pendingWhole = false;
     }
-    if (!taken.empty() && s.renderer.load()) RenderFrame(taken.data(), w, h, w * 2);
-    std::lock_guard<std::mutex> lock(s.presentMutex);
-    if (s.spare.empty()) s.spare.swap(taken);
+    if (s.renderer.load())
+        RenderFrame(s.taken.data(), s.takenWidth, s.takenHeight, s.takenWidth * 2, true,
+                    whole ? nullptr : &s.takenRects);
+    else
+        s.showsTaken = false;
 }
 
 void AudioStreamCallback(void* userdata, SDL_AudioStream* stream, int additional, int total) {
@@ -441,43 +527,32 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
     }
     if (StartedVideoHere()) {
         if (!s.tracedWindowPresent.exchange(true)) TraceLog("first present on the window thread");
-        return RenderFrame(pixels, width, height, pitch);
+        return RenderFrame(pixels, width, height, pitch, false, nullptr);
     }
     {
-        std::lock_guard<std::mutex> lock(s.presentMutex);
+        // The frame is compared with the one handed over before (only presenters write that
+        // copy, one at a time, so it is read here without the present mutex); what changed is
+        // copied in under the present mutex and named to the window thread.
+        std::lock_guard<std::mutex> presenter(s.presenterMutex);
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        if (pixels == s.frame.data() && pitch == width * 2 && s.frame.size() == count) {
-            // The frame buffer itself: its storage is handed over whole and the frame buffer takes
-            // the storage of a frame that waits unseen, or the spare one (its pixels are stale:
-            // the next frame fills it).
-            std::vector<uint16_t> next;
-            if (s.shared.size() == count)
-                next.swap(s.shared);
-            else if (s.spare.size() == count)
-                next.swap(s.spare);
-            else
-                next.resize(count);
-            s.shared.swap(s.frame);
-            s.frame.swap(next);
-        } else {
-            if (s.shared.size() != count) {
-                if (s.spare.size() == count)
-                    s.shared.swap(s.spare);
-                else
-                    s.shared.resize(count);
-            }
-            const size_t rowBytes = static_cast<size_t>(width) * 2;
-            if (pitch == width * 2) {
-                std::memcpy(s.shared.data(), pixels, rowBytes * height);
-            } else {
-                const auto* src = reinterpret_cast<const uint8_t*>(pixels);
-                for (int32_t y = 0; y < height; ++y)
-                    std::memcpy(s.shared.data() + static_cast<size_t>(y) * width, src + static_cast<size_t>(y) * pitch,
-                                rowBytes);
-            }
+        const bool resized = s.sharedWidth != width || s.sharedHeight != height || s.shared.size() != count;
+        std::vector<ChangedRect>& changed = s.presenterChanged;
+        if (resized)
+            changed.assign(1, ChangedRect{0, 0, width, height});
+        else
+            FindChangedRects(s.shared.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, changed);
+        std::lock_guard<std::mutex> lock(s.presentMutex);
+        if (resized) {
+            s.shared.resize(count);
+            s.sharedWidth = width;
+            s.sharedHeight = height;
+            s.pendingWhole = true;
         }
-        s.sharedWidth = width;
-        s.sharedHeight = height;
+        CopyRects(changed, pixels, pitch, s.shared.data(), width * 2);
+        if (s.pendingWhole)
+            s.pendingRects.clear();
+        else
+            AddChangedRects(s.pendingRects, changed);
     }
     if (!s.tracedHandOff.exchange(true))
         TraceLog("first present from thread %llu: handed to window thread",
@@ -624,13 +699,20 @@ void StopPlatform() {
     }
     SDL_Quit();
     {
+        std::lock_guard<std::mutex> presenter(s.presenterMutex);
         std::lock_guard<std::mutex> lock(s.presentMutex);
         s.shared.clear();
         s.shared.shrink_to_fit();
-        s.spare.clear();
-        s.spare.shrink_to_fit();
         s.sharedWidth = s.sharedHeight = 0;
+        s.pendingRects.clear();
+        s.pendingWhole = true;
     }
+    s.taken.clear();
+    s.taken.shrink_to_fit();
+    s.takenWidth = s.takenHeight = 0;
+    s.takenRects.clear();
+    s.showsTaken = false;
+    s.directSurface = nullptr;
     s.pending.store(false);
     s.started.store(false);
     s.config = PlatformConfig{};

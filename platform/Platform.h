@@ -38,9 +38,8 @@ bool IsPlatformStarted();
 std::string GetPlatformError();
 
 // The frame buffer that PlatformPresent shows: width x height RGB565 pixels, rows of width x 2
-// bytes. It has no lock: its single writer (the surface layer) serialises filling and presenting.
-// A present from another thread than the window thread hands its storage over without a copy:
-// afterwards the frame buffer lies elsewhere (ask again) and holds stale pixels, to be filled whole.
+// bytes. It has no lock: its single writer serialises filling and presenting. A present keeps its
+// pixels.
 struct FrameBuffer {
     uint16_t* pixels = nullptr;  // null while empty
     int32_t width = 0;
@@ -53,8 +52,9 @@ bool ResizeFrameBuffer(int32_t width, int32_t height);
 // The frame buffer becomes width x height zeroed pixels (empty for a side below 1).
 void AllocFrameBuffer(int32_t width, int32_t height);
 
-// Shows the frame buffer. Any thread: on the window thread it is drawn at once; elsewhere its
-// storage is handed to the window thread (see FrameBuffer). False without a renderer or when
+// Shows the frame buffer. Any thread: on the window thread it is drawn at once; elsewhere it is
+// handed to the window thread: compared with the frame handed over before, only what changed is
+// copied over and the window thread draws only that. False without a renderer or when
 // drawing/posting failed.
 bool PlatformPresent();
 // The same for caller-owned RGB565 pixels (`pitch` bytes per row, at least width x 2). The pixels
@@ -78,6 +78,7 @@ struct WindowPresentStats {
     int32_t draws = 0;
     int32_t replaced = 0;  // frames overwritten before the window thread drew them
     int32_t straight = 0;  // of the draws, those put straight into the window's own surface
+    int32_t compared = 0;  // of the draws, those whose changes the window thread found by comparing
     double totalMs = 0.0;
     double longestMs = 0.0;
 };

@@ -57,11 +57,12 @@ void BM_DemoWorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoWorldFrame)->Args({1024, 768})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// What the window's present does with a frame: the frame buffer's copy of the back buffer (the
-// flip), then the window thread's comparison with the frame shown before and the copy of what
-// changed into the picture handed to SDL.
+// What the window's present does with a frame (platform/Platform.cpp): the flip hands the back
+// buffer to the platform, which compares it with the frame handed over before and copies what
+// changed into that copy; the window thread copies the same rectangles into its own copy of the
+// frame, from which it draws them.
 struct PresentStandIn {
-    std::vector<uint16_t> frame, shown;
+    std::vector<uint16_t> shared, taken;
     std::vector<qyx::platform::ChangedRect> changed;
     size_t changedPixels = 0;
 
@@ -73,23 +74,26 @@ struct PresentStandIn {
         d.dwSize = sizeof d;
         if (back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return;
         const int32_t w = int32_t(d.dwWidth), h = int32_t(d.dwHeight);
+        const auto* pixels = static_cast<const uint16_t*>(d.lpSurface);
         const size_t count = size_t(w) * size_t(h);
-        frame.resize(count);
-        for (int32_t y = 0; y < h; ++y)
-            std::memcpy(frame.data() + size_t(y) * w, static_cast<const uint8_t*>(d.lpSurface) + size_t(y) * d.lPitch,
-                        size_t(w) * 2);
-        back->Unlock(nullptr);
-        if (shown.size() != count) {
-            shown = frame;
-            changedPixels += count;
-            return;
+        if (shared.size() != count) {
+            shared.resize(count);
+            changed.assign(1, qyx::platform::ChangedRect{0, 0, w, h});
+        } else {
+            qyx::platform::FindChangedRects(shared.data(), w * 2, pixels, int32_t(d.lPitch), w, h, 16, changed);
         }
-        qyx::platform::FindChangedRects(shown.data(), w * 2, frame.data(), w * 2, w, h, 16, changed);
+        taken.resize(count);
         for (const auto& r : changed) {
-            for (int32_t y = r.y; y < r.y + r.h; ++y)
-                std::memcpy(shown.data() + size_t(y) * w + r.x, frame.data() + size_t(y) * w + r.x, size_t(r.w) * 2);
+            for (int32_t y = r.y; y < r.y + r.h; ++y) {
+                const size_t at = size_t(y) * w + r.x;
+                std::memcpy(shared.data() + at,
+                            reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * d.lPitch + size_t(r.x) * 2,
+                            size_t(r.w) * 2);
+                std::memcpy(taken.data() + at, shared.data() + at, size_t(r.w) * 2);
+            }
             changedPixels += size_t(r.w) * size_t(r.h);
         }
+        back->Unlock(nullptr);
     }
 };
 

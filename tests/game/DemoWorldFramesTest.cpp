@@ -2,16 +2,18 @@
 // server plays it, at a fixed seed and on a hand-driven clock, and each frame after a fixed step
 // (the entry with nothing over the town, three steps of walking, a chat line, the inventory, the
 // help book; in scenes of their own, a walk by a click on the ground, the character behind a
-// wall, a tree and an animated fir, the options window's first opening and the settings window's)
-// must match its picture kept in the repository within a small
-// tolerance. On a mismatch the frame drawn and a picture of the differences are
-// written next to the test's output (the build's "golden-frames" folder).
+// wall, a tree and an animated fir, a step in the middle of its scroll and the next frame with the
+// lights moved, the options window's first opening and the settings window's) must match its
+// picture kept in the repository within a small tolerance. On a mismatch the frame drawn and a
+// picture of the differences are written next to the test's output (the build's "golden-frames"
+// folder).
 //
 // The pictures are brought up to date with scripts/update-golden-frames (it runs this test with
 // MORVANE_UPDATE_GOLDEN_FRAMES=1, which writes them instead of comparing).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,6 +30,9 @@
 #include "tests/game/OwnProcess.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
+#include "world/DrawPasses.h"
+#include "world/LightMap.h"
+#include "world/Tileset.h"
 
 namespace {
 
@@ -220,6 +225,50 @@ TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
         scene.DrawFrame();
         ExpectMatchesGolden(scene.Grab(), "demo-world-behind");
     });
+}
+
+// A step seen in the middle of its scroll: the terrain, the objects and the lights of the posts
+// around the character all stand displaced by the part of the step not yet scrolled. The next
+// frame of the same scroll moves every light on the screen again, so the light of the frame is
+// gathered anew: a light left where the frame before had it shows in the second picture.
+TEST(DemoWorldFrames, AStepMidScrollAndItsNextFrameWithTheLightsMovedDrawTheirGoldenFrames) {
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
+    demoscene::DemoScene scene(GoldenSceneOptions());
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    scene.DrawFrame();
+
+    struct LightStamps : ObjectPassObserver {
+        std::vector<std::array<int, 3>> stamps;
+        void Light(int entry, int x, int y) override { stamps.push_back({entry, x, y}); }
+    } lights;
+    SetObjectPassObserver(&lights);
+    struct Unset {
+        ~Unset() { SetObjectPassObserver(nullptr); }
+    } unset;
+
+    ASSERT_TRUE(scene.StepFrames(5, 2));  // south: the step taken, its scroll begun
+    const auto scrolling = [] {
+        int32_t dx = 0, dy = 0;
+        Tileset::Instance().ScrollObjectOffset(dx, dy);
+        return dx != 0 || dy != 0;
+    };
+    scene.Ticks(1);
+    lights.stamps.clear();
+    scene.DrawFrame();
+    const auto before = lights.stamps;
+    ASSERT_TRUE(scrolling()) << "the step's scroll has ended already";
+    ExpectMatchesGolden(scene.Grab(), "demo-world-mid-step");
+
+    lights.stamps.clear();
+    const uint64_t builds = LightMap::FrameBuilds();
+    scene.Ticks(1);
+    scene.DrawFrame();
+    ASSERT_GT(before.size(), 1u) << "the posts' lights are in the view";
+    EXPECT_NE(lights.stamps, before) << "the lights stood still";
+    EXPECT_GT(LightMap::FrameBuilds(), builds) << "the frame's light was not gathered anew";
+    ASSERT_TRUE(scrolling());
+    ExpectMatchesGolden(scene.Grab(), "demo-world-lights-moved");
 }
 
 // The options window is built with the other windows at start-up, before the display exists, and

@@ -259,6 +259,126 @@ TEST_F(Platform, HandOffCopiesRowsOfAPaddedPitch) {
                 << x << "," << y;
 }
 
+// Frames handed over from another thread: the window thread draws the rectangles the hand-over
+// names as changed, compares nothing itself, and the window's surface shows the last frame. A mark
+// made on the surface behind the present's back stays where no frame changed its pixel.
+TEST_F(Platform, AHandedOverFrameDrawsWhatChangedSinceTheFrameShown) {
+    SDL_Surface* surface = SDL_GetWindowSurface(GetPlatformWindow());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 64);
+    auto pixel565 = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        EXPECT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
+        return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+    };
+    auto handOver = [](const std::vector<uint16_t>& frame) {
+        std::thread render([&] { EXPECT_TRUE(PresentFrame(frame.data(), 64, 48, 128)); });
+        render.join();
+    };
+    auto paint = [](std::vector<uint16_t> frame, int x0, int y0, int x1, int y1, uint16_t colour) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) frame[size_t(y) * 64 + x] = colour;
+        return frame;
+    };
+    const auto base = Solid(64, 48, 0x001F);
+    const auto block = paint(base, 40, 30, 45, 34, 0xF800);    // away from the mark at (2, 2)
+    const auto overMark = paint(base, 0, 0, 4, 4, 0x07E0);     // over it
+    const auto corner = paint(block, 60, 44, 64, 48, 0x07E0);  // the block and a far corner
+    const auto other = paint(base, 10, 10, 50, 40, 0xFFE0);    // the window thread's own frame
+    struct Step {
+        const std::vector<uint16_t>* frame;
+        bool onWindowThread;  // presented by the window thread itself, not handed over
+        bool pumped;          // the window thread draws before the next step
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        bool markStays;
+        int compared;  // frames whose changes the window thread found by comparing
+    } cases[] = {
+        {"the same frame again", {{&base, false, true}}, true, 0},
+        {"a change away from the mark", {{&block, false, true}}, true, 0},
+        {"a change over the mark", {{&overMark, false, true}}, false, 0},
+        {"two frames before one draw, each with its own change",
+         {{&block, false, false}, {&corner, false, true}},
+         true,
+         0},
+        {"a change after the window thread showed a frame of its own",
+         {{&other, true, true}, {&block, false, true}},
+         true,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The base frame shown whole: the first draws take the window's own events of its start,
+        // and an exposed window has every pixel drawn again.
+        SDL_Event exposed{};
+        exposed.type = SDL_EVENT_WINDOW_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(GetPlatformWindow());
+        HandlePlatformEvent(exposed);
+        for (int i = 0; i < 3; ++i) {
+            handOver(base);
+            PumpPlatformEvents();
+        }
+        ASSERT_EQ(pixel565(2, 2), 0x001F);
+        ASSERT_TRUE(SDL_WriteSurfacePixel(surface, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF));
+        TakeWindowPresentStats();
+        for (const Step& step : c.steps) {
+            if (step.onWindowThread)
+                ASSERT_TRUE(PresentFrame(step.frame->data(), 64, 48, 128));
+            else
+                handOver(*step.frame);
+            if (step.pumped) PumpPlatformEvents();
+        }
+        EXPECT_EQ(TakeWindowPresentStats().compared, c.compared);
+        const std::vector<uint16_t>& last = *c.steps.back().frame;
+        EXPECT_EQ(pixel565(2, 2), c.markStays ? 0xFFFF : last[2 * 64 + 2]);
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                if ((x != 2 || y != 2) && pixel565(x, y) != last[size_t(y) * 64 + x]) ++wrong;
+        EXPECT_EQ(wrong, 0) << "pixels of the window that do not show the last frame";
+    }
+}
+
+// The render thread hands frames over while the window thread draws them: whichever frames the
+// window thread takes, its surface ends showing the last one.
+TEST_F(Platform, FramesHandedOverWhileTheWindowDrawsEndOnTheLastFrame) {
+    SDL_Surface* surface = SDL_GetWindowSurface(GetPlatformWindow());
+    ASSERT_NE(surface, nullptr);
+    constexpr int kFrames = 200;
+    auto frameNumber = [](int n) {
+        // A block that walks over the frame, and a stripe whose colour counts the frames.
+        std::vector<uint16_t> frame = Solid(64, 48, 0x001F);
+        const int bx = n % 56, by = (n / 8) % 40;
+        for (int y = by; y < by + 8; ++y)
+            for (int x = bx; x < bx + 8; ++x) frame[size_t(y) * 64 + x] = 0xF800;
+        for (int x = 0; x < 64; ++x) frame[47 * 64 + x] = uint16_t(n * 97);
+        return frame;
+    };
+    std::atomic<bool> done{false};
+    std::thread render([&] {
+        for (int n = 0; n < kFrames; ++n) {
+            const std::vector<uint16_t> frame = frameNumber(n);
+            EXPECT_TRUE(PresentFrame(frame.data(), 64, 48, 128));
+        }
+        done.store(true);
+    });
+    while (!done.load()) PumpPlatformEvents();
+    render.join();
+    PumpPlatformEvents();
+    const std::vector<uint16_t> last = frameNumber(kFrames - 1);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            EXPECT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
+            const auto shown = static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+            if (shown != last[size_t(y) * 64 + x]) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels of the window that do not show the last frame";
+}
+
 TEST_F(Platform, BadFramesAreRefused) {
     auto px = Solid(8, 8, 1);
     EXPECT_FALSE(PresentFrame(nullptr, 8, 8, 16));

@@ -565,22 +565,26 @@ void DemoScene::Ticks(int count) {
 }
 
 bool DemoScene::Walk(int direction, int steps) {
+    for (int i = 0; i < steps; ++i)
+        if (!StepFrames(direction, 64)) return false;
+    return true;
+}
+
+bool DemoScene::StepFrames(int direction, int frames) {
     if (!state_->entered) return false;
     TargetFollowState& follow = GetTargetFollowState();
-    for (int i = 0; i < steps; ++i) {
-        VRKPacket step;
-        step.Put16(static_cast<uint16_t>(210 + direction));
-        SendRequest(step);
-        if (!Pump()) return false;
-        // The render thread's passes: the move completes, then the view scrolls for a tile's
-        // frames, one world tick each.
-        for (int frame = 0; frame < 64; ++frame) {
-            Ticks(1);
-            DrawFrame();
-            if (follow.moveCountdown.load() == 0 && !follow.moveCompletionRequest.load() &&
-                !Tileset::Instance().Scrolling())
-                break;
-        }
+    VRKPacket step;
+    step.Put16(static_cast<uint16_t>(210 + direction));
+    SendRequest(step);
+    if (!Pump()) return false;
+    // The render thread's passes: the move completes, then the view scrolls for a tile's frames,
+    // one world tick each.
+    for (int frame = 0; frame < frames; ++frame) {
+        Ticks(1);
+        DrawFrame();
+        if (follow.moveCountdown.load() == 0 && !follow.moveCompletionRequest.load() &&
+            !Tileset::Instance().Scrolling())
+            break;
     }
     return true;
 }

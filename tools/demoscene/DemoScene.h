@@ -51,6 +51,9 @@ public:
     // `steps` steps of the keyboard walk in a wire direction (1 north, clockwise to 8), each
     // answered by the server and drawn to its end.
     bool Walk(int direction, int steps);
+    // One step of the walk in a wire direction, answered by the server, of which only the first
+    // `frames` frames are drawn: the view stops where its scroll stands then (mid-step).
+    bool StepFrames(int direction, int frames);
     // A left click on the world at view pixel (x, y): the mouse takes the press and the release,
     // the world mouse pass acts on the click and the game thread's movement steps walk to the cell
     // clicked, each step answered by the server and drawn to its end. False when the walk did not
