@@ -14,6 +14,7 @@
 #include "input/MouseActionPass.h"
 #include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
+#include "platform/WakeSignal.h"
 #include "world/Tileset.h"
 
 namespace startup {
@@ -25,11 +26,20 @@ RenderHooks ProgramRenderHooks() {
         Mouse::GetPosition(x, y);
         MouseCursor::Instance().Draw(x, y);
     };
-    h.isMinimised = [] {
-        SDL_Window* window = AppWindow::GetWindow();
-        return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
-    };
+    // Hidden or minimised, as the window thread's window events last said (NoteWindowEvent).
+    h.isMinimised = [] { return !qyx::platform::WindowShown().IsShown(); };
     return h;
+}
+
+void NoteWindowEvent(const SDL_Event& event) {
+    if (event.type < SDL_EVENT_WINDOW_FIRST || event.type > SDL_EVENT_WINDOW_LAST) return;
+    SDL_Window* window = SDL_GetWindowFromID(event.window.windowID);
+    if (!window) return;
+    // The flags as they are now, not as the event found them: a later event may still be queued.
+    const SDL_WindowFlags flags = SDL_GetWindowFlags(window);
+    qyx::platform::WindowShownState& shown = qyx::platform::WindowShown();
+    shown.SetHidden((flags & SDL_WINDOW_HIDDEN) != 0);
+    shown.SetMinimised((flags & SDL_WINDOW_MINIMIZED) != 0);
 }
 
 MouseActionHooks ProgramMouseHooks() {
