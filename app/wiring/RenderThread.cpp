@@ -31,12 +31,11 @@ RenderHooks ProgramRenderHooks() {
     return h;
 }
 
-void NoteWindowEvent(const SDL_Event& event) {
+void NoteWindowEvent(const SDL_Event& event, SDL_Window* gameWindow) {
     if (event.type < SDL_EVENT_WINDOW_FIRST || event.type > SDL_EVENT_WINDOW_LAST) return;
-    SDL_Window* window = SDL_GetWindowFromID(event.window.windowID);
-    if (!window) return;
+    if (!gameWindow || event.window.windowID != SDL_GetWindowID(gameWindow)) return;
     // The flags as they are now, not as the event found them: a later event may still be queued.
-    const SDL_WindowFlags flags = SDL_GetWindowFlags(window);
+    const SDL_WindowFlags flags = SDL_GetWindowFlags(gameWindow);
     qyx::platform::WindowShownState& shown = qyx::platform::WindowShown();
     shown.SetHidden((flags & SDL_WINDOW_HIDDEN) != 0);
     shown.SetMinimised((flags & SDL_WINDOW_MINIMIZED) != 0);

@@ -3,6 +3,7 @@
 // entry's options and test access are in WorldEntry.h.
 #pragma once
 #include <SDL3/SDL_events.h>
+#include <SDL3/SDL_video.h>
 
 #include <cstdint>
 #include <functional>
@@ -130,9 +131,10 @@ RenderHooks InterfaceRenderHooks();
 // interface's and the window's own) and the mouse-action thread's.
 RenderHooks ProgramRenderHooks();
 MouseActionHooks ProgramMouseHooks();
-// The window thread's window events (any SDL_EVENT_WINDOW_*): whether the game window is hidden or
-// minimised, for the threads that sleep while it cannot be seen (platform's WindowShown).
-void NoteWindowEvent(const SDL_Event& event);
+// The window thread's window events (any SDL_EVENT_WINDOW_*): whether `gameWindow` is hidden or
+// minimised, for the threads that sleep while it cannot be seen (platform's WindowShown). Events
+// of other windows are ignored.
+void NoteWindowEvent(const SDL_Event& event, SDL_Window* gameWindow);
 
 // The fonts and sprites of the frame (InterfaceFrame.cpp): the overlay's and the window fonts
 // loaded once (they stay to the end of the process), with the level-up notice's drawer; the

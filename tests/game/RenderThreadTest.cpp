@@ -378,9 +378,9 @@ TEST(FrameStats, SleepsASecondBetweenUpdatesAndWakesForItsStop) {
 }
 
 // The window events as the window thread hands them to the program's handler.
-void PumpWindowEvents() {
+void PumpWindowEvents(SDL_Window* window) {
     SDL_PumpEvents();
-    for (SDL_Event e; SDL_PollEvent(&e);) startup::NoteWindowEvent(e);
+    for (SDL_Event e; SDL_PollEvent(&e);) startup::NoteWindowEvent(e, window);
 }
 
 // A hidden window: the render thread, its statistics and the mouse-action thread sleep, with no
@@ -389,7 +389,7 @@ TEST_F(RenderLoopTest, AHiddenWindowSleepsTheWorldThreadsUntilItIsShownAgain) {
     ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("hidden", 64, 64, 0);
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    PumpWindowEvents();
+    PumpWindowEvents(window);
     ASSERT_TRUE(qyx::platform::WindowShown().IsShown());
 
     GetClientState().inGame = 1;
@@ -407,8 +407,15 @@ TEST_F(RenderLoopTest, AHiddenWindowSleepsTheWorldThreadsUntilItIsShownAgain) {
     mouse.Start();
     ASSERT_TRUE(WaitFor([&] { return c.frames.load() > 2 && mousePasses.load() > 2; }));
 
+    SDL_Window* other = SDL_CreateWindow("other", 32, 32, 0);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    SDL_HideWindow(other);
+    PumpWindowEvents(window);
+    EXPECT_TRUE(qyx::platform::WindowShown().IsShown()) << "another window's events change nothing";
+    SDL_DestroyWindow(other);
+
     SDL_HideWindow(window);
-    PumpWindowEvents();
+    PumpWindowEvents(window);
     EXPECT_FALSE(qyx::platform::WindowShown().IsShown());
     ASSERT_TRUE(WaitFor([] { return qyx::platform::WindowShown().Sleepers() == 3; }))
         << "the render, statistics and mouse-action threads asleep";
@@ -416,21 +423,21 @@ TEST_F(RenderLoopTest, AHiddenWindowSleepsTheWorldThreadsUntilItIsShownAgain) {
     const int frames = c.frames.load();
 
     SDL_ShowWindow(window);
-    PumpWindowEvents();
+    PumpWindowEvents(window);
     EXPECT_TRUE(qyx::platform::WindowShown().IsShown());
     EXPECT_TRUE(WaitFor([&] { return c.frames.load() > frames + 2; })) << "drawing again";
     const int passes = mousePasses.load();
     EXPECT_TRUE(WaitFor([&] { return mousePasses.load() > passes; }));
 
     SDL_HideWindow(window);
-    PumpWindowEvents();
+    PumpWindowEvents(window);
     ASSERT_TRUE(WaitFor([] { return qyx::platform::WindowShown().Sleepers() >= 2; }));
     mouse.Stop();
     render.Stop();
     EXPECT_EQ(qyx::platform::WindowShown().Sleepers(), 0) << "the stops woke them";
 
     SDL_DestroyWindow(window);
-    PumpWindowEvents();
+    PumpWindowEvents(window);
     qyx::platform::WindowShown().SetHidden(false);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
