@@ -115,6 +115,7 @@ void WindowProc(const SDL_Event& event) {
             ExitState::Instance().RequestExit(false);
         return;
     }
+    NoteWindowEvent(event, AppWindow::GetWindow());
     switch (event.type) {
         case SDL_EVENT_QUIT:
         case SDL_EVENT_WINDOW_CLOSE_REQUESTED: OnWindowClose(0); break;

@@ -7,6 +7,7 @@
 #include "core/ProcessState.h"
 #include "core/StringUtils.h"
 #include "platform/ThreadName.h"
+#include "platform/WakeSignal.h"
 
 ExitState::ExitState(std::atomic<bool>& quitFlag) : quit_(quitFlag) {
     for (auto& d : done_) d.store(true);
@@ -146,6 +147,8 @@ void ExitState::RequestExit(bool logoutWanted) {
 
     logout_.store(logoutWanted, std::memory_order_release);
     quit_.store(true, std::memory_order_release);
+    // The threads that sleep until their input changes look at the quit flag now.
+    qyx::platform::WakeAllWaiters();
 
     std::lock_guard<std::mutex> lock(mutex_);
     shutdownThread_ = std::thread([this] {

@@ -5,6 +5,7 @@
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
 #include "platform/ThreadName.h"
+#include "platform/WakeSignal.h"
 
 MouseActionThread::MouseActionThread(MouseActionHooks hooks, IClock& clock, std::atomic<bool>* quitFlag)
     : hooks_(std::move(hooks)), clock_(clock), quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
@@ -23,6 +24,7 @@ void MouseActionThread::Start() {
 
 void MouseActionThread::Stop() {
     stop_ = true;
+    qyx::platform::WindowShown().Interrupt();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
@@ -45,6 +47,8 @@ bool MouseActionThread::Step() {
 int MouseActionThread::Run() {
     running_ = true;
     while (!quit_->load() && !stop_.load()) {
+        // A window that cannot be seen gets no pointer: asleep until it is shown again.
+        if (!qyx::platform::WindowShown().WaitWhileHidden([this] { return stop_.load() || quit_->load(); })) continue;
         if (!Step()) break;
         clock_.SleepMs(kPeriodMs);
     }

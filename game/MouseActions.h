@@ -15,6 +15,8 @@ struct MouseActionHooks {
     std::function<void()> processMouseActions;  // may throw: the thread logs it and ends
 };
 
+// Every kPeriodMs one pass of the mouse actions; asleep while the game window is hidden or minimised
+// (platform's WindowShown), until it is shown or the thread is stopped.
 class MouseActionThread {
 public:
     static constexpr uint32_t kPeriodMs = 20;

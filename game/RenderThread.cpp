@@ -11,6 +11,7 @@
 #include "game/GameFlow.h"
 #include "game/Walking.h"
 #include "platform/ThreadName.h"
+#include "platform/WakeSignal.h"
 
 // ---- frame statistics ----
 
@@ -33,6 +34,7 @@ void FrameStatsThread::Stop() {
         stop_ = true;
     }
     wake_.notify_all();
+    qyx::platform::WindowShown().Interrupt();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -48,6 +50,9 @@ void FrameStatsThread::Step(RenderState& state) {
 int FrameStatsThread::Run() {
     try {
         while (!quit_->load() && !stop_.load()) {
+            // Nothing is drawn while the window cannot be seen: nothing to count either.
+            if (!qyx::platform::WindowShown().WaitWhileHidden([this] { return stop_.load() || quit_->load(); }))
+                continue;
             Step(GetRenderState());
             // The program's quit flag comes without a signal: the render thread, which sees it
             // first, stops this thread on its way out.
@@ -83,6 +88,7 @@ void RenderThread::Start() {
 
 void RenderThread::Stop() {
     stop_ = true;
+    qyx::platform::WindowShown().Interrupt();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
     stats_.Stop();
 }
@@ -120,7 +126,13 @@ RenderThread::Pass RenderThread::RunPass() {
     if (hooks_.isMinimised && hooks_.isMinimised()) {
         // Outside any frame: a reload need not wait for this thread.
         state.parked = 1;
-        clock_.SleepMs(kMinimisedSleepMs);
+        // The window thread's window events wake the thread when the window is shown again. A
+        // minimised answer that the window state does not share is looked at again after a sleep.
+        qyx::platform::WindowShownState& shown = qyx::platform::WindowShown();
+        if (shown.IsShown())
+            clock_.SleepMs(kMinimisedSleepMs);
+        else
+            shown.WaitWhileHidden([this] { return StopRequested(); });
         timer_.ResetTick();
         return Pass::kMinimised;
     }

@@ -3,8 +3,10 @@
 // with the target-following step before each frame, all under the frame lock. Between ticks it
 // sleeps until the next one is due. It parks (draws nothing, holds no lock, parked flag 1) while the player is
 // not in game or is entering the world, which is what lets the world entry take its locks in its
-// own order. While the window is minimised it draws nothing and keeps resetting the tick, so no
-// burst of catch-up frames follows.
+// own order. While the window is hidden or minimised it draws nothing, parked, and sleeps until the
+// window events say it is shown again (platform's WindowShown; a minimised answer that state does
+// not share is looked at again every kMinimisedSleepMs); the tick then starts afresh, so no burst
+// of catch-up frames follows.
 //
 // The frame-statistics thread turns the render thread's counters into frames per second and the
 // average draw time once a second.
@@ -62,7 +64,8 @@ public:
     RenderThread& operator=(const RenderThread&) = delete;
 
     void Start();
-    // Sets the stop flag and joins. The thread sees the flag within one wait step.
+    // Sets the stop flag, wakes a thread asleep on a hidden window, and joins. The thread sees the
+    // flag within one wait step.
     void Stop();
     bool Running() const { return running_.load(); }
     bool IsThisThread() const { return threadId_.load() == std::this_thread::get_id(); }

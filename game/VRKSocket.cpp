@@ -28,6 +28,7 @@
 #include "Network/Comm.h"
 #include "platform/Input.h"
 #include "platform/TraceLog.h"
+#include "platform/WakeSignal.h"
 #include "platform/WindowMessages.h"
 #include "sprites/CV2Sprite.h"
 #include "platform/ThreadName.h"
@@ -162,10 +163,7 @@ void VRKSocket::Run() {
         // server has gone with the connection-lost text.
         if (chosen || !Quitting()) {
             EnterInGame();
-            while (!Quitting()) {
-                InGamePass();
-                Clock().SleepMs(1);
-            }
+            RunInGameLoop();
         }
         ExitState::Instance().MarkThreadDone(ExitState::kGameThread);
     } catch (const std::exception& e) {
@@ -321,6 +319,50 @@ void VRKSocket::InGamePass() {
         throw;
     }
     UnlockGameLogic();
+}
+
+void VRKSocket::RunInGameLoop() {
+    while (!Quitting()) {
+        InGamePass();
+        WaitForNextPass();
+    }
+}
+
+uint32_t VRKSocket::MsUntilNextPass() const {
+    if (GetWalkState().stopped.load() == 0 || GetKeyboardWalkState().mode.load() != 0) return 1;
+    for (const uint8_t k : keys_)
+        if (k != 0) return 1;
+    const uint32_t now = Clock().NowMs();
+    // Milliseconds from now until more than `interval` has passed since `since` (at least 1).
+    auto until = [now](uint32_t since, uint32_t interval) -> uint32_t {
+        const uint32_t passed = now - since;
+        return passed > interval ? 1 : interval + 1 - passed;
+    };
+    uint32_t wait = until(lastClockTick_, kClockTickMs);
+    if (hooks_.msUntilObjectsUpdate) {
+        const uint32_t objects = hooks_.msUntilObjectsUpdate();
+        if (objects < wait) wait = objects > 0 ? objects : 1;
+    }
+    const InGameFlags& flags = GetInGameFlags();
+    const TargetFollowState& follow = GetTargetFollowState();
+    const int32_t range = (follow.useOnReach.load() || follow.actOnReach.load()) ? 3
+                          : follow.attackOnReach.load()                          ? 1
+                                                                                 : 0;
+    if (!flags.stopReported.load() && HasReachedWalkTarget(range)) {
+        const uint32_t report = until(flags.lastStopReportMs.load(), kStopReportMs);
+        if (report < wait) wait = report;
+    }
+    return wait;
+}
+
+void VRKSocket::WaitForNextPass() {
+    const uint32_t ms = MsUntilNextPass();
+    // A clock of the caller's (tests) moves by its own sleep; on the system clock the wait ends
+    // early when a key, a started walk or the exit request wakes the thread.
+    if (hooks_.clock)
+        Clock().SleepMs(ms);
+    else
+        qyx::platform::GameThreadWake().WaitFor(ms);
 }
 
 void VRKSocket::MovementStep() {

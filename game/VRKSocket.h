@@ -88,6 +88,8 @@ struct VRKSocketHooks {
     // ---- higher areas ----
     std::function<void(const std::string& text, uint32_t colour)> chatLine;  // system line, shown on screen
     std::function<void()> updateObjects;  // VisualObjectList::Lock, UpdateObjects, Unlock
+    // Milliseconds until updateObjects has work again (the objects' next tick); default: none due.
+    std::function<uint32_t()> msUntilObjectsUpdate;
     std::function<void()> lockObjects;
     std::function<void()> unlockObjects;
     // The occupied-cell grid at (view centre + dx, view centre + dy), read with Objects held.
@@ -164,8 +166,17 @@ public:
     void DrawLoadingFrame();
     // Entry into the in-game loop: own facing 1, connection to dispatching mode, key array zeroed.
     void EnterInGame();
-    // One pass of the in-game loop without its 1 ms sleep.
+    // One pass of the in-game loop without its wait.
     void InGamePass();
+    // The in-game loop: passes until the program quits, each followed by WaitForNextPass.
+    void RunInGameLoop();
+    // How long the loop may wait after a pass, in milliseconds (at least 1). 1 while a key is down,
+    // the keyboard auto-walk is on or a walk is under way: those steps are paced by the step
+    // interval and by the server's and the render thread's re-arming of the step flag, which the
+    // loop looks at every millisecond. Otherwise until the next timed work: the game clock's tick,
+    // the objects' update and a due stop report. A key, a started walk or the exit request wake the
+    // loop earlier (GameThreadWake).
+    uint32_t MsUntilNextPass() const;
     // The movement step (inside the game-logic lock).
     void MovementStep();
     bool EnterRequestSent() const { return enterRequestSent_; }
@@ -182,6 +193,7 @@ private:
     void ConnectionLost();
     void SendEnterRequest();
     void DrawStartupScreen(bool present);
+    void WaitForNextPass();
 
     CriticalSectionWrapper lock_;
     VRKSocketHooks hooks_;

@@ -8,6 +8,7 @@
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "Network/RequestIds.h"
+#include "platform/WakeSignal.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ void StartWalkTo(int32_t x, int32_t y, bool force) {
     g_walk.originY = py;
     g_walk.lastDirection = 0;
     g_walk.stopped = 0;
+    // The game thread steps toward the target: it may be asleep until its next timed work.
+    qyx::platform::GameThreadWake().Notify();
 }
 
 bool HasReachedWalkTarget(int32_t range) {

@@ -16,6 +16,7 @@
 #include "input/UIMouseEvent.h"
 #include "platform/ThreadName.h"
 #include "platform/TraceLog.h"
+#include "platform/WakeSignal.h"
 
 namespace pt = qyx::platform;
 
@@ -66,7 +67,18 @@ MouseSampler::Result MouseSampler::Pass(const pt::InputState& s, int32_t (*takeW
     return result;
 }
 
+bool MouseSampler::NeedsAnotherPass(const pt::InputState& s, const Result& posted, bool windowMoving) {
+    if (posted.kind != 0 || windowMoving) return true;
+    for (const uint8_t b : s.buttons)
+        if (b != 0) return true;
+    return false;
+}
+
 namespace {
+
+// While a button is down or a pass posted something, a pass once a millisecond: a held button
+// posts its held event on every pass and turns into a hold by time, and one pass posts one change.
+constexpr uint32_t kBusyPassMs = 1;
 
 std::mutex g_threadMutex;
 std::thread g_thread;
@@ -87,12 +99,19 @@ void MouseThreadBody(MouseThreadHooks hooks, std::promise<void> started) {
         if (hooks.showRoot) hooks.showRoot();
         started.set_value();
         const Global& global = Global::GetInstance();
+        pt::WakeSignal& wake = pt::MouseInputWake();
+        bool busy = true;
         while (!g_boQuitApp.load() && !g_stop.load()) {
-            SystemClock().SleepMs(1);
+            if (busy)
+                wake.WaitFor(kBusyPassMs);
+            else
+                wake.Wait();
+            if (g_boQuitApp.load() || g_stop.load()) break;
             pt::GetInputState(s);
             const bool moving = !s.mouseInside && hooks.windowMoving && hooks.windowMoving();
-            sampler.Pass(s, &pt::TakeMouseWheel, Mouse::Clock().NowMs(), global.GetViewWidth(), global.GetViewHeight(),
-                         moving);
+            const MouseSampler::Result posted = sampler.Pass(s, &pt::TakeMouseWheel, Mouse::Clock().NowMs(),
+                                                             global.GetViewWidth(), global.GetViewHeight(), moving);
+            busy = MouseSampler::NeedsAnotherPass(s, posted, moving);
         }
     } catch (const std::exception& e) {
         DEBUG_LOG("Exception: %s", e.what());
@@ -121,5 +140,6 @@ void StartMouseThread(MouseThreadHooks hooks, bool waitForStartStep) {
 void StopMouseThread() {
     std::lock_guard<std::mutex> hold(g_threadMutex);
     g_stop.store(true);
+    pt::MouseInputWake().Notify();
     if (g_thread.joinable() && g_thread.get_id() != std::this_thread::get_id()) g_thread.join();
 }

@@ -1,6 +1,7 @@
-// The mouse thread: once a millisecond it copies the platform input snapshot, keeps the click
-// state of the four buttons in the shared mouse state and turns button and wheel changes into UI
-// mouse events, one event per pass. MouseSampler is one pass's logic over a snapshot, so tests
+// The mouse thread: it copies the platform input snapshot, keeps the click state of the four
+// buttons in the shared mouse state and turns button and wheel changes into UI mouse events, one
+// event per pass. It passes once a millisecond while a button is down or a pass posted something,
+// and otherwise sleeps until the snapshot changes (the input's MouseInputWake). MouseSampler is one pass's logic over a snapshot, so tests
 // and benchmarks drive it with scripted input and a clock of their own.
 #pragma once
 #include <cstdint>
@@ -27,6 +28,11 @@ public:
     Result Pass(const qyx::platform::InputState& s, int32_t (*takeWheel)(), uint32_t now, int32_t viewWidth,
                 int32_t viewHeight, bool windowMoving = false);
 
+    // Whether the thread passes again a millisecond later instead of sleeping until the input
+    // changes: a button of `s` is down, the pass posted something (one pass posts one change, so
+    // another may wait), or a window is being moved.
+    static bool NeedsAnotherPass(const qyx::platform::InputState& s, const Result& posted, bool windowMoving);
+
 private:
     uint8_t left_ = 0;
     uint8_t right_ = 0;
@@ -40,8 +46,8 @@ struct MouseThreadHooks {
 
 // Starts the thread once (later calls do nothing until it has been stopped). It marks thread 1
 // running, writes "mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d" to the trace
-// log, shows the UI root, then passes every millisecond until the program quits or
-// StopMouseThread; thread 1 is marked done on every way out. With `waitForStartStep` the call
+// log, shows the UI root, then passes (see the file comment) until the program quits or
+// StopMouseThread, both of which wake it; thread 1 is marked done on every way out. With `waitForStartStep` the call
 // returns once the thread has shown the root (at most 2 s): the caller then knows the root's show
 // (which clears the walk-mode cursor) is behind it. The caller must not hold the root's lock.
 void StartMouseThread(MouseThreadHooks hooks, bool waitForStartStep = false);

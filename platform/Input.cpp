@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/WakeSignal.h"
+
 namespace qyx::platform {
 namespace {
 
@@ -103,7 +105,9 @@ uint8_t ScancodeToDik(SDL_Scancode scancode) {
     return kScancodeTable[s];
 }
 
-void HandleInputEvent(const SDL_Event& event) {
+namespace {
+
+void ApplyInputEvent(const SDL_Event& event, bool& mouseChanged, bool& keysChanged) {
     InputData& d = Data();
     std::lock_guard<std::mutex> lock(d.mutex);
     InputState& s = d.state;
@@ -114,12 +118,14 @@ void HandleInputEvent(const SDL_Event& event) {
             if (dik != 0) s.keys[dik] = event.type == SDL_EVENT_KEY_DOWN ? 0x80 : 0;
             // The lock state comes with every key, so a key that depends on it finds it current.
             s.numLock = (event.key.mod & SDL_KMOD_NUM) != 0 ? 1 : 0;
+            keysChanged = true;
             break;
         }
         case SDL_EVENT_MOUSE_MOTION:
             s.x = static_cast<int32_t>(event.motion.x);
             s.y = static_cast<int32_t>(event.motion.y);
             s.mouseInside = 1;
+            mouseChanged = true;
             break;
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
         case SDL_EVENT_MOUSE_BUTTON_UP: {
@@ -134,6 +140,7 @@ void HandleInputEvent(const SDL_Event& event) {
             if (index >= 0) s.buttons[index] = event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 0x80 : 0;
             s.x = static_cast<int32_t>(event.button.x);
             s.y = static_cast<int32_t>(event.button.y);
+            mouseChanged = true;
             break;
         }
         case SDL_EVENT_MOUSE_WHEEL: {
@@ -149,18 +156,39 @@ void HandleInputEvent(const SDL_Event& event) {
             const int64_t sum = static_cast<int64_t>(d.wheel) + whole;
             d.wheel = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
             d.fraction = v - static_cast<float>(whole);
+            mouseChanged = true;
             break;
         }
-        case SDL_EVENT_WINDOW_MOUSE_ENTER: s.mouseInside = 1; break;
-        case SDL_EVENT_WINDOW_MOUSE_LEAVE: s.mouseInside = 0; break;
-        case SDL_EVENT_WINDOW_FOCUS_GAINED: s.focused = 1; break;
+        case SDL_EVENT_WINDOW_MOUSE_ENTER:
+            s.mouseInside = 1;
+            mouseChanged = true;
+            break;
+        case SDL_EVENT_WINDOW_MOUSE_LEAVE:
+            s.mouseInside = 0;
+            mouseChanged = true;
+            break;
+        case SDL_EVENT_WINDOW_FOCUS_GAINED:
+            s.focused = 1;
+            mouseChanged = keysChanged = true;
+            break;
         case SDL_EVENT_WINDOW_FOCUS_LOST:
             s.focused = 0;
             std::memset(s.keys, 0, sizeof s.keys);
             std::memset(s.buttons, 0, sizeof s.buttons);
+            mouseChanged = keysChanged = true;
             break;
         default: break;
     }
+}
+
+}  // namespace
+
+void HandleInputEvent(const SDL_Event& event) {
+    bool mouseChanged = false, keysChanged = false;
+    ApplyInputEvent(event, mouseChanged, keysChanged);
+    // The waiters are woken with the snapshot's lock left, so that they find the change.
+    if (mouseChanged) MouseInputWake().Notify();
+    if (keysChanged) GameThreadWake().Notify();
 }
 
 void GetInputState(InputState& out) {
@@ -187,13 +215,17 @@ int32_t TakeMouseWheel() {
 }
 
 void ResetInputState(bool mouseInside, bool focused) {
-    InputData& d = Data();
-    std::lock_guard<std::mutex> lock(d.mutex);
-    d.state = InputState{};
-    d.state.mouseInside = mouseInside ? 1 : 0;
-    d.state.focused = focused ? 1 : 0;
-    d.wheel = 0;
-    d.fraction = 0.0f;
+    {
+        InputData& d = Data();
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.state = InputState{};
+        d.state.mouseInside = mouseInside ? 1 : 0;
+        d.state.focused = focused ? 1 : 0;
+        d.wheel = 0;
+        d.fraction = 0.0f;
+    }
+    MouseInputWake().Notify();
+    GameThreadWake().Notify();
 }
 
 }  // namespace qyx::platform

@@ -26,7 +26,10 @@ uint8_t ScancodeToDik(SDL_Scancode scancode);
 // 222); 0 for keys the game does not know.
 uint32_t KeycodeToVirtualKey(SDL_Keycode key);
 
-// Applies one SDL event to the snapshot (events of other kinds are ignored).
+// Applies one SDL event to the snapshot (events of other kinds are ignored). A change of the
+// pointer, a button, the wheel, the pointer's inside flag or the focus wakes the mouse thread
+// (MouseInputWake, platform/WakeSignal.h); a change of a key or the focus wakes the game thread
+// (GameThreadWake).
 void HandleInputEvent(const SDL_Event& event);
 // Copies the snapshot.
 void GetInputState(InputState& out);
@@ -36,7 +39,8 @@ void ClearInputState(InputState& state);
 void ReadInputSnapshot(uint8_t (&keys)[256]);
 // The wheel amount summed since the last call (120 per notch); sets it back to 0.
 int32_t TakeMouseWheel();
-// Clears keys, buttons, position, wheel and fraction and sets the two flags (platform start).
+// Clears keys, buttons, position, wheel and fraction and sets the two flags (platform start);
+// wakes both threads.
 void ResetInputState(bool mouseInside, bool focused);
 
 }  // namespace qyx::platform

@@ -14,6 +14,7 @@
 #include "input/MouseActionPass.h"
 #include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
+#include "platform/WakeSignal.h"
 #include "world/Tileset.h"
 
 namespace startup {
@@ -25,11 +26,19 @@ RenderHooks ProgramRenderHooks() {
         Mouse::GetPosition(x, y);
         MouseCursor::Instance().Draw(x, y);
     };
-    h.isMinimised = [] {
-        SDL_Window* window = AppWindow::GetWindow();
-        return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
-    };
+    // Hidden or minimised, as the window thread's window events last said (NoteWindowEvent).
+    h.isMinimised = [] { return !qyx::platform::WindowShown().IsShown(); };
     return h;
+}
+
+void NoteWindowEvent(const SDL_Event& event, SDL_Window* gameWindow) {
+    if (event.type < SDL_EVENT_WINDOW_FIRST || event.type > SDL_EVENT_WINDOW_LAST) return;
+    if (!gameWindow || event.window.windowID != SDL_GetWindowID(gameWindow)) return;
+    // The flags as they are now, not as the event found them: a later event may still be queued.
+    const SDL_WindowFlags flags = SDL_GetWindowFlags(gameWindow);
+    qyx::platform::WindowShownState& shown = qyx::platform::WindowShown();
+    shown.SetHidden((flags & SDL_WINDOW_HIDDEN) != 0);
+    shown.SetMinimised((flags & SDL_WINDOW_MINIMIZED) != 0);
 }
 
 MouseActionHooks ProgramMouseHooks() {

@@ -2,6 +2,9 @@
 // registrations to the areas it serves. One source file per area in this folder; the world
 // entry's options and test access are in WorldEntry.h.
 #pragma once
+#include <SDL3/SDL_events.h>
+#include <SDL3/SDL_video.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -128,6 +131,11 @@ RenderHooks InterfaceRenderHooks();
 // interface's and the window's own) and the mouse-action thread's.
 RenderHooks ProgramRenderHooks();
 MouseActionHooks ProgramMouseHooks();
+// The window thread's window events (any SDL_EVENT_WINDOW_*): whether `gameWindow` is hidden or
+// minimised, for the threads that sleep while it cannot be seen (platform's WindowShown). Events
+// of other windows are ignored.
+void NoteWindowEvent(const SDL_Event& event, SDL_Window* gameWindow);
+
 // The fonts and sprites of the frame (InterfaceFrame.cpp): the overlay's and the window fonts
 // loaded once (they stay to the end of the process), with the level-up notice's drawer; the
 // overlay resources withdrawn at the render thread's end.

@@ -218,6 +218,7 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
         ObjectsHold s(objects);
         objects.UpdateObjects(true);
     };
+    hooks.msUntilObjectsUpdate = [ticks] { return ticks->MsUntilNextTick(); };
     hooks.lockObjects = [] { VisualObjectList::Instance().Lock(); };
     hooks.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
     hooks.cellOccupied = [](int dx, int dy) { return VisualObjectList::Instance().CellOccupied(dx, dy); };

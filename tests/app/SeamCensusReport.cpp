@@ -366,6 +366,7 @@ void ReportHooks() {
         CENSUS_HOOK(VRKSocketHooks, loadCharacter);
         CENSUS_HOOK(VRKSocketHooks, lockObjects);
         CENSUS_HOOK(VRKSocketHooks, lockUi);
+        CENSUS_HOOK(VRKSocketHooks, msUntilObjectsUpdate);
         CENSUS_HOOK(VRKSocketHooks, playClick);
         CENSUS_HOOK(VRKSocketHooks, playTitleMusic);
         CENSUS_HOOK(VRKSocketHooks, postClose);

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/WakeSignal.h"
+
 namespace {
 
 // Records every hook call in order.
@@ -120,6 +122,31 @@ TEST(ExitStateTest, RequestExitIsIdempotentAcrossThreads) {
     EXPECT_EQ(r.Count("saveSettings"), 1);
     EXPECT_EQ(r.Count("shutdownUi"), 1);
     EXPECT_EQ(r.Count("closeAll"), 1);
+}
+
+// The mouse and game threads sleep until their input changes: the exit request wakes them, so
+// that each sees the quit flag and reports done before the shutdown's wait for it runs out.
+TEST(ExitStateTest, RequestExitWakesTheThreadsThatSleepUntilTheirInputChanges) {
+    std::atomic<bool> quit{false};
+    ExitRecorder r;
+    ExitState exit(quit);
+    exit.SetHooks(RecordingHooks(r));
+    exit.SetTimeouts(Short());
+    qyx::platform::WakeSignal* signals[] = {&qyx::platform::MouseInputWake(), &qyx::platform::GameThreadWake()};
+    std::atomic<int> sawQuit{0};
+    std::vector<std::thread> sleepers;
+    for (qyx::platform::WakeSignal* signal : signals) {
+        signal->WaitFor(0);  // a notification left by an earlier test
+        sleepers.emplace_back([&quit, &sawQuit, signal] {
+            while (!quit.load()) signal->Wait();
+            ++sawQuit;
+        });
+        while (signal->Sleepers() == 0) std::this_thread::yield();
+    }
+    exit.RequestExit(false);
+    for (std::thread& t : sleepers) t.join();
+    EXPECT_EQ(sawQuit.load(), 2);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
 }
 
 TEST(ExitStateTest, InGameSavesAndLeavesBeforeTheQuitFlag) {

@@ -12,12 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include <SDL3/SDL.h>
+
+#include "app/wiring/Wiring.h"
 #include "core/Locks.h"
 #include "core/ProcessState.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
 #include "game/Walking.h"
 #include "Network/VRKPacket.h"
+#include "platform/WakeSignal.h"
 #include "tests/ThreadWakeUps.h"
 
 namespace {
@@ -371,6 +375,71 @@ TEST(FrameStats, SleepsASecondBetweenUpdatesAndWakesForItsStop) {
     state.framesPerSecond = 0;
     state.frameCounter = 0;
     state.drawTimeSumMs = 0;
+}
+
+// The window events as the window thread hands them to the program's handler.
+void PumpWindowEvents(SDL_Window* window) {
+    SDL_PumpEvents();
+    for (SDL_Event e; SDL_PollEvent(&e);) startup::NoteWindowEvent(e, window);
+}
+
+// A hidden window: the render thread, its statistics and the mouse-action thread sleep, with no
+// time limit, until the window events say it is shown again; a stop wakes them too.
+TEST_F(RenderLoopTest, AHiddenWindowSleepsTheWorldThreadsUntilItIsShownAgain) {
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("hidden", 64, 64, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    PumpWindowEvents(window);
+    ASSERT_TRUE(qyx::platform::WindowShown().IsShown());
+
+    GetClientState().inGame = 1;
+    TickTimer timer(SystemClock(), 64);
+    std::atomic<bool> quit{false};
+    Counters c;
+    RenderHooks hooks = CountingHooks(c);
+    hooks.isMinimised = startup::ProgramRenderHooks().isMinimised;
+    RenderThread render(hooks, timer, SystemClock(), &quit);
+    std::atomic<int> mousePasses{0};
+    MouseActionHooks mouseHooks;
+    mouseHooks.processMouseActions = [&] { ++mousePasses; };
+    MouseActionThread mouse(mouseHooks, SystemClock(), &quit);
+    render.Start();
+    mouse.Start();
+    ASSERT_TRUE(WaitFor([&] { return c.frames.load() > 2 && mousePasses.load() > 2; }));
+
+    SDL_Window* other = SDL_CreateWindow("other", 32, 32, 0);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    SDL_HideWindow(other);
+    PumpWindowEvents(window);
+    EXPECT_TRUE(qyx::platform::WindowShown().IsShown()) << "another window's events change nothing";
+    SDL_DestroyWindow(other);
+
+    SDL_HideWindow(window);
+    PumpWindowEvents(window);
+    EXPECT_FALSE(qyx::platform::WindowShown().IsShown());
+    ASSERT_TRUE(WaitFor([] { return qyx::platform::WindowShown().Sleepers() == 3; }))
+        << "the render, statistics and mouse-action threads asleep";
+    EXPECT_EQ(GetRenderState().parked.load(), 1) << "asleep outside any frame";
+    const int frames = c.frames.load();
+
+    SDL_ShowWindow(window);
+    PumpWindowEvents(window);
+    EXPECT_TRUE(qyx::platform::WindowShown().IsShown());
+    EXPECT_TRUE(WaitFor([&] { return c.frames.load() > frames + 2; })) << "drawing again";
+    const int passes = mousePasses.load();
+    EXPECT_TRUE(WaitFor([&] { return mousePasses.load() > passes; }));
+
+    SDL_HideWindow(window);
+    PumpWindowEvents(window);
+    ASSERT_TRUE(WaitFor([] { return qyx::platform::WindowShown().Sleepers() >= 2; }));
+    mouse.Stop();
+    render.Stop();
+    EXPECT_EQ(qyx::platform::WindowShown().Sleepers(), 0) << "the stops woke them";
+
+    SDL_DestroyWindow(window);
+    PumpWindowEvents(window);
+    qyx::platform::WindowShown().SetHidden(false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(RenderLoopTest, StopsWhileWaitingForTheWorld) {

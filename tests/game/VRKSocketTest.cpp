@@ -2,8 +2,12 @@
 // sender stand in for the machine and the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CharacterOptions.h"
@@ -11,6 +15,9 @@
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
+#include "platform/Input.h"
+#include "platform/WakeSignal.h"
+#include "tests/SdlInputEvents.h"
 
 namespace {
 
@@ -333,6 +340,118 @@ TEST_F(GameLoopTest, TheGameClockTicksAfterMoreThanFiftyMilliseconds) {
     RunFor(520);
     ASSERT_GE(ticks.size(), 9u);
     for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 51u);
+}
+
+// The loop's wait after a pass: every millisecond while a key, the auto-walk or a walk is live,
+// else until the first of the clock tick, the objects' update and a due stop report.
+TEST_F(GameLoopTest, TheWaitAfterAPassEndsAtTheNextTimedWork) {
+    uint32_t objectsIn = 1000;
+    VRKSocketHooks h = socket.Hooks();
+    h.msUntilObjectsUpdate = [&objectsIn] { return objectsIn; };
+    socket.SetHooks(h);
+    RunFor(60);  // a clock tick at +51
+    EXPECT_EQ(socket.MsUntilNextPass(), 42u) << "more than 50 ms after the tick";
+    objectsIn = 7;
+    EXPECT_EQ(socket.MsUntilNextPass(), 7u);
+    objectsIn = 0;
+    EXPECT_EQ(socket.MsUntilNextPass(), 1u) << "an update due now: the next millisecond";
+    objectsIn = 1000;
+
+    GetInGameFlags().stopReported = false;  // a walk ended; its report waits for the last one's time
+    GetInGameFlags().lastStopReportMs = clock.NowMs() - 990;
+    EXPECT_EQ(socket.MsUntilNextPass(), 11u);
+    GetInGameFlags().stopReported = true;
+
+    keys[kLeftShift] = 0x80;
+    RunFor(1);
+    EXPECT_EQ(socket.MsUntilNextPass(), 1u) << "a key down";
+    keys[kLeftShift] = 0;
+    RunFor(1);
+    EXPECT_EQ(socket.MsUntilNextPass(), 40u);
+
+    StartWalkTo(9, 0, true);
+    EXPECT_EQ(socket.MsUntilNextPass(), 1u) << "a walk under way";
+    StopWalking();
+    GetKeyboardWalkState().mode = 1;
+    EXPECT_EQ(socket.MsUntilNextPass(), 1u) << "the auto-walk on";
+}
+
+// The loop run as the game thread runs it, each pass followed by its wait, keeps the timing of a
+// pass every millisecond: the clock ticks 51 ms apart, the objects' updates when due, the walk's
+// steps 101 ms apart and the end report; and it passes only for that work.
+TEST_F(GameLoopTest, TheWaitingLoopKeepsEveryTimingOfMillisecondPasses) {
+    std::vector<uint32_t> passes;
+    VRKSocketHooks h = socket.Hooks();
+    h.updateObjects = [&] { passes.push_back(clock.NowMs()); };
+    h.msUntilObjectsUpdate = [this] { return 40 - clock.NowMs() % 40; };
+    h.clockTick = [this] {
+        ticks.push_back(clock.NowMs());
+        if (ticks.size() == 30) quit = true;
+    };
+    socket.SetHooks(h);
+    StartWalkTo(3, 0, true);  // the player stands at 0,0
+    GetTargetFollowState().follow = 1;
+    socket.RunInGameLoop();
+
+    ASSERT_EQ(ticks.size(), 30u);
+    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 51u) << i;
+    ASSERT_EQ(Ids(), (std::vector<uint16_t>{213, 213, 213, 9, 60}));
+    EXPECT_EQ(sent[1].atMs - sent[0].atMs, 101u);
+    EXPECT_EQ(sent[2].atMs - sent[1].atMs, 101u);
+    for (uint32_t t = passes.front() + 40 - passes.front() % 40; t < passes.back(); t += 40)
+        EXPECT_TRUE(std::find(passes.begin(), passes.end(), t) != passes.end()) << "no pass at the update due at " << t;
+    // The walk takes about 300 passes; after it only the ticks and the updates.
+    const uint32_t walkEnd = sent[2].atMs + 1;
+    const size_t idlePasses = passes.end() - std::upper_bound(passes.begin(), passes.end(), walkEnd);
+    EXPECT_LE(idlePasses, (passes.back() - walkEnd) / 51 + (passes.back() - walkEnd) / 40 + 2);
+}
+
+// On the system clock the loop sleeps between its timed work and a key wakes it.
+TEST_F(GameLoopTest, OnTheSystemClockTheLoopSleepsUntilAKeyWakesIt) {
+    qyx::platform::ResetInputState(true, true);
+    std::mutex mutex;
+    std::vector<uint16_t> ids;
+    int passes = 0, clockTicks = 0;
+    VRKSocketHooks h = socket.Hooks();
+    h.clock = nullptr;
+    h.readKeys = nullptr;  // the platform's input snapshot
+    h.send = [&](const VRKPacket& p) {
+        std::lock_guard<std::mutex> hold(mutex);
+        ids.push_back(static_cast<uint16_t>(p.Bytes()[0] << 8 | p.Bytes()[1]));
+    };
+    h.updateObjects = [&] {
+        std::lock_guard<std::mutex> hold(mutex);
+        ++passes;
+    };
+    h.clockTick = [&] {
+        std::lock_guard<std::mutex> hold(mutex);
+        ++clockTicks;
+    };
+    socket.SetHooks(h);
+    std::thread game([this] { socket.RunInGameLoop(); });
+    auto until = [&](auto condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> hold(mutex);
+                if (condition()) return true;
+            }
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    EXPECT_TRUE(until([&] { return clockTicks >= 4; }));
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        EXPECT_LE(passes, 2 * clockTicks + 2) << "the loop passed between its clock ticks";
+    }
+    qyx::platform::HandleInputEvent(sdltest::Key(SDL_SCANCODE_UP, true));
+    EXPECT_TRUE(until([&] { return std::find(ids.begin(), ids.end(), 211) != ids.end(); })) << "the key woke the loop";
+    qyx::platform::HandleInputEvent(sdltest::Key(SDL_SCANCODE_UP, false));
+    quit = true;
+    qyx::platform::GameThreadWake().Notify();
+    game.join();
+    qyx::platform::ResetInputState(false, false);
 }
 
 }  // namespace
