@@ -27,6 +27,13 @@ uint16_t To565(uint32_t argb) {
     return static_cast<uint16_t>((((argb >> 16) & 0xF8) << 8) | (((argb >> 8) & 0xFC) << 3) | ((argb & 0xFF) >> 3));
 }
 
+// A pixel of the window's surface as RGB565.
+uint16_t SurfacePixel565(SDL_Surface* surface, int x, int y) {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    EXPECT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
+    return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+}
+
 class Platform : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,11 +105,7 @@ TEST_F(Platform, OnlyTheChangedPartOfAFrameIsDrawnAgain) {
     SDL_Surface* surface = SDL_GetWindowSurface(GetPlatformWindow());
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->w, 64);
-    auto pixel565 = [&](int x, int y) {
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        EXPECT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
-        return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-    };
+    auto pixel565 = [&](int x, int y) { return SurfacePixel565(surface, x, y); };
     auto mark = [&] { ASSERT_TRUE(SDL_WriteSurfacePixel(surface, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF)); };
     FrameBuffer fb = GetFrameBuffer();
     std::fill(fb.pixels, fb.pixels + 64 * 48, 0x001F);
@@ -266,11 +269,7 @@ TEST_F(Platform, AHandedOverFrameDrawsWhatChangedSinceTheFrameShown) {
     SDL_Surface* surface = SDL_GetWindowSurface(GetPlatformWindow());
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->w, 64);
-    auto pixel565 = [&](int x, int y) {
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        EXPECT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
-        return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-    };
+    auto pixel565 = [&](int x, int y) { return SurfacePixel565(surface, x, y); };
     auto handOver = [](const std::vector<uint16_t>& frame) {
         std::thread render([&] { EXPECT_TRUE(PresentFrame(frame.data(), 64, 48, 128)); });
         render.join();
@@ -371,10 +370,7 @@ TEST_F(Platform, FramesHandedOverWhileTheWindowDrawsEndOnTheLastFrame) {
     int wrong = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
-            Uint8 r = 0, g = 0, b = 0, a = 0;
-            EXPECT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
-            const auto shown = static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-            if (shown != last[size_t(y) * 64 + x]) ++wrong;
+            if (SurfacePixel565(surface, x, y) != last[size_t(y) * 64 + x]) ++wrong;
         }
     EXPECT_EQ(wrong, 0) << "pixels of the window that do not show the last frame";
 }
