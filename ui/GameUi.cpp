@@ -16,7 +16,16 @@ void GameUi::HideEvent::LeftClicked() {
 
 GameUi::GameUi() { EventVisitor::SetOwner(&hideEvent_, this); }
 
-GameUi::~GameUi() = default;
+GameUi::~GameUi() { MarkTooltipShown(false); }
+
+// The update of a frame walks every element of every window (hidden ones too: hiding keeps a shown
+// tooltip) only to draw or drop shown tooltips, so with none shown it need not walk at all. The
+// count says whether any is shown.
+void GameUi::MarkTooltipShown(bool shown) {
+    // The exchange counts each change once, even when two threads change the same element.
+    if (tooltipShown_.exchange(shown, std::memory_order_relaxed) != shown)
+        shownTooltips_.fetch_add(shown ? 1 : -1, std::memory_order_relaxed);
+}
 
 void GameUi::Hide() {
     sprite_.Release();
@@ -134,11 +143,12 @@ void GameUi::Draw(const DrawParams* params) {
 }
 
 void GameUi::Update(const DrawParams* params) {
-    if (tooltipShown_) {
+    if (shownTooltips_.load(std::memory_order_relaxed) == 0) return;  // nothing below to draw or drop
+    if (tooltipShown_.load(std::memory_order_relaxed)) {
         int32_t mx = 0, my = 0;
         Mouse::GetPosition(mx, my);
         if (2 * std::abs(mx - anchorX_) + 2 * std::abs(my - anchorY_) >= 2 * kTooltipLeaveDistance) {
-            tooltipShown_ = false;
+            MarkTooltipShown(false);
         } else if (tooltip_) {
             tooltip_->Draw(tooltipX_, tooltipY_ - tooltip_->GetHeight() - kTooltipGap, nullptr);
         }
@@ -213,7 +223,7 @@ void GameUi::SetTooltipLabel(TextLabel* label) {
 
 void GameUi::ShowTooltip(bool show, int32_t x, int32_t y) {
     CriticalSectionLock hold(lock_);
-    tooltipShown_ = show;
+    MarkTooltipShown(show);
     tooltipX_ = anchorX_ = x;
     tooltipY_ = anchorY_ = y;
     if (!tooltip_) return;

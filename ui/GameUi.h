@@ -120,7 +120,9 @@ public:
     // Takes ownership of the label (null allowed), replacing the old one.
     void SetTooltipLabel(TextLabel* label);
     TextLabel* GetTooltipLabel() { return tooltip_.get(); }
-    bool IsTooltipShown() const { return tooltipShown_; }
+    bool IsTooltipShown() const { return tooltipShown_.load(std::memory_order_relaxed); }
+    // How many elements have their tooltip shown; with none, the frame's update walks nothing.
+    static int32_t ShownTooltipCount() { return shownTooltips_.load(std::memory_order_relaxed); }
     // Shows (or hides) the tooltip at a point, kept inside the view and wrapped to 400 pixels.
     void ShowTooltip(bool show, int32_t x, int32_t y);
     void RefreshTooltip();
@@ -159,6 +161,9 @@ public:
     static bool HasModalBox(const GameUi* ignored = nullptr);
 
 protected:
+    // Sets whether this element's tooltip is shown, keeping the count of the shown tooltips of all
+    // elements: with none shown, the per-frame update has nothing to do and walks nothing.
+    void MarkTooltipShown(bool shown);
     // The width of the view cut down to whole 32-pixel cells.
     static int32_t TooltipViewWidth();
     void DrawOwnSprite(const DrawParams* params);
@@ -181,7 +186,9 @@ protected:
     // Changed under the UI lock; asked without it by other threads (the mouse-action thread asks
     // whether a window is open).
     std::atomic<bool> hidden_{true};
-    bool tooltipShown_ = false;
+    // Set and cleared through MarkTooltipShown only, so that the count of shown tooltips holds.
+    std::atomic<bool> tooltipShown_{false};
+    static inline std::atomic<int32_t> shownTooltips_{0};
     bool translucent_ = false;
     bool highlighted_ = false;
     int32_t tooltipX_ = 0, tooltipY_ = 0;

@@ -106,7 +106,9 @@ TEST(GameUiTest, ChildrenAreDrawnBackToFrontAndTheNewestIsOnTop) {
     EXPECT_EQ(log, (EventLog{"draw c", "draw a"}));
 }
 
-TEST(GameUiTest, RootUpdatesEveryChildUnderTheUiLock) {
+// The update of a frame is tooltip upkeep: while a tooltip is shown anywhere, the root updates
+// every child, visible or not, under the UI lock; with none shown it has nothing to do.
+TEST(GameUiTest, RootUpdatesEveryChildUnderTheUiLockWhileATooltipIsShown) {
     EventLog log;
     Leaf a("a", log), b("b", log);
     b.Hide();
@@ -114,10 +116,16 @@ TEST(GameUiTest, RootUpdatesEveryChildUnderTheUiLock) {
     root.AddChild(&a);
     root.AddChild(&b);
     root.AddChild(&b);  // once only
+    GameUiPanel shown;
+    shown.ShowTooltip(true, 0, 0);
     root.Update(nullptr);
+    EXPECT_EQ(log, (EventLog{"update b", "update a"}));
+    log.clear();
+    shown.ShowTooltip(false, 0, 0);
+    root.Update(nullptr);
+    EXPECT_TRUE(log.empty());
     root.RemoveChild(&a);
     root.RemoveChild(&b);
-    EXPECT_EQ(log, (EventLog{"update b", "update a"}));
 }
 
 TEST(GameUiTest, EventsAndDefaults) {
@@ -192,6 +200,41 @@ TEST_F(TooltipTest, GoneOnceThePointerMoved50Pixels) {
         element.Update(nullptr);
         EXPECT_EQ(element.IsTooltipShown(), c.kept) << c.dx << "," << c.dy;
     }
+    Mouse::SetPosition(0, 0);
+}
+
+// The frame's update reaches a shown tooltip inside a hidden window however the tooltips of other
+// elements came and went before: dropped unshown, shown or dropped twice, or gone with their element.
+TEST_F(TooltipTest, TheFramesUpdateReachesAShownTooltipWhateverOthersDid) {
+    const int32_t shownBefore = GameUi::ShownTooltipCount();
+    GameUiPanel other;
+    Give(other, 100);
+    other.ShowTooltip(false, 0, 0);  // never shown
+    other.ShowTooltip(true, 10, 300);
+    other.ShowTooltip(true, 10, 300);
+    other.ShowTooltip(false, 0, 0);
+    other.ShowTooltip(false, 0, 0);
+    {
+        GameUiPanel gone;
+        Give(gone, 100);
+        gone.ShowTooltip(true, 10, 300);
+    }
+    GameUiPanel window;
+    window.AddChild(&element);
+    window.Hide();
+    Give(element, 100);
+    element.ShowTooltip(true, 500, 300);
+    Mouse::SetPosition(500, 300);
+    window.Update(nullptr);
+    EXPECT_TRUE(element.IsTooltipShown());
+    Mouse::SetPosition(600, 300);
+    window.Update(nullptr);
+    EXPECT_FALSE(element.IsTooltipShown()) << "dropped once the pointer moved away";
+    element.ShowTooltip(true, 100, 300);
+    window.Update(nullptr);
+    EXPECT_FALSE(element.IsTooltipShown()) << "shown again, then dropped again";
+    EXPECT_EQ(GameUi::ShownTooltipCount(), shownBefore);
+    window.RemoveChild(&element);
     Mouse::SetPosition(0, 0);
 }
 
