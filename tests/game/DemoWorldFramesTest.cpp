@@ -233,42 +233,44 @@ TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
 // gathered anew: a light left where the frame before had it shows in the second picture.
 TEST(DemoWorldFrames, AStepMidScrollAndItsNextFrameWithTheLightsMovedDrawTheirGoldenFrames) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
-    demoscene::DemoScene scene(GoldenSceneOptions());
-    ASSERT_TRUE(scene.Ready()) << scene.Error();
-    ASSERT_TRUE(scene.Enter()) << scene.Error();
-    scene.DrawFrame();
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene(GoldenSceneOptions());
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        scene.DrawFrame();
 
-    struct LightStamps : ObjectPassObserver {
-        std::vector<std::array<int, 3>> stamps;
-        void Light(int entry, int x, int y) override { stamps.push_back({entry, x, y}); }
-    } lights;
-    SetObjectPassObserver(&lights);
-    struct Unset {
-        ~Unset() { SetObjectPassObserver(nullptr); }
-    } unset;
+        struct LightStamps : ObjectPassObserver {
+            std::vector<std::array<int, 3>> stamps;
+            void Light(int entry, int x, int y) override { stamps.push_back({entry, x, y}); }
+        } lights;
+        SetObjectPassObserver(&lights);
+        struct Unset {
+            ~Unset() { SetObjectPassObserver(nullptr); }
+        } unset;
 
-    ASSERT_TRUE(scene.StepFrames(5, 2));  // south: the step taken, its scroll begun
-    const auto scrolling = [] {
-        int32_t dx = 0, dy = 0;
-        Tileset::Instance().ScrollObjectOffset(dx, dy);
-        return dx != 0 || dy != 0;
-    };
-    scene.Ticks(1);
-    lights.stamps.clear();
-    scene.DrawFrame();
-    const auto before = lights.stamps;
-    ASSERT_TRUE(scrolling()) << "the step's scroll has ended already";
-    ExpectMatchesGolden(scene.Grab(), "demo-world-mid-step");
+        ASSERT_TRUE(scene.StepFrames(5, 2));  // south: the step taken, its scroll begun
+        const auto scrolling = [] {
+            int32_t dx = 0, dy = 0;
+            Tileset::Instance().ScrollObjectOffset(dx, dy);
+            return dx != 0 || dy != 0;
+        };
+        scene.Ticks(1);
+        lights.stamps.clear();
+        scene.DrawFrame();
+        const auto before = lights.stamps;
+        ASSERT_TRUE(scrolling()) << "the step's scroll has ended already";
+        ExpectMatchesGolden(scene.Grab(), "demo-world-mid-step");
 
-    lights.stamps.clear();
-    const uint64_t builds = LightMap::FrameBuilds();
-    scene.Ticks(1);
-    scene.DrawFrame();
-    ASSERT_GT(before.size(), 1u) << "the posts' lights are in the view";
-    EXPECT_NE(lights.stamps, before) << "the lights stood still";
-    EXPECT_GT(LightMap::FrameBuilds(), builds) << "the frame's light was not gathered anew";
-    ASSERT_TRUE(scrolling());
-    ExpectMatchesGolden(scene.Grab(), "demo-world-lights-moved");
+        lights.stamps.clear();
+        const uint64_t builds = LightMap::FrameBuilds();
+        scene.Ticks(1);
+        scene.DrawFrame();
+        ASSERT_GT(before.size(), 1u) << "the posts' lights are in the view";
+        EXPECT_NE(lights.stamps, before) << "the lights stood still";
+        EXPECT_GT(LightMap::FrameBuilds(), builds) << "the frame's light was not gathered anew";
+        ASSERT_TRUE(scrolling());
+        ExpectMatchesGolden(scene.Grab(), "demo-world-lights-moved");
+    });
 }
 
 // The options window is built with the other windows at start-up, before the display exists, and
