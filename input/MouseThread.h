@@ -1,8 +1,9 @@
 // The mouse thread: it copies the platform input snapshot, keeps the click state of the four
 // buttons in the shared mouse state and turns button and wheel changes into UI mouse events, one
 // event per pass. It passes once a millisecond while a button is down or a pass posted something,
-// and otherwise sleeps until the snapshot changes (the input's MouseInputWake). MouseSampler is one pass's logic over a snapshot, so tests
-// and benchmarks drive it with scripted input and a clock of their own.
+// and otherwise sleeps until the snapshot changes (the input's MouseInputWake). MouseSampler is
+// one pass's logic over a snapshot, so tests and benchmarks drive it with scripted input and a
+// clock of their own.
 #pragma once
 #include <cstdint>
 
@@ -47,8 +48,9 @@ struct MouseThreadHooks {
 // Starts the thread once (later calls do nothing until it has been stopped). It marks thread 1
 // running, writes "mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d" to the trace
 // log, shows the UI root, then passes (see the file comment) until the program quits or
-// StopMouseThread, both of which wake it; thread 1 is marked done on every way out. With `waitForStartStep` the call
-// returns once the thread has shown the root (at most 2 s): the caller then knows the root's show
-// (which clears the walk-mode cursor) is behind it. The caller must not hold the root's lock.
+// StopMouseThread, both of which wake it; thread 1 is marked done on every way out. With
+// `waitForStartStep` the call returns once the thread has shown the root (at most 2 s): the caller
+// then knows the root's show (which clears the walk-mode cursor) is behind it. The caller must not
+// hold the root's lock.
 void StartMouseThread(MouseThreadHooks hooks, bool waitForStartStep = false);
 void StopMouseThread();
