@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "TraceCapture.h"
+#include "tests/ScopedEnvironment.h"
 #include "platform/TraceLog.h"
 
 using namespace qyx::platform;
@@ -78,9 +79,8 @@ TEST(TraceLog, LinesFromManyThreadsStayWhole) {
 
 TEST(TraceLog, FallsBackToTheUserFolderWhenTheProgramFolderIsNotWritable) {
     const std::string home = "/tmp/morvane_trace_home_" + std::to_string(::getpid());
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "";
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    morvane_test::ScopedEnvironment environment;
+    environment.Set("XDG_DATA_HOME", home);
     SetBasePathOverride("/nonexistent/program/folder/");
     SetTraceSink(nullptr);
     SetTraceLogPath("");
@@ -100,10 +100,6 @@ TEST(TraceLog, FallsBackToTheUserFolderWhenTheProgramFolderIsNotWritable) {
     SetBasePathOverride("");
     SetTraceLogPath("");
     std::filesystem::remove_all(home);
-    if (oldXdg)
-        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
 }
 
 // A message holding a line break (a file name from the disk) stays one line, its control
@@ -126,9 +122,8 @@ TEST(TraceLog, ALinkOrFifoAtTheTraceFileIsNeitherFollowedNorWaitedOn) {
     std::filesystem::create_directories(home + "/program");
     const std::string victim = home + "/victim.txt";
     { std::ofstream(victim) << "theirs\n"; }
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "";
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    morvane_test::ScopedEnvironment environment;
+    environment.Set("XDG_DATA_HOME", home + "/data");
     SetBasePathOverride(home + "/program/");
     SetTraceSink(nullptr);
     const std::string at = home + "/program/" + kTraceFileName;
@@ -158,8 +153,4 @@ TEST(TraceLog, ALinkOrFifoAtTheTraceFileIsNeitherFollowedNorWaitedOn) {
     SetBasePathOverride("");
     SetTraceLogPath("");
     std::filesystem::remove_all(home);
-    if (oldXdg)
-        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
 }

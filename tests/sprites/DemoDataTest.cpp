@@ -78,6 +78,23 @@ protected:
         delete shared;
     }
     static std::string SharedFiles() { return shared->Path() + "/Game Files"; }
+    // The written map's window of 256 x 256 cells around the start (122, 341), read from the shared
+    // files; answers the layers loaded.
+    static int LoadWindowAroundTheStart(Tileset& tiles) {
+        Tileset::PathSource paths;
+        paths.filePath = [](const std::string& name, const std::string& server) {
+            return server.empty() ? SharedFiles() + "/" + name : std::string();
+        };
+        paths.serverName = [] { return std::string("none"); };
+        tiles.SetPathSource(paths);
+        tiles.SetWindowSize(256, 256);
+        tiles.SetWorldSize(3072, 3072);
+        tiles.SetMaxWorlds(8);
+        tiles.AddWorld(Tileset::kWorldMapNames[0]);
+        for (int k = 0; k < Tileset::kLayers; ++k) tiles.Layer(k).Allocate(256 * 256);
+        tiles.m_playerWindowX = tiles.m_playerWindowY = 128;
+        return tiles.LoadMapWindow(122 - 128, 341 - 128, 0);
+    }
     static inline TempFolder* shared = nullptr;
     static inline demodata::Result* first = nullptr;
 };
@@ -183,19 +200,7 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     g_mapIdsPreloaded = true;
     VisualObjectList objects;
     Tileset tiles(&objects);
-    Tileset::PathSource paths;
-    paths.filePath = [](const std::string& name, const std::string& server) {
-        return server.empty() ? SharedFiles() + "/" + name : std::string();
-    };
-    paths.serverName = [] { return std::string("none"); };
-    tiles.SetPathSource(paths);
-    tiles.SetWindowSize(256, 256);
-    tiles.SetWorldSize(3072, 3072);
-    tiles.SetMaxWorlds(8);
-    tiles.AddWorld(Tileset::kWorldMapNames[0]);
-    for (int k = 0; k < Tileset::kLayers; ++k) tiles.Layer(k).Allocate(256 * 256);
-    tiles.m_playerWindowX = tiles.m_playerWindowY = 128;
-    ASSERT_EQ(tiles.LoadMapWindow(122 - 128, 341 - 128, 0), Tileset::kLayers);
+    ASSERT_EQ(LoadWindowAroundTheStart(tiles), Tileset::kLayers);
     tiles.LoadSmoothTiles();
     ASSERT_EQ(g_smoothTiles.size(), 5u);
 
@@ -300,19 +305,7 @@ TEST_F(WrittenDemoData, AShortWalkEastOfTheStartChangesTheMusic) {
     ASSERT_TRUE(first->ok);
     VisualObjectList objects;
     Tileset tiles(&objects);
-    Tileset::PathSource paths;
-    paths.filePath = [](const std::string& name, const std::string& server) {
-        return server.empty() ? SharedFiles() + "/" + name : std::string();
-    };
-    paths.serverName = [] { return std::string("none"); };
-    tiles.SetPathSource(paths);
-    tiles.SetWindowSize(256, 256);
-    tiles.SetWorldSize(3072, 3072);
-    tiles.SetMaxWorlds(8);
-    tiles.AddWorld(Tileset::kWorldMapNames[0]);
-    for (int k = 0; k < Tileset::kLayers; ++k) tiles.Layer(k).Allocate(256 * 256);
-    tiles.m_playerWindowX = tiles.m_playerWindowY = 128;
-    ASSERT_EQ(tiles.LoadMapWindow(122 - 128, 341 - 128, 0), Tileset::kLayers);
+    ASSERT_EQ(LoadWindowAroundTheStart(tiles), Tileset::kLayers);
     std::vector<int> codes;
     int meadow = 0;
     for (int x = 122; x <= 160; ++x) {
