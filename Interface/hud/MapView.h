@@ -77,6 +77,8 @@ public:
     int Height() const { return height_; }
     // A pixel the sprite shows (not its colour key).
     bool Shown(uint16_t v) const { return !hasKey_ || v != key_; }
+    bool HasKey() const { return hasKey_; }
+    uint16_t Key() const { return key_; }
 
 private:
     DDrawSurface* surface_ = nullptr;

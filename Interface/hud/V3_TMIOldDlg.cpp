@@ -1,5 +1,7 @@
 #include "Interface/hud/V3_TMIOldDlg.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "Interface/windowkit/LayoutWindow.h"
@@ -145,6 +147,7 @@ void V3_TMIOldDlg::LoadWorldImage(int world) {
         return;
     }
     loadedWorld_ = world;
+    ++pictureVersion_;
     tmimap::Load result = tmimap::Load::kNoFile;
     for (const std::string& path : TmiPaths(UserSettings::Instance().GetServerName())) {
         result = tmimap::LoadWorld(path, world, *picture_);
@@ -164,17 +167,69 @@ void V3_TMIOldDlg::RefreshMap() {
     if (DDrawSurface* surface = minimap::SpriteSurface(map_.GetSprite())) {
         LoadWorldImage(world);
         minimap::GatherObjectSquares(squares_);
-        tmimap::Compose(cells_.get(), *picture_, px, py, squares_);
+        ComposeIfChanged(px, py);
         const minimap::LockedPixels pixels(surface);
         if (!pixels.Ok()) return;
-        const int rows = std::min(pixels.Height(), tmimap::kCells), columns = std::min(pixels.Width(), tmimap::kCells);
-        for (int r = 0; r < rows; ++r) {
-            uint16_t* out = pixels.Row(r);
-            for (int c = 0; c < columns; ++c)
-                if (pixels.Shown(out[c])) out[c] = cells_[size_t(r) * tmimap::kCells + size_t(c)];
-        }
+        WriteCanvas(pixels);
     }
-    hud::SetLabel(posText_, FormatString("%d,%d,%d", int(px), int(py), int(world)), hud::kPlainText);
+    if (!place_.valid || place_.x != px || place_.y != py || place_.world != world) {
+        place_.text = FormatString("%d,%d,%d", int(px), int(py), int(world));
+        place_.valid = true, place_.x = px, place_.y = py, place_.world = world;
+    }
+    hud::SetLabel(posText_, place_.text, hud::kPlainText);
+}
+
+void V3_TMIOldDlg::ComposeIfChanged(int32_t px, int32_t py) {
+    auto sameSquares = [](const std::vector<minimap::ObjectSquare>& a, const std::vector<minimap::ObjectSquare>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const minimap::ObjectSquare& l, const minimap::ObjectSquare& r) {
+                              return l.tileX == r.tileX && l.tileY == r.tileY && l.colour == r.colour;
+                          });
+    };
+    if (composed_.valid && composed_.picture == pictureVersion_ && composed_.px == px && composed_.py == py &&
+        sameSquares(composed_.squares, squares_))
+        return;
+    tmimap::Compose(cells_.get(), *picture_, px, py, squares_);
+    ++compositions_;
+    composed_.valid = true;
+    composed_.picture = pictureVersion_;
+    composed_.px = px;
+    composed_.py = py;
+    composed_.squares = squares_;
+}
+
+void V3_TMIOldDlg::WriteCanvas(const minimap::LockedPixels& pixels) {
+    const int rows = std::min(pixels.Height(), tmimap::kCells), columns = std::min(pixels.Width(), tmimap::kCells);
+    // The write keeps the canvas's colour key where it shows, so writing the same cells over what
+    // the last write left changes nothing.
+    if (canvas_.cells == compositions_ && canvas_.Holds(pixels, rows, columns)) return;
+    for (int r = 0; r < rows; ++r) {
+        uint16_t* out = pixels.Row(r);
+        for (int c = 0; c < columns; ++c)
+            if (pixels.Shown(out[c])) out[c] = cells_[size_t(r) * tmimap::kCells + size_t(c)];
+    }
+    ++canvasWrites_;
+    canvas_.cells = compositions_;
+    canvas_.Keep(pixels, rows, columns);
+}
+
+bool V3_TMIOldDlg::Canvas::Holds(const minimap::LockedPixels& now, int r, int c) const {
+    if (!valid || hasKey != now.HasKey() || key != now.Key() || rows != r || columns != c) return false;
+    for (int k = 0; k < rows; ++k)
+        if (std::memcmp(now.Row(k), pixels.data() + size_t(k) * size_t(columns), size_t(columns) * 2) != 0)
+            return false;
+    return true;
+}
+
+void V3_TMIOldDlg::Canvas::Keep(const minimap::LockedPixels& now, int r, int c) {
+    valid = true;
+    hasKey = now.HasKey();
+    key = now.Key();
+    rows = std::max(r, 0);
+    columns = std::max(c, 0);
+    pixels.resize(size_t(rows) * size_t(columns));
+    for (int k = 0; k < rows; ++k)
+        std::memcpy(pixels.data() + size_t(k) * size_t(columns), now.Row(k), size_t(columns) * 2);
 }
 
 void V3_TMIOldDlg::RefreshFilterButtons(bool rebuildOptions) {

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "Interface/hud/V3_Radar.h"
+#include "Interface/hud/V3_TMIOldDlg.h"
+#include "core/CharacterOptions.h"
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
 #include "display/DDraw.h"
@@ -127,6 +130,23 @@ void BM_DemoWorldWholeFrame(benchmark::State& state) {
         double(present.changedPixels) / double(state.iterations()) / (double(state.range(0)) * double(state.range(1)));
 }
 BENCHMARK(BM_DemoWorldWholeFrame)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The same frame with the old map window in the radar's place, as a character whose options file
+// holds no RADAR_OLD gets it (the scene resets the options to the radar).
+void BM_DemoWorldWholeFrameOldMap(benchmark::State& state) {
+    if (!SceneOfSize(int(state.range(0)), int(state.range(1)))) {
+        state.SkipWithError("the demo world could not be entered");
+        return;
+    }
+    CharacterOptions::Instance().SetRadarOld(1);
+    V3_Radar::GetInstance().Hide();
+    V3_TMIOldDlg::GetInstance().Open();
+    BM_DemoWorldWholeFrame(state);
+    V3_TMIOldDlg::GetInstance().Hide();
+    CharacterOptions::Instance().SetRadarOld(0);
+    V3_Radar::GetInstance().Open(0);
+}
+BENCHMARK(BM_DemoWorldWholeFrameOldMap)->Args({1280, 1024})->Unit(benchmark::kMillisecond);
 
 // Walking: every frame of a step scrolls the view and the objects with it.
 void BM_DemoWorldWalkingStep(benchmark::State& state) {

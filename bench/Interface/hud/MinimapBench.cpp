@@ -2,7 +2,9 @@
 // - the radar at 640 x 480 with the fog on, half of the cells explored and 2,000 world objects in
 //   the list (the squares gathered under the Objects lock, then the composition and the copy onto
 //   the canvas), with the explored-state questions one composition asks;
-// - reading and inflating one world of "TMI_Map.dat" (ms) and the old map's 96 x 96 composition.
+// - reading and inflating one world of "TMI_Map.dat" (ms) and the old map's 96 x 96 composition;
+// - the old map window's draw with 200 objects in the list, the player standing still (0) or
+//   stepping east and back every frame (1).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,12 +16,14 @@
 
 #include "Interface/hud/MapView.h"
 #include "Interface/hud/TmiMap.h"
+#include "Interface/hud/V3_TMIOldDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/MapImageFile.h"
 #include "core/WorldMapCache.h"
 #include "display/IDirectXDraw.h"
 #include "sprites/CV2Sprite.h"
 #include "world/ObjectServices.h"
+#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -147,5 +151,53 @@ void BM_OldMapCompose(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OldMapCompose)->Unit(benchmark::kMicrosecond);
+
+void BM_OldMapWindowFrame(benchmark::State& state) {
+    IDirectXDraw display;
+    display.Init(nullptr, 1024, 768);
+    SetDirectXDraw(&display);
+    V3_TMIOldDlg::SetPathResolver([](const std::string&) { return std::vector<std::string>{TmiFile()}; });
+    MinimapQuietServices services;
+    VisualObjectList& list = VisualObjectList::Instance();
+    list.SetServices(&services);
+    list.SetSkinCatalogue(nullptr);
+    list.SetOwnId(1);
+    list.SetCentre(1500, 1500);
+    list.SetViewRange(60, 60);
+    list.SetObjectRange(59, 59);
+    for (int i = 0; i < 200; ++i) {
+        ObjectSpawn s;
+        s.id = 1000 + uint32_t(i);
+        s.type = 12000;
+        s.kindCode = uint8_t(i % 2);
+        s.x = uint16_t(1500 - 40 + (i % 80));
+        s.y = uint16_t(1500 - 40 + (i / 3));
+        list.AddObject(s);
+    }
+    VRKPlayer& player = VRKPlayer::Instance();
+    VRKPlayer::Set(player.m_x, 1500);
+    VRKPlayer::Set(player.m_y, 1500);
+    VRKPlayer::Set(player.m_world, 0);
+    CharacterOptions::Instance().SetRadar(1);
+    Sprite8 canvas(96, 96, true);
+    V3_TMIOldDlg& w = V3_TMIOldDlg::GetInstance();
+    w.MapControl().SetExternalSprite(&canvas.sprite);
+    w.Open();
+    w.Draw(nullptr);
+    const uint32_t compositions = w.Compositions();
+    int frame = 0;
+    for (auto _ : state) {
+        if (state.range(0)) VRKPlayer::Set(player.m_x, int16_t(1500 + (++frame & 1)));
+        w.Draw(nullptr);
+    }
+    state.counters["compositions_per_frame"] = double(w.Compositions() - compositions) / double(state.iterations());
+    w.Hide();
+    w.MapControl().SetExternalSprite(nullptr);
+    V3_TMIOldDlg::SetPathResolver(nullptr);
+    list.RemoveAll();
+    list.SetServices(nullptr);
+    SetDirectXDraw(nullptr);
+}
+BENCHMARK(BM_OldMapWindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

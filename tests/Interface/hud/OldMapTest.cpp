@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
+#include "world/ObjectServices.h"
 #include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
@@ -343,6 +346,128 @@ TEST_F(OldMapWindowTest, TheCanvasGetsTheCellsButKeepsItsColourKeyAndTheTextShow
     ASSERT_NE(w.PositionText().GetLabel(), nullptr);
     EXPECT_EQ(w.PositionText().GetLabel()->GetText(), "1500,1500,0");
     w.MapControl().SetExternalSprite(nullptr);
+}
+
+class OldMapQuietServices : public DetachedObjectServices {
+public:
+    void Send(const VRKPacket&) override {}
+    uint32_t Now() override { return 10000; }
+};
+
+// The window's draw composes the map again only when the picture, the player's tile or a square
+// changed, and writes the canvas only when the cells changed or the canvas no longer holds what
+// the last write left; after every frame the canvas is what a fresh draw leaves: the canvas as it
+// was, its colour key kept, every other pixel the cells composed anew from the file.
+TEST_F(OldMapWindowTest, TheMapIsBuiltAgainOnlyWhenSomethingItShowsChanged) {
+    Write("game.dat", MapImageFile::Build({WorldContent(0), WorldContent(9)}, 0, 1));
+    tmimap::WorldPicture worlds[2];
+    ASSERT_TRUE(ReadWorld(MapImageFile::Build({WorldContent(0), WorldContent(9)}, 0, 1), 0, worlds[0]));
+    ASSERT_TRUE(ReadWorld(MapImageFile::Build({WorldContent(0), WorldContent(9)}, 0, 1), 1, worlds[1]));
+    std::vector<uint8_t> image(96 * 96, 1), palette(768, 255);
+    palette[255 * 3 + 1] = 0;  // index 255: the colour key
+    for (int r = 0; r < 96; ++r)
+        for (int c = 0; c < 96; ++c)
+            if ((c * 7 + r) % 13 == 0) image[size_t(r) * 96 + size_t(c)] = 255;
+    CV2Sprite canvas, otherCanvas;
+    ASSERT_EQ(canvas.LoadSpriteData(image.data(), palette.data(), 96, 96, 1), DD_OK);
+    ASSERT_EQ(otherCanvas.LoadSpriteData(image.data(), palette.data(), 96, 96, 1), DD_OK);
+    CV2Sprite* shown = &canvas;
+
+    OldMapQuietServices services;
+    VisualObjectList& list = VisualObjectList::Instance();
+    list.SetServices(&services);
+    list.SetSkinCatalogue(nullptr);
+    list.SetOwnId(1);
+    list.SetCentre(1000, 1000);
+    list.SetViewRange(60, 60);
+    list.SetObjectRange(59, 59);
+    auto spawn = [&](uint32_t id, int x, int y, uint8_t kindCode) {
+        ObjectSpawn o;
+        o.id = id;
+        o.type = 12000;
+        o.kindCode = kindCode;
+        o.x = x;
+        o.y = y;
+        ASSERT_TRUE(list.AddObject(o));
+    };
+    spawn(10, 1010, 1004, 1);  // an NPC
+    VRKPlayer& player = VRKPlayer::Instance();
+    VRKPlayer::Set(player.m_x, 1000);
+    VRKPlayer::Set(player.m_y, 1000);
+    VRKPlayer::Set(player.m_world, 0);
+    V3_TMIOldDlg& w = V3_TMIOldDlg::GetInstance();
+    w.MapControl().SetExternalSprite(&canvas);
+    w.LoadWorldImage(5);  // another world, so that world 0 is read at the first frame
+    w.Open();
+
+    auto pixelsOf = [](CV2Sprite& sprite) {
+        std::vector<uint16_t> out;
+        const minimap::LockedPixels pixels(minimap::SpriteSurface(&sprite));
+        for (int r = 0; r < pixels.Height(); ++r) out.insert(out.end(), pixels.Row(r), pixels.Row(r) + pixels.Width());
+        return out;
+    };
+    auto freshDraw = [&](const std::vector<uint16_t>& before, CV2Sprite& sprite) {
+        const int px = VRKPlayer::Get(player.m_x), py = VRKPlayer::Get(player.m_y);
+        std::vector<minimap::ObjectSquare> squares;
+        minimap::GatherObjectSquares(squares);
+        std::vector<uint16_t> cells(96 * 96);
+        tmimap::Compose(cells.data(), worlds[VRKPlayer::Get(player.m_world)], px, py, squares);
+        const minimap::LockedPixels pixels(minimap::SpriteSurface(&sprite));
+        std::vector<uint16_t> out = before;
+        for (size_t k = 0; k < out.size(); ++k)
+            if (pixels.Shown(out[k])) out[k] = cells[k];
+        return out;
+    };
+    auto drawOver = [](CV2Sprite& sprite) {
+        const minimap::LockedPixels pixels(minimap::SpriteSurface(&sprite));
+        for (int c = 0; c < 40; ++c) pixels.Row(30)[c] = 0x1234;
+    };
+    auto changeKey = [](CV2Sprite& sprite) {
+        DDCOLORKEY key{0x1234, 0x1234};
+        minimap::SpriteSurface(&sprite)->SetColorKey(DDCKEY_SRCBLT, &key);
+    };
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool composed, written;
+    };
+    const Case cases[] = {
+        {"the first frame", [] {}, true, true},
+        {"nothing", [] {}, false, false},
+        {"the window moves", [&] { w.MoveTo(200, 100); }, false, false},
+        {"the player steps east", [&] { VRKPlayer::Set(player.m_x, 1001); }, true, true},
+        {"the player steps south", [&] { VRKPlayer::Set(player.m_y, 1001); }, true, true},
+        {"a monster comes into view", [&] { spawn(11, 990, 1020, 0); }, true, true},
+        {"the monster moves", [&] { list.RemoveObject(11), spawn(11, 991, 1020, 0); }, true, true},
+        {"the NPC becomes a monster", [&] { list.RemoveObject(10), spawn(10, 1010, 1004, 0); }, true, true},
+        {"a monster leaves", [&] { list.RemoveObject(11); }, true, true},
+        {"a filter hides the squares", [&] { CharacterOptions::Instance().SetRadarMonsters(1); }, true, true},
+        {"the player changes world", [&] { VRKPlayer::Set(player.m_world, 1); }, true, true},
+        {"the canvas is drawn over", [&] { drawOver(*shown); }, false, true},
+        {"the canvas is another", [&] { w.MapControl().SetExternalSprite(shown = &otherCanvas); }, false, true},
+        {"the canvas's colour key changes", [&] { changeKey(*shown); }, false, true},
+        {"nothing again", [] {}, false, false},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const std::vector<uint16_t> before = pixelsOf(*shown);
+        const std::vector<uint16_t> expected = freshDraw(before, *shown);
+        const uint32_t compositions = w.Compositions(), writes = w.CanvasWrites();
+        w.Draw(nullptr);
+        EXPECT_EQ(w.Compositions() - compositions, c.composed ? 1u : 0u) << c.change;
+        EXPECT_EQ(w.CanvasWrites() - writes, c.written ? 1u : 0u) << c.change;
+        EXPECT_TRUE(pixelsOf(*shown) == expected) << c.change;
+        ASSERT_NE(w.PositionText().GetLabel(), nullptr);
+        EXPECT_EQ(w.PositionText().GetLabel()->GetText(), std::to_string(VRKPlayer::Get(player.m_x)) + "," +
+                                                              std::to_string(VRKPlayer::Get(player.m_y)) + "," +
+                                                              std::to_string(VRKPlayer::Get(player.m_world)))
+            << c.change;
+    }
+    CharacterOptions::Instance().SetRadarMonsters(0);
+    w.MapControl().SetExternalSprite(nullptr);
+    list.RemoveAll();
+    list.SetServices(nullptr);
 }
 
 TEST_F(OldMapWindowTest, FiltersOnlyWhileShownAndTheRangeNeedsALargeView) {
