@@ -54,6 +54,11 @@ struct DDrawSurfaceData {
     qyx::platform::HDC persistentDC = nullptr;
     int savedState = 0;
     bool persistentInUse = false;
+    // Whether the context's pixels were handed out (GetDCPixels): what was drawn is then unknown.
+    bool dcPixelsOut = false;
+    // Write tracking: where each reader's area says the surface was written.
+    bool trackWrites = false;
+    WrittenArea written[kWriteReaders];
 };
 
 namespace {
@@ -92,6 +97,12 @@ bool Inside(const DDrawSurfaceData* s, const RECT& r) {
 }
 
 RECT Whole(const DDrawSurfaceData* s) { return RECT{0, 0, s->width, s->height}; }
+
+// A write of r (null: the whole surface) into the tracked areas. The caller holds the surface mutex.
+void NoteWrite(DDrawSurfaceData* s, const RECT* r) {
+    if (!s->trackWrites) return;
+    for (WrittenArea& area : s->written) r ? area.Add(*r) : area.AddWhole();
+}
 
 // Waits until the surface's device context is free or held by this thread. False after the
 // time-out, and at once when the surface is being released: the caller must then leave the body
@@ -549,6 +560,7 @@ HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DW
             if (f.left >= f.right || f.top >= f.bottom) return DD_OK;
         }
         if (!dest) qyx::display::FullClearThreadTracker().Note();
+        NoteWrite(dst, &f);
         const uint16_t colour = uint16_t(fx->dwFillColor);
         const int w = f.right - f.left;
         for (int y = f.top; y < f.bottom; ++y) FillRow(dst->pixels + size_t(y) * dst->width + f.left, w, colour);
@@ -600,6 +612,7 @@ HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DW
         keyOn = true;
         key = src->srcKey;
     }
+    NoteWrite(dst, &d);
     BlitRect(dst, d, src, r, mirror, keyOn, key, false, 0);
     return DD_OK;
 }
@@ -620,11 +633,12 @@ HRESULT DDrawSurface::BltFast(LONG x, LONG y, DDrawSurface* source, RECT* source
     const RECT d{x, y, LONG(right), LONG(bottom)};
     const bool srcKeyOn = (flags & DDBLTFAST_SRCCOLORKEY) && src->srcKeySet;
     const bool dstKeyOn = (flags & DDBLTFAST_DESTCOLORKEY) && dst->dstKeySet;
+    NoteWrite(dst, &d);
     BlitRect(dst, d, src, r, false, srcKeyOn, src->srcKey, dstKeyOn, dst->dstKey);
     return DD_OK;
 }
 
-HRESULT DDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, void*) {
+HRESULT DDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, void*) {
     if (!body_) return DDERR_INVALIDOBJECT;
     if (!desc) return DDERR_INVALIDPARAMS;
     WaitForSurfaceDc(body_);
@@ -634,6 +648,9 @@ HRESULT DDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, void*) {
     if (rect) {
         if (!Inside(body_, *rect)) return DDERR_INVALIDRECT;
         address += size_t(rect->top) * body_->width + rect->left;
+    }
+    if (!(flags & (DDLOCK_READONLY | kLockNotesWrites))) {
+        NoteWrite(body_, rect);
     }
     FillDesc(body_, desc, address);
     return DD_OK;
@@ -768,11 +785,13 @@ bool DDrawSurface::GetDCPixels(qyx::platform::HDC dc, uint16_t** pixels, int* pi
     if (!body_ || !dc) return false;
     SurfaceLock lock;
     if (body_->persistentInUse && dc == body_->persistentDC) {
+        body_->dcPixelsOut = true;
         if (pixels) *pixels = body_->pixels;
         if (pitch) *pitch = body_->width * 2;
         return true;
     }
     if (body_->tempDC && dc == body_->tempDC) {
+        body_->dcPixelsOut = true;
         if (pixels) *pixels = reinterpret_cast<uint16_t*>(body_->tempBits.data());
         if (pitch) *pitch = body_->tempPitch;
         return true;
@@ -785,8 +804,18 @@ HRESULT DDrawSurface::ReleaseDC(qyx::platform::HDC dc) {
     if (!body_) return DDERR_INVALIDOBJECT;
     SurfaceLock lock;
     DDrawSurfaceData* body = body_;
+    const auto noteDrawn = [body](HDC from) {
+        RECT drawn{};
+        const bool any = SurfaceDCDrawnBounds(from, &drawn);
+        if (body->dcPixelsOut)
+            NoteWrite(body, nullptr);
+        else if (any)
+            NoteWrite(body, &drawn);
+        body->dcPixelsOut = false;
+    };
     if (body->persistentInUse) {
         if (dc != body->persistentDC) return DDERR_NODC;
+        noteDrawn(dc);
         UnregisterSurfaceDC(dc);
         GdiFlush();
         // Every GetDC starts from the state the context had when it was made.
@@ -797,6 +826,7 @@ HRESULT DDrawSurface::ReleaseDC(qyx::platform::HDC dc) {
         return DD_OK;
     }
     if (!body->tempDC || dc != body->tempDC) return DDERR_NODC;
+    noteDrawn(dc);
     UnregisterSurfaceDC(dc);
     GdiFlush();
     const int pitch = body->tempPitch;
@@ -816,6 +846,41 @@ HRESULT DDrawSurface::ReleaseDC(qyx::platform::HDC dc) {
     body->tempPitch = 0;
     ReleaseSurfaceDcOwner(body);
     return DD_OK;
+}
+
+void DDrawSurface::TrackWrites(bool on) {
+    if (!body_) return;
+    SurfaceLock lock;
+    body_->trackWrites = on;
+    for (WrittenArea& area : body_->written) area = on ? WrittenArea(body_->width, body_->height) : WrittenArea();
+}
+
+bool DDrawSurface::TracksWrites() const {
+    if (!body_) return false;
+    SurfaceLock lock;
+    return body_->trackWrites;
+}
+
+WrittenArea DDrawSurface::TakeWritten(WriteReader reader) {
+    if (!body_) return WrittenArea();
+    SurfaceLock lock;
+    if (!body_->trackWrites) return WrittenArea(body_->width, body_->height);
+    WrittenArea& area = body_->written[int(reader)];
+    WrittenArea taken = area;
+    area.Clear();
+    return taken;
+}
+
+void DDrawSurface::NoteWritten(const RECT& r) {
+    if (!body_) return;
+    SurfaceLock lock;
+    NoteWrite(body_, &r);
+}
+
+void DDrawSurface::NoteWritten(const RECT& r, WriteReader reader) {
+    if (!body_) return;
+    SurfaceLock lock;
+    if (body_->trackWrites) body_->written[int(reader)].Add(r);
 }
 
 int DDrawSurface::DcWaiters() const {
@@ -867,9 +932,32 @@ HRESULT DDrawSurface::Present(const RECT& r) {
 }
 
 HRESULT DDrawSurface::PresentToPlatform(const RECT& r) {
+    // The caller (a blit onto the primary) holds the surface mutex.
     const int w = r.right - r.left, h = r.bottom - r.top;
-    const DDrawSurfaceData* s = body_;
-    return GetDisplayPlatform()->PresentPixels(s->pixels + size_t(r.top) * s->width + r.left, w, h, s->width * 2)
+    DDrawSurfaceData* s = body_;
+    std::vector<qyx::platform::RowBand> within;
+    bool known = false;
+    if (s->trackWrites) {
+        WrittenArea& area = s->written[int(WriteReader::kPresent)];
+        known = !area.Whole();
+        if (known) {
+            // In the presented rectangle's own coordinates.
+            for (qyx::platform::RowBand& band : area.Bands()) {
+                band.top = std::max<int32_t>(band.top, r.top) - r.top;
+                band.bottom = std::min<int32_t>(band.bottom, r.bottom) - r.top;
+                std::vector<std::pair<int32_t, int32_t>> spans;
+                for (const auto& [first, second] : band.spans) {
+                    const int32_t left = std::max<int32_t>(first, r.left), right = std::min<int32_t>(second, r.right);
+                    if (left < right) spans.emplace_back(left - r.left, right - r.left);
+                }
+                band.spans = std::move(spans);
+                if (band.top < band.bottom && !band.spans.empty()) within.push_back(std::move(band));
+            }
+        }
+        area.Clear();
+    }
+    return GetDisplayPlatform()->PresentPixels(s->pixels + size_t(r.top) * s->width + r.left, w, h, s->width * 2,
+                                               known ? &within : nullptr)
                ? DD_OK
                : DDERR_GENERIC;
 }

@@ -9,6 +9,11 @@
 //
 // A surface's pixel allocation lives as long as the surface: an address handed out by Lock stays
 // valid until Release, and nothing stays locked.
+//
+// Write tracking (TrackWrites): a surface can keep, for each of its readers (WriteReader), where it
+// was written since that reader last took the area. Every blit onto it, every lock that neither
+// only reads (DDLOCK_READONLY) nor notes its own writes (kLockNotesWrites, then NoteWritten) and
+// the text of its device context count; a lock without a rectangle counts as the whole surface.
 #pragma once
 #include <cstdint>
 #include <mutex>
@@ -17,10 +22,16 @@
 
 #include "display/DDrawTypes.h"
 #include "display/DisplayPlatform.h"
+#include "display/WrittenArea.h"
 #include "platform/PortableText.h"
 
 class DDrawClipper;
 class DDrawSurface;
+
+// Who reads a surface's written area: the world frame (what to restore and light again) and the
+// present (what to compare with the frame shown).
+enum class WriteReader { kWorld = 0, kPresent = 1 };
+inline constexpr int kWriteReaders = 2;
 
 class DDraw {
 public:
@@ -86,6 +97,15 @@ public:
     // surface's context are sent away first (their GetDC fails) and the pixels go only after they
     // have left.
     uint32_t Release();
+
+    // Starts (every reader's area whole: what came before is not known) or stops write tracking.
+    void TrackWrites(bool on);
+    bool TracksWrites() const;
+    // The reader's area since it last took it (whole when tracking is off), emptied for it.
+    WrittenArea TakeWritten(WriteReader reader);
+    // Notes a write for every reader, or for one.
+    void NoteWritten(const RECT& r);
+    void NoteWritten(const RECT& r, WriteReader reader);
 
     // Direct facts for drawers that work on the pixels themselves (after Lock).
     int GetWidth() const;

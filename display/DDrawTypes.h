@@ -205,6 +205,10 @@ inline constexpr DWORD DDBLTFAST_WAIT = 0x10;
 inline constexpr DWORD DDCKEY_DESTBLT = 0x2;
 inline constexpr DWORD DDCKEY_SRCBLT = 0x8;
 inline constexpr DWORD DDLOCK_WAIT = 0x1;
+inline constexpr DWORD DDLOCK_READONLY = 0x10;
+// Ours: the locker notes what it writes itself (DDrawSurface::NoteWritten), on a surface whose
+// writes are tracked; a lock without it or DDLOCK_READONLY counts as a write of what it locks.
+inline constexpr DWORD kLockNotesWrites = 0x80000000;
 
 // RGB565, the one pixel format.
 inline constexpr DWORD kRedMask565 = 0xF800;

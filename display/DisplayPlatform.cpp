@@ -42,8 +42,9 @@ public:
     bool Present() override { return qyx::platform::PlatformPresent(); }
     // The platform compares the pixels with the frame shown before and takes only what changed:
     // no copy into the frame buffer first.
-    bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch) override {
-        return qyx::platform::PresentFrame(pixels, width, height, pitch);
+    bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch,
+                       const std::vector<qyx::platform::RowBand>* within) override {
+        return qyx::platform::PresentFrame(pixels, width, height, pitch, within);
     }
 
     bool GetClientSize(void* window, int& width, int& height) override {
@@ -67,7 +68,8 @@ SdlDisplayPlatform g_sdlPlatform;
 
 }  // namespace
 
-bool IDisplayPlatform::PresentPixels(const uint16_t* pixels, int width, int height, int pitch) {
+bool IDisplayPlatform::PresentPixels(const uint16_t* pixels, int width, int height, int pitch,
+                                     const std::vector<qyx::platform::RowBand>*) {
     FrameBufferView fb;
     if (!pixels || width < 1 || height < 1 || pitch < width * 2 || !GetFrameBuffer(fb)) return false;
     if (fb.width != width || fb.height != height) {

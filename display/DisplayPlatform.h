@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/ChangedRegions.h"
 
 struct FrameBufferView {
     uint16_t* pixels = nullptr;
@@ -27,9 +30,12 @@ public:
     // Shows the frame buffer's contents; may be called from any thread.
     virtual bool Present() = 0;
     // Shows width x height pixels of the caller's (pitch in bytes), read before the call returns;
-    // may be called from any thread. This one copies them into the frame buffer (resized to
-    // their size) and presents that; a platform that can take them as they are does so.
-    virtual bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch);
+    // may be called from any thread. `within`, when given, names the only rectangles in which they
+    // can differ from the pixels the caller presented before. This one copies them into the frame
+    // buffer (resized to their size) and presents that; a platform that can take them as they are
+    // does so.
+    virtual bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch,
+                               const std::vector<qyx::platform::RowBand>* within);
 
     // Window facts for the display object.
     virtual bool GetClientSize(void* window, int& width, int& height) = 0;

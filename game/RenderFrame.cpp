@@ -103,7 +103,7 @@ bool ScreenshotBackBuffer() {
     if (!back) return false;
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
-    if (back->Lock(nullptr, &desc, DDLOCK_WAIT) != DD_OK || !desc.lpSurface) return false;
+    if (back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY) != DD_OK || !desc.lpSurface) return false;
     // Taken once the frame's tasks have all drawn (nothing else draws into the back buffer until
     // the flip); a copy, so the surface is not held while the file is written.
     const int width = static_cast<int>(desc.dwWidth), height = static_cast<int>(desc.dwHeight);

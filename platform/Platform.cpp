@@ -64,6 +64,9 @@ struct PlatformState {
     std::vector<ChangedRect> presenterChanged;  // the presenting thread's comparison
     std::mutex presentMutex;
     std::vector<uint16_t> shared;
+    // Set when a frame of the presenting threads did not reach `shared`.
+    std::atomic<bool> sharedStale{true};
+    const uint16_t* sharedFrom = nullptr;  // the pixels handed over last (under presenterMutex)
     int32_t sharedWidth = 0;
     int32_t sharedHeight = 0;
     std::vector<ChangedRect> pendingRects;
@@ -161,29 +164,10 @@ bool EnsureFrameTexture(int32_t width, int32_t height) {
 // grows least when joined first.
 constexpr size_t kMaxPendingRects = 32;
 
-int64_t Area(const ChangedRect& r) { return int64_t(r.w) * int64_t(r.h); }
-
-ChangedRect Join(const ChangedRect& a, const ChangedRect& b) {
-    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int32_t right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
-    return ChangedRect{left, top, right - left, bottom - top};
-}
-
 // Adds rectangles to a list of changes, joining rectangles while the list is longer than
 // kMaxPendingRects: the list still covers every pixel either named.
 void AddChangedRects(std::vector<ChangedRect>& list, const std::vector<ChangedRect>& more) {
-    list.insert(list.end(), more.begin(), more.end());
-    while (list.size() > kMaxPendingRects) {
-        size_t bestI = 0, bestJ = 1;
-        int64_t bestGrowth = INT64_MAX;
-        for (size_t i = 0; i < list.size(); ++i)
-            for (size_t j = i + 1; j < list.size(); ++j) {
-                const int64_t growth = Area(Join(list[i], list[j])) - Area(list[i]) - Area(list[j]);
-                if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
-            }
-        list[bestI] = Join(list[bestI], list[bestJ]);
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(bestJ));
-    }
+    JoinChangedRects(list, more, kMaxPendingRects);
 }
 
 // Copies the rectangles of a frame into pixels of the same size (pitches in bytes).
@@ -515,18 +499,22 @@ void AllocFrameBuffer(int32_t width, int32_t height) {
     s.frameHeight = height;
 }
 
-bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                  const std::vector<RowBand>* within) {
     PlatformState& s = S();
-    if (!s.renderer.load()) return false;
+    // A frame not handed over leaves the copy behind the caller's frames.
+    if (!s.renderer.load()) return s.sharedStale.store(true), false;
     // Without a display a frame is neither drawn nor handed over (posting would wake the window
     // thread through the broken connection).
-    if (IsDisplayLost()) return false;
+    if (IsDisplayLost()) return s.sharedStale.store(true), false;
     if (!pixels || width < 1 || height < 1 || pitch < width * 2) {
+        s.sharedStale.store(true);
         SetLastError("present: bad frame");
         return false;
     }
     if (StartedVideoHere()) {
         if (!s.tracedWindowPresent.exchange(true)) TraceLog("first present on the window thread");
+        s.sharedStale.store(true);
         return RenderFrame(pixels, width, height, pitch, false, nullptr);
     }
     {
@@ -536,9 +524,16 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
         std::lock_guard<std::mutex> presenter(s.presenterMutex);
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
         const bool resized = s.sharedWidth != width || s.sharedHeight != height || s.shared.size() != count;
+        // The caller's word for where the frame can differ holds only when the copy holds the frame
+        // handed over before.
+        const bool stale = s.sharedStale.exchange(false) || s.sharedFrom != pixels;
+        s.sharedFrom = pixels;
         std::vector<ChangedRect>& changed = s.presenterChanged;
         if (resized)
             changed.assign(1, ChangedRect{0, 0, width, height});
+        else if (within && !stale)
+            FindChangedRectsWithin(s.shared.data(), width * 2, pixels, pitch, width, height, *within, kMaxChangedRects,
+                                   changed);
         else
             FindChangedRects(s.shared.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, changed);
         std::lock_guard<std::mutex> lock(s.presentMutex);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChangedRegions.h"
+
 namespace qyx::platform {
 
 // The message number carried in the code of the present event.
@@ -58,8 +60,11 @@ void AllocFrameBuffer(int32_t width, int32_t height);
 // drawing/posting failed.
 bool PlatformPresent();
 // The same for caller-owned RGB565 pixels (`pitch` bytes per row, at least width x 2). The pixels
-// are read before the call returns; the caller keeps them.
-bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch);
+// are read before the call returns; the caller keeps them. `within`, when given, names the only
+// rectangles in which this frame can differ from the caller's frame before it: only they are
+// compared (the whole frame still is after a frame that was not handed over).
+bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                  const std::vector<RowBand>* within = nullptr);
 
 // Window thread: handles one SDL event. The present event is drawn and answers true (consumed).
 // Any other event gets render (frame-buffer) coordinates, updates the input snapshot, and answers

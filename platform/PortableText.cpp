@@ -34,6 +34,9 @@ struct DcTextState {
     int32_t height = 0;
     bool hasClip = false;
     RECT clip{0, 0, 0, 0};
+    // Where drawing can have reached since the registration.
+    bool drawn = false;
+    RECT drawnBounds{0, 0, 0, 0};
 };
 
 // The emulated device context's own selections, as GDI keeps them.
@@ -156,12 +159,24 @@ DcTextState* FindState(HDC dc) {
     return it == T().dcStates.end() ? nullptr : &it->second;
 }
 
-void DrawInto(const DcTextState& s, PortableFont* font, const std::string& text, int32_t x, int32_t y,
-              const RECT* rect) {
+// Adds the rectangle (clipped to the buffer) to what the context has drawn.
+void NoteDrawn(DcTextState& s, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    left = std::max<int64_t>(left, 0), top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, s.width), bottom = std::min<int64_t>(bottom, s.height);
+    if (left >= right || top >= bottom) return;
+    const RECT r{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
+    s.drawnBounds = s.drawn ? RECT{std::min(s.drawnBounds.left, r.left), std::min(s.drawnBounds.top, r.top),
+                                   std::max(s.drawnBounds.right, r.right), std::max(s.drawnBounds.bottom, r.bottom)}
+                            : r;
+    s.drawn = true;
+}
+
+void DrawInto(DcTextState& s, PortableFont* font, const std::string& text, int32_t x, int32_t y, const RECT* rect) {
     // The rectangle of the call and the context's clip, both when both are there.
     RECT both{0, 0, s.width, s.height};
     const RECT* clip = nullptr;
-    for (const RECT* r : {rect, s.hasClip ? &s.clip : nullptr}) {
+    const RECT* own = s.hasClip ? &s.clip : nullptr;
+    for (const RECT* r : {rect, own}) {
         if (!r) continue;
         both = {std::max(both.left, r->left), std::max(both.top, r->top), std::min(both.right, r->right),
                 std::min(both.bottom, r->bottom)};
@@ -169,6 +184,7 @@ void DrawInto(const DcTextState& s, PortableFont* font, const std::string& text,
     }
     uint16_t* pixels = s.pixels;
     int32_t width = s.width, height = s.height;
+    int32_t originX = 0, originY = 0;
     if (clip) {
         const int32_t left = std::max(clip->left, 0), right = std::min(clip->right, s.width);
         const int32_t top = std::max(clip->top, 0), bottom = std::min(clip->bottom, s.height);
@@ -180,6 +196,16 @@ void DrawInto(const DcTextState& s, PortableFont* font, const std::string& text,
         height = bottom - top;
         x -= left;
         y -= top;
+        originX = left;
+        originY = top;
+    }
+    {
+        // In buffer coordinates, within the clip: the text's box with a margin of its height.
+        const int64_t margin = std::max<int64_t>(font->GetHeight(), 1);
+        const int64_t bx = int64_t(originX) + x, by = int64_t(originY) + y;
+        NoteDrawn(s, std::max<int64_t>(bx - margin, originX), std::max<int64_t>(by - margin, originY),
+                  std::min<int64_t>(bx + font->GetTextWidth(text) + margin, int64_t(originX) + width),
+                  std::min<int64_t>(by + font->GetHeight() + margin, int64_t(originY) + height));
     }
     if (s.bkMode == OPAQUE) {
         const int64_t x0 = std::max<int64_t>(x, 0),
@@ -472,6 +498,14 @@ int PortableRemoveClip(HDC dc) {
     if (!s) return 0;
     s->hasClip = false;
     return SIMPLEREGION;
+}
+
+bool SurfaceDCDrawnBounds(HDC dc, RECT* bounds) {
+    std::lock_guard<std::recursive_mutex> lock(T().mutex);
+    const DcTextState* s = FindState(dc);
+    if (!s || !s->drawn) return false;
+    if (bounds) *bounds = s->drawnBounds;
+    return true;
 }
 
 void UnregisterSurfaceDC(HDC dc) {

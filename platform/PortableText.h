@@ -105,6 +105,10 @@ int PortableRemoveClip(HDC dc);
 
 void RegisterSurfaceDC(HDC dc, uint16_t* pixels, int32_t pitch, int32_t width, int32_t height);
 void UnregisterSurfaceDC(HDC dc);
+// Where the text drawn into the registered buffer since its registration can have gone, with a
+// margin of the font's height for glyphs that reach past their advance: false when nothing was
+// drawn.
+bool SurfaceDCDrawnBounds(HDC dc, RECT* bounds);
 
 // The emulated device contexts.
 HDC CreateCompatibleDC(HDC reference);

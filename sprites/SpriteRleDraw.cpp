@@ -494,18 +494,20 @@ HRESULT DrawRunCoded(RunCodedCache& cache, const V2SpriteRecord& record, const u
 
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
-    HRESULT hr = target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+    HRESULT hr = target->Lock(nullptr, &desc, DDLOCK_WAIT | kLockNotesWrites, nullptr);
     for (int attempt = 0; hr == DDERR_SURFACELOST && attempt < 7; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!Global::GetInstance().hasFocus.load()) break;
         target->Restore();
         target->Unlock(nullptr);
-        hr = target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+        hr = target->Lock(nullptr, &desc, DDLOCK_WAIT | kLockNotesWrites, nullptr);
     }
     if (hr != DD_OK || !desc.lpSurface || desc.lPitch == 0) {
         target->Unlock(nullptr);
         return -1;
     }
+    // The sprite's box within the clip, with a pixel around it for the outline.
+    NoteDrawnBox(target, int64_t(sx) - 1, int64_t(sy) - 1, int64_t(sx) + W + 1, int64_t(sy) + H + 1, clip);
     auto* pixels = static_cast<uint16_t*>(desc.lpSurface);
     const ptrdiff_t pitch = desc.lPitch / 2;
 

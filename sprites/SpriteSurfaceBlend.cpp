@@ -35,7 +35,7 @@ template <class Body>
 void WithPlacedRows(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect, bool mirrored,
                     Body body) {
     LockedSurface s, d;
-    if (LockWholeSurface(src, s) && LockWholeSurface(dst, d)) {
+    if (LockWholeSurface(src, s, DDLOCK_READONLY) && LockWholeSurface(dst, d, kLockNotesWrites)) {
         RECT asked = srcRect ? *srcRect : RECT{0, 0, s.w, s.h};
         if (mirrored) {
             const LONG o = s.w - asked.right - asked.left;
@@ -43,7 +43,13 @@ void WithPlacedRows(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const 
         }
         RECT sr;
         spriteblend::Rows rows{};
-        if (PlaceRows(s, d, &asked, dx, dy, sr, rows)) body(s, asked, sr, rows);
+        if (PlaceRows(s, d, &asked, dx, dy, sr, rows)) {
+            // The rows placed, with a pixel around them for an outline.
+            const ptrdiff_t at = rows.d - d.p;
+            const int64_t top = at / d.pitch, left = at % d.pitch;
+            NoteDrawnBox(dst, left - 1, top - 1, left + rows.width + 1, top + rows.height + 1, RECT{0, 0, d.w, d.h});
+            body(s, asked, sr, rows);
+        }
     }
     UnlockBothSurfaces(s, d);
 }
@@ -137,7 +143,8 @@ HRESULT BlendMaskAt(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const 
 HRESULT BlendMaskRows(DDrawSurface* src, DDrawSurface* dst, const RECT* srcRect, const RECT* dstRect,
                       const SpriteMaskView& mask, bool mirrored) {
     LockedSurface s, d;
-    if (!LockWholeSurface(src, s) || !LockWholeSurface(dst, d) || !s.p || !d.p || !srcRect || !dstRect) {
+    if (!LockWholeSurface(src, s, DDLOCK_READONLY) || !LockWholeSurface(dst, d, kLockNotesWrites) || !s.p || !d.p ||
+        !srcRect || !dstRect) {
         UnlockBothSurfaces(s, d);
         return 0;
     }
@@ -154,6 +161,7 @@ HRESULT BlendMaskRows(DDrawSurface* src, DDrawSurface* dst, const RECT* srcRect,
     sr.bottom = sr.top + (dr.bottom - dr.top);
     if (spritegeom::CutToSurface(sr, dr, s.w, s.h) && spritegeom::CutToSurface(dr, sr, d.w, d.h) &&
         mask.Covers(sr.left, sr.top, sr.right - sr.left, sr.bottom - sr.top)) {
+        dst->NoteWritten(dr);
         BlendRowsWithMask(s.p, d.p + ptrdiff_t(dr.top) * d.pitch + dr.left, mask.data, sr.left, sr.top,
                           sr.right - sr.left, sr.bottom - sr.top, s.pitch * 2, d.pitch * 2, mask.rowLength);
     }

@@ -1,5 +1,7 @@
 #include "sprites/SpriteSurfaces.h"
 
+#include <algorithm>
+
 #include "display/IDirectXDraw.h"
 
 DDrawSurface* MakeTempSurface(int w, int h, const char* context) {
@@ -19,12 +21,20 @@ DDrawSurface* MakeTempSurface(int w, int h, const char* context) {
     return s;
 }
 
-bool LockWholeSurface(DDrawSurface* s, LockedSurface& out) {
+void NoteDrawnBox(DDrawSurface* s, int64_t left, int64_t top, int64_t right, int64_t bottom, const RECT& clip) {
+    if (!s) return;
+    left = std::max<int64_t>(left, clip.left), top = std::max<int64_t>(top, clip.top);
+    right = std::min<int64_t>(right, clip.right), bottom = std::min<int64_t>(bottom, clip.bottom);
+    if (left >= right || top >= bottom) return;
+    s->NoteWritten(RECT{LONG(left), LONG(top), LONG(right), LONG(bottom)});
+}
+
+bool LockWholeSurface(DDrawSurface* s, LockedSurface& out, DWORD flags) {
     out = LockedSurface{};
     out.surface = s;
     if (!s) return false;
     out.desc.dwSize = sizeof out.desc;
-    if (s->Lock(nullptr, &out.desc, DDLOCK_WAIT, nullptr) != DD_OK) {
+    if (s->Lock(nullptr, &out.desc, DDLOCK_WAIT | flags, nullptr) != DD_OK) {
         out.surface = nullptr;
         return false;
     }

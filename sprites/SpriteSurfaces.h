@@ -17,7 +17,12 @@ struct LockedSurface {
     DDSURFACEDESC2 desc{};
 };
 
-// Locks `s` whole into `out` (false, and `out` empty, when it cannot).
-bool LockWholeSurface(DDrawSurface* s, LockedSurface& out);
+// Locks `s` whole into `out` (false, and `out` empty, when it cannot). `flags` add to DDLOCK_WAIT:
+// DDLOCK_READONLY for a surface only read, kLockNotesWrites for one whose writes the caller notes
+// (NoteDrawnBox).
+bool LockWholeSurface(DDrawSurface* s, LockedSurface& out, DWORD flags = 0);
+// Notes a drawer's write of the box [left, right) x [top, bottom), cut to `clip`, on a surface whose
+// writes are tracked.
+void NoteDrawnBox(DDrawSurface* s, int64_t left, int64_t top, int64_t right, int64_t bottom, const RECT& clip);
 // Unlocks what LockWholeSurface locked of the two.
 void UnlockBothSurfaces(LockedSurface& a, LockedSurface& b);

@@ -51,9 +51,14 @@ FrameLight g_built;
 bool g_builtValid = false;
 uint64_t g_frameBuilds = 0;
 
+// The buffer as ApplyToSurfaceWithin last lit with, while `g_appliedValid`.
+std::vector<uint16_t> g_applied;
+bool g_appliedValid = false;
+
 void LightChanged() {
     ++g_generation;
     g_builtValid = false;
+    g_appliedValid = false;
 }
 
 uint16_t* AlignedValues(size_t count) {
@@ -247,7 +252,57 @@ void LightMap::FillAmbient(int red, int green, int blue) {
     std::fill(words, words + count, pair);
 }
 
-void LightMap::ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int, int) {
+void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, WrittenArea& area) {
+    BuildGatheredLight();
+    if (!dst || !src || !g_lightBuffer) return;
+    const Global& g = Global::GetInstance();
+    const int width = std::min(g.GetViewWidth(), g_bufferWidth * 2);
+    const int height = std::min(g.GetViewHeight(), g_bufferHeight * 2);
+    const size_t entries = static_cast<size_t>(g_bufferWidth) * static_cast<size_t>(g_bufferHeight);
+    if (!g_appliedValid || g_applied.size() != entries) {
+        area.AddWhole();
+        g_applied.assign(g_lightBuffer, g_lightBuffer + entries);
+        g_appliedValid = true;
+    } else if (std::memcmp(g_applied.data(), g_lightBuffer, entries * sizeof(uint16_t)) != 0) {
+        // Each changed run of a light row lights its two rows of pixels again.
+        for (int row = 0; row < g_bufferHeight; ++row) {
+            uint16_t* was = g_applied.data() + static_cast<size_t>(row) * g_bufferWidth;
+            const uint16_t* now = g_lightBuffer + static_cast<size_t>(row) * g_bufferWidth;
+            if (std::memcmp(was, now, static_cast<size_t>(g_bufferWidth) * sizeof(uint16_t)) == 0) continue;
+            // Pieces of 16 entries (32 pixels): two lights far apart on a row do not light all between.
+            constexpr int kPiece = 16;
+            for (int first = 0; first < g_bufferWidth; first += kPiece) {
+                const int count = std::min(kPiece, g_bufferWidth - first);
+                if (std::memcmp(was + first, now + first, static_cast<size_t>(count) * sizeof(uint16_t)) == 0) continue;
+                area.Add(RECT{2 * first, 2 * row, 2 * (first + count), 2 * row + 2});
+                std::memcpy(was + first, now + first, static_cast<size_t>(count) * sizeof(uint16_t));
+            }
+        }
+    }
+    static const bool avx2 = HasAvx2();
+    // Row by row, every piece of a row before the next row: the passes over memory stay in order.
+    for (const qyx::platform::RowBand& band : area.Bands()) {
+        // From even pixels: a light entry covers two columns and two rows.
+        const int top = std::max<int>(band.top, 0) & ~1, bottom = std::min<int>(band.bottom, height);
+        for (int y = top; y < bottom; ++y) {
+            uint16_t* d = dst + static_cast<ptrdiff_t>(y) * (dstPitch / 2);
+            const uint16_t* s = src + static_cast<ptrdiff_t>(y) * (srcPitch / 2);
+            const uint16_t* l = g_lightBuffer + static_cast<ptrdiff_t>(y / 2) * g_bufferWidth;
+            for (const auto& [first, second] : band.spans) {
+                const int left = std::max(first, 0) & ~1, right = std::min(second, width);
+                if (left >= right) continue;
+                if (avx2)
+                    ApplyAvx2(d + left, dstPitch / 2, s + left, srcPitch / 2, l + left / 2, g_bufferWidth, right - left,
+                              1);
+                else
+                    ApplySse2(d + left, dstPitch / 2, s + left, srcPitch / 2, l + left / 2, g_bufferWidth, right - left,
+                              1);
+            }
+        }
+    }
+}
+
+void LightMap::BuildGatheredLight() {
     if (g_gathering && g_lightBuffer) {
         g_gathering = false;
         g_gathered.brightness = Brightness();
@@ -261,6 +316,12 @@ void LightMap::ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, 
         }
     }
     g_gathering = false;
+}
+
+void LightMap::ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int, int) {
+    BuildGatheredLight();
+    // What this lights with is not what ApplyToSurfaceWithin knows of.
+    g_appliedValid = false;
     if (!dst || !src || !g_lightBuffer) return;
     const Global& g = Global::GetInstance();
     // The frame covers the view, and never more than the buffer lights.

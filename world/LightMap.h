@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "display/WrittenArea.h"
+
 // The light buffer: 16-byte aligned, null until the first LightMap::Load.
 extern uint16_t* g_lightBuffer;
 // While set (the chat command "light"), light images are not stamped.
@@ -56,6 +58,10 @@ public:
     // (pitches in bytes). Only the origin (0, 0) is supported. Ends a frame's gathering: the
     // buffer is built first unless it holds that light already.
     void ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int originX, int originY);
+    // The same over the parts of the view that `area` names only (in frame pixels), after adding to
+    // `area` where the light differs from the light this last lit with: the whole view the first
+    // time, after a whole ApplyToSurface and after the buffer changed size.
+    void ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, WrittenArea& area);
 
     // The work of StampMax and ApplyToSurface on explicit buffers, in 128-bit form and in the
     // scalar form that gives the same output. `light` has lightPitch entries per row; the frame
@@ -90,6 +96,8 @@ public:
 
 private:
     static void AllocateBuffer();
+    // Ends a frame's gathering: builds the buffer unless it holds that light already.
+    void BuildGatheredLight();
 
     uint16_t* m_pixels = nullptr;  // 16-byte aligned, owned
     uint16_t m_width = 0;

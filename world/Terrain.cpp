@@ -360,7 +360,9 @@ void Tileset::RedrawTerrain() {
     terrainReady_ = true;
 }
 
-bool Tileset::ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t ox, int32_t oy) {
+bool Tileset::ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t ox, int32_t oy,
+                             const WrittenArea* restore, bool& whole) {
+    whole = true;
     // The view is the scroll source rectangle of the terrain surface, or, without that surface,
     // the same rectangle of the ring read from the origin the terrain surface would hold.
     DDrawSurface* terrain = m_terrainSurface;
@@ -369,7 +371,10 @@ bool Tileset::ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, in
     if (!terrainReady_ || !source) return false;
     DDSURFACEDESC2 d{};
     d.dwSize = sizeof d;
-    if (source->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return false;
+    if (!source->TracksWrites()) source->TrackWrites(true);
+    // Whether the terrain picture changed since the last compose: then the frame is composed whole.
+    const bool pictureChanged = !source->TakeWritten(WriteReader::kWorld).Empty();
+    if (source->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK || !d.lpSurface) return false;
     const auto* src = static_cast<const uint16_t*>(d.lpSurface);
     const int32_t SW = int32_t(d.dwWidth), SH = int32_t(d.dwHeight), sp = d.lPitch / 2;
     if (SW <= 0 || SH <= 0) {
@@ -381,31 +386,47 @@ bool Tileset::ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, in
                   viewH = std::max<int32_t>(0, dest.bottom - dest.top);
     const int32_t baseX = m_scrollSourceRect.left - ox + (unwrapped ? 0 : m_shownRingOffsetX);
     const int32_t baseY = m_scrollSourceRect.top - oy + (unwrapped ? 0 : m_shownRingOffsetY);
-    for (int32_t y = 0; y < height; ++y) {
-        uint16_t* line = pixels + ptrdiff_t(y) * pitch;
-        const int32_t ry = y - dest.top;
-        const int32_t sy = baseY + ry;
-        if (ry < 0 || ry >= viewH || (unwrapped && (sy < 0 || sy >= SH))) {
-            std::fill(line, line + width, uint16_t(0));
-            continue;
-        }
-        const uint16_t* from = src + ptrdiff_t(unwrapped ? sy : Mod(sy, SH)) * sp;
-        const int32_t first = std::clamp<int32_t>(dest.left, 0, width);
-        const int32_t shown = std::clamp<int32_t>(dest.left + viewW, first, width);
-        std::fill(line, line + first, uint16_t(0));
-        int32_t x = first;
-        while (x < shown) {
-            const int32_t want = baseX + (x - dest.left);
-            if (unwrapped && (want < 0 || want >= SW)) {
-                line[x++] = 0;
+    const TerrainPlacement placement{source, baseX, baseY, width, height, pitch, dest, pixels};
+    whole = !restore || restore->Whole() || pictureChanged || !(placement == m_composed) || restore->Width() != width ||
+            restore->Height() != height;
+    m_composed = placement;
+    // Rows [top, bottom) and columns [left, right) of the frame.
+    const auto compose = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        for (int32_t y = top; y < bottom; ++y) {
+            uint16_t* line = pixels + ptrdiff_t(y) * pitch;
+            const int32_t ry = y - dest.top;
+            const int32_t sy = baseY + ry;
+            if (ry < 0 || ry >= viewH || (unwrapped && (sy < 0 || sy >= SH))) {
+                std::fill(line + left, line + right, uint16_t(0));
                 continue;
             }
-            const int32_t sx = unwrapped ? want : Mod(want, SW);
-            const int32_t run = std::min(shown - x, SW - sx);
-            std::memcpy(line + x, from + sx, size_t(run) * 2);
-            x += run;
+            const uint16_t* from = src + ptrdiff_t(unwrapped ? sy : Mod(sy, SH)) * sp;
+            const int32_t first = std::clamp<int32_t>(dest.left, left, right);
+            const int32_t shown = std::clamp<int32_t>(dest.left + viewW, first, right);
+            std::fill(line + left, line + first, uint16_t(0));
+            int32_t x = first;
+            while (x < shown) {
+                const int32_t want = baseX + (x - dest.left);
+                if (unwrapped && (want < 0 || want >= SW)) {
+                    line[x++] = 0;
+                    continue;
+                }
+                const int32_t sx = unwrapped ? want : Mod(want, SW);
+                const int32_t run = std::min(shown - x, SW - sx);
+                std::memcpy(line + x, from + sx, size_t(run) * 2);
+                x += run;
+            }
+            std::fill(line + shown, line + right, uint16_t(0));
         }
-        std::fill(line + shown, line + width, uint16_t(0));
+    };
+    if (whole) {
+        compose(0, 0, width, height);
+    } else {
+        // Row by row, every piece of a row before the next row.
+        for (const qyx::platform::RowBand& band : restore->Bands())
+            for (int32_t y = std::max<int32_t>(band.top, 0); y < std::min<int32_t>(band.bottom, height); ++y)
+                for (const auto& [first, second] : band.spans)
+                    compose(std::max<int32_t>(first, 0), y, std::min<int32_t>(second, width), y + 1);
     }
     source->Unlock(nullptr);
     return true;

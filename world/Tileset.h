@@ -27,6 +27,7 @@
 #include "core/Clock.h"
 #include "core/TickTimer.h"
 #include "core/Locks.h"
+#include "display/WrittenArea.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
@@ -516,8 +517,11 @@ private:
     // A step's new row (row true) or column of cells into the terrain ring: the ground and flat
     // map objects of the strip, then the tall map objects that reach into it.
     void DrawStrip(bool row);
+    // The terrain into the frame's pixels, the whole frame or, when `restore` is given and the
+    // terrain picture, the view and the frame are as at the last compose, only the parts `restore`
+    // names (`whole` says which). False without a terrain picture.
     bool ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
-                        int32_t originY);
+                        int32_t originY, const WrittenArea* restore, bool& whole);
     void DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX, int32_t originY);
     VisualObjectList& Objects();
     static bool ValidId(int32_t id) { return id >= 0 && id < kGraphicIds; }
@@ -544,6 +548,22 @@ private:
     std::atomic<int8_t> m_worldCount{0};
     PathSource m_paths;
     DDrawSurface* m_frameSurface = nullptr;
+    // What the last frame drew over the terrain on the frame surface (restored at the next), the
+    // terrain placement of its compose, and the back buffer it lit.
+    struct TerrainPlacement {
+        const void* source = nullptr;
+        int32_t baseX = 0, baseY = 0, width = 0, height = 0, pitch = 0;
+        RECT dest{};
+        const void* frame = nullptr;
+        bool operator==(const TerrainPlacement& o) const {
+            return source == o.source && baseX == o.baseX && baseY == o.baseY && width == o.width &&
+                   height == o.height && pitch == o.pitch && dest.left == o.dest.left && dest.top == o.dest.top &&
+                   dest.right == o.dest.right && dest.bottom == o.dest.bottom && frame == o.frame;
+        }
+    };
+    TerrainPlacement m_composed;
+    WrittenArea m_drawnOverTerrain;
+    DDrawSurface* m_litBackBuffer = nullptr;
     DDrawSurface* m_terrainSurface = nullptr;
     std::array<SpriteArray, kGroundArrays> m_groundPatterns;
     std::array<SpriteArray, kGraphicFamilies> m_graphicFamilies;

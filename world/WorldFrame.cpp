@@ -83,17 +83,34 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
 
     // 1. The running scroll moves the terrain's source rectangle by one frame.
     AdvanceScroll();
-    // 2. The terrain onto the frame surface.
+    // 2. The terrain onto the frame surface: where the last frame drew over it (and anything drawn
+    // on the surface since), or all of it when the terrain or the view moved.
     Step("terrain");
+    if (!m_frameSurface->TracksWrites()) m_frameSurface->TrackWrites(true);
+    WrittenArea restore = m_drawnOverTerrain;
+    restore.Add(m_frameSurface->TakeWritten(WriteReader::kWorld));
+    bool composedWhole = true;
     DDSURFACEDESC2 frame{};
     frame.dwSize = sizeof frame;
-    if (m_frameSurface->Lock(nullptr, &frame, DDLOCK_WAIT, nullptr) == DD_OK && frame.lpSurface) {
+    if (m_frameSurface->Lock(nullptr, &frame, DDLOCK_WAIT | kLockNotesWrites, nullptr) == DD_OK && frame.lpSurface) {
         auto* pixels = static_cast<uint16_t*>(frame.lpSurface);
         const int32_t fw = int32_t(frame.dwWidth), fh = int32_t(frame.dwHeight), pitch = frame.lPitch / 2;
-        if (!ComposeTerrain(pixels, fw, fh, pitch, originX, originY))
+        if (!ComposeTerrain(pixels, fw, fh, pitch, originX, originY, &restore, composedWhole)) {
             DrawGround(pixels, fw, fh, pitch, originX, originY);
+            m_composed = TerrainPlacement{};
+            composedWhole = true;
+        }
         m_frameSurface->Unlock(nullptr);
+    } else {
+        m_composed = TerrainPlacement{};
     }
+    // What the light must reach again: all that was composed, and below what the passes draw.
+    WrittenArea relit(m_frameSurface->GetWidth(), m_frameSurface->GetHeight());
+    relit.Clear();
+    if (composedWhole)
+        relit.AddWhole();
+    else
+        relit.Add(restore);
     // 3. The objects stand at their new cells already; while a scroll runs they are drawn displaced
     // by the part of the step not yet scrolled.
     int32_t dx = 0, dy = 0;
@@ -126,6 +143,8 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
     Step("ellipse");
     DrawRangeEllipse(m_frameSurface, m_rangeEllipse);
     DrawWeather(animate);
+    m_drawnOverTerrain = m_frameSurface->TakeWritten(WriteReader::kWorld);
+    relit.Add(m_drawnOverTerrain);
 
     // 7. The light: the frame surface, multiplied by the light buffer, into the back buffer.
     IDirectXDraw* display = GetDirectXDraw();
@@ -155,36 +174,55 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
     }
     DDSURFACEDESC2 back{};
     back.dwSize = sizeof back;
-    DDrawSurface* backBuffer = display ? display->LockBackBuffer(nullptr, &back, DDLOCK_WAIT) : nullptr;
+    DDrawSurface* backBuffer =
+        display ? display->LockBackBuffer(nullptr, &back, DDLOCK_WAIT | kLockNotesWrites) : nullptr;
     if (!backBuffer) {
         Step("no back buffer");
+        m_litBackBuffer = nullptr;
         return;
     }
     if (m_frameSurface->IsLost() != DD_OK) {
         backBuffer->Unlock(nullptr);
         ClearBackBuffer();
+        m_litBackBuffer = nullptr;
         Step("frame lost");
         return;
     }
+    // The lit frame stays in the back buffer: what else was drawn there since the last light (the
+    // unlit layer, the windows, the cursor) is lit over again, or all of it on a new back buffer.
+    if (backBuffer != m_litBackBuffer || !backBuffer->TracksWrites()) {
+        backBuffer->TrackWrites(true);
+        m_litBackBuffer = backBuffer;
+    }
+    WrittenArea overlays = backBuffer->TakeWritten(WriteReader::kWorld);
+    for (const RECT& r : overlays.Rects()) relit.Add(r);
     frame = DDSURFACEDESC2{};
     frame.dwSize = sizeof frame;
-    const bool frameLocked = m_frameSurface->Lock(nullptr, &frame, DDLOCK_WAIT, nullptr) == DD_OK;
+    const bool frameLocked = m_frameSurface->Lock(nullptr, &frame, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) == DD_OK;
     if (frameLocked && back.lpSurface && frame.lpSurface) {
         Step("light");
         auto* dst = static_cast<uint16_t*>(back.lpSurface);
         const auto* src = static_cast<const uint16_t*>(frame.lpSurface);
         if (g_lightBuffer) {
-            g_screenLight.ApplyToSurface(dst, src, back.lPitch, frame.lPitch, 0, 0);
+            g_screenLight.ApplyToSurfaceWithin(dst, src, back.lPitch, frame.lPitch, relit);
         } else {
             // Without light images the frame goes over unlit.
             const int32_t w = std::min<int32_t>({W, int32_t(back.dwWidth), int32_t(frame.dwWidth)});
             const int32_t h = std::min<int32_t>({H, int32_t(back.dwHeight), int32_t(frame.dwHeight)});
-            for (int32_t y = 0; y < h; ++y)
-                std::memcpy(reinterpret_cast<uint8_t*>(dst) + ptrdiff_t(y) * back.lPitch,
-                            reinterpret_cast<const uint8_t*>(src) + ptrdiff_t(y) * frame.lPitch, size_t(w) * 2);
+            for (const RECT& r : relit.Rects()) {
+                const int32_t left = std::max<int32_t>(r.left, 0), right = std::min<int32_t>(r.right, w);
+                for (int32_t y = std::max<int32_t>(r.top, 0); y < std::min<int32_t>(r.bottom, h) && left < right; ++y)
+                    std::memcpy(
+                        reinterpret_cast<uint8_t*>(dst) + ptrdiff_t(y) * back.lPitch + ptrdiff_t(left) * 2,
+                        reinterpret_cast<const uint8_t*>(src) + ptrdiff_t(y) * frame.lPitch + ptrdiff_t(left) * 2,
+                        size_t(right - left) * 2);
+            }
         }
+        // The present compares what was lit; the next light need not light it again for this.
+        for (const RECT& r : relit.Rects()) backBuffer->NoteWritten(r, WriteReader::kPresent);
     } else {
         Step("no light");
+        m_litBackBuffer = nullptr;
     }
     if (frameLocked) m_frameSurface->Unlock(nullptr);
     backBuffer->Unlock(nullptr);

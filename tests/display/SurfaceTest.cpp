@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -572,3 +573,148 @@ TEST_F(Surfaces, SameSizeCopiesMatchThePixelByPixelReference) {
 }
 
 }  // namespace
+
+// A tracked surface tells each of its readers where it was written since that reader last asked:
+// the frame lights, restores and compares only there, so a write that goes unnoted would leave a
+// stale picture on the screen.
+TEST_F(Surfaces, EveryWayOfWritingIsNotedForEachReader) {
+    const auto tiles = [](const WrittenArea& a) {
+        std::vector<RECT> r = a.Rects();
+        std::vector<std::array<LONG, 4>> out;
+        for (const RECT& x : r) out.push_back({x.left, x.top, x.right, x.bottom});
+        return out;
+    };
+    using Tiles = std::vector<std::array<LONG, 4>>;
+    struct Case {
+        const char* name;
+        std::function<void(Surfaces&, DDrawSurface* target)> write;
+        bool whole;
+        Tiles expected;  // tiles of 32 x 16
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Surfaces&, DDrawSurface*) {}, false, {}},
+        {"a colour fill",
+         [](Surfaces&, DDrawSurface* s) {
+             RECT r{40, 20, 50, 30};
+             DDBLTFX fx = Surfaces::Fill(7);
+             s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+         },
+         false,
+         {{32, 16, 64, 32}}},
+        {"a fast blit",
+         [](Surfaces& t, DDrawSurface* s) {
+             DDrawSurface* from = t.Make(8, 8, std::vector<uint16_t>(64, 9));
+             s->BltFast(70, 40, from, nullptr, 0);
+         },
+         false,
+         {{64, 32, 96, 48}}},
+        {"a stretched blit",
+         [](Surfaces& t, DDrawSurface* s) {
+             DDrawSurface* from = t.Make(8, 8, std::vector<uint16_t>(64, 9));
+             RECT d{0, 0, 40, 10};
+             s->Blt(&d, from, nullptr, 0, nullptr);
+         },
+         false,
+         {{0, 0, 64, 16}}},
+        {"a lock of a rectangle",
+         [](Surfaces&, DDrawSurface* s) {
+             RECT r{100, 50, 101, 51};
+             DDSURFACEDESC2 d{};
+             d.dwSize = sizeof d;
+             s->Lock(&r, &d, DDLOCK_WAIT, nullptr);
+         },
+         false,
+         {{96, 48, 128, 64}}},
+        {"a lock of the whole surface",
+         [](Surfaces&, DDrawSurface* s) {
+             DDSURFACEDESC2 d{};
+             d.dwSize = sizeof d;
+             s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
+         },
+         true,
+         {{0, 0, 128, 64}}},
+        {"a lock only to read",
+         [](Surfaces&, DDrawSurface* s) {
+             DDSURFACEDESC2 d{};
+             d.dwSize = sizeof d;
+             s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
+         },
+         false,
+         {}},
+        {"a lock whose writes the drawer notes",
+         [](Surfaces&, DDrawSurface* s) {
+             DDSURFACEDESC2 d{};
+             d.dwSize = sizeof d;
+             s->Lock(nullptr, &d, DDLOCK_WAIT | kLockNotesWrites, nullptr);
+             s->NoteWritten(RECT{33, 0, 34, 40});
+         },
+         false,
+         {{32, 0, 64, 48}}},
+        {"a context's pixels written by hand",
+         [](Surfaces&, DDrawSurface* s) {
+             qyx::platform::HDC dc = nullptr;
+             ASSERT_EQ(s->GetDC(&dc), DD_OK);
+             uint16_t* bits = nullptr;
+             ASSERT_TRUE(s->GetDCPixels(dc, &bits, nullptr));
+             bits[5] = 1;
+             s->ReleaseDC(dc);
+         },
+         true,
+         {{0, 0, 128, 64}}},
+        {"a context nothing was drawn with",
+         [](Surfaces&, DDrawSurface* s) {
+             qyx::platform::HDC dc = nullptr;
+             ASSERT_EQ(s->GetDC(&dc), DD_OK);
+             s->ReleaseDC(dc);
+         },
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        DDrawSurface* s = Make(128, 64);
+        s->TrackWrites(true);
+        EXPECT_TRUE(s->TakeWritten(WriteReader::kWorld).Whole()) << c.name << ": nothing is known at the start";
+        EXPECT_TRUE(s->TakeWritten(WriteReader::kPresent).Whole()) << c.name;
+        c.write(*this, s);
+        const WrittenArea world = s->TakeWritten(WriteReader::kWorld);
+        EXPECT_EQ(world.Whole(), c.whole) << c.name;
+        EXPECT_EQ(tiles(world), c.expected) << c.name;
+        EXPECT_TRUE(s->TakeWritten(WriteReader::kWorld).Empty()) << c.name << ": taken once";
+        EXPECT_EQ(tiles(s->TakeWritten(WriteReader::kPresent)), c.expected) << c.name << ": the other reader's own";
+    }
+    DDrawSurface* untracked = Make(40, 20);
+    EXPECT_TRUE(untracked->TakeWritten(WriteReader::kPresent).Whole()) << "untracked: anything may have changed";
+}
+
+TEST(WrittenAreaTest, MarkedTilesComeBackAsRectanglesAndAsBandsOfRows) {
+    WrittenArea a(100, 40);  // 4 x 3 tiles, the last ones cut short
+    a.Clear();
+    EXPECT_TRUE(a.Empty());
+    a.Add(RECT{-5, -5, 3, 3});    // tile (0, 0)
+    a.Add(RECT{70, 0, 500, 20});  // tiles (2..3, 0..1)
+    a.Add(RECT{0, 33, 1, 34});    // tile (0, 2)
+    a.Add(RECT{10, 10, 10, 30});  // empty: nothing
+    const std::vector<RECT> rects = a.Rects();
+    std::vector<std::array<LONG, 4>> got;
+    for (const RECT& r : rects) got.push_back({r.left, r.top, r.right, r.bottom});
+    EXPECT_EQ(got, (std::vector<std::array<LONG, 4>>{{0, 0, 32, 16}, {64, 0, 100, 32}, {0, 32, 32, 40}}));
+    const auto bands = a.Bands();
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands[0].top, 0);
+    EXPECT_EQ(bands[0].bottom, 16);
+    EXPECT_EQ(bands[0].spans, (std::vector<std::pair<int32_t, int32_t>>{{0, 32}, {64, 100}}));
+    EXPECT_EQ(bands[1].spans, (std::vector<std::pair<int32_t, int32_t>>{{64, 100}}));
+    EXPECT_EQ(bands[2].top, 32);
+    EXPECT_EQ(bands[2].bottom, 40);
+    WrittenArea other(100, 40);
+    other.Clear();
+    other.Add(RECT{40, 20, 41, 21});
+    a.Add(other);
+    EXPECT_EQ(a.Rects().size(), 4u);
+    a.Add(WrittenArea(50, 40));  // of another size: anything
+    EXPECT_TRUE(a.Whole());
+    EXPECT_EQ(a.Bands().size(), 1u);
+    a.Clear();
+    EXPECT_TRUE(a.Empty());
+    EXPECT_TRUE(a.Rects().empty());
+}

@@ -14,6 +14,8 @@
 #include <zlib.h>
 
 #include <array>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -479,3 +481,95 @@ TEST(DemoWorldPictures, MalformedPicturesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// One run of frames through the demo world: standing while the town lives (animations, the people
+// walking, the lights), a chat line, the inventory opened, a step with its scroll, the book opened
+// and closed. Each frame's picture goes into `out` as a hash, one a line. With `whole`, every
+// frame is drawn whole: the frame surface and the back buffer forget what they knew was written.
+void DrawFramesOfADemoWalk(bool whole, const std::string& out) {
+    demoscene::DemoScene scene(GoldenSceneOptions());
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    std::string hashes;
+    const auto frame = [&] {
+        if (whole) {
+            if (DDrawSurface* back = GetDirectXDraw()->GetBackBuffer()) back->TrackWrites(true);
+            if (DDrawSurface* view = Tileset::Instance().FrameSurface()) view->TrackWrites(true);
+        }
+        scene.DrawFrame();
+        const Image image = scene.Grab();
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t b : image.rgb) h = (h ^ b) * 1099511628211ull;
+        hashes += std::to_string(h) + "\n";
+    };
+    frame();
+    for (int i = 0; i < 24; ++i) {
+        scene.Ticks(1);
+        frame();
+    }
+    ASSERT_TRUE(scene.Say("Anyone selling rope?"));
+    ASSERT_TRUE(scene.Overhear("Mira: Over here!"));
+    for (int i = 0; i < 4; ++i) {
+        scene.Ticks(1);
+        frame();
+    }
+    ASSERT_TRUE(scene.OpenInventory());
+    for (int i = 0; i < 4; ++i) {
+        scene.Ticks(1);
+        frame();
+    }
+    ASSERT_TRUE(scene.StepFrames(3, 1));  // east: the step taken, its scroll begun
+    for (int i = 0; i < 12; ++i) {
+        scene.Ticks(1);
+        frame();
+    }
+    ASSERT_TRUE(scene.OpenHelpBook(1));
+    frame();
+    ASSERT_TRUE(scene.Act([] { V3_DisplayHelpDlg::GetInstance().Hide(); }));
+    for (int i = 0; i < 8; ++i) {
+        scene.Ticks(1);
+        frame();
+    }
+    std::FILE* f = std::fopen(out.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(hashes.c_str(), f);
+    std::fclose(f);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+}  // namespace
+
+// A frame lights, restores and compares only where something was drawn since the frame before;
+// the pictures must be those of frames drawn whole, frame after frame. The same walk is drawn in
+// two processes, once as the program draws it and once with every frame drawn whole.
+TEST(DemoWorldFrames, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
+    const std::string folder = OutputFolder();
+    fs::create_directories(folder);
+    const std::string changed = folder + "/walk-drawn-where-changed.txt", whole = folder + "/walk-drawn-whole.txt";
+    // (Each process writes its file afresh: a death test's child runs the lines above too.)
+    RunInAProcessOfItsOwn([&] { DrawFramesOfADemoWalk(false, changed); });
+    RunInAProcessOfItsOwn([&] { DrawFramesOfADemoWalk(true, whole); });
+    const std::string a = ReadAll(changed), b = ReadAll(whole);
+    ASSERT_FALSE(b.empty());
+    ASSERT_EQ(std::count(a.begin(), a.end(), '\n'), std::count(b.begin(), b.end(), '\n'));
+    size_t line = 0, at = 0;
+    while (at < a.size()) {
+        const size_t end = a.find('\n', at);
+        EXPECT_EQ(a.substr(at, end - at), b.substr(at, b.find('\n', at) - at)) << "frame " << line << " differs";
+        at = end + 1;
+        ++line;
+    }
+}

@@ -87,3 +87,55 @@ TEST(ChangedRegions, ScatteredChangesStayCoveredWithinTheLimit) {
             }
     }
 }
+
+// The present compares only where the frame was written: within those bands the changes found
+// hold every changed pixel, rows outside them are not read, and a band wider than the frame is cut.
+TEST(ChangedRegions, WithinBandsEveryChangeInsideThemIsFoundAndNothingOutsideIsRead) {
+    using qyx::platform::FindChangedRectsWithin;
+    using qyx::platform::RowBand;
+    std::mt19937 random(1217);
+    const int32_t w = 160, h = 96;
+    for (int round = 0; round < 60; ++round) {
+        std::vector<RowBand> bands;
+        for (int32_t top = int32_t(random() % 12); top < h; top += 8 + int32_t(random() % 24)) {
+            RowBand band{top, std::min<int32_t>(top + 1 + int32_t(random() % 16), h + 4), {}};
+            for (int32_t left = int32_t(random() % 20); left < w; left += 10 + int32_t(random() % 50))
+                band.spans.emplace_back(left, left + 1 + int32_t(random() % 40));
+            bands.push_back(band);
+            top = band.bottom;
+        }
+        const auto inside = [&](int32_t x, int32_t y) {
+            for (const RowBand& b : bands)
+                if (y >= b.top && y < b.bottom)
+                    for (const auto& [first, second] : b.spans)
+                        if (x >= first && x < second) return true;
+            return false;
+        };
+        std::vector<uint16_t> before(size_t(w) * h), after;
+        for (auto& p : before) p = uint16_t(random());
+        after = before;
+        std::vector<std::pair<int32_t, int32_t>> changedInside;
+        for (int i = 0; i < 40; ++i) {
+            const int32_t x = int32_t(random() % w), y = int32_t(random() % h);
+            after[size_t(y) * w + x] ^= 0x1111;
+            if (inside(x, y)) changedInside.emplace_back(x, y);
+        }
+        std::vector<qyx::platform::ChangedRect> rects{{1, 2, 3, 4}};
+        FindChangedRectsWithin(before.data(), w * 2, after.data(), w * 2, w, h, bands, 6, rects);
+        EXPECT_LE(rects.size(), 6u);
+        for (const auto& [x, y] : changedInside) {
+            bool covered = false;
+            for (const auto& r : rects) covered |= x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+            EXPECT_TRUE(covered) << "round " << round << ": " << x << "," << y;
+        }
+        for (const auto& r : rects) {
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= w && r.y + r.h <= h);
+            bool inBand = false;
+            for (const RowBand& b : bands) inBand |= r.y >= b.top && r.y < b.bottom;
+            EXPECT_TRUE(inBand) << "a rectangle starts on a row no band names";
+        }
+        if (changedInside.empty()) {
+            EXPECT_TRUE(rects.empty()) << "changes outside the bands are not read";
+        }
+    }
+}

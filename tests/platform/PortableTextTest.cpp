@@ -407,3 +407,45 @@ TEST(PortableTextStrings, MakeTextString) {
     EXPECT_EQ(MakeTextString("abc", 2), "ab");
     EXPECT_EQ(MakeTextString("a\0c", 3), std::string("a\0c", 3));
 }
+
+// What a context drew is told to its surface, which compares and redraws only there: every pixel
+// the text changed lies inside the bounds given, whatever the text, place, clip and mode.
+TEST_F(PortableTextCalls, TheDrawnBoundsHoldEveryPixelTheTextChanged) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int x, y;
+        bool opaque;
+        RECT clip;  // empty: none
+    };
+    const Case cases[] = {
+        {"plain text", "Gathering", 12, 18, false, {}},
+        {"opaque box", "Box", 30, 20, true, {}},
+        {"past the left and top edges", "Edge text", -9, -5, false, {}},
+        {"past the right and bottom edges", "Edge text", W - 10, H - 6, false, {}},
+        {"inside a clip", "Clipped", 10, 20, true, {0, 25, W, 32}},
+        {"glyphs below the line and above", "gyjpqÅÉ", 40, 10, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::fill(pixels_.begin(), pixels_.end(), kPaper);
+        RegisterSurfaceDC(dc_, pixels_.data(), W * 2, W, H);
+        PortableSelectObject(dc_, font_);
+        PortableSetTextColor(dc_, RGB(255, 255, 255));
+        PortableSetBkMode(dc_, c.opaque ? OPAQUE : TRANSPARENT);
+        RECT bounds{};
+        EXPECT_FALSE(SurfaceDCDrawnBounds(dc_, &bounds)) << c.name << ": nothing drawn yet";
+        if (c.clip.right > c.clip.left)
+            PortableIntersectClipRect(dc_, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        PortableTextOut(dc_, c.x, c.y, c.text, -1);
+        ASSERT_GT(Changed(), 0) << c.name;
+        ASSERT_TRUE(SurfaceDCDrawnBounds(dc_, &bounds)) << c.name;
+        EXPECT_TRUE(bounds.left >= 0 && bounds.top >= 0 && bounds.right <= W && bounds.bottom <= H) << c.name;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (pixels_[size_t(y) * W + x] != kPaper) {
+                    EXPECT_TRUE(x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom)
+                        << c.name << ": " << x << "," << y << " outside the bounds";
+                }
+    }
+    PortableSetBkMode(dc_, TRANSPARENT);
+}

@@ -723,7 +723,7 @@ Image DemoScene::Grab() const {
     if (!back) return image;
     DDSURFACEDESC2 d{};
     d.dwSize = sizeof d;
-    if (back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return image;
+    if (back->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK || !d.lpSurface) return image;
     image.width = int(d.dwWidth);
     image.height = int(d.dwHeight);
     image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
