@@ -2,11 +2,9 @@
 
 #include "display/BackBufferDc.h"
 
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "core/CharacterOptions.h"
@@ -269,12 +267,15 @@ void RenderGameFrame(const RenderHooks& hooks, bool fullRateTick) {
             Call(hooks.clearBackBuffer);
         RenderWorld(hooks, fullRateTick);
         RenderInterface(hooks);
-        FrameTaskPool::ForThisThread().RunTogether([&] { Call(hooks.updateDirectionCursor); },
-                                                   [&] { Call(hooks.drawFrameStats); },
-                                                   [&] {
-                                                       Call(hooks.drawIndicators);
-                                                       Call(hooks.drawZoneBanner);
-                                                   });
+        // The three final tasks, one after the other on this thread: each draws a few sprites or
+        // lines, far less than waking two threads for them and waiting costs. Each one's
+        // exceptions are logged, not passed on.
+        Logged([&] { Call(hooks.updateDirectionCursor); });
+        Logged([&] { Call(hooks.drawFrameStats); });
+        Logged([&] {
+            Call(hooks.drawIndicators);
+            Call(hooks.drawZoneBanner);
+        });
         // Only now is the picture whole: the tasks above draw into the back buffer.
         Logged([&] { TakeRequestedScreenshot(hooks); });
         Call(hooks.flip);
@@ -433,78 +434,4 @@ RenderHooks DefaultRenderHooks() {
         });
     };
     return h;
-}
-
-// ---- the pool of the final tasks ----
-
-struct FrameTaskPool::Worker {
-    std::mutex mutex;
-    std::condition_variable changed;
-    const std::function<void()>* job = nullptr;
-    bool done = true;
-    bool quit = false;
-    std::thread thread;
-
-    Worker() {
-        thread = std::thread([this] {
-            qyx::platform::NameThisThread("frame-task");
-            std::unique_lock<std::mutex> l(mutex);
-            for (;;) {
-                changed.wait(l, [this] { return quit || job != nullptr; });
-                if (job) {
-                    const std::function<void()>* current = job;
-                    l.unlock();
-                    Logged([current] {
-                        if (*current) (*current)();
-                    });
-                    l.lock();
-                    job = nullptr;
-                    done = true;
-                    changed.notify_all();
-                }
-                if (quit) return;
-            }
-        });
-    }
-    ~Worker() {
-        {
-            std::lock_guard<std::mutex> l(mutex);
-            quit = true;
-        }
-        changed.notify_all();
-        thread.join();
-    }
-    void Post(const std::function<void()>& f) {
-        std::lock_guard<std::mutex> l(mutex);
-        job = &f;
-        done = false;
-        changed.notify_all();
-    }
-    void Wait() {
-        std::unique_lock<std::mutex> l(mutex);
-        changed.wait(l, [this] { return done; });
-    }
-};
-
-FrameTaskPool::FrameTaskPool() : workers_{new Worker, new Worker} {}
-
-FrameTaskPool::~FrameTaskPool() {
-    delete workers_[0];
-    delete workers_[1];
-}
-
-void FrameTaskPool::RunTogether(const std::function<void()>& first, const std::function<void()>& second,
-                                const std::function<void()>& third) {
-    workers_[0]->Post(second);
-    workers_[1]->Post(third);
-    Logged([&] {
-        if (first) first();
-    });
-    workers_[0]->Wait();
-    workers_[1]->Wait();
-}
-
-FrameTaskPool& FrameTaskPool::ForThisThread() {
-    thread_local FrameTaskPool pool;
-    return pool;
 }

@@ -222,21 +222,3 @@ constexpr uint32_t kScreenshotKey = 44;
 bool OnScreenshotKeyUp(uint32_t virtualKey);
 // The zone name the banner shows (copied when a zone change is taken).
 std::string GetBannerZoneName();
-
-// Runs the three final tasks of a frame: `first` on the calling thread, the other two on the
-// pool's two threads; returns when all three are done. Exceptions are logged, not rethrown.
-class FrameTaskPool {
-public:
-    FrameTaskPool();
-    ~FrameTaskPool();
-    FrameTaskPool(const FrameTaskPool&) = delete;
-    FrameTaskPool& operator=(const FrameTaskPool&) = delete;
-    void RunTogether(const std::function<void()>& first, const std::function<void()>& second,
-                     const std::function<void()>& third);
-    // The pool of the calling render thread (one per thread, made on first use).
-    static FrameTaskPool& ForThisThread();
-
-private:
-    struct Worker;
-    Worker* workers_[2];
-};

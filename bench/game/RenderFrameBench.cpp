@@ -54,14 +54,4 @@ void BM_DrawNotices(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawNotices);
 
-// The hand-off of the three final tasks of a frame to the pool and back.
-void BM_FrameTaskPoolHandOff(benchmark::State& state) {
-    FrameTaskPool& pool = FrameTaskPool::ForThisThread();
-    std::atomic<int> n{0};
-    const std::function<void()> task = [&] { n.fetch_add(1, std::memory_order_relaxed); };
-    for (auto _ : state) pool.RunTogether(task, task, task);
-    benchmark::DoNotOptimize(n.load());
-}
-BENCHMARK(BM_FrameTaskPoolHandOff)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
