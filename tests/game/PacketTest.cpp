@@ -88,6 +88,8 @@ protected:
         };
         hooks.afterReload = [this] { ++hookCalls; };
         SetGameFlowHooks(hooks);
+        // Out of the world: a reply met in the world is taken only after a switch.
+        GetClientState().inGame = 0;
         GameFlowState& f = GetGameFlow();
         f.characterChosen = true;
         f.entryComplete = false;
