@@ -330,8 +330,15 @@ MixedText DecodeMixedText(std::string_view encoded) {
 
 std::string VisibleMixedText(std::string_view encoded) {
     std::string out;
-    for (const TextPiece& piece : DecodeMixedText(encoded))
-        out += piece.literal ? piece.text : StripColorTags(piece.text);
+    for (const TextPiece& piece : DecodeMixedText(encoded)) {
+        if (piece.literal) {
+            out += piece.text;
+            continue;
+        }
+        // The tagged walk's cut points: never drawn.
+        for (char c : StripColorTags(piece.text))
+            if (c != '"' && c != '{' && c != '}') out += c;
+    }
     return out;
 }
 

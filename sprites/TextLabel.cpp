@@ -290,11 +290,11 @@ void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t
     }
     if (Mixed()) {
         const MixedText pieces = DecodeMixedText(text);
-        if (fixedColor) {  // an outline pass: everything in the one colour, as it shows
-            drawPiece(VisibleMixedText(text), current);
-            return;
-        }
         if (HasLiteralPiece(pieces)) {
+            if (fixedColor) {  // an outline pass: in the one colour, the characters the coloured pass draws
+                drawPiece(VisibleMixedText(text), current);
+                return;
+            }
             TextFont font;
             font.BorrowHandle(slot_ ? *slot_ : nullptr);
             font.DrawMixedText(dc, x, y, colors, pieces);

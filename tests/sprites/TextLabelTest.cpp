@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
+#include "display/TextFont.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "sprites/TimedText.h"
@@ -233,6 +234,35 @@ TEST_F(TextLabelTest, QuotesAndBracesColourTheLabel) {
     const decltype(Drawn()) expected = {
         {kRed, "a ", 0, 0}, {kWhite, "b", 14, 0}, {kRed, " ", 21, 0}, {kGrey, "c", 28, 0}, {kRed, "d", 35, 0}};
     EXPECT_EQ(Drawn(), expected);
+}
+
+// A chat line on the screen mixes the game's marks with a player's name and words: the name in
+// braces, then a quoted colon. The outline's black copies must draw the very characters the
+// coloured pass draws, at the same places, or the words show twice, shifted against their outline.
+TEST_F(TextLabelTest, AnOutlinedMixedLineDrawsItsBlackCopiesUnderTheColouredText) {
+    label.SetStyle(TextLabel::kStyleMixed);
+    label.SetOutline(2);
+    const std::string line =
+        EncodeMixedText({{"{", false}, {"Mira", true}, {"}\":\" ", false}, {"Psst, over here!", true}});
+    Set(label, line, 1000);
+    std::vector<std::pair<std::string, int32_t>> black;
+    std::string coloured;
+    int32_t colouredFrom = -1;
+    for (const DrawnPiece& p : device.drawn) {
+        if (p.color == 0x000000) {
+            black.emplace_back(p.text, p.x);
+            continue;
+        }
+        if (colouredFrom < 0) colouredFrom = p.x;
+        EXPECT_EQ(p.x, colouredFrom + int32_t(coloured.size()) * 7) << "\"" << p.text << "\" out of its place";
+        coloured += p.text;
+    }
+    EXPECT_EQ(coloured, "Mira: Psst, over here!");
+    EXPECT_EQ(colouredFrom, 1);
+    const std::vector<std::pair<std::string, int32_t>> expected = {{"Mira: Psst, over here!", 0},
+                                                                   {"Mira: Psst, over here!", 2}};
+    EXPECT_EQ(black, expected);
+    EXPECT_EQ(label.GetSurface().GetWidth(), int32_t(coloured.size()) * 7 + 2) << "measured as drawn";
 }
 
 TEST_F(TextLabelTest, LiteralTextCannotForgeColoursOrLines) {
