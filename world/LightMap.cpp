@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/CharacterOptions.h"
@@ -307,6 +308,22 @@ void LightMap::BuildGatheredLight() {
         g_gathering = false;
         g_gathered.brightness = Brightness();
         g_gathered.generation = g_generation;
+        // The stamps as the buffer takes them: only those that reach into it, once each, in one
+        // order. Each channel keeps the larger value, so neither the order, nor a repeat, nor a
+        // stamp outside changes the light: a frame whose lights only came in another order (or
+        // moved outside the view) is not built again.
+        std::vector<Stamp>& stamps = g_gathered.stamps;
+        stamps.erase(std::remove_if(stamps.begin(), stamps.end(),
+                                    [](const Stamp& s) {
+                                        StampClip c{};
+                                        return !s.image || !s.image->m_pixels ||
+                                               !ClipStamp(g_bufferWidth, g_bufferHeight, s.image->m_width,
+                                                          s.image->m_height, s.x, s.y, c);
+                                    }),
+                     stamps.end());
+        const auto key = [](const Stamp& s) { return std::make_tuple(reinterpret_cast<uintptr_t>(s.image), s.x, s.y); };
+        std::sort(stamps.begin(), stamps.end(), [&key](const Stamp& a, const Stamp& b) { return key(a) < key(b); });
+        stamps.erase(std::unique(stamps.begin(), stamps.end()), stamps.end());
         if (!g_builtValid || g_gathered != g_built) {
             FillAmbient(g_gathered.red, g_gathered.green, g_gathered.blue);
             for (const Stamp& s : g_gathered.stamps) s.image->StampMax(s.x, s.y, g_bufferWidth, g_bufferHeight);

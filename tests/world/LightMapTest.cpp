@@ -166,7 +166,9 @@ TEST_F(LightFixture, AFramesLightIsRebuiltExactlyWhenItChanged) {
         {"the light moved", 20, 3, false, {{40, 10}}, false, true},
         {"a second stamp", 20, 3, false, {{40, 10}, {60, 30}}, false, true},
         {"the same two", 20, 3, false, {{40, 10}, {60, 30}}, false, false},
+        {"the same two in the other order", 20, 3, false, {{60, 30}, {40, 10}}, false, false},
         {"a stamp gone", 20, 3, false, {{40, 10}}, false, true},
+        {"the one stamp twice", 20, 3, false, {{40, 10}, {40, 10}}, false, false},
         {"the ambient changed", 12, 3, false, {{40, 10}}, false, true},
         {"the brightness changed", 12, 6, false, {{40, 10}}, false, true},
         {"the lights off", 12, 6, true, {{40, 10}}, false, true},
@@ -197,6 +199,61 @@ TEST_F(LightFixture, AFramesLightIsRebuiltExactlyWhenItChanged) {
         if (!f.lightsOff)
             for (const auto& [x, y] : f.lampAt)
                 LightMap::StampScalar(light.data(), lw, lh, lamp.Pixels(), 20, 20, x, y);
+        LightMap::ApplyScalar(want.data(), w, src.data(), w, light.data(), lw, w, h);
+        ASSERT_EQ(dst, want);
+    }
+}
+
+// The world frame lights again only the parts it names (where the frame was drawn) and where the
+// light changed: after each frame the lit picture is the one a whole light would give.
+TEST_F(LightFixture, LightingWithinAnAreaAddsWhereTheLightChangedAndMatchesAWholeLight) {
+    SetView(320, 160, 3);
+    const int w = 320, h = 160, lw = LightMap::BufferWidth(), lh = LightMap::BufferHeight();
+    const std::string name = WriteLight("test light within.raw", std::vector<uint8_t>(24 * 24 * 3, 220));
+    LightMap lamp;
+    lamp.Load(name, 24, 24);
+    std::vector<uint16_t> src(size_t(w) * h), dst(size_t(w) * h, 0), want(size_t(w) * h);
+    std::mt19937 random(17);
+    for (auto& p : src) p = uint16_t(random());
+    struct Frame {
+        const char* name;
+        RECT drawn;                  // where the frame changed (empty: nowhere)
+        std::pair<int, int> lampAt;  // in light entries
+        bool wholeLightBefore;       // a whole light was applied just before
+        bool grows;                  // the area handed in must grow (the light changed)
+    };
+    const Frame frames[] = {
+        {"first frame: all of it", {}, {10, 10}, false, true},
+        {"nothing changed", {}, {10, 10}, false, false},
+        {"a sprite drawn", {70, 30, 90, 61}, {10, 10}, false, false},
+        {"the lamp moved", {}, {60, 40}, false, true},
+        {"the lamp moved past the edge", {}, {150, 70}, false, true},
+        {"after a whole light", {}, {150, 70}, true, true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        for (int y = f.drawn.top; y < f.drawn.bottom; ++y)
+            for (int x = f.drawn.left; x < f.drawn.right; ++x) src[size_t(y) * w + x] ^= 0x5A5A;
+        if (f.wholeLightBefore) {
+            LightMap::BeginFrame(0, 4, 20);
+            lamp.AddAt(f.lampAt.first, f.lampAt.second);
+            std::vector<uint16_t> other(dst.size());
+            g_screenLight.ApplyToSurface(other.data(), src.data(), w * 2, w * 2, 0, 0);
+        }
+        LightMap::BeginFrame(0, 4, 20);
+        lamp.AddAt(f.lampAt.first, f.lampAt.second);
+        WrittenArea area(w, h);
+        area.Clear();
+        area.Add(f.drawn);
+        const bool wasEmpty = area.Empty();
+        g_screenLight.ApplyToSurfaceWithin(dst.data(), src.data(), w * 2, w * 2, area);
+        if (wasEmpty) {
+            EXPECT_EQ(!area.Empty(), f.grows);
+        }
+        // The whole light, by the scalar forms.
+        const auto channel = [](int c) { return std::clamp(c + 3 - 1, 0, 31); };
+        std::vector<uint16_t> light(size_t(lw) * lh, Light(channel(0), channel(4), channel(20)));
+        LightMap::StampScalar(light.data(), lw, lh, lamp.Pixels(), 24, 24, f.lampAt.first, f.lampAt.second);
         LightMap::ApplyScalar(want.data(), w, src.data(), w, light.data(), lw, w, h);
         ASSERT_EQ(dst, want);
     }
