@@ -52,9 +52,12 @@ FrameLight g_built;
 bool g_builtValid = false;
 uint64_t g_frameBuilds = 0;
 
-// The buffer as ApplyToSurfaceWithin last lit with, while `g_appliedValid`.
+// The buffer as ApplyToSurfaceWithin last lit with, while `g_appliedValid`; the count of writes
+// into the buffer then (`g_bufferWrites` counts them: a buffer not written since is not compared).
 std::vector<uint16_t> g_applied;
 bool g_appliedValid = false;
+uint64_t g_bufferWrites = 0;
+uint64_t g_appliedWrites = 0;
 
 void LightChanged() {
     ++g_generation;
@@ -203,6 +206,7 @@ void LightMap::StampMax(int x, int y, int bufferWidth, int bufferHeight) {
     // Never past the allocated buffer, whatever the caller's size.
     bufferWidth = std::min(bufferWidth, g_bufferWidth);
     bufferHeight = std::min(bufferHeight, g_bufferHeight);
+    ++g_bufferWrites;
     StampSse2(g_lightBuffer, bufferWidth, bufferHeight, m_pixels, m_width, m_height, x, y);
 }
 
@@ -250,8 +254,54 @@ void LightMap::FillAmbient(int red, int green, int blue) {
     const uint32_t pair = uint32_t{v} | (uint32_t{v} << 16);
     uint32_t* words = reinterpret_cast<uint32_t*>(g_lightBuffer);
     const size_t count = static_cast<size_t>(g_bufferWidth / 2) * static_cast<size_t>(g_bufferHeight);
+    ++g_bufferWrites;
     std::fill(words, words + count, pair);
 }
+
+namespace {
+
+// ApplyAvx2 over the spans of bands (pitches in pixels), in one call: row by row, every span of a
+// row before the next row, the constants set once. Spans start at even columns.
+__attribute__((target("avx2"))) void ApplyBandsAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
+                                                    const uint16_t* light, int lightPitch,
+                                                    const std::vector<qyx::platform::RowBand>& bands, int width,
+                                                    int height) {
+    const __m256i five = _mm256_set1_epi16(31);
+    const __m256i six = _mm256_set1_epi16(63);
+    const __m256i round = _mm256_set1_epi16(31);
+    for (const qyx::platform::RowBand& band : bands) {
+        const int top = std::max<int>(band.top, 0), bottom = std::min<int>(band.bottom, height);
+        for (int y = top; y < bottom; ++y) {
+            uint16_t* drow = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+            const uint16_t* srow = src + static_cast<ptrdiff_t>(y) * srcPitch;
+            const uint16_t* lrow = light + static_cast<ptrdiff_t>(y / 2) * lightPitch;
+            for (const auto& [first, second] : band.spans) {
+                int x = std::max(first, 0) & ~1;
+                const int right = std::min(second, width);
+                for (; x + 16 <= right; x += 16) {
+                    const __m128i l8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lrow + x / 2));
+                    const __m256i lv = _mm256_set_m128i(_mm_unpackhi_epi16(l8, l8), _mm_unpacklo_epi16(l8, l8));
+                    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srow + x));
+                    const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(lv, 10), five);
+                    const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(lv, 5), five);
+                    const __m256i lb = _mm256_and_si256(lv, five);
+                    const __m256i pr = _mm256_srli_epi16(p, 11);
+                    const __m256i pg = _mm256_and_si256(_mm256_srli_epi16(p, 5), six);
+                    const __m256i pb = _mm256_and_si256(p, five);
+                    const __m256i r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pr, lr), round), 5);
+                    const __m256i g = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pg, lg), round), 5);
+                    const __m256i b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pb, lb), round), 5);
+                    const __m256i out =
+                        _mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_or_si256(_mm256_slli_epi16(g, 5), b));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(drow + x), out);
+                }
+                for (; x < right; ++x) drow[x] = LightPixel(srow[x], lrow[x / 2]);
+            }
+        }
+    }
+}
+
+}  // namespace
 
 void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, WrittenArea& area) {
     BuildGatheredLight();
@@ -264,7 +314,8 @@ void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstP
         area.AddWhole();
         g_applied.assign(g_lightBuffer, g_lightBuffer + entries);
         g_appliedValid = true;
-    } else if (std::memcmp(g_applied.data(), g_lightBuffer, entries * sizeof(uint16_t)) != 0) {
+    } else if (g_appliedWrites != g_bufferWrites &&
+               std::memcmp(g_applied.data(), g_lightBuffer, entries * sizeof(uint16_t)) != 0) {
         // Each changed run of a light row lights its two rows of pixels again.
         for (int row = 0; row < g_bufferHeight; ++row) {
             uint16_t* was = g_applied.data() + static_cast<size_t>(row) * g_bufferWidth;
@@ -280,7 +331,12 @@ void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstP
             }
         }
     }
+    g_appliedWrites = g_bufferWrites;
     static const bool avx2 = HasAvx2();
+    if (avx2) {
+        ApplyBandsAvx2(dst, dstPitch / 2, src, srcPitch / 2, g_lightBuffer, g_bufferWidth, area.Bands(), width, height);
+        return;
+    }
     // Row by row, every piece of a row before the next row: the passes over memory stay in order.
     for (const qyx::platform::RowBand& band : area.Bands()) {
         // From even pixels: a light entry covers two columns and two rows.
@@ -292,12 +348,7 @@ void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstP
             for (const auto& [first, second] : band.spans) {
                 const int left = std::max(first, 0) & ~1, right = std::min(second, width);
                 if (left >= right) continue;
-                if (avx2)
-                    ApplyAvx2(d + left, dstPitch / 2, s + left, srcPitch / 2, l + left / 2, g_bufferWidth, right - left,
-                              1);
-                else
-                    ApplySse2(d + left, dstPitch / 2, s + left, srcPitch / 2, l + left / 2, g_bufferWidth, right - left,
-                              1);
+                ApplySse2(d + left, dstPitch / 2, s + left, srcPitch / 2, l + left / 2, g_bufferWidth, right - left, 1);
             }
         }
     }
