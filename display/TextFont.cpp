@@ -330,6 +330,13 @@ MixedText DecodeMixedText(std::string_view encoded) {
 
 std::string VisibleMixedText(std::string_view encoded) {
     std::string out;
+    for (const TextPiece& piece : DecodeMixedText(encoded))
+        out += piece.literal ? piece.text : StripColorTags(piece.text);
+    return out;
+}
+
+std::string DrawnMixedText(std::string_view encoded) {
+    std::string out;
     for (const TextPiece& piece : DecodeMixedText(encoded)) {
         if (piece.literal) {
             out += piece.text;

@@ -45,10 +45,12 @@ std::string EncodeMixedText(const MixedText& pieces);
 // The pieces back: marked characters make literal pieces, the rest tagged ones. A mark at the very
 // end (a string cut after it) is dropped.
 MixedText DecodeMixedText(std::string_view encoded);
-// The characters a reader sees, as DrawMixedText draws them: tagged pieces without their colour
-// tags, quote marks and braces, literal pieces whole. For measuring, and for the one-colour copies
-// (an outline) that must lie under what DrawMixedText draws.
+// The characters a reader sees: tagged pieces without their colour tags, literal pieces whole. For
+// measuring.
 std::string VisibleMixedText(std::string_view encoded);
+// The characters DrawMixedText draws: tagged pieces also without their quote marks and braces. For
+// the one-colour copies (an outline) that must lie under what it draws.
+std::string DrawnMixedText(std::string_view encoded);
 
 class TextFont {
 public:

@@ -42,7 +42,12 @@ TextLabel::TextLabel(HFONT* fontSlot) : slot_(fontSlot), wrapWidth_(Global::GetI
 TextLabel::~TextLabel() { surface_.FreeSurface(); }
 
 int32_t TextLabel::Width(HDC dc, std::string_view text) const {
-    if (Mixed()) return int32_t(std::trunc(GetFontTextWidth(slot_, dc, VisibleMixedText(text))));
+    if (Mixed()) {
+        // A line with a player's text is drawn without the game's marks (DrawMixedText).
+        const std::string shown =
+            HasLiteralPiece(DecodeMixedText(text)) ? DrawnMixedText(text) : VisibleMixedText(text);
+        return int32_t(std::trunc(GetFontTextWidth(slot_, dc, shown)));
+    }
     return int32_t(std::trunc(GetFontTextWidth(slot_, dc, text)));
 }
 
@@ -292,7 +297,7 @@ void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t
         const MixedText pieces = DecodeMixedText(text);
         if (HasLiteralPiece(pieces)) {
             if (fixedColor) {  // an outline pass: in the one colour, the characters the coloured pass draws
-                drawPiece(VisibleMixedText(text), current);
+                drawPiece(DrawnMixedText(text), current);
                 return;
             }
             TextFont font;

@@ -235,7 +235,9 @@ TEST(MixedTextEncoding, PiecesSurviveTheStringForm) {
     EXPECT_EQ(DecodeMixedText(typed), (MixedText{{"[:red:]x[/] \"q\"", true}}));
     EXPECT_EQ(VisibleMixedText(EncodeMixedText({{"[:red:]a", false}, {"[:red:]b", true}})), "a[:red:]b");
     // The game's marks around a player's name are not drawn; the player's own are.
-    EXPECT_EQ(VisibleMixedText(EncodeMixedText({{"{", false}, {"M\"{x}", true}, {"}\":\" ", false}})), "M\"{x}: ");
+    EXPECT_EQ(DrawnMixedText(EncodeMixedText({{"{", false}, {"M\"{x}", true}, {"}\":\" ", false}})), "M\"{x}: ");
+    EXPECT_EQ(VisibleMixedText(EncodeMixedText({{"{", false}, {"M", true}, {"}\":\" ", false}})), "{M}\":\" ")
+        << "measured with the marks, as a wrap of tagged text is";
     EXPECT_EQ(DecodeMixedText(std::string("a") + kLiteralMark), (MixedText{{"a", false}})) << "a mark cut off";
 }
 
