@@ -45,39 +45,8 @@ void WrittenArea::Clear() {
 
 std::vector<RECT> WrittenArea::Rects() const {
     std::vector<RECT> out;
-    if (whole_) {
-        if (width_ > 0 && height_ > 0) out.push_back(RECT{0, 0, width_, height_});
-        return out;
-    }
-    if (marked_ == 0) return out;
-    // Runs of the row above that may still grow downwards: indexes into `out`.
-    std::vector<size_t> open, next;
-    for (int row = 0; row < rows_; ++row) {
-        const uint8_t* tile = tiles_.data() + size_t(row) * size_t(columns_);
-        const LONG top = LONG(row) * kTileHeight, bottom = std::min<LONG>(top + kTileHeight, height_);
-        next.clear();
-        for (int c = 0; c < columns_;) {
-            if (!tile[c]) {
-                ++c;
-                continue;
-            }
-            int end = c;
-            while (end < columns_ && tile[end]) ++end;
-            const LONG left = LONG(c) * kTileWidth, right = std::min<LONG>(LONG(end) * kTileWidth, width_);
-            auto same = std::find_if(open.begin(), open.end(), [&](size_t i) {
-                return out[i].left == left && out[i].right == right && out[i].bottom == top;
-            });
-            if (same != open.end()) {
-                out[*same].bottom = bottom;
-                next.push_back(*same);
-            } else {
-                out.push_back(RECT{left, top, right, bottom});
-                next.push_back(out.size() - 1);
-            }
-            c = end;
-        }
-        open.swap(next);
-    }
+    for (const qyx::platform::RowBand& band : Bands())
+        for (const auto& [left, right] : band.spans) out.push_back(RECT{left, band.top, right, band.bottom});
     return out;
 }
 

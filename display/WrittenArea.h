@@ -30,13 +30,12 @@ public:
 
     bool Whole() const { return whole_; }
     bool Empty() const { return !whole_ && marked_ == 0; }
-    // The marked tiles as rectangles in pixels, clipped to the surface: runs of marked tiles along a
-    // row of tiles, joined downwards with the same run of the next row. The whole surface as one
-    // rectangle when it is whole.
-    std::vector<RECT> Rects() const;
-    // The same as bands of rows to be read row by row: each row of tiles with its runs of marked
-    // tiles (in pixels), rows with the same runs joined.
+    // The marked tiles as bands of rows to be read row by row, in pixels clipped to the surface: each
+    // row of tiles with its runs of marked tiles, rows with the same runs joined. The whole surface
+    // as one band when it is whole.
     std::vector<qyx::platform::RowBand> Bands() const;
+    // The same as rectangles: each run of each band.
+    std::vector<RECT> Rects() const;
 
 private:
     int width_ = 0;

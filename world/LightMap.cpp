@@ -260,15 +260,37 @@ void LightMap::FillAmbient(int red, int green, int blue) {
 
 namespace {
 
+// Lights `count` pixels (a multiple of 16, from an even column): eight light entries at a time,
+// each doubled for its two neighbouring pixels.
+__attribute__((target("avx2"), always_inline)) inline void LightRunAvx2(uint16_t* d, const uint16_t* s,
+                                                                        const uint16_t* l, int count) {
+    const __m256i five = _mm256_set1_epi16(31);
+    const __m256i six = _mm256_set1_epi16(63);
+    const __m256i round = _mm256_set1_epi16(31);
+    for (int x = 0; x < count; x += 16) {
+        const __m128i l8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + x / 2));
+        const __m256i lv = _mm256_set_m128i(_mm_unpackhi_epi16(l8, l8), _mm_unpacklo_epi16(l8, l8));
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(lv, 10), five);
+        const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(lv, 5), five);
+        const __m256i lb = _mm256_and_si256(lv, five);
+        const __m256i pr = _mm256_srli_epi16(p, 11);
+        const __m256i pg = _mm256_and_si256(_mm256_srli_epi16(p, 5), six);
+        const __m256i pb = _mm256_and_si256(p, five);
+        const __m256i r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pr, lr), round), 5);
+        const __m256i g = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pg, lg), round), 5);
+        const __m256i b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pb, lb), round), 5);
+        const __m256i out = _mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_or_si256(_mm256_slli_epi16(g, 5), b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), out);
+    }
+}
+
 // ApplyAvx2 over the spans of bands (pitches in pixels), in one call: row by row, every span of a
 // row before the next row, the constants set once. Spans start at even columns.
 __attribute__((target("avx2"))) void ApplyBandsAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
                                                     const uint16_t* light, int lightPitch,
                                                     const std::vector<qyx::platform::RowBand>& bands, int width,
                                                     int height) {
-    const __m256i five = _mm256_set1_epi16(31);
-    const __m256i six = _mm256_set1_epi16(63);
-    const __m256i round = _mm256_set1_epi16(31);
     for (const qyx::platform::RowBand& band : bands) {
         const int top = std::max<int>(band.top, 0), bottom = std::min<int>(band.bottom, height);
         for (int y = top; y < bottom; ++y) {
@@ -278,23 +300,9 @@ __attribute__((target("avx2"))) void ApplyBandsAvx2(uint16_t* dst, int dstPitch,
             for (const auto& [first, second] : band.spans) {
                 int x = std::max(first, 0) & ~1;
                 const int right = std::min(second, width);
-                for (; x + 16 <= right; x += 16) {
-                    const __m128i l8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lrow + x / 2));
-                    const __m256i lv = _mm256_set_m128i(_mm_unpackhi_epi16(l8, l8), _mm_unpacklo_epi16(l8, l8));
-                    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srow + x));
-                    const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(lv, 10), five);
-                    const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(lv, 5), five);
-                    const __m256i lb = _mm256_and_si256(lv, five);
-                    const __m256i pr = _mm256_srli_epi16(p, 11);
-                    const __m256i pg = _mm256_and_si256(_mm256_srli_epi16(p, 5), six);
-                    const __m256i pb = _mm256_and_si256(p, five);
-                    const __m256i r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pr, lr), round), 5);
-                    const __m256i g = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pg, lg), round), 5);
-                    const __m256i b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pb, lb), round), 5);
-                    const __m256i out =
-                        _mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_or_si256(_mm256_slli_epi16(g, 5), b));
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(drow + x), out);
-                }
+                const int run = (right - x) & ~15;
+                LightRunAvx2(drow + x, srow + x, lrow + x / 2, run);
+                x += run;
                 for (; x < right; ++x) drow[x] = LightPixel(srow[x], lrow[x / 2]);
             }
         }
@@ -407,31 +415,12 @@ bool LightMap::HasAvx2() { return __builtin_cpu_supports("avx2"); }
 __attribute__((target("avx2"))) void LightMap::ApplyAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
                                                          const uint16_t* light, int lightPitch, int width, int height) {
     if (!dst || !src || !light || width <= 0 || height <= 0) return;
-    const __m256i five = _mm256_set1_epi16(31);
-    const __m256i six = _mm256_set1_epi16(63);
-    const __m256i round = _mm256_set1_epi16(31);
     const int wide = width & ~15;
     for (int y = 0; y < height; ++y) {
         uint16_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
         const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
         const uint16_t* l = light + static_cast<ptrdiff_t>(y / 2) * lightPitch;
-        for (int x = 0; x < wide; x += 16) {
-            // Eight light entries, each doubled for its two neighbouring pixels.
-            const __m128i l8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + x / 2));
-            const __m256i lv = _mm256_set_m128i(_mm_unpackhi_epi16(l8, l8), _mm_unpacklo_epi16(l8, l8));
-            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-            const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(lv, 10), five);
-            const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(lv, 5), five);
-            const __m256i lb = _mm256_and_si256(lv, five);
-            const __m256i pr = _mm256_srli_epi16(p, 11);
-            const __m256i pg = _mm256_and_si256(_mm256_srli_epi16(p, 5), six);
-            const __m256i pb = _mm256_and_si256(p, five);
-            const __m256i r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pr, lr), round), 5);
-            const __m256i g = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pg, lg), round), 5);
-            const __m256i b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pb, lb), round), 5);
-            const __m256i out = _mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_or_si256(_mm256_slli_epi16(g, 5), b));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), out);
-        }
+        LightRunAvx2(d, s, l, wide);
         // The last pixels of the row: the 128-bit form, from an even column.
         if (wide < width) ApplySse2(d + wide, dstPitch, s + wide, srcPitch, l + wide / 2, lightPitch, width - wide, 1);
     }

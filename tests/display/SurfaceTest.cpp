@@ -697,7 +697,8 @@ TEST(WrittenAreaTest, MarkedTilesComeBackAsRectanglesAndAsBandsOfRows) {
     const std::vector<RECT> rects = a.Rects();
     std::vector<std::array<LONG, 4>> got;
     for (const RECT& r : rects) got.push_back({r.left, r.top, r.right, r.bottom});
-    EXPECT_EQ(got, (std::vector<std::array<LONG, 4>>{{0, 0, 32, 16}, {64, 0, 100, 32}, {0, 32, 32, 40}}));
+    EXPECT_EQ(got,
+              (std::vector<std::array<LONG, 4>>{{0, 0, 32, 16}, {64, 0, 100, 16}, {64, 16, 100, 32}, {0, 32, 32, 40}}));
     const auto bands = a.Bands();
     ASSERT_EQ(bands.size(), 3u);
     EXPECT_EQ(bands[0].top, 0);
@@ -710,7 +711,7 @@ TEST(WrittenAreaTest, MarkedTilesComeBackAsRectanglesAndAsBandsOfRows) {
     other.Clear();
     other.Add(RECT{40, 20, 41, 21});
     a.Add(other);
-    EXPECT_EQ(a.Rects().size(), 4u);
+    EXPECT_EQ(a.Rects().size(), 4u) << "tile (1, 1) joins the run of its row";
     a.Add(WrittenArea(50, 40));  // of another size: anything
     EXPECT_TRUE(a.Whole());
     EXPECT_EQ(a.Bands().size(), 1u);
