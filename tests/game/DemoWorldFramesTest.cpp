@@ -488,21 +488,46 @@ namespace {
 // walking, the lights), a chat line, the inventory opened, a step with its scroll, the book opened
 // and closed. Each frame's picture goes into `out` as a hash, one a line. With `whole`, every
 // frame is drawn whole: the frame surface and the back buffer forget what they knew was written.
+// Otherwise the picture hashed is the one a present keeps: a copy of the back buffer brought up to
+// date only where the back buffer says it was written since the frame before, as the hand-over to
+// the window compares only there.
 void DrawFramesOfADemoWalk(bool whole, const std::string& out) {
     demoscene::DemoScene scene(GoldenSceneOptions());
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     ASSERT_TRUE(scene.Enter()) << scene.Error();
     std::string hashes;
+    std::vector<uint16_t> shown;
     const auto frame = [&] {
+        DDrawSurface* back = GetDirectXDraw()->GetBackBuffer();
+        ASSERT_NE(back, nullptr);
         if (whole) {
-            if (DDrawSurface* back = GetDirectXDraw()->GetBackBuffer()) back->TrackWrites(true);
+            back->TrackWrites(true);
             if (DDrawSurface* view = Tileset::Instance().FrameSurface()) view->TrackWrites(true);
         }
         scene.DrawFrame();
-        const Image image = scene.Grab();
-        uint64_t h = 1469598103934665603ull;
-        for (uint8_t b : image.rgb) h = (h ^ b) * 1099511628211ull;
-        hashes += std::to_string(h) + "\n";
+        const WrittenArea written = back->TakeWritten(WriteReader::kPresent);
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof d;
+        ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+        const auto* pixels = static_cast<const uint16_t*>(d.lpSurface);
+        const int w = int(d.dwWidth), h = int(d.dwHeight), pitch = int(d.lPitch / 2);
+        if (whole || shown.size() != size_t(w) * size_t(h) || written.Whole()) {
+            shown.resize(size_t(w) * size_t(h));
+            for (int y = 0; y < h; ++y)
+                std::copy(pixels + ptrdiff_t(y) * pitch, pixels + ptrdiff_t(y) * pitch + w,
+                          shown.begin() + ptrdiff_t(y) * w);
+        } else {
+            for (const auto& band : written.Bands())
+                for (int y = std::max(band.top, 0); y < std::min(band.bottom, h); ++y)
+                    for (const auto& [left, right] : band.spans)
+                        std::copy(pixels + ptrdiff_t(y) * pitch + left,
+                                  pixels + ptrdiff_t(y) * pitch + std::min(right, w),
+                                  shown.begin() + ptrdiff_t(y) * w + left);
+        }
+        back->Unlock(nullptr);
+        uint64_t hash = 1469598103934665603ull;
+        for (uint16_t p : shown) hash = ((hash ^ (p & 0xFF)) * 1099511628211ull ^ (p >> 8)) * 1099511628211ull;
+        hashes += std::to_string(hash) + "\n";
     };
     frame();
     for (int i = 0; i < 24; ++i) {
@@ -552,7 +577,8 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 // A frame lights, restores and compares only where something was drawn since the frame before;
-// the pictures must be those of frames drawn whole, frame after frame. The same walk is drawn in
+// the pictures, as the window would be handed them, must be those of frames drawn whole, frame
+// after frame. The same walk is drawn in
 // two processes, once as the program draws it and once with every frame drawn whole.
 TEST(DemoWorldFrames, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
     MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
