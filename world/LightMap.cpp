@@ -261,9 +261,12 @@ void LightMap::FillAmbient(int red, int green, int blue) {
 namespace {
 
 // Lights `count` pixels (a multiple of 16, from an even column): eight light entries at a time,
-// each doubled for its two neighbouring pixels.
-__attribute__((target("avx2"), always_inline)) inline void LightRunAvx2(uint16_t* d, const uint16_t* s,
+// each doubled for its two neighbouring pixels. With `kCompare`, answers whether a pixel written
+// differs from the one it replaced (else false).
+template <bool kCompare>
+__attribute__((target("avx2"), always_inline)) inline bool LightRunAvx2(uint16_t* d, const uint16_t* s,
                                                                         const uint16_t* l, int count) {
+    __m256i differ = _mm256_setzero_si256();
     const __m256i five = _mm256_set1_epi16(31);
     const __m256i six = _mm256_set1_epi16(63);
     const __m256i round = _mm256_set1_epi16(31);
@@ -281,8 +284,12 @@ __attribute__((target("avx2"), always_inline)) inline void LightRunAvx2(uint16_t
         const __m256i g = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pg, lg), round), 5);
         const __m256i b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_mullo_epi16(pb, lb), round), 5);
         const __m256i out = _mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_or_si256(_mm256_slli_epi16(g, 5), b));
+        if constexpr (kCompare)
+            differ = _mm256_or_si256(
+                differ, _mm256_xor_si256(out, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), out);
     }
+    return kCompare && !_mm256_testz_si256(differ, differ);
 }
 
 // ApplyAvx2 over the spans of bands (pitches in pixels), in one call: row by row, every span of a
@@ -290,7 +297,7 @@ __attribute__((target("avx2"), always_inline)) inline void LightRunAvx2(uint16_t
 __attribute__((target("avx2"))) void ApplyBandsAvx2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
                                                     const uint16_t* light, int lightPitch,
                                                     const std::vector<qyx::platform::RowBand>& bands, int width,
-                                                    int height) {
+                                                    int height, WrittenArea* changed) {
     for (const qyx::platform::RowBand& band : bands) {
         const int top = std::max<int>(band.top, 0), bottom = std::min<int>(band.bottom, height);
         for (int y = top; y < bottom; ++y) {
@@ -300,10 +307,14 @@ __attribute__((target("avx2"))) void ApplyBandsAvx2(uint16_t* dst, int dstPitch,
             for (const auto& [first, second] : band.spans) {
                 int x = std::max(first, 0) & ~1;
                 const int right = std::min(second, width);
-                const int run = (right - x) & ~15;
-                LightRunAvx2(drow + x, srow + x, lrow + x / 2, run);
-                x += run;
-                for (; x < right; ++x) drow[x] = LightPixel(srow[x], lrow[x / 2]);
+                const int from = x, run = (right - x) & ~15;
+                bool differs = LightRunAvx2<true>(drow + x, srow + x, lrow + x / 2, run);
+                for (x += run; x < right; ++x) {
+                    const uint16_t lit = LightPixel(srow[x], lrow[x / 2]);
+                    differs |= lit != drow[x];
+                    drow[x] = lit;
+                }
+                if (differs && changed) changed->Add(RECT{from, y, right, y + 1});
             }
         }
     }
@@ -311,7 +322,8 @@ __attribute__((target("avx2"))) void ApplyBandsAvx2(uint16_t* dst, int dstPitch,
 
 }  // namespace
 
-void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, WrittenArea& area) {
+void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, WrittenArea& area,
+                                    WrittenArea* changed) {
     BuildGatheredLight();
     if (!dst || !src || !g_lightBuffer) return;
     const Global& g = Global::GetInstance();
@@ -342,9 +354,11 @@ void LightMap::ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstP
     g_appliedWrites = g_bufferWrites;
     static const bool avx2 = HasAvx2();
     if (avx2) {
-        ApplyBandsAvx2(dst, dstPitch / 2, src, srcPitch / 2, g_lightBuffer, g_bufferWidth, area.Bands(), width, height);
+        ApplyBandsAvx2(dst, dstPitch / 2, src, srcPitch / 2, g_lightBuffer, g_bufferWidth, area.Bands(), width, height,
+                       changed);
         return;
     }
+    if (changed) changed->Add(area);
     // Row by row, every piece of a row before the next row: the passes over memory stay in order.
     for (const qyx::platform::RowBand& band : area.Bands()) {
         // From even pixels: a light entry covers two columns and two rows.
@@ -420,7 +434,7 @@ __attribute__((target("avx2"))) void LightMap::ApplyAvx2(uint16_t* dst, int dstP
         uint16_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
         const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
         const uint16_t* l = light + static_cast<ptrdiff_t>(y / 2) * lightPitch;
-        LightRunAvx2(d, s, l, wide);
+        LightRunAvx2<false>(d, s, l, wide);
         // The last pixels of the row: the 128-bit form, from an even column.
         if (wide < width) ApplySse2(d + wide, dstPitch, s + wide, srcPitch, l + wide / 2, lightPitch, width - wide, 1);
     }

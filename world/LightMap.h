@@ -60,8 +60,11 @@ public:
     void ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int originX, int originY);
     // The same over the parts of the view that `area` names only (in frame pixels), after adding to
     // `area` where the light differs from the light this last lit with: the whole view the first
-    // time, after a whole ApplyToSurface and after the buffer changed size.
-    void ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, WrittenArea& area);
+    // time, after a whole ApplyToSurface and after the buffer changed size. `changed`, when given,
+    // gets where the lit pixels differ from what dst held (rows of spans, by tiles; all of `area`
+    // where that is not looked at).
+    void ApplyToSurfaceWithin(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, WrittenArea& area,
+                              WrittenArea* changed = nullptr);
 
     // The work of StampMax and ApplyToSurface on explicit buffers, in 128-bit form and in the
     // scalar form that gives the same output. `light` has lightPitch entries per row; the frame

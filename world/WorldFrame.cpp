@@ -203,9 +203,13 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
         Step("light");
         auto* dst = static_cast<uint16_t*>(back.lpSurface);
         const auto* src = static_cast<const uint16_t*>(frame.lpSurface);
+        // What the present must compare: where the light changed a pixel of the back buffer.
+        WrittenArea litChanged(relit.Width(), relit.Height());
+        litChanged.Clear();
         if (g_lightBuffer) {
-            g_screenLight.ApplyToSurfaceWithin(dst, src, back.lPitch, frame.lPitch, relit);
+            g_screenLight.ApplyToSurfaceWithin(dst, src, back.lPitch, frame.lPitch, relit, &litChanged);
         } else {
+            litChanged.Add(relit);
             // Without light images the frame goes over unlit.
             const int32_t w = std::min<int32_t>({W, int32_t(back.dwWidth), int32_t(frame.dwWidth)});
             const int32_t h = std::min<int32_t>({H, int32_t(back.dwHeight), int32_t(frame.dwHeight)});
@@ -218,8 +222,9 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
                         size_t(right - left) * 2);
             }
         }
-        // The present compares what was lit; the next light need not light it again for this.
-        for (const RECT& r : relit.Rects()) backBuffer->NoteWritten(r, WriteReader::kPresent);
+        // The present compares where the light changed something (not the next light: it lights
+        // again for its own reasons only).
+        for (const RECT& r : litChanged.Rects()) backBuffer->NoteWritten(r, WriteReader::kPresent);
     } else {
         Step("no light");
         m_litBackBuffer = nullptr;

@@ -226,6 +226,7 @@ TEST_F(LightFixture, LightingWithinAnAreaAddsWhereTheLightChangedAndMatchesAWhol
         {"first frame: all of it", {}, {10, 10}, false, true},
         {"nothing changed", {}, {10, 10}, false, false},
         {"a sprite drawn", {70, 30, 90, 61}, {10, 10}, false, false},
+        {"a sprite drawn again the same", {}, {10, 10}, false, false},
         {"the lamp moved", {}, {60, 40}, false, true},
         {"the lamp moved past the edge", {}, {150, 70}, false, true},
         {"after a whole light", {}, {150, 70}, true, true},
@@ -246,9 +247,28 @@ TEST_F(LightFixture, LightingWithinAnAreaAddsWhereTheLightChangedAndMatchesAWhol
         area.Clear();
         area.Add(f.drawn);
         const bool wasEmpty = area.Empty();
-        g_screenLight.ApplyToSurfaceWithin(dst.data(), src.data(), w * 2, w * 2, area);
+        const std::vector<uint16_t> before = dst;
+        WrittenArea changed(w, h);
+        changed.Clear();
+        g_screenLight.ApplyToSurfaceWithin(dst.data(), src.data(), w * 2, w * 2, area, &changed);
         if (wasEmpty) {
             EXPECT_EQ(!area.Empty(), f.grows);
+        }
+        // Every pixel the light changed lies where it says it changed something.
+        const auto inside = [&changed](int x, int y) {
+            for (const RECT& r : changed.Rects())
+                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+            return false;
+        };
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (before[size_t(y) * w + x] != dst[size_t(y) * w + x]) {
+                    ++differing;
+                    EXPECT_TRUE(inside(x, y)) << x << "," << y;
+                }
+        if (differing == 0) {
+            EXPECT_TRUE(changed.Empty()) << "nothing changed, nothing named";
         }
         // The whole light, by the scalar forms.
         const auto channel = [](int c) { return std::clamp(c + 3 - 1, 0, 31); };
