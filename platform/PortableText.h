@@ -32,6 +32,7 @@ using BOOL = int;
 
 struct RECT {
     int32_t left, top, right, bottom;
+    bool operator==(const RECT&) const = default;
 };
 struct SIZE {
     int32_t cx, cy;

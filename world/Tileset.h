@@ -555,11 +555,7 @@ private:
         int32_t baseX = 0, baseY = 0, width = 0, height = 0, pitch = 0;
         RECT dest{};
         const void* frame = nullptr;
-        bool operator==(const TerrainPlacement& o) const {
-            return source == o.source && baseX == o.baseX && baseY == o.baseY && width == o.width &&
-                   height == o.height && pitch == o.pitch && dest.left == o.dest.left && dest.top == o.dest.top &&
-                   dest.right == o.dest.right && dest.bottom == o.dest.bottom && frame == o.frame;
-        }
+        bool operator==(const TerrainPlacement&) const = default;
     };
     TerrainPlacement m_composed;
     WrittenArea m_drawnOverTerrain;

@@ -16,9 +16,6 @@
 #include "world/VisualObjectList.h"
 
 namespace qyx::platform {
-bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 std::ostream& operator<<(std::ostream& o, const RECT& r) {
     return o << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
