@@ -69,11 +69,16 @@ bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime
     return true;
 }
 
-bool GetOpenFileSizeAndTime(int fd, uint64_t& size, uint64_t& mtime) {
+bool GetOpenFileStamp(int fd, FileStamp& stamp) {
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    size = static_cast<uint64_t>(st.st_size);
-    mtime = ToFileTime(st.st_mtim);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.mtime = ToFileTime(st.st_mtim);
+    stamp.ctime = st.st_ctim.tv_sec < 0 ? 0
+                                        : static_cast<uint64_t>(st.st_ctim.tv_sec) * 1000000000u +
+                                              static_cast<uint64_t>(st.st_ctim.tv_nsec);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.device = static_cast<uint64_t>(st.st_dev);
     return true;
 }
 
