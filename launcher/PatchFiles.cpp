@@ -110,12 +110,14 @@ bool ReplaceFile(const std::string& source, const std::string& target, bool& set
 
 namespace {
 
-// The walk from `folder` (taken as the caller names it, a link included) at level `depth`.
-bool FilesWalkFrom(const std::string& folder, const std::string& prefix, int depth, const FolderVisit& visit) {
+// The walk from `folder` (taken as the caller names it, a link included) at level `depth`, until
+// `stop` (when given) answers true.
+bool FilesWalkFrom(const std::string& folder, const std::string& prefix, int depth, const FolderVisit& visit,
+                   const std::function<bool()>& stop = {}) {
     if (folder.empty() || depth > kMaxWalkDepth) return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool walked = WalkOpenFolder(fd, prefix, kMaxWalkDepth - depth, visit);
+    const bool walked = WalkOpenFolder(fd, prefix, kMaxWalkDepth - depth, visit, stop);
     ::close(fd);
     return walked;
 }
@@ -140,10 +142,15 @@ void WalkFolder(const std::string& folder, const std::string& prefix, int depth,
     });
 }
 
-bool ListFiles(const std::string& folder, std::vector<std::string>& files) {
+bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop) {
     files.clear();
     if (!IsDirectory(folder)) return false;
-    WalkFolder(folder, "", 0, &files, nullptr);
+    FilesWalkFrom(
+        folder, "", 0,
+        [&files](int, const std::string&, const std::string& relative, bool isFolder) {
+            if (!isFolder) files.push_back(relative);
+        },
+        stop);
     return true;
 }
 

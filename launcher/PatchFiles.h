@@ -74,8 +74,10 @@ bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const
 void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
                 const std::function<void(const std::string&)>& onFolder);
 
-// Every file below `folder`, relative with '/'; false when `folder` is not a folder.
-bool ListFiles(const std::string& folder, std::vector<std::string>& files);
+// Every file below `folder`, relative with '/'; false when `folder` is not a folder. When `stop`
+// is given, the walk ends as soon as it answers true (asked as the walk goes, see WalkOpenFolder),
+// and `files` holds what was found until then.
+bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop = {});
 
 // Removes the entry `name` of the open folder `folder`: a file (or a link itself, never what it
 // points to), or with `isFolder` an empty folder. True when it is gone.
