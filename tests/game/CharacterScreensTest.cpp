@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
+#include "game/LoginScreen.h"
+#include "game/VRKSocket.h"
 #include "input/Mouse.h"
 #include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
@@ -531,6 +534,37 @@ TEST_F(CharacterScreensLoop, MouseTurnsAReleaseIntoOneClick) {
     mouse.Apply(7, 8, true);
     mouse.Apply(7, 8, false);
     EXPECT_EQ(mouse.Read().left, 2);
+}
+
+// The screens' mouse as the program polls it, from the window thread's input events: a press and a
+// release handled together (a touchpad's tap, a click sent by a tool) still click, and two such
+// clicks 100 ms apart make a double click.
+TEST_F(CharacterScreensLoop, APressAndAReleaseHandledTogetherStillClick) {
+    ManualClock clock(1000);
+    FrontEndMouse mouse(clock);
+    qyx::platform::ResetInputState(true, true);
+    mouse.Poll();
+    auto quickClick = [](float x, float y) {
+        qyx::platform::HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, x, y));
+        qyx::platform::HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, false, x, y));
+    };
+    quickClick(7, 8);
+    mouse.Poll();
+    FrontEndMouseState read = mouse.Read();
+    EXPECT_EQ(read.left, 2);
+    EXPECT_EQ(read.x, 7);
+    EXPECT_EQ(read.y, 8);
+    clock.Advance(100);
+    quickClick(7, 8);
+    mouse.Poll();
+    EXPECT_EQ(mouse.Read().left, 3);
+    clock.Advance(400);
+    quickClick(7, 8);
+    quickClick(7, 8);
+    mouse.Poll();
+    EXPECT_EQ(mouse.Read().left, 3) << "two clicks in one poll";
+    EXPECT_EQ(mouse.Read().left, 0);
+    qyx::platform::ResetInputState(false, false);
 }
 
 // Keys as the window thread gets them: Enter's key down, or a letter's key down and the text it types;
