@@ -1009,6 +1009,53 @@ TEST_F(CharacterScreensDrawing, AfterAHandOffTheProgramsEntryBringsThePointer) {
     SetWorldActionEnv(nullptr);
 }
 
+// The login screen and the built-in launcher draw the cursor through the hook the program gives the
+// game thread: the arrow at the pointer while it is over the window, and nothing once it has left (no
+// arrow stays behind where it went out).
+TEST_F(CharacterScreensDrawing, TheLoginScreensArrowLeavesWithThePointer) {
+    WriteSprites(true);
+    startup::WireInput();
+    CV2Sprite arrow;
+    ASSERT_NE(arrow.LoadFromDatabase(FrontEndSpriteName(S::NextN, 2), 0, 1), 0);
+    CursorTables& tables = GetCursorTables();
+    const CursorTables before = tables;
+    tables.cursor.fill(nullptr);
+    tables.mask.fill(nullptr);
+    tables.cursor[MouseCursor::kArrow] = &arrow;
+    WalkModeCursor = 0;
+    VRKSocketHooks hooks;
+    startup::AddCursorGameThreadHooks(hooks);
+    const std::function<void(int32_t, int32_t)> drawCursor = hooks.drawCursor;
+    ASSERT_TRUE(drawCursor);
+    const uint16_t arrowColour = Pack(uint8_t(IndexOf(S::NextN)));
+    auto drawnFrame = [&] {
+        DDrawSurface* back = display.Get().GetBackBuffer();
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof d;
+        EXPECT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        std::memset(d.lpSurface, 0, size_t(d.lPitch) * d.dwHeight);
+        back->Unlock(nullptr);
+        drawCursor(400, 300);
+        return At(401, 302);
+    };
+
+    qyx::platform::ResetInputState(true, true);
+    qyx::platform::HandleInputEvent(sdltest::Motion(400, 300));
+    EXPECT_EQ(drawnFrame(), arrowColour) << "the arrow at the pointer";
+    qyx::platform::HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_LEAVE));
+    EXPECT_NE(drawnFrame(), arrowColour) << "no arrow where the pointer left the window";
+    qyx::platform::HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
+    EXPECT_EQ(drawnFrame(), arrowColour) << "back with the pointer";
+
+    tables = before;
+    qyx::platform::ResetInputState(false, false);
+    Mouse::SetPointerInside(false);
+    MouseCursor::SetTable(nullptr, nullptr);
+    MouseCursor::SetDrawHooks({});
+    UIMouseEvent::SetReceiver(nullptr);
+    SetWorldActionEnv(nullptr);
+}
+
 TEST_F(CharacterScreensDrawing, MissingSpritesAndHooksDrawWhatExists) {
     WriteSprites(false);  // only the background; no "Black Tile" either
     Start(kScreenMessagePage, true);
