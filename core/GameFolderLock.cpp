@@ -34,6 +34,14 @@ int OpenLockFile(const std::string& path) {
     return -1;
 }
 
+// The bits of a lock file of the group `fileGroup` in a folder of mode `folderMode` and group
+// `folderGroup`: reading and writing for exactly the folder's writers.
+mode_t LockFileMode(mode_t folderMode, gid_t folderGroup, gid_t fileGroup) {
+    if (folderMode & S_IWOTH) return 0666;
+    if ((folderMode & S_IWGRP) && folderGroup == fileGroup) return 0660;
+    return 0600;
+}
+
 // Gives the lock file this user made the bits of the folder's writers (and the folder's group, and,
 // when root made it, the folder's owner). Another user's file stays as that user left it.
 void FollowFolderWriters(int fd, const std::string& folder, struct stat& file) {
@@ -46,7 +54,7 @@ void FollowFolderWriters(int fd, const std::string& folder, struct stat& file) {
             ::fchown(fd, dir.st_uid, dir.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) == 0;
         if (given && ::fstat(fd, &file) != 0) return;
     }
-    const mode_t want = GameFolderLockMode(dir.st_mode, dir.st_gid, file.st_gid);
+    const mode_t want = LockFileMode(dir.st_mode, dir.st_gid, file.st_gid);
     if ((file.st_mode & 07777) != want && ::fchmod(fd, want) == 0) file.st_mode = (file.st_mode & ~07777) | want;
 }
 
@@ -67,12 +75,6 @@ int TryWriteLock(int fd) {
 std::string GameFolderLockPath(const std::string& folder) {
     if (folder.empty()) return kGameFolderLockName;
     return folder + (folder.back() == '/' ? "" : "/") + kGameFolderLockName;
-}
-
-unsigned GameFolderLockMode(unsigned folderMode, unsigned folderGroup, unsigned fileGroup) {
-    if (folderMode & S_IWOTH) return 0666;
-    if ((folderMode & S_IWGRP) && folderGroup == fileGroup) return 0660;
-    return 0600;
 }
 
 GameFolderLock::~GameFolderLock() { Release(); }

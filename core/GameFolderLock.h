@@ -53,7 +53,3 @@ private:
 
 // The path of the lock file of the game folder `folder`.
 std::string GameFolderLockPath(const std::string& folder);
-
-// The permission bits the lock file should have in a folder of mode `folderMode` and group
-// `folderGroup` when the file belongs to the group `fileGroup`.
-unsigned GameFolderLockMode(unsigned folderMode, unsigned folderGroup, unsigned fileGroup);
