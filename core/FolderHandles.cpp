@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -67,52 +68,124 @@ void WalkDir(DIR* dir, const std::string& prefix, int levels, const OpenFolderVi
     }
 }
 
-// Goes down from the folder `name` of the open folder `parent`, through the first subfolder at each
-// level, removing every entry that is not a folder (a file, a symbolic link, a FIFO, a socket: each
-// itself, never followed) on the way, until a folder without subfolders, which it removes. Only two
-// folders are open at a time, so no depth is too deep. True when a folder was removed.
-bool RemoveDeepestFolder(int parent, const std::string& name) {
-    int above = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (above < 0) return false;
-    std::string current = name;
-    for (;;) {
-        const int folder = OpenFolderAt(above, current);
-        DIR* dir = folder < 0 ? nullptr : ::fdopendir(folder);
+// How many folders of the branch being removed stay open at a time; one further up is opened
+// again through the ".." of the folder below it, checked to be the same folder.
+constexpr size_t kMaxOpenFolders = 32;
+// How often folders are read again because something was put in them while they were emptied.
+constexpr int kMaxRereads = 1000;
+
+// A folder of the branch being removed: its listing (null while closed), what it is and its name in
+// the folder above.
+struct Level {
+    DIR* dir;
+    dev_t dev;
+    ino_t ino;
+    std::string name;
+};
+
+// Empties and removes one folder in a single walk, the deepest entries first: each folder is read
+// once (again only when something was put in it meanwhile), each entry that is not a folder goes
+// itself (a file, a symbolic link, a FIFO, a socket: never followed), and each folder goes once it
+// is empty.
+class TreeRemoval {
+public:
+    explicit TreeRemoval(std::chrono::steady_clock::time_point deadline) : deadline_(deadline) {}
+    ~TreeRemoval() {
+        for (Level& level : levels_)
+            if (level.dir) ::closedir(level.dir);
+    }
+    TreeRemoval(const TreeRemoval&) = delete;
+    TreeRemoval& operator=(const TreeRemoval&) = delete;
+
+    // Removes the folder `name` of the open folder `parent`. False when something could not be
+    // removed, or at the deadline.
+    bool Remove(int parent, const std::string& name) {
+        parent_ = parent;
+        if (!Enter(parent, name)) return errno == ENOENT;
+        while (!levels_.empty()) {
+            if (std::chrono::steady_clock::now() >= deadline_) return false;
+            Level& level = levels_.back();
+            errno = 0;
+            struct dirent* e = ::readdir(level.dir);
+            if (!e) {
+                if (errno != 0 || !RemoveLast()) return false;
+                continue;
+            }
+            const std::string entry = e->d_name;
+            if (entry == "." || entry == "..") continue;
+            const int fd = ::dirfd(level.dir);
+            if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) {
+                if (::unlinkat(fd, e->d_name, 0) == 0 || errno == ENOENT) continue;
+                if (errno != EISDIR && errno != EPERM) return false;  // a folder there by now
+            }
+            if (Enter(fd, entry) || errno == ENOENT) continue;
+            if (errno != ENOTDIR && errno != ELOOP) return false;
+            // Not a folder (any more): the entry itself goes, never followed.
+            if (::unlinkat(fd, entry.c_str(), 0) != 0 && errno != ENOENT) return false;
+        }
+        return true;
+    }
+
+private:
+    // Opens the folder `name` of the open folder `at` (never through a link) and goes into it.
+    bool Enter(int at, const std::string& name) {
+        const int fd = OpenFolderAt(at, name);
+        if (fd < 0) return false;
+        struct stat st;
+        DIR* dir = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
         if (!dir) {
-            if (folder >= 0) ::close(folder);
-            ::close(above);
+            ::close(fd);
+            errno = EIO;
             return false;
         }
-        std::string sub;
-        while (struct dirent* e = ::readdir(dir)) {
-            const std::string entry = e->d_name;
-            if (entry.empty() || entry == "." || entry == "..") continue;
-            if (::unlinkat(::dirfd(dir), entry.c_str(), 0) == 0 || errno == ENOENT) continue;
-            if (errno == EISDIR && sub.empty()) sub = entry;
+        levels_.push_back({dir, st.st_dev, st.st_ino, name});
+        if (levels_.size() > kMaxOpenFolders) {
+            Level& far = levels_[levels_.size() - 1 - kMaxOpenFolders];
+            ::closedir(far.dir);
+            far.dir = nullptr;
         }
-        if (sub.empty()) {
-            ::closedir(dir);
-            const bool removed = ::unlinkat(above, current.c_str(), AT_REMOVEDIR) == 0;
-            ::close(above);
-            return removed;
-        }
-        const int next = ::openat(::dirfd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::closedir(dir);
-        ::close(above);
-        if (next < 0) return false;
-        above = next;
-        current = sub;
+        return true;
     }
-}
 
-// Removes the entry `name` of the open folder `parent`: anything but a folder itself, never
-// followed; a folder opened without following a link and emptied level by level, whatever its depth,
-// every entry whatever its kind (a link left inside would keep the folder from going).
-void RemoveEntryAt(int parent, const std::string& name) {
-    if (::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT) return;
-    while (RemoveDeepestFolder(parent, name)) {
+    // Removes the folder gone through last, now empty, from the folder above it (opened again when
+    // it was closed). One that is not empty (something was put in meanwhile) is read again.
+    bool RemoveLast() {
+        Level& last = levels_.back();
+        int above = parent_;
+        if (levels_.size() > 1) {
+            Level& up = levels_[levels_.size() - 2];
+            if (!up.dir && !Reopen(::dirfd(last.dir), up)) return false;
+            above = ::dirfd(up.dir);
+        }
+        if (::unlinkat(above, last.name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) {
+            ::closedir(last.dir);
+            levels_.pop_back();
+            return true;
+        }
+        if ((errno != ENOTEMPTY && errno != EEXIST) || ++rereads_ > kMaxRereads) return false;
+        ::rewinddir(last.dir);
+        return true;
     }
-}
+
+    // Opens the folder above the open folder `below` as `level`: it must still be that folder.
+    static bool Reopen(int below, Level& level) {
+        const int fd = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_dev != level.dev || st.st_ino != level.ino) {
+            ::close(fd);  // moved elsewhere meanwhile: not followed
+            return false;
+        }
+        level.dir = ::fdopendir(fd);
+        if (!level.dir) ::close(fd);
+        return level.dir != nullptr;
+    }
+
+    std::chrono::steady_clock::time_point deadline_;
+    int parent_ = -1;
+    int rereads_ = 0;
+    std::vector<Level> levels_;
+};
 
 }  // namespace
 
@@ -139,9 +212,13 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
     return true;
 }
 
-bool RemoveTreeAt(int parent, const std::string& name) {
+bool RemoveTreeAt(int parent, const std::string& name, std::chrono::steady_clock::time_point deadline) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
-    RemoveEntryAt(parent, name);
+    // Anything but a folder goes itself, never followed.
+    if (::unlinkat(parent, name.c_str(), 0) != 0 && errno != ENOENT) {
+        TreeRemoval removal(deadline);
+        if (!removal.Remove(parent, name)) return false;
+    }
     struct stat st;
     return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }

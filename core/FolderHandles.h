@@ -4,6 +4,7 @@
 // the work runs therefore cannot lead a read, write or removal out of the folder: the link is never
 // entered, and what was opened before the swap stays what is worked on.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,8 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
 
 // Removes the entry `name` of the open folder `parent`: a file or a symbolic link itself, or a
 // folder with everything inside it (links, FIFOs and the like as themselves, never followed), each
-// removal made through the open folder that holds the entry. True when nothing stands at `name`
-// afterwards.
-bool RemoveTreeAt(int parent, const std::string& name);
+// removal made through the open folder that holds the entry. A folder goes in one walk, the deepest
+// entries first, whatever its depth and width, with a bounded number of folders open. The walk
+// stops at `deadline`. True when nothing stands at `name` afterwards.
+bool RemoveTreeAt(int parent, const std::string& name,
+                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());

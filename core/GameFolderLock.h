@@ -1,12 +1,19 @@
-// The game folder's update lock: an flock on "qyx-update.lock" in the game folder itself, taken by
-// every run that changes the folder (an update run, the copy of a test server's folder), whichever
-// OS user runs it. Each user's own lock in the user folder keeps that user's runs apart; this one
-// keeps apart the runs of every user who may write into a shared game folder.
+// The game folder's update lock: an fcntl write lock on "qyx-update.lock" in the game folder
+// itself, taken by every run that changes the folder (an update run, the copy of a test server's
+// folder), whichever OS user runs it. Each user's own lock in the user folder keeps that user's
+// runs apart; this one keeps apart the runs of every user who may write into a shared game folder.
 //
-// The file is opened read-only (flock needs no more), so any user who can read it can take the
-// lock, whoever made it; it is made readable by everyone when this user makes it. It is opened
-// without following a link and without blocking, and taken only when it is a regular file. It is
-// never removed: a new file at the name would be a second lock.
+// A write lock needs the file open for writing, and a read lock (the only other kind that could
+// stand in its way) needs it open for reading; so the file is made readable and writable by exactly
+// those who can write the folder: its owner, its group when that is the folder's group and the
+// folder's group may write it, and everyone when everyone may write the folder. A user who can only
+// read the folder can neither open the file nor hold the lock (an flock on it, had they the file
+// open, would not conflict either). The user who makes it, or root, sets those bits (and root gives
+// the file to the folder's owner and group), whatever the creation mask.
+//
+// It is opened without following a link and without blocking, and taken only when it is a regular
+// file of one name. It is never removed: a new file at the name would be a second lock. A run that
+// cannot take it writes nothing in the game folder.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -19,10 +26,11 @@ inline constexpr int kGameFolderLockWaitMs = 120000;
 class GameFolderLock {
 public:
     enum class Result {
-        kTaken,    // held until the object goes
-        kNoLock,   // the folder cannot hold the lock file for this user (no write permission there)
-        kBusy,     // another run still held it at the end of the wait
-        kRefused,  // something other than a regular file stands at its name; `error` says what
+        kTaken,     // held until the object goes
+        kNoLock,    // this user cannot write the game folder at all: the run may only read it
+        kNoAccess,  // this user may write the folder but cannot open the lock file for writing
+        kBusy,      // another run still held it at the end of the wait
+        kRefused,   // something other than a regular file stands at its name; `error` says what
     };
 
     GameFolderLock() = default;

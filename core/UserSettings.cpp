@@ -396,7 +396,11 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
     if (source.Get() < 0) return Result::kFailed;
     const std::string scratchName = testName + ".partial";
     // A scratch folder left by a copy that was cut off goes first (a link there is removed itself).
-    if (!RemoveTreeAt(serverFiles, scratchName)) return Result::kFailed;
+    if (!RemoveTreeAt(serverFiles, scratchName, hooks.deadline)) {
+        DEBUG_LOG("Cannot remove the leftover %s%s", scratchName.c_str(),
+                  std::chrono::steady_clock::now() >= hooks.deadline ? " in time" : "");
+        return Result::kFailed;
+    }
     SourceFiles files;
     if (!ListSourceFiles(source.Get(), files)) return Result::kFailed;
     uint64_t freeBytes = 0;
@@ -547,8 +551,10 @@ TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server
     GameFolderLock lock;
     std::string why;
     const GameFolderLock::Result locked = lock.Take(
-        installFolder_, std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs), {}, why);
-    if (locked == GameFolderLock::Result::kBusy || locked == GameFolderLock::Result::kRefused) {
+        installFolder_,
+        std::min(hooks.deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs)),
+        {}, why);
+    if (locked != GameFolderLock::Result::kTaken) {  // without it nothing is written
         DEBUG_LOG("Cannot fill the test server folder %s: %s", testFolder.c_str(), why.c_str());
         return TestFolderResult::kFailed;
     }

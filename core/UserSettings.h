@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -32,6 +33,9 @@ struct TestFolderCopyHooks {
     // The bytes the user may still write on the disk of the open folder; false when that cannot be
     // told. Empty: UserSettings::FreeBytesInFolder.
     std::function<bool(int folder, uint64_t& bytes)> freeBytes;
+    // When the copy gives up: the wait for the game folder's lock and the removal of a scratch
+    // folder left by a cut-off copy end there at the latest.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 class UserSettings {

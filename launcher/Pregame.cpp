@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "core/Clock.h"
 #include "core/Global.h"
@@ -103,7 +104,9 @@ bool StartTestFolderCopy(const UserSettings& settings, const std::shared_ptr<Tes
         OnPatchProgress(progress);
     };
     const bool started = StartUpdateJob([&settings, copy, hooks] {
-        copy->result = static_cast<int>(settings.PrepareTestServerFolder(copy->server, hooks));
+        TestFolderCopyHooks timed = hooks;
+        timed.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(UpdateRunBudget());
+        copy->result = static_cast<int>(settings.PrepareTestServerFolder(copy->server, timed));
     });
     if (!started) copy->result = static_cast<int>(TestFolderResult::kFailed);
     return started;

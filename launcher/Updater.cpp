@@ -495,6 +495,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     const GameFolderLock::Result folderLocked = folderLock.Take(
         gameFolder, folderUntil, [] { UpdateLog("waiting for another update of this game folder to end"); }, error);
     if (folderLocked == GameFolderLock::Result::kNoLock) {
+        // Such a run only reads the folder, to say what waits and who may install it.
         UpdateLog("update lock not taken: " + error + " (this user cannot write the game folder)");
     } else if (folderLocked != GameFolderLock::Result::kTaken) {
         if (MillisecondsLeft(deadline) == 0) {
@@ -520,11 +521,13 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         std::lock_guard<StatusLock> lock(g_statusLock);
         g_status.listVersion = static_cast<int64_t>(list.version);
     }
-    patch::RemoveOldCopies(gameFolder);
-    // Under the update lock no other run of this user is writing, but another user's run on the
-    // same folder may be: only a temporary unchanged for longer than a run may last is a cut-off
-    // run's.
-    patch::RemoveLeftoverTemporaries(gameFolder, std::chrono::milliseconds(UpdateRunBudget()));
+    if (folderLock.Held()) {
+        patch::RemoveOldCopies(gameFolder);
+        // Under the update lock no other run of this user is writing, but another user's run on the
+        // same folder may be: only a temporary unchanged for longer than a run may last is a cut-off
+        // run's.
+        patch::RemoveLeftoverTemporaries(gameFolder, std::chrono::milliseconds(UpdateRunBudget()));
+    }
 
     patch::PlanOptions options;
     options.sweepAllowed = true;
@@ -552,7 +555,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     }
     patch::WriteState(state, statePath);
 
-    if (!CanWriteGameFolder(gameFolder)) {
+    if (!folderLock.Held() || !CanWriteGameFolder(gameFolder)) {
         if (elevated) {
             SetUpdateStatus(kUpdateFailed, "cannot write in the game folder, even as administrator");
             return kUpdateFailed;

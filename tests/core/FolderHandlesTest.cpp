@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "core/FolderHandles.h"
 #include "tests/core/SettingsFixtures.h"
@@ -38,6 +40,78 @@ TEST(FolderHandles, RemovingATreeRemovesItsLinksAndOddEntriesWithoutFollowingThe
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree, ec))) << "the leftover folder is gone";
     EXPECT_EQ(ReadText(outside + "/secret"), "the player's secret");
     EXPECT_EQ(ReadText(outside + "/inner/kept"), "kept");
+}
+
+// Builds below the open folder `at` a folder `name` holding `width` empty folders, a file and a
+// link to `outside`, and, `depth` times over, one folder that holds the same again: a branch far
+// deeper than a path may be long, reached only through open folders.
+void BuildTree(int at, const std::string& name, int depth, int width, const std::string& outside) {
+    int folder = -1;
+    std::string next = name;
+    for (int level = 0; level <= depth; ++level) {
+        ASSERT_EQ(::mkdirat(at, next.c_str(), 0755), 0) << level;
+        folder = OpenFolderAt(at, next);
+        ASSERT_GE(folder, 0) << level;
+        if (at >= 0 && level > 0) ::close(at);
+        for (int i = 0; i < width; ++i) ASSERT_EQ(::mkdirat(folder, ("w" + std::to_string(i)).c_str(), 0755), 0);
+        const int file = ::openat(folder, "left.dat", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        ::close(file);
+        ASSERT_EQ(::symlinkat(outside.c_str(), folder, "to-player"), 0);
+        at = folder;
+        next = "d";
+    }
+    ::close(folder);
+}
+
+// A leftover of any shape goes whole in one walk, with a bounded number of folders open at a time:
+// far more levels deep than folders stay open, thousands of folders wide, or both (the time such
+// trees take is measured in bench/core/FolderHandlesBench.cpp). A link at every level is removed
+// itself; what it points at stays.
+TEST(FolderHandles, DeepAndWideTreesGoWhole) {
+    struct Case {
+        const char* name;
+        int depth;
+        int width;
+    };
+    const Case cases[] = {
+        {"1,000 levels", 1000, 0},
+        {"1,000 siblings", 0, 1000},
+        {"20 levels of 20 siblings", 20, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir;
+        const std::string outside = dir.Sub("player");
+        WriteText(outside + "/secret", "the player's secret");
+        WriteText(dir.Sub("files/.keep"), "");
+        const int files = ::open(dir.Sub("files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(files, 0);
+        BuildTree(files, "test_Vega.partial", c.depth, c.width, outside);
+        EXPECT_TRUE(
+            RemoveTreeAt(files, "test_Vega.partial", std::chrono::steady_clock::now() + std::chrono::minutes(5)));
+        struct stat st;
+        EXPECT_NE(::fstatat(files, "test_Vega.partial", &st, AT_SYMLINK_NOFOLLOW), 0) << "the leftover is gone";
+        ::close(files);
+        EXPECT_EQ(ReadText(outside + "/secret"), "the player's secret");
+        EXPECT_TRUE(fs::exists(dir.Sub("files/.keep")));
+    }
+}
+
+// At its deadline the removal stops and says it failed, leaving the rest; a later one with time
+// left takes the rest.
+TEST(FolderHandles, TheRemovalStopsAtItsDeadline) {
+    ScratchFolder dir;
+    WriteText(dir.Sub("files/.keep"), "");
+    const int files = ::open(dir.Sub("files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(files, 0);
+    BuildTree(files, "test_Vega.partial", 5, 10, dir.Sub("player"));
+    EXPECT_FALSE(RemoveTreeAt(files, "test_Vega.partial", std::chrono::steady_clock::now()));
+    struct stat st;
+    EXPECT_EQ(::fstatat(files, "test_Vega.partial", &st, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_TRUE(RemoveTreeAt(files, "test_Vega.partial"));
+    EXPECT_NE(::fstatat(files, "test_Vega.partial", &st, AT_SYMLINK_NOFOLLOW), 0);
+    ::close(files);
 }
 
 }  // namespace

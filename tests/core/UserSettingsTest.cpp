@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,9 @@
 #include <set>
 #include <thread>
 
+#include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
+#include "tests/OtherUser.h"
 #include "tests/core/SettingsFixtures.h"
 
 namespace fs = std::filesystem;
@@ -615,6 +618,84 @@ TEST_F(UserSettingsTest, ADeepLeftoverScratchFolderGoes) {
     EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
     EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
     EXPECT_TRUE(fs::exists(files + "/vega/a.dat"));
+}
+
+// A leftover scratch folder that cannot go before the copy's deadline fails the copy cleanly, with
+// nothing made; the next copy with time left removes it and copies.
+TEST_F(UserSettingsTest, ALeftoverScratchFolderIsRemovedWithinTheCopysDeadline) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/a.dat", "A");
+    for (int i = 0; i < 50; ++i) WriteText(files + "/test_Vega.partial/" + std::to_string(i) + "/left.dat", "half");
+    UserSettings s(Env());
+    TestFolderCopyHooks late;
+    late.deadline = std::chrono::steady_clock::now();
+    {
+        LogCapture log;
+        EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", late), TestFolderResult::kFailed);
+        EXPECT_TRUE(log.Contains("Cannot remove the leftover test_Vega.partial in time"));
+    }
+    EXPECT_FALSE(fs::exists(files + "/test_Vega"));
+    TestFolderCopyHooks inTime;
+    inTime.deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", inTime), TestFolderResult::kReady);
+    EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
+    EXPECT_FALSE(fs::exists(files + "/test_Vega.partial"));
+}
+
+// The test folder copy of a shared game folder, with a second OS user. The copy of a user who
+// cannot open the game folder's lock for writing (a third user's file, mode 0600) makes nothing,
+// though that user could write the folder; a user who may only read the folder holds nothing that
+// keeps the owner's copy waiting.
+TEST_F(UserSettingsTest, TheTestFolderCopyWritesOnlyUnderTheGameFoldersLock) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/a.dat", "A");
+    WriteText(files + "/orion/o.dat", "O");
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    for (const std::string& folder : {Install(), files, files + "/vega"})
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
+    const std::string lockPath = GameFolderLockPath(Install());
+    WriteText(lockPath, "");
+    ASSERT_EQ(::chown(lockPath.c_str(), test_users::kThird, test_users::kThird), 0);
+    ASSERT_EQ(::chmod(lockPath.c_str(), 0600), 0);
+    const UserSettings s(Env());
+    {
+        test_users::OtherUser neighbour;
+        const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
+            TestFolderCopyHooks hooks;
+            hooks.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            return s.PrepareTestServerFolder("[t] Vega", hooks) == TestFolderResult::kFailed ? "failed" : "copied";
+        });
+        EXPECT_EQ(answer, "failed");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+    }
+
+    // The folder the owner's alone to write, the neighbour only reading it: the owner's copy makes
+    // the lock file (closed to readers), and the neighbour can hold nothing against the next copy.
+    ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+    for (const std::string& folder : {Install(), files}) ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
+    test_users::OtherUser reader;
+    const std::string held = reader.Run(test_users::kNeighbour, [&] {
+        std::string got;
+        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // kept until the end
+        if (fd >= 0) {
+            got += "opened ";
+            if (::flock(fd, LOCK_SH | LOCK_NB) == 0) got += "flock ";
+            struct flock range {};
+            range.l_type = F_RDLCK;
+            range.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_OFD_SETLK, &range) == 0) got += "read-lock ";
+        }
+        return got;
+    });
+    EXPECT_EQ(held, "");
+    TestFolderCopyHooks hooks;
+    hooks.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Orion", hooks), TestFolderResult::kReady);
+    reader.Finish();
+    EXPECT_EQ(ReadText(files + "/test_Orion/o.dat"), "O");
 }
 
 TEST_F(UserSettingsTest, CurrentServerName) {

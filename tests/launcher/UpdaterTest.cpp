@@ -29,6 +29,7 @@
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "platform/TraceLog.h"
+#include "tests/OtherUser.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 #include "tools/loopbackhttp/LoopbackHttpServer.h"
@@ -511,6 +512,96 @@ TEST_F(UpdaterFixture, AnotherOsUsersRunKeepsThisUsersRunOutOfTheGameFolder) {
     for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
     // The sweep leaves the lock alone: a new file at its name would be a second lock.
     EXPECT_EQ(::lstat(GameFolderLockPath(game.Path()).c_str(), &lock), 0);
+}
+
+// What the neighbour can do to a root-owned game folder (0755) that it may only read: open the
+// update lock, hold an flock or a read lock on it. None of it holds this user's update back, and
+// the lock file a run makes stays closed to readers whatever the creation mask.
+TEST_F(UpdaterFixture, AUserWhoOnlyReadsTheGameFolderCannotHoldItsUpdates) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    files["morvane"] = "version 1";
+    Publish();
+    for (const std::string& folder : {game.Path(), game / "Game Files"})
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
+    bool replaced = false;
+    const mode_t mask = ::umask(0);
+    const int first = RunUpdate("Main", false, replaced);
+    ::umask(mask);
+    ASSERT_EQ(first, kUpdateUpToDate);
+    const std::string lockPath = GameFolderLockPath(game.Path());
+
+    test_users::OtherUser reader;
+    const std::string held = reader.Run(test_users::kNeighbour, [&] {
+        std::string got;
+        for (const int access : {O_RDONLY, O_WRONLY, O_RDWR}) {
+            const int fd = ::open(lockPath.c_str(), access | O_NONBLOCK | O_CLOEXEC);  // kept until the end
+            if (fd < 0) continue;
+            got += "opened ";
+            if (::flock(fd, LOCK_SH | LOCK_NB) == 0) got += "flock ";
+            struct flock range {};
+            range.l_type = access == O_WRONLY ? F_WRLCK : F_RDLCK;
+            range.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_OFD_SETLK, &range) == 0) got += "fcntl ";
+        }
+        return got;
+    });
+    EXPECT_EQ(held, "") << "the reader holds the update lock";
+
+    files["morvane"] = "version 2";
+    Publish({}, 2);
+    ClearLines();
+    SetUpdateRunBudget(3000);
+    const int second = RunUpdate("Main", false, replaced);
+    SetUpdateRunBudget(0);
+    reader.Finish();
+    EXPECT_EQ(second, kUpdateUpToDate) << GetUpdateStatus().message;
+    EXPECT_EQ(Get(game / "morvane"), "version 2");
+    struct stat lock;
+    ASSERT_EQ(::lstat(lockPath.c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_mode & 07777, 0600u);
+}
+
+// A lock file that this user cannot open for writing (a third user's, mode 0600) in a folder this
+// user may write: the run does not go on without the lock. It changes nothing and says why; the
+// program file stays as it was. Root, who can open any file, still updates.
+TEST_F(UpdaterFixture, ARunThatCannotOpenTheLockFileWritesNothing) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    files["morvane"] = "version 1";
+    Publish();
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    patch_test::TempFolder otherUserFolder;
+    for (const std::string& folder : {game.Path(), game / "Game Files", game / "Game Files/Sub", game / "Server Files",
+                                      game / "Server Files/Main", otherUserFolder.Path()})
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
+    const std::string lockPath = GameFolderLockPath(game.Path());
+    ASSERT_EQ(::chown(lockPath.c_str(), test_users::kThird, test_users::kThird), 0);
+    ASSERT_EQ(::chmod(lockPath.c_str(), 0600), 0);
+    files["morvane"] = "version 2";
+    Publish({}, 2);
+    const auto before = Snapshot(game.Path());
+
+    test_users::OtherUser neighbour;
+    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = otherUserFolder.Path();
+        SetUpdaterOverridesForTesting(o);
+        ClearLines();
+        bool replacedThere = false;
+        const int result = RunUpdate("Main", false, replacedThere);
+        const std::vector<LoggedLine> lines = PatchLines();
+        return std::to_string(result) + "|" + GetUpdateStatus().message + "|" +
+               (lines.empty() ? "" : lines.back().text);
+    });
+    neighbour.Finish();
+    const std::string why = "this user cannot open the update lock " + lockPath + " for writing (it belongs to uid " +
+                            std::to_string(test_users::kThird) + ", mode 0600)";
+    EXPECT_EQ(answer, std::to_string(kUpdateFailed) + "|" + why + "|patch: update not started: " + why);
+    EXPECT_EQ(Get(game / "morvane"), "version 1");
+    EXPECT_EQ(Snapshot(game.Path()), before);
+
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_EQ(Get(game / "morvane"), "version 2");
 }
 
 // The folders a run makes take the creation mask, as every installer's do: under a group's mask
