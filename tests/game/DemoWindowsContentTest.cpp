@@ -338,8 +338,8 @@ TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
 
 // The names the sprite database was asked for and does not hold, as the debug log reports each
 // ("SPRITE ERROR1 [ name ]" for a load, "SPRITE ERROR2 [name]" for a load with its own palette),
-// each with whether it was first asked for at the set-up (the catalogue's and the terrain's
-// preloads) or later, by what the run shows.
+// each with whether it was first asked for by the catalogue's and the terrain's preloads or by
+// anything else (the windows being built, the world, what the run shows).
 class MissingPictures {
 public:
     MissingPictures() {
@@ -351,12 +351,12 @@ public:
         DebugLog::SetEnabled(false);
         DebugLog::SetSink(nullptr);
     }
-    // What is asked for from now on is asked for by the run.
-    void SetUpDone() {
+    // While on, what is asked for is a preload.
+    void Preloading(bool on) {
         std::lock_guard<std::mutex> l(mutex_);
-        setUpDone_ = true;
+        preloading_ = on;
     }
-    // Name, and true when the set-up asked for it.
+    // Name, and true when a preload asked for it.
     std::map<std::string, bool> Names() {
         std::lock_guard<std::mutex> l(mutex_);
         return names_;
@@ -370,11 +370,11 @@ private:
             const size_t end = line.rfind(close);
             if (at == std::string::npos || end == std::string::npos || end < at + open.size()) continue;
             std::lock_guard<std::mutex> l(mutex_);
-            names_.emplace(line.substr(at + open.size(), end - at - open.size()), !setUpDone_);
+            names_.emplace(line.substr(at + open.size(), end - at - open.size()), preloading_);
         }
     }
     std::mutex mutex_;
-    bool setUpDone_ = false;
+    bool preloading_ = false;
     std::map<std::string, bool> names_;
 };
 
@@ -402,7 +402,7 @@ bool StartsWithAny(const std::string& name, std::initializer_list<const char*> p
 struct UnplacedPreload {
     const char* what;
     const char* reason;
-    bool (*matches)(const std::string& name, bool atSetUp);
+    bool (*matches)(const std::string& name, bool preload);
 };
 const UnplacedPreload kUnplacedPreloads[] = {
     {"numbered spell icons", "the catalogue loads all 1196; the test server's spells use nine, which must be there",
@@ -410,11 +410,12 @@ const UnplacedPreload kUnplacedPreloads[] = {
          static const std::set<std::string> used = ServerSpellIcons();
          return name.rfind("64kMiscIcon_", 0) == 0 && !used.count(name);
      }},
-    {"the catalogue's tables",
-     "item pictures and icons, static objects and animated fixtures are loaded at the set-up for every row; the "
-     "test server hands out a few item types, drawn with their own pictures, and the map places no static object",
-     [](const std::string& name, bool atSetUp) {
-         return atSetUp && !StartsWithAny(name, {"Weather_", "64kMiscIcon_"});
+    {"the catalogue's and the terrain's tables",
+     "item pictures and icons, static objects, animated fixtures and the terrain's weather and markers are loaded "
+     "at the set-up for every row; the test server hands out a few item types, drawn with their own pictures, and "
+     "the map places no static object",
+     [](const std::string& name, bool preload) {
+         return preload && !StartsWithAny(name, {"Weather_", "64kMiscIcon_"});
      }},
     {"the rest of the wall sets the map uses",
      "the map places a Dungeon01 wall, a crypt wall, a cavern floor and the fence's plain pieces; their loaders "
@@ -426,9 +427,9 @@ const UnplacedPreload kUnplacedPreloads[] = {
      }},
 };
 
-const UnplacedPreload* UnplacedPreloadOf(const std::string& name, bool atSetUp) {
+const UnplacedPreload* UnplacedPreloadOf(const std::string& name, bool preload) {
     for (const UnplacedPreload& p : kUnplacedPreloads)
-        if (p.matches(name, atSetUp)) return &p;
+        if (p.matches(name, preload)) return &p;
     return nullptr;
 }
 
@@ -459,9 +460,9 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         MissingPictures missing;
         demoscene::SceneOptions options;
         options.gameMaster = true;
+        options.catalogueLoading = [&missing](bool loading) { missing.Preloading(loading); };
         demoscene::DemoScene scene(options);
         ASSERT_TRUE(scene.Ready()) << scene.Error();
-        missing.SetUpDone();
         ASSERT_TRUE(scene.Enter()) << scene.Error();
         ASSERT_TRUE(scene.Beats(24)) << scene.Error();
         scene.DrawFrame();
@@ -517,8 +518,8 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         FreeCursorSprites();
 
         std::string unexpected;
-        for (const auto& [name, atSetUp] : missing.Names())
-            if (!UnplacedPreloadOf(name, atSetUp)) unexpected += "\n  " + name + (atSetUp ? "" : " (in the run)");
+        for (const auto& [name, preload] : missing.Names())
+            if (!UnplacedPreloadOf(name, preload)) unexpected += "\n  " + name + (preload ? " (a preload)" : "");
         EXPECT_TRUE(unexpected.empty()) << "pictures the run asks for and the data lacks:" << unexpected;
     });
 }

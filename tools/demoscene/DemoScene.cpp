@@ -279,8 +279,10 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
 
     // The graphics catalogue and the smooth tiles, as the login screen's threads load them.
     startup::WireCatalogue();
+    if (options.catalogueLoading) options.catalogueLoading(true);
     SecondInitObject();
     SmoothInitObject();
+    if (options.catalogueLoading) options.catalogueLoading(false);
     if (!g_boCatalogueReady.load()) {
         error_ = "the graphics catalogue did not load";
         return;
