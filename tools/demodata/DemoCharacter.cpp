@@ -184,6 +184,8 @@ void AddTrainerWindowTexts(DemoTextTable& t) {
         {1358, "Click a worn item to see its looks"},
         {1359, "Nothing"},
         {75, "Cost"},
+        // The status line names a clicked slot by its item kind (texts 1112 to 1124, the list
+        // chests' tabs: DemoListChests.cpp).
         {1348, "Helmet"},
         {1349, "Armour"},
         {1350, "Cape"},
