@@ -30,7 +30,7 @@ TEST(TestServerListChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     const size_t n = replies.size();
     EXPECT_EQ(nettest::ReplyIds({replies[n - 3], replies[n - 2], replies[n - 1]}),
               (std::vector<uint16_t>{221, 220, 225}));
-    EXPECT_EQ(Names(replies[n - 2]).size(), 7u);
+    EXPECT_EQ(Names(replies[n - 2]).size(), 8u);
     EXPECT_EQ(Names(replies[n - 1]), (std::vector<std::string>{"Guild Banner", "Healing Potion", "Guild Mace"}));
     EXPECT_EQ(script.ListChests().OpenChest(), 0);
 }
@@ -46,19 +46,21 @@ TEST(TestServerListChests, EveryStackIsListedUnderTheTabOfItsKind) {
             if (uint32_t(ListChestDlg::kTabCategories[t]) == category) return int(t);
         return -1;
     };
-    // Tab 0 weapons, 1 potions, 5 jewellery, 7 miscellaneous, 14 other; -1: found by a search only.
+    // Tab 0 armour, 10 weapons, 6 potions, 5 jewellery, 9 miscellaneous, 14 other; -1: found by a
+    // search only.
     const std::map<std::string, int> expected = {
-        {"Healing Potion", 1},
-        {"Spiked Mace", 0},
+        {"Healing Potion", 6},
+        {"Spiked Mace", 10},
         {"\xC9p\xE9"
          "e longue",
-         0},
+         10},
         {"Ring of Fire", 5},
         {"Earring", -1},
         {"Gold", 14},
-        {"Rope", 7},
-        {"Guild Banner", 7},
-        {"Guild Mace", 0},
+        {"Rope", 9},
+        {"Guild Banner", 9},
+        {"Guild Mace", 10},
+        {"Leather Jerkin", 0},
     };
     for (const size_t reply : {size_t(1), size_t(2)}) {
         VRKPacket contents = r[reply];
@@ -67,7 +69,7 @@ TEST(TestServerListChests, EveryStackIsListedUnderTheTabOfItsKind) {
             ASSERT_EQ(expected.count(e.name), 1u) << e.name;
             EXPECT_EQ(tabOf(e.category), expected.at(e.name)) << e.name;
             if (e.itemType == ListChestDlg::kGoldType) {
-                EXPECT_NE(tabOf(e.category), 0) << "gold is no weapon";
+                EXPECT_NE(tabOf(e.category), 10) << "gold is no weapon";
             }
         }
     }

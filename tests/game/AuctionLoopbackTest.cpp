@@ -36,7 +36,7 @@ TEST(AuctionLoopback, TheServerOpensTheAuctionHouseAndABidGoesOut) {
     {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
         window.SetEntries(0, {});
-        window.ClickTab(0);
+        window.ClickTab(10);  // the weapons
         window.Hide();
     }
     chestloopback::SentIds sent;

@@ -8,10 +8,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Interface/character/SpellBook.h"
 #include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
@@ -34,7 +38,11 @@
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
+#include "catalogue/CatalogueSteps.h"
+#include "catalogue/CatalogueTables.h"
+#include "core/StringUtils.h"
 #include "core/Global.h"
+#include "core/DebugLog.h"
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
@@ -45,6 +53,8 @@
 #include "tests/game/OwnProcess.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
+#include "tools/testserver/Spells.h"
+#include "ui/ListUI.h"
 #include "ui/ButtonUi.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
@@ -143,6 +153,134 @@ struct Opening {
     std::function<BoxUi*()> openInScene = nullptr;
 };
 
+// What a window opened by the run looks like once drawn: its name for the report and whether it
+// was opened by a word said in the chat line.
+using WindowVisit = std::function<void(BoxUi& window, const std::string& name, bool byWord)>;
+
+// Opens, as the run does, every window the keys of the run command open and every window a word
+// said in the chat line has the test server open; each is drawn, visited, then closed (the HUD
+// windows stay). Fails the test when one does not open.
+void OpenTheRunsWindows(demoscene::DemoScene& scene, const WindowVisit& visit) {
+    auto frame = [](CharacterFrame& w) -> BoxUi& {
+        if (!w.IsVisible()) w.Toggle();
+        return w;
+    };
+    const Opening openings[] = {
+        {"main bar", []() -> BoxUi& { return V3_MainBarDlg::GetInstance(); }},
+        {"life", []() -> BoxUi& { return V3_LifeDlg::GetInstance(); }},
+        {"radar", []() -> BoxUi& { return V3_Radar::GetInstance(); }},
+        {"chat log", []() -> BoxUi& { return V3_ChatLogDlg::GetInstance(); }},
+        {"active effects", []() -> BoxUi& { return V3_EffectStatusDlg::GetInstance(); }},
+        {"inventory",
+         []() -> BoxUi& {
+             V3_InvDlg& w = V3_InvDlg::GetInstance();
+             if (!w.IsVisible()) w.Toggle();
+             return w;
+         }},
+        {"character sheet", nullptr,
+         [&]() -> BoxUi* { return scene.OpenCharacterSheet() ? &V3_StatsDlg::GetInstance() : nullptr; }},
+        {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
+        {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
+        {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
+        {"party", [&]() -> BoxUi& { return frame(V3_GroupeDlg::GetInstance()); }},
+        {"guild", [&]() -> BoxUi& { return frame(V3_GuildDlg::GetInstance()); }},
+        {"options", [&]() -> BoxUi& { return frame(V3OptionsDlg::GetInstance()); }},
+        {"settings", [&]() -> BoxUi& { return frame(V3_SettingsDlg::GetInstance()); }},
+        {"chat window",
+         []() -> BoxUi& {
+             V3_ChatDlg& w = V3_ChatDlg::GetInstance();
+             if (!w.IsVisible()) w.Toggle();
+             return w;
+         }},
+        {"trade",
+         []() -> BoxUi& {
+             V3_TradeDlg& w = V3_TradeDlg::GetInstance();
+             if (!w.IsVisible()) w.Open();
+             return w;
+         }},
+        {"game-master panel",
+         []() -> BoxUi& {
+             V3_GMDlg& w = V3_GMDlg::GetInstance();
+             w.ShowPage(true, 0, 0);
+             return w;
+         }},
+        {"world map (Ctrl+W)",
+         []() -> BoxUi& {
+             V3_DisplaySpecialDlg& w = V3_DisplaySpecialDlg::GetInstance();
+             w.OnWorldMapHotkey();
+             return w;
+         }},
+        {"help book (F1)", nullptr,
+         [&]() -> BoxUi* { return scene.OpenHelpBook(1) ? &V3_DisplayHelpDlg::GetInstance() : nullptr; }},
+        {"large map (Tab)",
+         []() -> BoxUi& {
+             V3_Discovery& w = V3_Discovery::GetInstance();
+             if (!w.IsVisible()) w.Toggle();
+             return w;
+         }},
+        {"item information (right click on an item)", nullptr,
+         [&]() -> BoxUi* {
+             return scene.OpenItemInformation(kDemoPotionId) ? &V3_ItemInfoDlg::GetInstance() : nullptr;
+         }},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.window);
+        BoxUi* window = nullptr;
+        if (o.openInScene) {
+            window = o.openInScene();
+            ASSERT_NE(window, nullptr) << scene.Error();
+        } else {
+            ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
+        }
+        ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
+        scene.DrawFrame();  // pictures load when first drawn
+        visit(*window, o.window, false);
+        const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
+                         window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
+                         window == &V3_EffectStatusDlg::GetInstance();
+        if (!hud) {
+            ASSERT_TRUE(scene.Act([&] { window->Hide(); }));
+        }
+    }
+
+    // The words of the chat line: what the test server opens for each, every window and question
+    // that came up visited, then closed.
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    auto openWindows = [&root] {
+        std::vector<BoxUi*> open;
+        CriticalSectionLock hold(root.GetLock());
+        if (BoxUi* modal = GetModalBox()) open.push_back(modal);
+        for (GameUi* child : root.Children()) {
+            auto* box = dynamic_cast<BoxUi*>(child);
+            if (box && box->IsVisible() && !box->IsDrawnByRoot() && box != GetModalBox()) open.push_back(box);
+        }
+        return open;
+    };
+    auto closeAll = [&] {
+        for (int round = 0; round < 4 && !openWindows().empty(); ++round)
+            ASSERT_TRUE(scene.Act([&] {
+                for (BoxUi* w : openWindows()) w->Hide();
+            }));
+        // The arena's score bar, a window of the HUD the arena opens beside its queue.
+        ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
+    };
+    closeAll();
+    for (const char* word : demowords::kOpeningWords) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(scene.Say(word)) << scene.Error();
+        scene.DrawFrame();
+        std::vector<BoxUi*> opened = openWindows();
+        EXPECT_FALSE(opened.empty()) << "\"" << word << "\" opened nothing";
+        scene.DrawFrame();  // pictures load when first drawn
+        for (BoxUi* w : opened) {
+            if (!w->IsVisible()) continue;  // hidden by the one in front at the frame
+            visit(*w, std::string("\"") + word + "\" window", true);
+        }
+        if (std::string(word) == "arena") visit(V3_ArenePointsDlg::GetInstance(), "arena score bar", true);
+        closeAll();
+    }
+}
+
 TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "fonts-dejavu-core and fonts-dejavu-extra are not installed");
     RunInAProcessOfItsOwn([&] {
@@ -155,128 +293,14 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
         // The effects and the life changes of the world's first half minute.
         ASSERT_TRUE(scene.Beats(24)) << scene.Error();
 
-        auto frame = [](CharacterFrame& w) -> BoxUi& {
-            if (!w.IsVisible()) w.Toggle();
-            return w;
-        };
-        const Opening openings[] = {
-            {"main bar", []() -> BoxUi& { return V3_MainBarDlg::GetInstance(); }},
-            {"life", []() -> BoxUi& { return V3_LifeDlg::GetInstance(); }},
-            {"radar", []() -> BoxUi& { return V3_Radar::GetInstance(); }},
-            {"chat log", []() -> BoxUi& { return V3_ChatLogDlg::GetInstance(); }},
-            {"active effects", []() -> BoxUi& { return V3_EffectStatusDlg::GetInstance(); }},
-            {"inventory",
-             []() -> BoxUi& {
-                 V3_InvDlg& w = V3_InvDlg::GetInstance();
-                 if (!w.IsVisible()) w.Toggle();
-                 return w;
-             }},
-            {"character sheet", nullptr,
-             [&]() -> BoxUi* { return scene.OpenCharacterSheet() ? &V3_StatsDlg::GetInstance() : nullptr; }},
-            {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
-            {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
-            {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
-            {"party", [&]() -> BoxUi& { return frame(V3_GroupeDlg::GetInstance()); }},
-            {"guild", [&]() -> BoxUi& { return frame(V3_GuildDlg::GetInstance()); }},
-            {"options", [&]() -> BoxUi& { return frame(V3OptionsDlg::GetInstance()); }},
-            {"settings", [&]() -> BoxUi& { return frame(V3_SettingsDlg::GetInstance()); }},
-            {"chat window",
-             []() -> BoxUi& {
-                 V3_ChatDlg& w = V3_ChatDlg::GetInstance();
-                 if (!w.IsVisible()) w.Toggle();
-                 return w;
-             }},
-            {"trade",
-             []() -> BoxUi& {
-                 V3_TradeDlg& w = V3_TradeDlg::GetInstance();
-                 if (!w.IsVisible()) w.Open();
-                 return w;
-             }},
-            {"game-master panel",
-             []() -> BoxUi& {
-                 V3_GMDlg& w = V3_GMDlg::GetInstance();
-                 w.ShowPage(true, 0, 0);
-                 return w;
-             }},
-            {"world map (Ctrl+W)",
-             []() -> BoxUi& {
-                 V3_DisplaySpecialDlg& w = V3_DisplaySpecialDlg::GetInstance();
-                 w.OnWorldMapHotkey();
-                 return w;
-             }},
-            {"help book (F1)", nullptr,
-             [&]() -> BoxUi* { return scene.OpenHelpBook(1) ? &V3_DisplayHelpDlg::GetInstance() : nullptr; }},
-            {"large map (Tab)",
-             []() -> BoxUi& {
-                 V3_Discovery& w = V3_Discovery::GetInstance();
-                 if (!w.IsVisible()) w.Toggle();
-                 return w;
-             }},
-            {"item information (right click on an item)", nullptr,
-             [&]() -> BoxUi* {
-                 return scene.OpenItemInformation(kDemoPotionId) ? &V3_ItemInfoDlg::GetInstance() : nullptr;
-             }},
-        };
         std::vector<std::string> faults;
-        for (const Opening& o : openings) {
-            SCOPED_TRACE(o.window);
-            BoxUi* window = nullptr;
-            if (o.openInScene) {
-                window = o.openInScene();
-                ASSERT_NE(window, nullptr) << scene.Error();
-            } else {
-                ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
-            }
-            ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
-            scene.DrawFrame();  // pictures load when first drawn
-            Walk(*window, o.window, faults);
-            CheckInsideTheView(*window, o.window, faults);
-            if (window == &V3_StatsDlg::GetInstance()) CheckSheetValues(V3_StatsDlg::GetInstance(), faults);
-            const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
-                             window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
-                             window == &V3_EffectStatusDlg::GetInstance();
-            if (!hud) {
-                ASSERT_TRUE(scene.Act([&] { window->Hide(); }));
-            }
-        }
-
-        // The words of the chat line: what the test server opens for each, every window and question
-        // that came up walked as above, then closed.
-        RootBoxUI& root = RootBoxUI::GetInstance();
-        auto openWindows = [&root] {
-            std::vector<BoxUi*> open;
-            CriticalSectionLock hold(root.GetLock());
-            if (BoxUi* modal = GetModalBox()) open.push_back(modal);
-            for (GameUi* child : root.Children()) {
-                auto* box = dynamic_cast<BoxUi*>(child);
-                if (box && box->IsVisible() && !box->IsDrawnByRoot() && box != GetModalBox()) open.push_back(box);
-            }
-            return open;
-        };
-        auto closeAll = [&] {
-            for (int round = 0; round < 4 && !openWindows().empty(); ++round)
-                ASSERT_TRUE(scene.Act([&] {
-                    for (BoxUi* w : openWindows()) w->Hide();
-                }));
-            // The arena's score bar, a window of the HUD the arena opens beside its queue.
-            ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
-        };
-        closeAll();
-        for (const char* word : demowords::kOpeningWords) {
-            SCOPED_TRACE(word);
-            ASSERT_TRUE(scene.Say(word)) << scene.Error();
-            scene.DrawFrame();
-            std::vector<BoxUi*> opened = openWindows();
-            EXPECT_FALSE(opened.empty()) << "\"" << word << "\" opened nothing";
-            scene.DrawFrame();  // pictures load when first drawn
-            for (BoxUi* w : opened) {
-                if (!w->IsVisible()) continue;  // hidden by the one in front at the frame
-                Walk(*w, std::string("\"") + word + "\" window", faults);
-                CheckInsideTheView(*w, std::string("\"") + word + "\" window", faults);
-            }
-            if (std::string(word) == "arena") Walk(V3_ArenePointsDlg::GetInstance(), "arena score bar", faults);
-            closeAll();
-        }
+        OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string& name, bool byWord) {
+            Walk(window, name, faults);
+            if (byWord && name == "arena score bar") return;
+            CheckInsideTheView(window, name, faults);
+            if (&window == &V3_StatsDlg::GetInstance()) CheckSheetValues(V3_StatsDlg::GetInstance(), faults);
+        });
+        if (HasFatalFailure()) return;
         // "die": at the next beat the life window turns to its death layout.
         ASSERT_TRUE(scene.Say("die")) << scene.Error();
         ASSERT_TRUE(scene.Beats(2)) << scene.Error();
@@ -309,6 +333,194 @@ TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
         EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursor"), nullptr);
         EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursorMask"), nullptr);
         FreeCursorSprites();
+    });
+}
+
+// The names the sprite database was asked for and does not hold, as the debug log reports each
+// ("SPRITE ERROR1 [ name ]" for a load, "SPRITE ERROR2 [name]" for a load with its own palette),
+// each with whether it was first asked for by the catalogue's and the terrain's preloads or by
+// anything else (the windows being built, the world, what the run shows).
+class MissingPictures {
+public:
+    MissingPictures() {
+        DebugLog::SetFolder("");
+        DebugLog::SetSink([this](const std::string& line) { Take(line); });
+        DebugLog::SetEnabled(true);
+    }
+    ~MissingPictures() {
+        DebugLog::SetEnabled(false);
+        DebugLog::SetSink(nullptr);
+    }
+    // While on, what is asked for is a preload.
+    void Preloading(bool on) {
+        std::lock_guard<std::mutex> l(mutex_);
+        preloading_ = on;
+    }
+    // Name, and true when a preload asked for it.
+    std::map<std::string, bool> Names() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return names_;
+    }
+
+private:
+    void Take(const std::string& line) {
+        for (const auto& [open, close] :
+             {std::pair<std::string, std::string>{"SPRITE ERROR1 [ ", " ]"}, {"SPRITE ERROR2 [", "]"}}) {
+            const size_t at = line.find(open);
+            const size_t end = line.rfind(close);
+            if (at == std::string::npos || end == std::string::npos || end < at + open.size()) continue;
+            std::lock_guard<std::mutex> l(mutex_);
+            names_.emplace(line.substr(at + open.size(), end - at - open.size()), preloading_);
+        }
+    }
+    std::mutex mutex_;
+    bool preloading_ = false;
+    std::map<std::string, bool> names_;
+};
+
+// The numbered spell icons of the test server's spell book, by the catalogue's names.
+std::set<std::string> ServerSpellIcons() {
+    VRKPacket known = testspells::KnownSpells();
+    known.SetPosition(2);
+    std::set<std::string> names;
+    for (const spellbook::SpellInfo& spell : spellbook::DecodeKnownSpells(known).spells)
+        names.insert(FormatString("64kMiscIcon_%04u", unsigned(spell.iconId - kFirstNumberedSpellIcon + 1)));
+    return names;
+}
+
+bool StartsWithAny(const std::string& name, std::initializer_list<const char*> prefixes) {
+    for (const char* prefix : prefixes)
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// The pictures that may be missing: the catalogue and the terrain load their tables whole at the
+// set-up, whatever the world holds, and a terrain loader loads a whole wall set (and the sets it
+// runs with it) for the one piece the map places. The demo world places few of them. The preloads
+// the run shows (the test server's spell icons, the weather) must be there, as must everything
+// else the run asks for.
+struct UnplacedPreload {
+    const char* what;
+    const char* reason;
+    bool (*matches)(const std::string& name, bool preload);
+};
+const UnplacedPreload kUnplacedPreloads[] = {
+    {"numbered spell icons", "the catalogue loads all 1196; the test server's spells use nine, which must be there",
+     [](const std::string& name, bool) {
+         static const std::set<std::string> used = ServerSpellIcons();
+         return name.rfind("64kMiscIcon_", 0) == 0 && !used.count(name);
+     }},
+    {"the catalogue's and the terrain's tables",
+     "item pictures and icons, static objects, animated fixtures and the terrain's weather and markers are loaded "
+     "at the set-up for every row; the test server hands out a few item types, drawn with their own pictures, and "
+     "the map places no static object",
+     [](const std::string& name, bool preload) {
+         return preload && !StartsWithAny(name, {"Weather_", "64kMiscIcon_"});
+     }},
+    {"the rest of the wall sets the map uses",
+     "the map places a Dungeon01 wall, a crypt wall, a cavern floor and the fence's plain pieces; their loaders "
+     "load the other pieces of those sets (doors, corners, arcs, patches) and of the sets they run with them",
+     [](const std::string& name, bool) {
+         return StartsWithAny(name,
+                              {"Dungeon01", "DungeonMainArc", "DungeonDarkArc", "64kDungeonRock", "crypt", "GCavern",
+                               "GInnerCorner", "FenceBorder", "FenceCorner", "FenceDark", "FenceException"});
+     }},
+};
+
+const UnplacedPreload* UnplacedPreloadOf(const std::string& name, bool preload) {
+    for (const UnplacedPreload& p : kUnplacedPreloads)
+        if (p.matches(name, preload)) return &p;
+    return nullptr;
+}
+
+// Clicks the first row of every list shown in the window, as the player would, so that the
+// selection bars are drawn.
+void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
+    if (!e.IsVisible()) return;
+    if (auto* list = dynamic_cast<ListUI*>(&e); list && list->RowCount() > 0) {
+        const UIRect r = list->GetRect();
+        const UIPoint at{r.left + 4, r.top + 4};
+        ASSERT_TRUE(scene.Act([&] {
+            RootBoxUI::GetInstance().LeftButtonDown(at);
+            RootBoxUI::GetInstance().LeftButtonUp(at);
+        }));
+    }
+    const std::deque<GameUi*> children = e.Children();
+    for (GameUi* child : children) ClickTheFirstRows(scene, *child);
+}
+
+// Every picture the run asks for is in the stand-in data: with the debug log on, the scene is
+// entered, every window of the run's keys and chat words is opened, drawn and its lists clicked,
+// the game-master panel's pages are shown (a cell of its grid painted), every frame of every
+// cursor is loaded, and both weathers fall. A name the sprite database does not hold shows as a
+// black stand-in in the run; only the preloads above may be missing.
+TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
+    RunInAProcessOfItsOwn([&] {
+        MissingPictures missing;
+        demoscene::SceneOptions options;
+        options.gameMaster = true;
+        options.catalogueLoading = [&missing](bool loading) { missing.Preloading(loading); };
+        demoscene::DemoScene scene(options);
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        ASSERT_TRUE(scene.Beats(24)) << scene.Error();
+        scene.DrawFrame();
+        // West along the road, until the two area-link cells are in view.
+        ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
+        scene.DrawFrame();
+
+        OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string&, bool) {
+            ClickTheFirstRows(scene, window);
+            scene.DrawFrame();
+        });
+        if (HasFatalFailure()) return;
+
+        // The game-master panel: each list the desk sends opens its page; the draw grid with a
+        // painted cell.
+        for (const char* word : {"gm", "gm flags", "gm skins", "gm items", "gm monsters", "gm spells", "gm npcs",
+                                 "gm options", "gm events"}) {
+            SCOPED_TRACE(word);
+            ASSERT_TRUE(scene.Say(word)) << scene.Error();
+            scene.DrawFrame();
+            ASSERT_TRUE(V3_GMDlg::GetInstance().IsVisible()) << word << " did not open the panel";
+            ClickTheFirstRows(scene, V3_GMDlg::GetInstance());
+            scene.DrawFrame();
+        }
+        ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().ShowDrawGrid(); }));
+        {
+            const UIRect r = V3_GMDlg::GetInstance().GetRect();
+            const UIPoint cell{r.left + 46 + 4, r.top + 63 + 4};
+            ASSERT_TRUE(scene.Act([&] {
+                RootBoxUI::GetInstance().LeftButtonDown(cell);
+                RootBoxUI::GetInstance().LeftButtonUp(cell);
+            }));
+        }
+        scene.DrawFrame();
+        ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().Hide(); }));
+
+        // Rain, then snow, as the game master's words bring them.
+        for (const char* weather : {"!rain", "!snow"}) {
+            ASSERT_TRUE(scene.Say(weather)) << scene.Error();
+            scene.Ticks(4);
+            scene.DrawFrame();
+            ASSERT_TRUE(scene.Say(weather)) << scene.Error();
+        }
+
+        // Every frame of every cursor, and the cursors the world's mouse pass names.
+        FreeCursorSprites();
+        FillCursorTables(DatabaseCursorSource());
+        const CursorSource source = DatabaseCursorSource();
+        for (const char* name : {"V3_TalkCursor", "V3_MoveCursor", "V3_SizeUP", "V3_SizeSide", "glove0000"}) {
+            source.sprite(name);
+            source.sprite(std::string(name) + "Mask");
+        }
+        FreeCursorSprites();
+
+        std::string unexpected;
+        for (const auto& [name, preload] : missing.Names())
+            if (!UnplacedPreloadOf(name, preload)) unexpected += "\n  " + name + (preload ? " (a preload)" : "");
+        EXPECT_TRUE(unexpected.empty()) << "pictures the run asks for and the data lacks:" << unexpected;
     });
 }
 

@@ -36,7 +36,7 @@ TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
     ListChestDlg& guild = V3_GuildChestNewDlg::GetInstance();
     for (ListChestDlg* c : {&chest, &guild}) {
         c->ClearItems();
-        c->ClickTab(0);
+        c->ClickTab(10);  // the weapons
         c->Hide();
     }
     chestloopback::SentIds sent;

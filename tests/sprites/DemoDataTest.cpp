@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,22 @@ protected:
     static inline TempFolder* shared = nullptr;
     static inline demodata::Result* first = nullptr;
 };
+
+// The demo's texts are one table per language, each number written once: a second entry for a
+// number is refused with the number named, so two windows cannot share a number unnoticed.
+TEST(DemoTexts, EachNumberIsWrittenOnce) {
+    EXPECT_NO_THROW(demodata::EnglishTexts());
+    EXPECT_NO_THROW(demodata::FrenchTexts());
+    demodata::DemoTextTable table;
+    table.Add({{1112, "Armour"}, {1113, "Leggings"}});
+    try {
+        table.Add(1112, "Weapons");
+        ADD_FAILURE() << "a second text 1112 was taken";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("1112"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(table.Take().at(1112), "Armour");
+}
 
 TEST_F(WrittenDemoData, TextsLoadAndCoverTheScreens) {
     ASSERT_TRUE(first->ok);

@@ -51,10 +51,8 @@ std::vector<SpriteSpec> ArenaSprites() {
     return s;
 }
 
-void AddArenaTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
-        {750, "Join"},
-        {753, "Leave"},
+void AddArenaTexts(DemoTextTable& t) {
+    t.Add({
         {781, "Leave the arena"},
         {782, "Join the chosen arena"},
         {784, "Waiting for %s"},
@@ -71,8 +69,7 @@ void AddArenaTexts(std::map<int, std::string>& t) {
         {1224, "Flags"},
         {1226, "Choose an arena in the list first."},
         {1227, "Flag taken!"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CatalogueSteps.h"
 #include "catalogue/CatalogueTables.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoPalette.h"
@@ -414,6 +415,81 @@ ArtCanvas MoveCursor() {
     return cv;
 }
 
+// A few steps darker on its own ramp (the key stays the key, white turns light grey): the far
+// side of a turning picture.
+uint8_t Darker(uint8_t c) {
+    if (c == kArtKey) return c;
+    if (c == kArtWhite) return bright::Grey(0.8);
+    const int first = (c - 1) / 64 * 64 + 1;
+    return uint8_t(std::max(first, c - 8));
+}
+
+// A cursor turned about its long axis, the diagonal through its hot spot at the top left: frame
+// `frame` of `count` is the picture seen from an angle, squeezed across that axis (mirrored on the
+// far half of the turn), so the animation turns in place. Frame 0 is the picture itself.
+ArtCanvas TurnedCursor(const ArtCanvas& upright, int frame, int count, double least) {
+    const double a = 2 * std::numbers::pi * frame / count;
+    double k = std::cos(a);
+    if (std::abs(k) < least) k = k < 0 ? -least : least;
+    if (frame == 0) return upright;
+    ArtCanvas cv(upright.w, upright.h);
+    const double r = std::numbers::sqrt2 / 2;
+    cv.Each([&](int x, int y) {
+        const double dx = x + 0.5 - 1, dy = y + 0.5 - 1;
+        const double along = (dx + dy) * r, across = (dx - dy) * r / k;
+        const double sx = 1 + (along + across) * r, sy = 1 + (along - across) * r;
+        const uint8_t c = upright.Get(int(std::floor(sx)), int(std::floor(sy)));
+        cv.Set(x, y, k < 0 ? Darker(c) : c);
+    });
+    return cv;
+}
+
+// The cursor over an item lying on the ground: a gauntlet whose pointing finger's tip is the hot
+// spot (top left).
+ArtCanvas GloveCursor() {
+    ArtCanvas cv(22, 24);
+    cv.Polygon({{1, 1}, {4, 1.5}, {10.5, 8}, {8, 10.5}, {1.5, 4}}, bright::Grey(0.85));      // the finger
+    cv.Polygon({{8, 7}, {16, 9}, {20, 15}, {15, 21}, {8, 18}, {6, 10}}, bright::Grey(0.7));  // the hand
+    cv.Polygon({{14, 20}, {19, 15}, {21.5, 17.5}, {16.5, 22.5}}, bright::Gold(0.75));        // the cuff
+    cv.Polygon({{9, 9}, {12, 7.5}, {13, 9}, {10, 11}}, bright::Grey(0.5));                   // a knuckle
+    cv.Outline(bright::Grey(0.0));
+    return cv;
+}
+
+// The cursor over a door, frame f of 12: the door swings open on its hinge at the left and shuts
+// again.
+ArtCanvas DoorCursor(int frame) {
+    ArtCanvas cv(20, 26);
+    for (int y = 1; y < 25; ++y)
+        for (int x = 1; x < 19; ++x)
+            if (x < 3 || x > 16 || y < 3)
+                cv.Set(x, y, bright::Gold(0.35));  // the frame
+            else
+                cv.Set(x, y, bright::Blue(0.04));  // the dark doorway
+    const double open = std::sin(std::numbers::pi * frame / 12);
+    const int width = std::max(1, int(std::lround(14 * (1 - 0.85 * open))));
+    for (int y = 3; y < 25; ++y)
+        for (int x = 3; x < 3 + width; ++x) cv.Set(x, y, bright::Gold(0.75 - 0.3 * (x - 3) / 14.0));
+    if (width > 4) cv.Set(3 + width - 3, 14, bright::Grey(0.95));  // the handle
+    cv.Outline(bright::Grey(0.0));
+    return cv;
+}
+
+// A double arrow across the hot spot's square: up and down (vertical) or left and right.
+ArtCanvas SizeCursor(bool vertical) {
+    ArtCanvas cv(25, 25);
+    const double c = 12.5;
+    for (int d : {0, 2}) {
+        const double a = (d + (vertical ? 0 : 1)) * std::numbers::pi / 2, s = std::sin(a), k = -std::cos(a);
+        auto at = [&](double along, double across) {
+            return std::make_pair(c + along * s - across * k, c + along * k + across * s);
+        };
+        cv.Polygon({at(11.5, 0), at(5.5, 6), at(5.5, 2), at(0, 2), at(0, -2), at(5.5, -2), at(5.5, -6)}, kArtWhite);
+    }
+    cv.Outline(bright::Grey(0.0));
+    return cv;
+}
+
 ArtCanvas CornerIcon(int kind) {
     ArtCanvas cv(28, 28);
     cv.Each([&](int x, int y) {
@@ -612,6 +688,56 @@ ArtCanvas ScrollColumn(int w, int h) {
     return cv;
 }
 
+// The thumb of a horizontal slider: a small gold-rimmed knob with a groove down its middle.
+ArtCanvas SliderThumb(int w, int h) {
+    ArtCanvas cv = ArtButton(w, h, true);
+    for (int y = 4; y < h - 4; ++y) {
+        cv.Set(w / 2 - 1, y, bright::Gold(0.95));
+        cv.Set(w / 2, y, bright::Blue(0.05));
+    }
+    return cv;
+}
+
+// A painted cell of the game-master panel's draw grid.
+ArtCanvas DrawTile(int w, int h) {
+    ArtCanvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        cv.px[size_t(y) * w + x] = edge ? bright::Gold(0.5) : bright::Teal(0.75 - 0.3 * y / h);
+    });
+    return cv;
+}
+
+// The spells of the test server's spell book by icon number: the element's picture in its
+// colour, with a badge of what the spell does.
+struct DemoSpellIcon {
+    uint32_t icon;
+    pictograms::Symbol symbol;
+    pictograms::Symbol badge;
+    uint8_t colour;
+};
+std::vector<DemoSpellIcon> DemoSpellIcons() {
+    using pictograms::Symbol;
+    return {
+        {101, Symbol::kFlame, Symbol::kSword, bright::Gold(0.9)},       // Ember Dart
+        {102, Symbol::kFlame, Symbol::kBurst, bright::Gold(0.9)},       // Ash Rain
+        {103, Symbol::kDrop, Symbol::kSword, bright::Teal(0.85)},       // Frost Needle
+        {104, Symbol::kDrop, Symbol::kCross, bright::Teal(0.85)},       // Tidal Mend
+        {105, Symbol::kWind, Symbol::kArrowUp, bright::Grey(0.9)},      // Gale Step
+        {106, Symbol::kMountain, Symbol::kShield, bright::Gold(0.45)},  // Stone Skin
+        {107, Symbol::kSun, Symbol::kNone, bright::Gold(1.0)},          // Dawn Light
+        {108, Symbol::kStar, Symbol::kShield, bright::Grey(0.7)},       // Quiet Ward
+        {109, Symbol::kMoon, Symbol::kSword, bright::Blue(0.75)},       // Night Grasp
+    };
+}
+
+// The catalogue's name of a numbered spell icon: the number less 99, in four digits.
+std::string NumberedSpellIconName(uint32_t icon) {
+    char name[32];
+    std::snprintf(name, sizeof name, "64kMiscIcon_%04u", unsigned(icon - kFirstNumberedSpellIcon + 1));
+    return name;
+}
+
 void AddHudSprites(std::vector<SpriteSpec>& s) {
     // The chat log's scroll column, its four buttons and its thumb.
     ArtAddWithMask(s, "V3_ChatLogScroll", ScrollColumn(20, 1200), "V3_ChatLogScrollMask");
@@ -635,9 +761,15 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     ArtAdd(s, "V3_BtnSliderHome_N", ScrollButton(20, true, true));
     ArtAdd(s, "V3_BtnSliderEnd_N", ScrollButton(20, false, true));
     ArtAddWithMask(s, "V3_VSliderTickA", ArtButton(16, 20, true), "V3_VSliderTickAMask");
-    // The game-master panel's pages.
+    // The thumb of the horizontal sliders (settings, chat colours, prices and quantities).
+    ArtAddWithMask(s, "V3_HSliderTickA", SliderThumb(20, 16), "V3_HSliderTickAMask");
+    // The game-master panel's pages, the selection bars of its lists and a cell of its draw grid.
     for (const char* back : {"V3_GMMapBack", "V3_GMListBack", "V3_GMOptionBack", "V3_GMListGMMsgBack", "V3_GMDrawBack"})
         ArtAddWithMask(s, back, ArtPanel(668, 540), std::string(back) + "Mask");
+    ArtAdd(s, "V3_GMListSelect", Fill(574, 18, bright::Teal(0.35)));
+    ArtAdd(s, "V3_GMOptionSelect", Fill(244, 20, bright::Teal(0.35)));
+    ArtAdd(s, "V3_GMListGMMsgSelect", Fill(574, 44, bright::Teal(0.35)));
+    ArtAdd(s, "V3_GMDrawTile", DrawTile(16, 8));
 
     // The life window, normal and dead, without and with the armour column.
     const ArtCanvas life = ArtPanel(216, 74, {{46, 30, 100, 13}, {46, 47, 100, 13}, {154, 7, 35, 54}});
@@ -691,6 +823,12 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
                                                                                               : bright::Blue(shade);
             ArtAdd(s, row.spriteName, LetterIcon(32, letters, face));
         }
+    // The numbered spell icons of the test server's spells: the element with the spell's kind.
+    for (const DemoSpellIcon& spell : DemoSpellIcons()) {
+        ArtCanvas icon(32, 32);
+        icon.px = pictograms::Icon(32, spell.symbol, spell.colour, spell.badge, bright::Gold(0.8), bright::Blue(0.18));
+        ArtAdd(s, NumberedSpellIconName(spell.icon), icon);
+    }
     // The compact displays over the character.
     ArtAddWithMask(s, "V3_New_Life3_Bg", Strip(100, 8), "V3_New_Life3_Mask");
     ArtAddWithMask(s, "V3_New_Life3_Mp_Bg", Strip(100, 3), "V3_New_Life3_Mp_Mask");
@@ -825,11 +963,26 @@ std::vector<SpriteSpec> SpriteSet(int set) {
             ArtAddWithMask(s, name, DirectionCursor(d), name + "Mask");
         }
         ArtAddWithMask(s, "V3_TalkCursor", TalkCursor(), "V3_TalkCursorMask");
-        // The attack cursors are animations of which the first frame is enough; the move cursor
-        // shows over the drag bars of the windows.
-        ArtAddWithMask(s, "sword0000", SwordCursor(), "sword0000Mask");
-        ArtAddWithMask(s, "bowc0000", BowCursor(), "bowc0000Mask");
+        // The attack cursors turn about their length in twelve frames (0, 2, ... 22); the glove
+        // over items on the ground turns a little, and the door cursor's door swings open and shut.
+        for (int f = 0; f < 12; ++f) {
+            char frame[8];
+            std::snprintf(frame, sizeof frame, "%04d", 2 * f);
+            ArtAddWithMask(s, std::string("sword") + frame, TurnedCursor(SwordCursor(), f, 12, 0.2),
+                           std::string("sword") + frame + "Mask");
+            ArtAddWithMask(s, std::string("bowc") + frame, TurnedCursor(BowCursor(), f, 12, 0.2),
+                           std::string("bowc") + frame + "Mask");
+            std::snprintf(frame, sizeof frame, "%04d", f);
+            const ArtCanvas glove = TurnedCursor(GloveCursor(), f, 12, 0.6);
+            ArtAddWithMask(s, std::string("glove") + frame, glove, std::string("glove") + frame + "Mask");
+            std::snprintf(frame, sizeof frame, "%02d", f);
+            ArtAdd(s, std::string("DoorCursor") + frame, DoorCursor(f));
+        }
+        // The move cursor shows over the drag bars of the windows, the size cursors over the edges
+        // of the active effects' window.
         ArtAddWithMask(s, "V3_MoveCursor", MoveCursor(), "V3_MoveCursorMask");
+        ArtAddWithMask(s, "V3_SizeUP", SizeCursor(true), "V3_SizeUPMask");
+        ArtAddWithMask(s, "V3_SizeSide", SizeCursor(false), "V3_SizeSideMask");
         ArtAdd(s, "DiskAccess", CornerIcon(0));
         ArtAdd(s, "MapLoading", CornerIcon(1));
         ArtAdd(s, "NetworkAccess", CornerIcon(2));

@@ -45,8 +45,8 @@ std::vector<SpriteSpec> AuctionSprites() {
     return s;
 }
 
-void AddAuctionTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddAuctionTexts(DemoTextTable& t) {
+    t.Add({
         {1111, "Auction house"},
         {1127, "Sell an item"},
         {1129, "Withdraw"},
@@ -79,8 +79,7 @@ void AddAuctionTexts(std::map<int, std::string>& t) {
         {807, "Buy the selected auction at once"},
         {560, "That item is not yours to throw away."},
         {561, "That item is not yours to drop."},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -79,11 +79,10 @@ std::vector<SpriteSpec> CharacterWindowSprites() {
     return s;
 }
 
-void AddCharacterWindowTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddCharacterWindowTexts(DemoTextTable& t) {
+    t.Add({
         {712, "Character"},
         {859, "Macros"},
-        {297, "Drag the title bar to move the window"},
         {1159, "Stats"},
         {1160, "Powers"},
         {860, "Apply"},
@@ -115,7 +114,6 @@ void AddCharacterWindowTexts(std::map<int, std::string>& t) {
         {596, "Luck"},
         {286, "Life"},
         {287, "Mana"},
-        {486, "Weight"},
         {582, "Status"},
         {714, "Power 1"},
         {715, "Power 2"},
@@ -139,12 +137,7 @@ void AddCharacterWindowTexts(std::map<int, std::string>& t) {
         {359, "Select a macro first."},
         {941, "Press the keys of the macro"},
         {465, "The key combination"},
-        {467, "Keep this key"},
-        {468, "Leave the key as it was"},
-        {357, "That key cannot be used."},
-        {358, "That key is already used."},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata
@@ -183,23 +176,16 @@ std::vector<SpriteSpec> TrainerWindowSprites() {
     return s;
 }
 
-void AddTrainerWindowTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddTrainerWindowTexts(DemoTextTable& t) {
+    t.Add({
         {1189, "Reset"},
         {1356, "Back to what you wear"},
         {1357, "Pay and take the new looks"},
         {1358, "Click a worn item to see its looks"},
         {1359, "Nothing"},
         {75, "Cost"},
-        {1112, "Looks for your armour"},
-        {1113, "Looks for your leggings"},
-        {1114, "Looks for your boots"},
-        {1115, "Looks for your gloves"},
-        {1116, "Looks for your helmet"},
-        {1119, "Looks for your cape"},
-        {1122, "Looks for your weapon"},
-        {1123, "Looks for your shield"},
-        {1124, "Looks for both hands"},
+        // The status line names a clicked slot by its item kind (texts 1112 to 1124, the list
+        // chests' tabs: DemoListChests.cpp).
         {1348, "Helmet"},
         {1349, "Armour"},
         {1350, "Cape"},
@@ -214,22 +200,10 @@ void AddTrainerWindowTexts(std::map<int, std::string>& t) {
         {924, "Train"},
         {921, "Learn"},
         {922, "Skill"},
-        {915, "Price"},
         {923, "Value"},
-        {916, "Chosen"},
-        {867, "Training"},
-        {918, "Total"},
-        {917, "Your gold"},
-        {919, "Gold left"},
         {957, "Points left"},
-        {333, "The gold you carry"},
-        {334, "The gold of the training"},
-        {335, "What stays after paying"},
-        {337, "More"},
-        {338, "Less"},
         {341, "The skill points still to spend"},
         {342, "Send the training"},
-        {536, "You do not have enough gold."},
         {537, "This cannot be learned here."},
         {538, "You do not have enough points."},
         {539, "This skill cannot be trained here."},
@@ -237,18 +211,11 @@ void AddTrainerWindowTexts(std::map<int, std::string>& t) {
         {607, "You cannot learn this yet."},
         {608, "You already know this."},
         {1071, "Professions"},
-        {1072, "Alchemy"},
-        {1073, "Jewelling"},
-        {1074, "Tailoring"},
-        {1075, "Armoury"},
-        {1076, "Fighting arts"},
-        {1077, "Bowyery"},
         {1078, "needs level"},
         {1079, "in the profession"},
         {1080, "Training"},
         {1213, "Gold left"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -3,15 +3,14 @@
 
 namespace demodata {
 
-void AddChestTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddChestTexts(DemoTextTable& t) {
+    t.Add({
         {939, "Chest"},
         {972, "Account chest"},
         {1107, "Guild chest"},
         {559, "The chest's items: drop an item here to store it, double-click one to take it"},
         {1368, "Weight carried / limit"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -47,9 +47,8 @@ std::vector<SpriteSpec> CraftingQuestSprites() {
     return s;
 }
 
-void AddCraftingQuestTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
-        {601, "Craft"},
+void AddCraftingQuestTexts(DemoTextTable& t) {
+    t.Add({
         {603, "Professions"},
         {606, "Ingredients"},
         {261, "Your professions and recipes"},
@@ -65,7 +64,6 @@ void AddCraftingQuestTexts(std::map<int, std::string>& t) {
         {1084, "Food"},
         {1085, "Wooden goods"},
         {1086, "Rings and amulets"},
-        {755, "Your quests"},
         {797, "Quests"},
         {798, "quests"},
         {799, "Quest book"},
@@ -74,8 +72,7 @@ void AddCraftingQuestTexts(std::map<int, std::string>& t) {
         {802, "Others"},
         {805, "quests"},
         {806, "entries"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -21,6 +21,18 @@
 
 namespace demodata {
 
+// The demo's texts by number, each written once: a second entry for a number is refused with a
+// std::logic_error that names the number, so two windows' texts cannot silently share one.
+class DemoTextTable {
+public:
+    void Add(int id, std::string text);
+    void Add(std::initializer_list<std::pair<int, std::string>> rows);
+    std::map<int, std::string> Take() { return std::move(texts_); }
+
+private:
+    std::map<int, std::string> texts_;
+};
+
 // The English texts by number.
 const std::map<int, std::string>& EnglishTexts();
 // The French texts by number: the words of the windows' buttons, tabs, headings and labels.
@@ -215,41 +227,41 @@ std::vector<spritewriter::SpriteSpec> ItemPictureSprites();
 std::vector<std::string> ItemPictureFiles();
 bool WriteItemPictureFiles(const std::string& folder);
 // The texts of the main bar's quit question, the effects window and the party (DemoHudTexts.cpp).
-void AddHudTexts(std::map<int, std::string>& texts);
+void AddHudTexts(DemoTextTable& texts);
 
 // The inventory's and the item information window's texts (DemoInventoryTexts.cpp).
-void AddInventoryTexts(std::map<int, std::string>& texts);
+void AddInventoryTexts(DemoTextTable& texts);
 // The grid chests' texts (DemoChests.cpp).
-void AddChestTexts(std::map<int, std::string>& texts);
+void AddChestTexts(DemoTextTable& texts);
 // The list chests' texts (DemoListChests.cpp).
-void AddListChestTexts(std::map<int, std::string>& texts);
+void AddListChestTexts(DemoTextTable& texts);
 // The trade, merchant and steal windows' pictures and texts (DemoTrade.cpp).
 std::vector<spritewriter::SpriteSpec> TradeFamilySprites();
-void AddTradeTexts(std::map<int, std::string>& texts);
+void AddTradeTexts(DemoTextTable& texts);
 // The party and role-play windows' pictures and texts (DemoSocial.cpp).
 std::vector<spritewriter::SpriteSpec> SocialSprites();
-void AddSocialTexts(std::map<int, std::string>& texts);
+void AddSocialTexts(DemoTextTable& texts);
 // The auction house's and its sell form's pictures and texts (DemoAuction.cpp).
 std::vector<spritewriter::SpriteSpec> AuctionSprites();
-void AddAuctionTexts(std::map<int, std::string>& texts);
+void AddAuctionTexts(DemoTextTable& texts);
 // The statistics and macro windows.
 std::vector<spritewriter::SpriteSpec> CharacterWindowSprites();
-void AddCharacterWindowTexts(std::map<int, std::string>& texts);
+void AddCharacterWindowTexts(DemoTextTable& texts);
 std::vector<spritewriter::SpriteSpec> CraftingQuestSprites();
 // The skill list's and the spell book's pictures and texts (DemoSkillsSpells.cpp).
 std::vector<spritewriter::SpriteSpec> SkillSpellSprites();
-void AddSkillSpellTexts(std::map<int, std::string>& texts);
-void AddCraftingQuestTexts(std::map<int, std::string>& texts);
+void AddSkillSpellTexts(DemoTextTable& texts);
+void AddCraftingQuestTexts(DemoTextTable& texts);
 std::vector<spritewriter::SpriteSpec> GuildSprites();
-void AddGuildTexts(std::map<int, std::string>& texts);
+void AddGuildTexts(DemoTextTable& texts);
 // The appearance change window and the trainers.
 std::vector<spritewriter::SpriteSpec> TrainerWindowSprites();
-void AddTrainerWindowTexts(std::map<int, std::string>& texts);
+void AddTrainerWindowTexts(DemoTextTable& texts);
 // The arena list, the match and queue windows and the score bar (DemoArena.cpp).
 std::vector<spritewriter::SpriteSpec> ArenaSprites();
-void AddArenaTexts(std::map<int, std::string>& texts);
+void AddArenaTexts(DemoTextTable& texts);
 // The options and settings windows' texts.
-void AddOptionsTexts(std::map<int, std::string>& texts);
+void AddOptionsTexts(DemoTextTable& texts);
 
 // The stand-in sounds (DemoSounds.cpp): every name the client creates a sound under (each once,
 // whatever its case), the effect bank holding one synthesised effect per name (16-bit mono at

@@ -45,8 +45,8 @@ std::vector<SpriteSpec> GuildSprites() {
     return s;
 }
 
-void AddGuildTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddGuildTexts(DemoTextTable& t) {
+    t.Add({
         {602, "Your guild: its members, ranks and settings"},
         {611, "Invite the next player you click"},
         {612, "Expel the selected member"},
@@ -57,8 +57,6 @@ void AddGuildTexts(std::map<int, std::string>& t) {
         {813, "Change the guild description"},
         {814, "Show the guild settings"},
         {829, "Guilds"},
-        {846, "Name"},
-        {860, "Apply"},
         {1092, "Rank"},
         {1093, "Do you really want to leave your guild?"},
         {1094, "Expel %s from the guild?"},
@@ -89,11 +87,7 @@ void AddGuildTexts(std::map<int, std::string>& t) {
         {1241, "Description"},
         {1243, "Description"},
         {1251, "Size"},
-        {1272, "ascending"},
-        {1273, "descending"},
-        {1274, "Sort"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

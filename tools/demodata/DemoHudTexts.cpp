@@ -4,8 +4,8 @@
 
 namespace demodata {
 
-void AddHudTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddHudTexts(DemoTextTable& t) {
+    t.Add({
         {926, "Do you really want to leave the game?"},
         {1342, "Do you accept the offer?"},
         {1343, "The server asks you a question."},
@@ -31,8 +31,7 @@ void AddHudTexts(std::map<int, std::string>& t) {
         {259, "Type here; Enter sends"},
         {392, "Leave the game"},
         {726, "Open your windows"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -4,8 +4,8 @@
 
 namespace demodata {
 
-void AddInventoryTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddInventoryTexts(DemoTextTable& t) {
+    t.Add({
         {866, "Inventory"},
         {1151, "Character"},
         {1152, "Inventory"},
@@ -27,7 +27,6 @@ void AddInventoryTexts(std::map<int, std::string>& t) {
         {448, "Armour"},
         {450, "Gold"},
         {284, "Your items"},
-        {297, "Drag me"},
         {280, "Drop an item here to drop it on the ground"},
         {281, "Drop an item here to destroy it"},
         {574, "Trade"},
@@ -42,8 +41,6 @@ void AddInventoryTexts(std::map<int, std::string>& t) {
         {505, "Take the item off before you drop it."},
         {506, "Take the item off before you destroy it."},
         {534, "You use %s."},
-        {853, "OK"},
-        {854, "Cancel"},
         {879, "How many do you want to destroy?"},
         {880, "Destroy them for good?"},
         {881, "How many do you want to drop?"},
@@ -68,8 +65,7 @@ void AddInventoryTexts(std::map<int, std::string>& t) {
         {1028, "Fire resistance"},
         {1036, "Armour"},
         {1025, "Attack"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -276,11 +276,43 @@ std::vector<SpriteSpec> TerrainSprites() {
     for (SpriteSpec& s : FurnitureSprites()) out.push_back(std::move(s));
     for (SpriteSpec& s : OutdoorDecorSprites()) out.push_back(std::move(s));
     for (SpriteSpec& s : WorldMarkSprites()) out.push_back(std::move(s));
-    // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
+    // The cells of an area link: the road's cobbles with a glowing ring, teal where the link
+    // leaves from and gold where it arrives.
+    for (const auto& [name, teal] : {std::pair<const char*, bool>{"AreaSource", true}, {"AreaDest", false}}) {
+        std::vector<uint8_t> image(size_t(kTileW) * kTileH);
+        for (int y = 0; y < kTileH; ++y)
+            for (int x = 0; x < kTileW; ++x) {
+                const double dx = (x + 0.5 - kTileW / 2.0) / (kTileW / 2.0 - 2),
+                             dy = (y + 0.5 - kTileH / 2.0) / (kTileH / 2.0 - 1);
+                const double d = std::sqrt(dx * dx + dy * dy);
+                uint8_t c = TexturePixel(kRoad, x, y);
+                if (std::abs(d - 0.8) < 0.2)
+                    c = teal ? bright::Teal(0.95 - std::abs(d - 0.8)) : bright::Gold(0.95 - std::abs(d - 0.8));
+                else if (d < 0.25)
+                    c = teal ? bright::Teal(0.7) : bright::Gold(0.7);
+                image[size_t(y) * kTileW + size_t(x)] = c;
+            }
+        out.push_back(MapSprite(name, kTileW, kTileH, kMapPlain, image));
+    }
+    // The weather: four rain streaks (short, long, slanting and the heavy rain's), three with
+    // their masks, two snow flakes, a fog patch and two bolts.
     std::vector<uint8_t> rain(3 * 14, 0);
     for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = bright::Grey(0.85);
     out.push_back(MapSprite("Weather_Rain01", 3, 14, kMapKeyed, rain));
     out.push_back(MaskFor("Weather_Rain01Mask", out.back()));
+    std::vector<uint8_t> sheet(3 * 16, 0);
+    for (int y = 0; y < 16; ++y) sheet[size_t(y) * 3 + size_t(y * 3 / 16)] = bright::Grey(0.9);
+    out.push_back(MapSprite("Weather_Rain", 3, 16, kMapKeyed, sheet));
+    for (const auto& [name, w, h] :
+         {std::tuple<const char*, int, int>{"Weather_Rain02", 3, 20}, {"Weather_Rain03", 5, 12}}) {
+        std::vector<uint8_t> streak(size_t(w) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            const int x = std::min(w - 1, y * w / h + (y % 2));
+            streak[size_t(y) * w + size_t(x)] = bright::Grey(y < 3 ? 0.95 : 0.8);
+        }
+        out.push_back(MapSprite(name, w, h, kMapKeyed, streak));
+        out.push_back(MaskFor(std::string(name) + "Mask", out.back()));
+    }
     for (const auto& [name, size] : {std::pair<const char*, int>{"Weather_Snow", 4}, {"Weather_Snow2", 3}}) {
         std::vector<uint8_t> flake(size_t(size) * size_t(size), 255);
         flake[0] = flake[size_t(size - 1)] = flake[size_t(size * (size - 1))] = flake[size_t(size * size - 1)] = 0;

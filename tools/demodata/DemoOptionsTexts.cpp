@@ -4,8 +4,8 @@
 
 namespace demodata {
 
-void AddOptionsTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddOptionsTexts(DemoTextTable& t) {
+    t.Add({
         // Categories and buttons.
         {1297, "Chat"},
         {1298, "Combat"},
@@ -22,8 +22,6 @@ void AddOptionsTexts(std::map<int, std::string>& t) {
         {741, "Every option back to its default"},
         {579, "Options for a slow computer"},
         {1190, "Put every window back in its default place?"},
-        {738, "Confirm"},
-        {739, "Close without changing anything"},
         // Chat.
         {1175, "Show the chat log"},
         {1192, "Bigger chat text"},
@@ -131,9 +129,7 @@ void AddOptionsTexts(std::map<int, std::string>& t) {
         {908, "Brightness"},
         {744, "Chat log"},
         {894, "file name"},
-        {942, "Name of the chat log file"},
         {474, "Click to change the file name"},
-        {475, "One file name, without folders"},
         {598, "Your characters"},
         {599, "Play this character"},
         {597, "Switch to the chosen character"},
@@ -144,8 +140,7 @@ void AddOptionsTexts(std::map<int, std::string>& t) {
         {389, "Effects volume"},
         {390, "Brightness of the lights"},
         {391, "Sound on or off"},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

@@ -83,8 +83,8 @@ std::vector<SpriteSpec> SkillSpellSprites() {
     return s;
 }
 
-void AddSkillSpellTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddSkillSpellTexts(DemoTextTable& t) {
+    t.Add({
         // The skill list.
         {296, "Your skills: click an icon to choose, double-click it to use"},
         {1150, "Macro"},
@@ -119,9 +119,7 @@ void AddSkillSpellTexts(std::map<int, std::string>& t) {
         {512, "Neutral"},
         {513, "Dark"},
         {375, "There is no spell on this line."},
-        {376, "You no longer know this spell."},
-    };
-    for (const auto& [id, text] : texts) t.emplace(id, text);
+    });
 }
 
 }  // namespace demodata

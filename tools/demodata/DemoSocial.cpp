@@ -57,16 +57,13 @@ std::vector<SpriteSpec> SocialSprites() {
     return s;
 }
 
-void AddSocialTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
-        {1156, "Party"},
-        {297, "Your party"},
+void AddSocialTexts(DemoTextTable& t) {
+    t.Add({
         {454, "The members of your party"},
         {501, "A member of your party"},
         {882, "Name"},
         {883, "Life"},
         {963, "Number"},
-        {959, "Invite"},
         {960, "Leave"},
         {961, "Expel"},
         {962, "Share"},
@@ -75,17 +72,9 @@ void AddSocialTexts(std::map<int, std::string>& t) {
         {326, "Expel the member you clicked in the list"},
         {327, "Share the loot among the party"},
         {354, "%s invites you into a party. Join?"},
-        {444, "Click on the player to invite first."},
-        {519, "Your party has ended."},
-        {520, "You left the party."},
         {523, "The loot is now shared."},
         {524, "The loot is no longer shared."},
-        {853, "OK"},
-        {854, "Cancel"},
-        {738, "Accept"},
-        {739, "Decline"},
         {765, "Role-play"},
-        {755, "Role-play groups"},
         {774, "Your role-play standing"},
         {769, "Refresh"},
         {771, "Ask for the groups again"},
@@ -108,12 +97,10 @@ void AddSocialTexts(std::map<int, std::string>& t) {
         {778, "Your group's phrase"},
         {779, "The players of your group"},
         {773, "The phrase of your group (20 characters at least)"},
-        {1197, "Create"},
         {1217, "A group's phrase needs 20 characters at least."},
         {767, "%s asks to join your group. Accept?"},
         {780, "%s invites you into a role-play group. Join?"},
-    };
-    t.insert(texts.begin(), texts.end());
+    });
 }
 
 }  // namespace demodata

@@ -1,14 +1,26 @@
 // The English stand-in texts: every text the start-up, login, loading and character screens and
 // the game flow show by number. A '_' marks the letter that works as the item's key.
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "tools/demodata/DemoData.h"
 
 namespace demodata {
 
+void DemoTextTable::Add(int id, std::string text) {
+    if (!texts_.emplace(id, std::move(text)).second)
+        throw std::logic_error("demo text " + std::to_string(id) + " is written twice");
+}
+
+void DemoTextTable::Add(std::initializer_list<std::pair<int, std::string>> rows) {
+    for (const auto& [id, text] : rows) Add(id, text);
+}
+
 namespace {
 std::map<int, std::string> MakeTexts() {
-    std::map<int, std::string> t = {
+    DemoTextTable t;
+    t.Add({
         // Start-up, loading and version label.
         {1, "Loading the world..."},
         {9, "Version"},
@@ -167,7 +179,7 @@ std::map<int, std::string> MakeTexts() {
         {468, "Close without choosing a key."},
         {940, "Clear"},
         {944, "World maps"},
-    };
+    });
 
     // The eight creation questions (106 + 6q) and their five answers (107 + 6q + a).
     struct Question {
@@ -195,8 +207,8 @@ std::map<int, std::string> MakeTexts() {
          {"Training.", "Studying.", "At the tavern.", "Walking in the woods.", "Playing at dice."}},
     };
     for (int q = 0; q < 8; ++q) {
-        t[106 + 6 * q] = questions[q].text;
-        for (int a = 0; a < 5; ++a) t[107 + 6 * q + a] = questions[q].answers[a];
+        t.Add(106 + 6 * q, questions[q].text);
+        for (int a = 0; a < 5; ++a) t.Add(107 + 6 * q + a, questions[q].answers[a]);
     }
     AddInventoryTexts(t);
     AddHudTexts(t);
@@ -212,7 +224,7 @@ std::map<int, std::string> MakeTexts() {
     AddTrainerWindowTexts(t);
     AddArenaTexts(t);
     AddOptionsTexts(t);
-    return t;
+    return t.Take();
 }
 }  // namespace
 

@@ -90,8 +90,8 @@ std::vector<SpriteSpec> TradeFamilySprites() {
     return s;
 }
 
-void AddTradeTexts(std::map<int, std::string>& t) {
-    const std::map<int, std::string> texts = {
+void AddTradeTexts(DemoTextTable& t) {
+    t.Add({
         {868, "Trade"},
         {683, "Your offer"},
         {959, "Invite"},
@@ -137,8 +137,7 @@ void AddTradeTexts(std::map<int, std::string>& t) {
         {516, "Pick up the item you want first."},
         {518, "Take the item you picked up"},
         {522, "What your target carries"},
-    };
-    t.insert(texts.begin(), texts.end());
+    });
 }
 
 }  // namespace demodata

@@ -73,6 +73,7 @@
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Social.h"
 #include "tools/testserver/Trade.h"
+#include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/Trainers.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
@@ -125,6 +126,7 @@ struct DemoScene::State {
     testtrainers::TrainerDesk trainers{0};
     testsocial::SocialDesk social{0};
     testarena::ArenaDesk arena{false};
+    std::optional<GameMasterDesk> gameMaster;  // with SceneOptions::gameMaster
     std::mutex outboxMutex;
     std::deque<VRKPacket> outbox;  // the client's requests, for the script
     RenderHooks hooks;
@@ -244,7 +246,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     Global& global = Global::GetInstance();
     global.SetViewSize(options.width, options.height);
     startup::InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return false; };
+    ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     startup::RegisterInterfaceWithRoot(ui);
     // The display, as the window thread makes it.
@@ -277,8 +279,10 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
 
     // The graphics catalogue and the smooth tiles, as the login screen's threads load them.
     startup::WireCatalogue();
+    if (options.catalogueLoading) options.catalogueLoading(true);
     SecondInitObject();
     SmoothInitObject();
+    if (options.catalogueLoading) options.catalogueLoading(false);
     if (!g_boCatalogueReady.load()) {
         error_ = "the graphics catalogue did not load";
         return;
@@ -451,7 +455,16 @@ bool DemoScene::Pump() {
         if (!played && s.entered) played = s.arena.Handle(request, s.clock.NowMs64());
         if (!played && s.entered) played = s.trade.Handle(request);
         if (!played && s.entered) played = s.social.Handle(request);
+        if (!played && s.entered && s.gameMaster) played = s.gameMaster->Handle(request);
+        // The game-master desk's list that a "gm ..." line of speech brings, after the answer.
+        std::vector<VRKPacket> heard;
+        if (s.entered && s.gameMaster) {
+            request.SetPosition(0);
+            heard = s.gameMaster->Heard(request);
+            request.SetPosition(0);
+        }
         std::vector<VRKPacket> replies = played ? std::move(*played) : s.script.Handle(request);
+        for (VRKPacket& p : heard) replies.push_back(std::move(p));
         // A word said in the chat line opens what the test server opens for it.
         const std::string said = s.script.TakeSaid();
         if (s.entered && !said.empty()) {
@@ -510,6 +523,10 @@ bool DemoScene::Enter() {
     const WorldLifeOptions life;
     for (VRKPacket& p : WorldLifeBeat(life, 0)) ProcessPacket(p);
     for (VRKPacket& p : s.play.Beat(0)) ProcessPacket(p);
+    if (options_.gameMaster) {
+        s.gameMaster.emplace();
+        for (VRKPacket& p : s.gameMaster->Enter()) ProcessPacket(p);
+    }
     s.entered = true;
     if (options_.interface) {
         // The chat line's caret blinks on the interface's clock, and keeps its phase and next

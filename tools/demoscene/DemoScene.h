@@ -25,6 +25,13 @@ struct SceneOptions {
     uint32_t seed = 1;
     // Draws the interface (the HUD windows and the chat log) over the world.
     bool interface = true;
+    // Makes the character a game master once in the world, as the run's test server does, with the
+    // server's side of the game-master panel answering its lists ("gm ..." words among them).
+    bool gameMaster = false;
+    // Called with true just before the graphics catalogue and the terrain load their tables, and
+    // with false once they have (a test telling their preloads from what the windows and the world
+    // ask for).
+    std::function<void(bool loading)> catalogueLoading;
 };
 
 // A frame as 8-bit red, green and blue, row after row.

@@ -11,8 +11,9 @@ namespace {
 constexpr uint16_t kWeight = 42, kWeightMax = 150;  // as the status message says
 constexpr uint16_t kInformation = 122;
 constexpr uint16_t kGoldType = 161;
-// The list form's categories of the stacks below: each is listed under the tab of its kind.
-constexpr uint32_t kWeapons = 0, kPotions = 4, kJewellery = 14, kMisc = 15, kOther = 65535;
+// The list form's categories of the stacks below: each is listed under the tab of its kind (a
+// weapon under the right hand's slot, 8, a body armour under the body's, 0).
+constexpr uint32_t kArmour = 0, kWeapons = 8, kPotions = 6, kJewellery = 14, kMisc = 7, kOther = 65535;
 // A category without a tab: found only by a search.
 constexpr uint32_t kUntabbed = 11;
 
@@ -36,7 +37,8 @@ ListChestKeeper::ListChestKeeper() {
           {"Ring of Fire", 130, 8004, 1, kJewellery},
           {"Earring", 131, 8005, 2, kUntabbed},
           {"Gold", kGoldType, 8006, 1234567, kOther},
-          {"Rope", 130, 8007, 3, kMisc}}},
+          {"Rope", 130, 8007, 3, kMisc},
+          {"Leather Jerkin", 130, 8008, 1, kArmour}}},
         {308,
          309,
          304,
