@@ -428,6 +428,7 @@ void KWNetworkPacketM::ReceiveLoop() {
             }
             FlushAcks(acks);
             if (status == KWUDPNetwork::ReceiveStatus::Error) broken = true;
+            if (status != KWUDPNetwork::ReceiveStatus::Datagram && !broken) ++socketEmptied_;
         });
         if (broken && !stop_) {
             DEBUG_LOG("KWNetworkPacketM::ReceiveLoop --> FAIL (socket error)");
@@ -435,6 +436,19 @@ void KWNetworkPacketM::ReceiveLoop() {
             maintenanceWake_.wait_for(lock, std::chrono::milliseconds(kMaintenanceMs), [&] { return stop_.load(); });
         }
     }
+}
+
+bool KWNetworkPacketM::ReadWaiting(uint32_t limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    // The read under way at the call may have looked at the socket before it; the one after it
+    // began after the call.
+    const uint64_t whole = socketEmptied_.load() + 2;
+    while (running_.load() && !stop_.load()) {
+        if (socketEmptied_.load() >= whole && backlog_.load() == 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 // ------------------------------------------------------------------ delivery and events

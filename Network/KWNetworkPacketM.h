@@ -198,6 +198,13 @@ public:
     KWTransportStats Stats() const;
     // Reliable datagrams waiting for an ack, over every peer.
     size_t PendingSends() const;
+    // Waits until the receive thread has read the socket empty once after the call and every
+    // message read so far has been handed to the receive callback (the callback has returned).
+    // False when `limitMs` passes first or the manager is not running. Whoever is about to judge
+    // a peer's silence calls it first: after this process was held up (stopped by a signal,
+    // starved of the processor), what the peer sent meanwhile still waits in the socket. Never
+    // from the transport's own callbacks.
+    bool ReadWaiting(uint32_t limitMs);
     bool IsRunning() const { return running_.load(); }
 
     // Replaces kMaxQueuedDeliveryBytes.
@@ -278,6 +285,7 @@ private:
     KWTransientTest transient_ = nullptr;
     uint32_t maintenanceMs_ = kMaintenanceMs;
     std::atomic<int32_t> backlog_{0};
+    std::atomic<uint64_t> socketEmptied_{0};  // the receive thread's reads that found the socket empty
 
     std::mutex eventLock_;
     std::condition_variable eventWake_;

@@ -57,6 +57,8 @@ public:
     TestServerProcess& operator=(const TestServerProcess&) = delete;
 
     uint16_t Port() const { return port_; }
+    // The server's process, for signals (a stall: SIGSTOP, then SIGCONT).
+    pid_t Pid() const { return pid_; }
 
     // The exit status once the server has stopped by itself, or -1 after the deadline.
     int WaitExit(std::chrono::milliseconds limit) {

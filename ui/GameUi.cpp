@@ -71,12 +71,12 @@ void GameUi::SetTextId(int id) {
 
 void GameUi::Retext() {
     if (textSource_) ApplySourcedText(textSource_());
-    int tooltipText = -1;
+    std::function<std::string()> tooltipSource;
     {
         CriticalSectionLock hold(lock_);
-        tooltipText = tooltipTextId_;
+        tooltipSource = tooltipSource_;
     }
-    if (tooltipText >= 0) SetTooltipTextId(tooltipText);
+    if (tooltipSource) SetTooltipSource(std::move(tooltipSource));
     std::deque<GameUi*> children;
     {
         CriticalSectionLock hold(lock_);
@@ -216,7 +216,7 @@ void GameUi::SetTooltipLabel(TextLabel* label) {
     {
         CriticalSectionLock hold(lock_);
         tooltip_.reset(label);
-        tooltipTextId_ = -1;
+        tooltipSource_ = nullptr;
     }
     RefreshTooltip();
 }
@@ -253,9 +253,13 @@ void GameUi::RefreshTooltip() {
 }
 
 void GameUi::SetTooltipTextId(int id) {
-    SetTooltipLabel(FontManager::Get().NewLabelFont0(LocalizedTextTable::Get(id)));
+    SetTooltipSource([id] { return LocalizedTextTable::Get(id); });
+}
+
+void GameUi::SetTooltipSource(std::function<std::string()> source) {
+    SetTooltipLabel(FontManager::Get().NewLabelFont0(source()));
     CriticalSectionLock hold(lock_);
-    tooltipTextId_ = id;
+    tooltipSource_ = std::move(source);
 }
 
 void GameUi::SetTooltipText(const std::string& text) {

@@ -127,6 +127,9 @@ public:
     void ShowTooltip(bool show, int32_t x, int32_t y);
     void RefreshTooltip();
     void SetTooltipTextId(int id);
+    // A tooltip put together from the text table (with values of its own): made from `source` now
+    // and again by Retext, so that it follows the language chosen.
+    void SetTooltipSource(std::function<std::string()> source);
     void SetHelpTextId(int id) { SetTooltipTextId(id); }
     // An empty text keeps the current tooltip.
     void SetTooltipText(const std::string& text);
@@ -182,7 +185,7 @@ protected:
     std::string spriteName_, maskName_;
     CV2Sprite sprite_, maskSprite_;
     std::unique_ptr<TextLabel> tooltip_;
-    int tooltipTextId_ = -1;  // the table entry the tooltip was made from, -1 when none
+    std::function<std::string()> tooltipSource_;  // where the tooltip's text came from, when the table
     // Changed under the UI lock; asked without it by other threads (the mouse-action thread asks
     // whether a window is open).
     std::atomic<bool> hidden_{true};

@@ -1,5 +1,5 @@
 // The world-object list's look-ups into the catalogue it holds: the graphics maps, the item
-// classes, the member sprites of the draw pass and the frames of the animated fixtures.
+// classes and the member sprites of the draw pass.
 #include <algorithm>
 
 #include "world/VisualObjectList.h"
@@ -14,22 +14,6 @@ constexpr std::pair<uint16_t, uint16_t> kBaseItemIds[] = {
     {845, 843}, {846, 844}, {858, 856}, {859, 857}, {1067, 1065}, {1068, 1066}};
 
 constexpr int32_t kStaticUnitFirstType = 23000;
-constexpr int32_t kCampFire = 2087;
-
-struct SequenceFrames {
-    uint16_t firstId;
-    int32_t frames;
-};
-// The frame count an object of a sequence's first id is given (the flags play 10 frames, then hold
-// frame 0 for the rest of their 30).
-constexpr SequenceFrames kSequenceFrames[] = {{2000, 21}, {2248, 21}, {2025, 15}, {2040, 15}, {2055, 32},
-                                              {2087, 22}, {2109, 30}, {2119, 30}, {2129, 30}, {2139, 17},
-                                              {2156, 17}, {2173, 17}, {2192, 33}, {2232, 16}, {2269, 8},
-                                              {2277, 8},  {2285, 8},  {2293, 8},  {2301, 8},  {2309, 8}};
-
-bool IsSlowSequence(int32_t type) { return type == kCampFire || type == 2139 || type == 2156 || type == 2173; }
-bool IsFlag(int32_t type) { return type == 2109 || type == 2119 || type == 2129 || (type >= 20212 && type <= 20214); }
-constexpr int32_t kFlagFramesShown = 10;
 
 }  // namespace
 
@@ -112,18 +96,4 @@ uint32_t VisualObjectList::CombatMarkerFrame(int mode) const {
 
 uint32_t VisualObjectList::CombatMarkerTick(int mode) const {
     return mode >= 1 && mode <= kMarkerSets ? m_combatMarkerCounts[static_cast<size_t>(mode - 1 + kMarkerSets)] : 0;
-}
-
-int32_t VisualObjectList::SequenceFrameCount(uint16_t type) {
-    for (const SequenceFrames& s : kSequenceFrames)
-        if (s.firstId == type) return s.frames;
-    return 0;
-}
-
-int32_t VisualObjectList::SequenceFrame(int32_t type, uint32_t step, int32_t frameCount) {
-    if (frameCount <= 0) return 0;
-    int32_t f = static_cast<int32_t>((step / (IsSlowSequence(type) ? 3u : 2u)) % static_cast<uint32_t>(frameCount));
-    if (type == kCampFire && f == 0) f = 1;  // frame 0 is drawn beneath every frame of the fire
-    if (IsFlag(type) && f >= kFlagFramesShown) f = 0;
-    return f;
 }

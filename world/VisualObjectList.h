@@ -194,13 +194,6 @@ public:
     uint32_t CombatMarkerFrame(int mode) const;
     uint32_t CombatMarkerTick(int mode) const;
 
-    // ---- Animated fixtures ----
-    // The frame count of an object whose type is a sequence's first id (0 for other types).
-    static int32_t SequenceFrameCount(uint16_t type);
-    // The frame an object of a sequence type shows at an animation step: step / 2 (step / 3 for the
-    // camp fire and the grasses) modulo the frame count; the camp fire shows 1 for 0, and the flags
-    // hold frame 0 from frame 10 on.
-    static int32_t SequenceFrame(int32_t type, uint32_t step, int32_t frameCount);
     void RemoveAll();
     // One game-loop tick: talk texts, labels and speech lines expire, value countdowns run, dying
     // forms, corpses and delayed hit sounds follow their timings, idle skins are released. The

@@ -180,8 +180,6 @@ V3_ChatDlg::V3_ChatDlg()
                          {&guildButton_, 1252}})
         b->SetTextId(id);
 
-    const std::string upHelp = Text(1274) + " " + Text(1272) + ".";
-    const std::string downHelp = Text(1274) + " " + Text(1273) + ".";
     for (int i = 0; i < int(Sort::kCount); ++i) {
         ButtonUi& b = sortButtons_[i];
         const bool up = i % 2 == 0;
@@ -191,7 +189,7 @@ V3_ChatDlg::V3_ChatDlg()
         b.SetHoverSprites(set + "H", false, "");
         b.SetCheckedSprites(set + "On", false, "");
         b.SetChecked(i == int(Sort::kNameUp));
-        b.SetTooltipText(up ? upHelp : downHelp);
+        b.SetTooltipSource([up] { return Text(1274) + " " + Text(up ? 1272 : 1273) + "."; });
     }
 
     channelList_.SetTooltipTextId(316);

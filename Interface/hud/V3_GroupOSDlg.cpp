@@ -101,8 +101,8 @@ V3_GroupOSDlg::V3_GroupOSDlg()
         downEvents_[size_t(r)].index = r;
         up.SetEvent(&upEvents_[size_t(r)]);
         down.SetEvent(&downEvents_[size_t(r)]);
-        up.SetHelpText(ArrowHelp(kUpText));
-        down.SetHelpText(ArrowHelp(kDownText));
+        up.SetTooltipSource([] { return ArrowHelp(kUpText); });
+        down.SetTooltipSource([] { return ArrowHelp(kDownText); });
         AddChild(&up);
         AddChild(&down);
         percentages_[size_t(r)].outline = true;

@@ -19,13 +19,6 @@ EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& p) {
     return r;
 }
 
-EquipmentMessage DecodeEquipment(VRKPacket& p) {
-    EquipmentMessage m;
-    m.flag = p.Get8();
-    for (auto& r : m.records) r = DecodeEquipmentSlot(p);
-    return m;
-}
-
 void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& r,
                         CV2Sprite* (*iconFor)(uint16_t)) {
     if (slot < 0 || slot >= equipmsg::kEquipmentSlots) return;

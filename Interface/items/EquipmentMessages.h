@@ -33,13 +33,7 @@ struct EquipmentSlotRecord {
     uint32_t unusedValue = 0;  // nothing reads it
 };
 
-struct EquipmentMessage {
-    uint8_t flag = 0;
-    std::array<EquipmentSlotRecord, equipmsg::kEquipmentWireSlots.size()> records;
-};
-
 EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& packet);
-EquipmentMessage DecodeEquipment(VRKPacket& packet);  // the 8-bit flag, then the 14 records
 
 using EquipmentSlots = ItemSlots;
 

@@ -147,9 +147,6 @@ V3_AHDlg::V3_AHDlg()
         tab->SetTextId(kAHTabs[i].caption);
         tabs_.push_back(std::move(tab));
     }
-    const std::string sortBy = LocalizedTextTable::Get(1274);
-    const std::string upHelp = FormatString("%s %s.", sortBy.c_str(), LocalizedTextTable::Get(1272).c_str());
-    const std::string downHelp = FormatString("%s %s.", sortBy.c_str(), LocalizedTextTable::Get(1273).c_str());
     for (int i = 0; i < kSortCount; ++i) {
         sortEvents_.push_back(std::make_unique<SortEvent>(Sort(i)));
         EventVisitor::SetOwner(sortEvents_.back().get(), this);
@@ -159,7 +156,10 @@ V3_AHDlg::V3_AHDlg()
         arrow->SetDownSprites(base + "D", false, "");
         arrow->SetHoverSprites(base + "H", false, "");
         arrow->SetCheckedSprites(base + "On", false, "");
-        arrow->SetHelpText(kArrows[i].up ? upHelp : downHelp);
+        arrow->SetTooltipSource([up = kArrows[i].up] {
+            return FormatString("%s %s.", LocalizedTextTable::Get(1274).c_str(),
+                                LocalizedTextTable::Get(up ? 1272 : 1273).c_str());
+        });
         arrows_.push_back(std::move(arrow));
     }
     arrows_[size_t(Sort::kNameUp)]->SetChecked(true);

@@ -54,6 +54,15 @@ std::string VolumeLabel(int text, int value) {
     return LocalizedTextTable::Get(text) + " (" + std::to_string(value * 5) + "%)";
 }
 
+// The four value labels, from the options and the text table as they are now.
+std::string MusicLabelNow() { return VolumeLabel(887, CharacterOptions::Instance().GetMusicVolume()); }
+std::string AmbienceLabelNow() { return VolumeLabel(1214, CharacterOptions::Instance().GetAmbiantFxVolume()); }
+std::string EffectsLabelNow() { return VolumeLabel(888, CharacterOptions::Instance().GetSoundVolume()); }
+std::string BrightnessLabelNow() {
+    const int d = int(CharacterOptions::Instance().GetBrightness()) - 6;
+    return LocalizedTextTable::Get(908) + " (" + (d > 0 ? "+" : "") + std::to_string(d) + ")";
+}
+
 // The countdown line: text 1264 when it holds exactly one integer, else the built-in words.
 std::string CountdownLine(int n) {
     if (auto filled = FillIntegers(LocalizedTextTable::Get(V3_SettingsDlg::kCountdownText), {n})) return *filled;
@@ -160,6 +169,11 @@ V3_SettingsDlg::V3_SettingsDlg()
     fileName_.centred = false;
     fileName_.SetHelpTextId(474);
     for (StaticTextUI* t : {&musicLabel_, &ambienceLabel_, &effectsLabel_, &brightnessLabel_}) t->centred = false;
+    // Written again from the table when another language is chosen, with the values of that time.
+    musicLabel_.SetTextSource(&MusicLabelNow);
+    ambienceLabel_.SetTextSource(&AmbienceLabelNow);
+    effectsLabel_.SetTextSource(&EffectsLabelNow);
+    brightnessLabel_.SetTextSource(&BrightnessLabelNow);
     SetTooltipTextId(kSettingsWindowHelp);
 
     AddChild(&background_);
@@ -231,20 +245,22 @@ std::vector<ButtonUi*> V3_SettingsDlg::CaptionedButtons() {
 
 // ---- values ----
 
-void V3_SettingsDlg::SetLabel(StaticTextUI& label, std::string& store, const std::string& text) {
-    store = text;
+void V3_SettingsDlg::SetLabel(StaticTextUI& label, const std::string& text) {
     label.SetText(text, kValueColour, 0, 0, false, 0, false);
+}
+
+std::string V3_SettingsDlg::LabelText(StaticTextUI& label) {
+    CriticalSectionLock hold(InterfaceUiLock());
+    TextLabel* shown = label.GetLabel();
+    return shown ? shown->GetText() : std::string();
 }
 
 void V3_SettingsDlg::RefreshLabels() {
     CriticalSectionLock hold(InterfaceUiLock());
-    const CharacterOptions& o = CharacterOptions::Instance();
-    SetLabel(musicLabel_, musicText_, VolumeLabel(887, o.GetMusicVolume()));
-    SetLabel(ambienceLabel_, ambienceText_, VolumeLabel(1214, o.GetAmbiantFxVolume()));
-    SetLabel(effectsLabel_, effectsText_, VolumeLabel(888, o.GetSoundVolume()));
-    const int d = int(o.GetBrightness()) - 6;
-    SetLabel(brightnessLabel_, brightnessText_,
-             LocalizedTextTable::Get(908) + " (" + (d > 0 ? "+" : "") + std::to_string(d) + ")");
+    SetLabel(musicLabel_, MusicLabelNow());
+    SetLabel(ambienceLabel_, AmbienceLabelNow());
+    SetLabel(effectsLabel_, EffectsLabelNow());
+    SetLabel(brightnessLabel_, BrightnessLabelNow());
 }
 
 void V3_SettingsDlg::RefreshControls() {

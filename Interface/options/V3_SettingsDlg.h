@@ -105,10 +105,10 @@ public:
     ButtonUi& MuteOff() { return muteOff_; }
     ButtonUi& ReloadButton() { return reload_; }
     ListUI& CharacterList() { return characters_; }
-    std::string MusicLabelText() const { return musicText_; }
-    std::string AmbienceLabelText() const { return ambienceText_; }
-    std::string EffectsLabelText() const { return effectsText_; }
-    std::string BrightnessLabelText() const { return brightnessText_; }
+    std::string MusicLabelText() { return LabelText(musicLabel_); }
+    std::string AmbienceLabelText() { return LabelText(ambienceLabel_); }
+    std::string EffectsLabelText() { return LabelText(effectsLabel_); }
+    std::string BrightnessLabelText() { return LabelText(brightnessLabel_); }
     std::string FileNameShown() const { return fileNameText_; }
     uint32_t ReloadCaptionColour() const { return reloadColour_; }
 
@@ -135,12 +135,13 @@ private:
     void ShowMuteState();
     void Countdown();
     void SleepFor(uint32_t ms);
-    void SetLabel(StaticTextUI& label, std::string& store, const std::string& text);
+    static void SetLabel(StaticTextUI& label, const std::string& text);
+    static std::string LabelText(StaticTextUI& label);
 
     std::atomic<bool> refreshPending_{false};
     std::atomic<bool> reloadRunning_{false};
     uint32_t reloadColour_ = kOffColour;
-    std::string musicText_, ambienceText_, effectsText_, brightnessText_, fileNameText_;
+    std::string fileNameText_;
 
     // The countdown thread.
     std::mutex countdownMutex_;

@@ -85,8 +85,6 @@ V3_GuildDlg::V3_GuildDlg()
     for (ActionEvent& e : sortEvents_) EventVisitor::SetOwner(&e, this);
 
     // Sort buttons: member up, member down, rank up, rank down; member up checked.
-    const std::string upHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1272) + ".";
-    const std::string downHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1273) + ".";
     for (int i = 0; i < 4; ++i) {
         auto b = std::make_unique<ButtonUi>(&sortEvents_[size_t(i)], "", 0);
         const bool up = i % 2 == 0;
@@ -95,7 +93,8 @@ V3_GuildDlg::V3_GuildDlg()
         b->SetDownSprites("V3_Check_12_" + dir + "_D", false, "");
         b->SetHoverSprites("V3_Check_12_" + dir + "_H", false, "");
         b->SetCheckedSprites("V3_Check_12_" + dir + "_On", false, "");
-        b->SetHelpText(up ? upHelp : downHelp);
+        b->SetTooltipSource(
+            [up] { return LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(up ? 1272 : 1273) + "."; });
         sortButtons_[size_t(i)] = std::move(b);
     }
     sortButtons_[0]->SetChecked(true);

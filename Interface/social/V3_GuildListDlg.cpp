@@ -98,8 +98,6 @@ V3_GuildListDlg::V3_GuildListDlg()
         {&header1_, 1091}, {&header2_, 1251}, {&header3_, 1243}, {&header4_, 1251}};
     for (const auto& h : headers)
         h.first->SetText(LocalizedTextTable::Get(h.second), kGuildListCaptionColour, wrap, 0, false, 0, false);
-    const std::string upHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1272) + ".";
-    const std::string downHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1273) + ".";
     for (int s = 0; s < 4; ++s) {
         auto b = std::make_unique<ButtonUi>(&sortEvents_[size_t(s)], "", 0);
         const std::string dir = s % 2 == 0 ? "Up" : "Down";
@@ -107,7 +105,9 @@ V3_GuildListDlg::V3_GuildListDlg()
         b->SetDownSprites("V3_Check_12_" + dir + "_D", false, "");
         b->SetHoverSprites("V3_Check_12_" + dir + "_H", false, "");
         b->SetCheckedSprites("V3_Check_12_" + dir + "_On", false, "");
-        b->SetHelpText(s % 2 == 0 ? upHelp : downHelp);
+        b->SetTooltipSource([up = s % 2 == 0] {
+            return LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(up ? 1272 : 1273) + ".";
+        });
         sortButtons_[size_t(s)] = std::move(b);
     }
     sortButtons_[kCountDown]->SetChecked(true);

@@ -62,13 +62,6 @@ void V3_ComboDlg::MoveTo(int32_t x, int32_t y) {
 
 bool V3_ComboDlg::OnKeyDown(HotKey) { return false; }
 
-void V3_ComboDlg::Choose(size_t entry) {
-    if (entry >= entries_.size()) return;
-    const std::string text = entries_[entry];
-    if (owner_) owner_->OnComboResult(mode_, text.c_str());
-    Hide();
-}
-
 void V3_ComboDlg::EntryClicked() {
     if (list_.GetClickedColumn() != 0) return;
     auto* row = dynamic_cast<ComboDlgUI*>(list_.GetClickedItem());

@@ -42,10 +42,8 @@ public:
     bool OnKeyDown(HotKey key) override;
     // A click on an entry: the owner hears it, then the list hides.
     void EntryClicked();
-    // The entries' texts in list order, and the answer of a click on the entry at that place
-    // (nothing past the end).
+    // The entries' texts in list order.
     const std::vector<std::string>& Entries() const { return entries_; }
-    void Choose(size_t entry);
 
     int GetMode() const { return mode_; }
     ListUI& List() { return list_; }

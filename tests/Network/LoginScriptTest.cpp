@@ -232,6 +232,33 @@ TEST(TestServerLoop, AClientWhoseKeepAliveStopsIsGoneWithinTheQuietLimit) {
     EXPECT_FALSE(patient.server.Step(0).has_value());
 }
 
+// A server held up past the quiet limit (stopped and resumed) reads what the client sent meanwhile
+// before it judges the silence, and only then; with nothing waiting the client is gone.
+TEST(TestServerLoop, WhatTheClientSentMeanwhileIsReadBeforeItsSilenceIsJudged) {
+    TestServerOptions options;
+    options.idleLimitMs = 200 * 1000;
+    options.quietLimitMs = 4500;
+    ServerHarness h(options);
+    LogIn(h);
+    int reads = 0;
+    bool waiting = true;  // the client's keep-alive of the pause, still in the socket
+    h.server.SetReadWaiting([&] {
+        ++reads;
+        if (waiting) h.Deliver(10);
+        waiting = false;
+    });
+    h.Deliver(10);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    EXPECT_EQ(reads, 0) << "nothing read while the client talks";
+    h.clock.Advance(10000);
+    EXPECT_FALSE(h.server.Step(0).has_value()) << "the keep-alive of the pause was waiting";
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(4501);
+    EXPECT_EQ(h.server.Step(0), TestServer::StopReason::ClientGone);
+    EXPECT_EQ(reads, 2);
+}
+
 TEST(TestServerLoop, SendsNoKeepAliveBeforeLoginButKeepsTheWorldAlive) {
     TestServerOptions options;
     options.quietLimitMs = 0;

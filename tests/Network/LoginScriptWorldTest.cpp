@@ -8,11 +8,11 @@
 #include "game/AreaLinkMessage.h"
 #include "game/GameFlow.h"
 #include "game/ObjectMessages.h"
-#include "Interface/items/EquipmentMessages.h"
 #include "game/WorldMessages.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/chat/WorldChatMessages.h"
 #include "tools/testserver/LoginScript.h"
+#include "tests/Network/ClientEquipment.h"
 #include "tests/Network/ServerRequests.h"
 
 namespace {
@@ -99,13 +99,10 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     EXPECT_EQ(line.forceLog, 1);
     EXPECT_EQ(chat.GetRemaining(), 0u);
 
-    VRKPacket equipment = replies[6];
-    equipment.Get16();
-    const EquipmentMessage items = DecodeEquipment(equipment);
-    EXPECT_EQ(equipment.GetRemaining(), 0u);
-    EXPECT_EQ(items.records[0].objectId, 5001u);
-    EXPECT_EQ(items.records[0].name, "Short Sword");
-    for (size_t i = 1; i < items.records.size(); ++i) EXPECT_EQ(items.records[i].objectId, 0u) << i;
+    const WornEquipment items = ClientEquipment(replies[6]);
+    EXPECT_EQ(items.ids[0], 5001u);
+    EXPECT_EQ(items.names[0], "Short Sword");
+    for (size_t i = 1; i < items.ids.size(); ++i) EXPECT_EQ(items.ids[i], 0u) << i;
 }
 
 // The view request (60) brings a world update (16), and the client's acknowledgement of it (46)

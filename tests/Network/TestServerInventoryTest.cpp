@@ -1,13 +1,13 @@
 // The test server's inventory: every inventory request is recorded with its bytes; drops and junk
 // take from a stack, uses spend a potion or a charge, the weapons are worn and taken off (with the
 // equipment and the item list again), a bow on a chat word, other items are refused; each answer is readable by the
-// client's decoders.
+// client's decoders and handlers.
 #include <gtest/gtest.h>
 
 #include "Interface/items/InventoryMessages.h"
-#include "Interface/items/EquipmentMessages.h"
 #include "game/WorldMessages.h"
 #include "tools/testserver/LoginScript.h"
+#include "tests/Network/ClientEquipment.h"
 #include "tests/Network/ServerRequests.h"
 
 namespace {
@@ -27,14 +27,6 @@ const ArrivingItem* FindArrivingItem(const std::vector<ArrivingItem>& items, uin
 }
 // A pointer into a list that dies at the end of the statement is never handed out.
 const ArrivingItem* FindArrivingItem(std::vector<ArrivingItem>&& items, uint32_t id) = delete;
-
-EquipmentMessage Equipment(VRKPacket reply) {
-    EXPECT_EQ(reply.PeekId(), 19);
-    reply.SetPosition(2);
-    EquipmentMessage m = DecodeEquipment(reply);
-    EXPECT_EQ(reply.GetRemaining(), 0u);
-    return m;
-}
 
 class TestServerInventory : public ::testing::Test {
 protected:
@@ -110,7 +102,7 @@ TEST_F(TestServerInventory, WeaponsAreWornAndTakenOffOtherItemsAreRefused) {
     equip.Put32(6001);
     std::vector<VRKPacket> r = Send(equip);
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(Equipment(r[0]).records[0].objectId, 6001u);
+    EXPECT_EQ(ClientEquipment(r[0]).ids[0], 6001u);
     std::vector<ArrivingItem> items = Items(r[1]);
     EXPECT_EQ(FindArrivingItem(items, 6001), nullptr);
     ASSERT_NE(FindArrivingItem(items, 5001), nullptr);
@@ -119,7 +111,7 @@ TEST_F(TestServerInventory, WeaponsAreWornAndTakenOffOtherItemsAreRefused) {
     off.Put8(0);
     r = Send(off);
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(Equipment(r[0]).records[0].objectId, 0u);
+    EXPECT_EQ(ClientEquipment(r[0]).ids[0], 0u);
     items = Items(r[1]);
     EXPECT_NE(FindArrivingItem(items, 6001), nullptr);
     EXPECT_NE(FindArrivingItem(items, 5001), nullptr);
@@ -149,13 +141,13 @@ TEST_F(TestServerInventory, SayingBowWearsABowThatAttacksFromRange) {
             if (reply.PeekId() == 19 || reply.PeekId() == 154) equipment.push_back(std::move(reply));
         return equipment;
     };
-    EXPECT_EQ(Equipment(script.Inventory().Equipment()).flag, 0) << "the sword at first";
+    EXPECT_EQ(ClientEquipment(script.Inventory().Equipment()).ranged, 0) << "the sword at first";
     std::vector<VRKPacket> r = say("bow");
     ASSERT_EQ(r.size(), 2u);
-    const EquipmentMessage bow = Equipment(r[0]);
-    EXPECT_EQ(bow.flag, 1);
-    EXPECT_EQ(bow.records[0].name, "Hunting Bow");
-    const uint32_t bowId = bow.records[0].objectId;
+    const WornEquipment bow = ClientEquipment(r[0]);
+    EXPECT_EQ(bow.ranged, 1);
+    EXPECT_EQ(bow.names[0], "Hunting Bow");
+    const uint32_t bowId = bow.ids[0];
     std::vector<ArrivingItem> items = Items(r[1]);
     EXPECT_NE(FindArrivingItem(items, 5001), nullptr) << "the sword in the bag";
     EXPECT_TRUE(say("bow").empty()) << "worn already";
@@ -164,14 +156,14 @@ TEST_F(TestServerInventory, SayingBowWearsABowThatAttacksFromRange) {
     sword.Put32(5001);
     r = Send(sword);
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(Equipment(r[0]).flag, 0);
+    EXPECT_EQ(ClientEquipment(r[0]).ranged, 0);
     items = Items(r[1]);
     EXPECT_NE(FindArrivingItem(items, bowId), nullptr) << "the bow in the bag";
     VRKPacket bowAgain = Request(21);
     bowAgain.Put32(bowId);
     r = Send(bowAgain);
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(Equipment(r[0]).flag, 1) << "worn from the bag";
+    EXPECT_EQ(ClientEquipment(r[0]).ranged, 1) << "worn from the bag";
 }
 
 TEST_F(TestServerInventory, EveryInventoryRequestIsRecordedAndOthersAreLeft) {

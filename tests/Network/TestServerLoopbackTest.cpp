@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -123,6 +124,37 @@ TEST(TestServerLoopback, ServerStopsWhenItsClientGoesQuiet) {
     ASSERT_NE(NextMessage(comm), nullptr);
     comm.Close();
     EXPECT_EQ(server.WaitExit(std::chrono::seconds(10)), 0);
+}
+
+// A stall shown by stopping the server (SIGSTOP) and resuming it (SIGCONT): the client went on
+// talking all along, so the server reads what it sent meanwhile and keeps it, though the pause was
+// longer than its quiet limit.
+TEST(TestServerLoopback, AServerResumedAfterAPauseReadsTheClientBeforeJudgingItsSilence) {
+    ServerProcess server({"--quiet-limit", "1", "--world-life", "0"});
+    ASSERT_NE(server.Port(), 0);
+    Comm comm;
+    comm.SetHost("127.0.0.1");
+    comm.SetPort(server.Port());
+    ASSERT_TRUE(comm.Connect());
+    LogIn(comm);
+    // The client's keep-alive every 200 ms, as a client that keeps talking.
+    std::atomic<bool> talking{true};
+    std::thread talk([&] {
+        while (talking.load()) {
+            comm.SendPacket(VRKPacket::Bare(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_EQ(kill(server.Pid(), SIGCONT), 0);
+    EXPECT_EQ(server.WaitExit(std::chrono::milliseconds(2500)), -1) << "the server stopped after its own pause";
+    talking = false;
+    talk.join();
+    comm.SendPacket(VRKPacket::Bare(20));
+    EXPECT_EQ(server.WaitExit(std::chrono::seconds(10)), 0) << "the server did not stop after the logout";
+    comm.Close();
 }
 
 }  // namespace

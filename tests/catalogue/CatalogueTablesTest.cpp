@@ -293,24 +293,6 @@ TEST(DrawPassArithmetic, HealthBarElementIsClampedWhateverThePercent) {
         EXPECT_EQ(VisualObjectList::HealthBarElement(percent), element) << percent;
 }
 
-TEST(DrawPassArithmetic, SequenceFramesOfFlagsGrassesAndTheCampFire) {
-    const int32_t flag = VisualObjectList::SequenceFrameCount(2109);
-    EXPECT_EQ(flag, 30);
-    EXPECT_EQ(VisualObjectList::SequenceFrame(2109, 19, flag), 9);
-    for (uint32_t step = 20; step <= 59; ++step)
-        ASSERT_EQ(VisualObjectList::SequenceFrame(2119, step, flag), 0) << step;
-    EXPECT_EQ(VisualObjectList::SequenceFrame(2129, 62, flag), 1) << "the next cycle";
-    EXPECT_EQ(VisualObjectList::SequenceFrame(20213, 25, flag), 0) << "the flag objects hold frame 0 as well";
-    EXPECT_EQ(VisualObjectList::SequenceFrame(2139, 5, 17), 1) << "the grasses count every third step";
-    EXPECT_EQ(VisualObjectList::SequenceFrame(2087, 0, 22), 1) << "the camp fire never shows its base frame on top";
-    EXPECT_EQ(VisualObjectList::SequenceFrame(2087, 66, 22), 1);
-    EXPECT_EQ(VisualObjectList::SequenceFrame(2000, 43, 21), 0);
-    EXPECT_EQ(VisualObjectList::SequenceFrame(2000, 7, 0), 0) << "no frames: no division";
-    const std::pair<uint16_t, int32_t> counts[] = {{2000, 21}, {2055, 32}, {2192, 33}, {2232, 16},
-                                                   {2309, 8},  {2191, 0},  {1, 0}};
-    for (const auto& [type, n] : counts) EXPECT_EQ(VisualObjectList::SequenceFrameCount(type), n) << type;
-}
-
 TEST(DrawPassArithmetic, CombatMarkerSetsAdvanceEveryFourthDraw) {
     VisualObjectList l;
     for (int i = 0; i < 3; ++i) l.CountCombatMarkerDraw(2);

@@ -512,4 +512,59 @@ TEST_F(DrawPass, TheFirsLightsAreDrawnOverItsBase) {
     CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
 }
 
+// The animated fixtures take their frame counts from the type tables when they are added, and the
+// draw pass picks their frames: step / 2 (step / 3 for the camp fire and the grasses) modulo the
+// count, the camp fire never shows its base frame on top, and the flags (the flag objects too) hold
+// frame 0 from their tenth frame on.
+TEST_F(DrawPass, SequenceFramesOfFlagsGrassesAndTheCampFire) {
+    const bool decorsBefore = CharacterOptions::Instance().GetAnimatedDecors();
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+    const std::pair<uint16_t, uint32_t> counts[] = {{2025, 15}, {2055, 32}, {2087, 22}, {2109, 30}, {2139, 17},
+                                                    {2192, 33}, {2232, 16}, {2269, 8},  {2309, 8},  {20213, 30}};
+    uint32_t id = 100;
+    for (const auto& [type, frames] : counts) {
+        const VRKObject& o = Add(id, type, int(id % 10) - 5, int(id / 10) - 12);
+        EXPECT_EQ(o.m_frameCount, frames) << type;
+        ++id;
+    }
+
+    struct Case {
+        uint16_t type;
+        uint32_t step;
+        std::vector<int32_t> drawn;  // the graphics of the object, in order
+        const char* why;
+    };
+    const Case cases[] = {
+        {2109, 19, {2118}, "the flag's tenth frame"},
+        {2129, 62, {2130}, "the flag's next cycle"},
+        {20213, 25, {2119}, "a flag object holds frame 0 as well"},
+        {2139, 5, {2140}, "the grasses count every third step"},
+        {2087, 0, {2087, 2088}, "the camp fire: its base, and never the base frame on top"},
+        {2087, 66, {2087, 2088}, "the camp fire's cycle ends on its base frame: shown as 1"},
+        {2232, 0, {2233}, "the lantern starts at its fourth step"},
+        {2269, 17, {2269}, "eight frames"},
+    };
+    for (const Case& c : cases) {
+        VRKObject& o = Add(200, c.type, 1, 1);
+        if (c.type >= 10001) o.m_skinIndex = -1;
+        o.m_animTick = c.step;
+        rec = Recorder{};
+        Frame();
+        std::vector<int32_t> drawn;
+        for (const auto& g : rec.graphics)
+            if (g.id == 200) drawn.push_back(g.graphic);
+        EXPECT_EQ(drawn, c.drawn) << c.type << " at step " << c.step << ": " << c.why;
+        list.RemoveAll();
+    }
+    VRKObject& flag = Add(201, 2119, 1, 1);
+    for (uint32_t step = 20; step <= 59; ++step) {
+        flag.m_animTick = step;
+        rec = Recorder{};
+        Frame(false);
+        ASSERT_EQ(rec.graphics.size(), 1u) << step;
+        EXPECT_EQ(rec.graphics[0].graphic, 2119) << step << ": frames 10 to 29 show frame 0";
+    }
+    CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
+}
+
 }  // namespace

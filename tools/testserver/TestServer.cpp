@@ -191,10 +191,20 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         Send(message);
     const uint64_t now = clock_.NowMs64();
     if (now - startMs_ > options_.timeLimitMs) return StopReason::TimeLimit;
-    if (now - lastMessageMs_ > options_.idleLimitMs) return StopReason::Idle;
-    if (keepAliveSeen_ && options_.quietLimitMs > 0 && now - lastMessageMs_ > options_.quietLimitMs)
-        return StopReason::ClientGone;
+    const bool idle = now - lastMessageMs_ > options_.idleLimitMs;
+    const bool quiet = keepAliveSeen_ && options_.quietLimitMs > 0 && now - lastMessageMs_ > options_.quietLimitMs;
+    // Silence is judged on everything the client sent: what still waits is taken at the next step.
+    if ((idle || quiet) && ReadWaiting()) return std::nullopt;
+    if (idle) return StopReason::Idle;
+    if (quiet) return StopReason::ClientGone;
     return std::nullopt;
+}
+
+bool TestServer::ReadWaiting() {
+    if (!readWaiting_) return false;
+    readWaiting_();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !inbox_.empty();
 }
 
 TestServer::StopReason TestServer::Run() {

@@ -91,6 +91,10 @@ public:
     void Stop();
     // The transport lost the client (ends Run from another thread).
     void ClientLost();
+    // How the server reads what the client sent that has not reached OnMessage yet (the socket and
+    // the transport's queue), before it judges the client silent: after the server itself was held
+    // up, the client's messages of that time wait there.
+    void SetReadWaiting(std::function<void()> read) { readWaiting_ = std::move(read); }
 
     const LoginScript& Script() const { return script_; }
     const testtrainers::TrainerDesk& Trainers() const { return trainers_; }
@@ -107,9 +111,12 @@ private:
     void SendClock();
     void SendWorldLife();
     void SendHostile();
+    // Reads what waits for the server; true when messages came of it.
+    bool ReadWaiting();
 
     TestServerOptions options_;
     SendFn send_;
+    std::function<void()> readWaiting_;
     IClock& clock_;
     LoginScript script_;
     WorldPlay play_;

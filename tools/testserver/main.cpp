@@ -237,6 +237,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    // Before the client is judged silent, what it sent is read: after the server was stopped and
+    // resumed (a stall shown with SIGSTOP), its messages of that time wait in the socket.
+    server.SetReadWaiting([&transport] { transport.ReadWaiting(1000); });
     const TestServer::StopReason reason = server.Run();
     siteServer.Stop();
     transport.Shutdown();

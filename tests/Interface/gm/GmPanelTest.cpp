@@ -141,6 +141,23 @@ protected:
 
     void Point(int32_t dx, int32_t dy) { Mouse::SetPosition(panel().GetX() + dx, panel().GetY() + dy); }
 
+    // A click on an entry of the open drop-down list, through the root as the mouse thread gives it.
+    static void ClickComboEntry(int32_t entry) {
+        V3_ComboDlg& combo = V3_ComboDlg::GetInstance();
+        const UIRect list = combo.List().GetRect();
+        const UIPoint p{list.left + 10, list.top +
+                                            (entry - int32_t(combo.List().GetPosition())) * V3_ComboDlg::kRowHeight +
+                                            V3_ComboDlg::kRowHeight / 2};
+        ManualClock clock(100000);
+        SetUiClock(&clock);
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetLock());
+        root.LeftButtonDown(p);
+        clock.Advance(50);
+        root.LeftButtonUp(p);
+        SetUiClock(nullptr);
+    }
+
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const GmNameEntry& e : panel().DisplayedNames()) out.push_back(e.name);
@@ -363,7 +380,7 @@ TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     panel().OpenPatternList();
     V3_ComboDlg& combo = V3_ComboDlg::GetInstance();
     EXPECT_EQ(combo.Entries(), (std::vector<std::string>{"Ring", longName, "Ring"}));
-    combo.Choose(0);
+    ClickComboEntry(0);
     EXPECT_TRUE(panel().IsCellMarked(0, 0));
     EXPECT_TRUE(panel().IsCellMarked(45, 35));
     EXPECT_FALSE(panel().IsCellMarked(1, 1));
@@ -378,7 +395,7 @@ TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     BoxUi::ClearModalBox();
     panel().OpenPatternList();
     EXPECT_EQ(combo.Entries(), (std::vector<std::string>{"Only"}));
-    combo.Choose(0);
+    ClickComboEntry(0);
     panel().Button("Clear")->GetEvent()->LeftClicked();
     EXPECT_FALSE(panel().IsCellMarked(10, 10));
 }
