@@ -16,6 +16,40 @@ bool IsWrapSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v
 
 bool IsMixedBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Each character's advance as the measure gives it, measured once: the sum over a text's
+// characters is its measured width where nothing in it is read as markup.
+class CharAdvances {
+public:
+    explicit CharAdvances(const WrapMeasure& measure) : measure_(measure) {}
+
+    uint64_t Of(unsigned char c) {
+        if (!known_[c]) {
+            const char one = static_cast<char>(c);
+            advance_[c] = measure_(std::string_view(&one, 1));
+            known_[c] = true;
+        }
+        return advance_[c];
+    }
+    // A marked character of mixed text: shown as it is, even a mark (a mark too shows as itself
+    // after a mark).
+    uint64_t OfMarked(unsigned char c) {
+        if (c != static_cast<unsigned char>(kLiteralMark)) return Of(c);
+        if (!markKnown_) {
+            const char two[2] = {kLiteralMark, kLiteralMark};
+            markAdvance_ = measure_(std::string_view(two, 2));
+            markKnown_ = true;
+        }
+        return markAdvance_;
+    }
+
+private:
+    const WrapMeasure& measure_;
+    std::array<uint64_t, 256> advance_{};
+    std::array<bool, 256> known_{};
+    uint64_t markAdvance_ = 0;
+    bool markKnown_ = false;
+};
+
 // The widths of every prefix of a text, as the measure gives them, from each character measured
 // once: a measured width is the sum of the advances of the characters that show. A tag shows
 // nothing once it is whole in the prefix, and its characters show while it is cut short, so the
@@ -26,7 +60,7 @@ public:
     // `extra` characters of `extraWidth` (no '[', ':' or ']' among them) follow every prefix.
     PrefixWidths(std::string_view text, WrapParse parse, const WrapMeasure& measure, uint32_t extra = 0,
                  uint64_t extraWidth = 0)
-        : text_(text), parse_(parse), measure_(measure), extra_(extra), extraWidth_(extraWidth) {
+        : text_(text), parse_(parse), extra_(extra), extraWidth_(extraWidth), advances_(measure) {
         if (parse_ == WrapParse::Literal || text_.find('[') == std::string_view::npos) return;
         // closeAt_[i]: the first ":]" at i or later (npos when none).
         closeAt_.assign(text_.size() + 1, std::string_view::npos);
@@ -49,24 +83,8 @@ public:
     bool WholeFits() const { return wholeFits_; }
 
 private:
-    uint64_t Advance(unsigned char c) {
-        if (!known_[c]) {
-            const char one = static_cast<char>(c);
-            advance_[c] = measure_(std::string_view(&one, 1));
-            known_[c] = true;
-        }
-        return advance_[c];
-    }
-    // A marked character of mixed text: shown as it is, even a mark.
-    uint64_t MarkedAdvance(unsigned char c) {
-        if (c != static_cast<unsigned char>(kLiteralMark)) return Advance(c);
-        if (!markKnown_) {
-            const char two[2] = {kLiteralMark, kLiteralMark};
-            markAdvance_ = measure_(std::string_view(two, 2));
-            markKnown_ = true;
-        }
-        return markAdvance_;
-    }
+    uint64_t Advance(unsigned char c) { return advances_.Of(c); }
+    uint64_t MarkedAdvance(unsigned char c) { return advances_.OfMarked(c); }
     // The prefix of length k measures `width` (the extra characters not counted yet).
     void Visit(size_t end, uint64_t width) {
         if (width + extraWidth_ >= limit_) return;
@@ -170,14 +188,10 @@ private:
 
     std::string_view text_;
     WrapParse parse_;
-    const WrapMeasure& measure_;
     uint32_t extra_;
     uint64_t extraWidth_;
     std::vector<size_t> closeAt_;
-    std::array<uint64_t, 256> advance_{};
-    std::array<bool, 256> known_{};
-    uint64_t markAdvance_ = 0;
-    bool markKnown_ = false;
+    CharAdvances advances_;
     size_t start_ = 0;
     size_t low_ = 0;
     uint64_t limit_ = 0;
@@ -217,7 +231,7 @@ bool LeavesTagUnfinished(std::string_view text) {
 // again, whole.
 class GrowingLine {
 public:
-    GrowingLine(WrapParse parse, const WrapMeasure& measure) : parse_(parse), measure_(measure) {}
+    GrowingLine(WrapParse parse, const WrapMeasure& measure) : parse_(parse), measure_(measure), advances_(measure) {}
 
     const std::string& Text() const { return text_; }
     bool Empty() const { return text_.empty(); }
@@ -254,24 +268,8 @@ public:
     }
 
 private:
-    uint64_t Advance(unsigned char c) {
-        if (!known_[c]) {
-            const char one = static_cast<char>(c);
-            advance_[c] = measure_(std::string_view(&one, 1));
-            known_[c] = true;
-        }
-        return advance_[c];
-    }
-    // The width of a mark's character (a mark too shows as itself after a mark).
-    uint64_t MarkedAdvance(unsigned char c) {
-        if (c != static_cast<unsigned char>(kLiteralMark)) return Advance(c);
-        if (!markKnown_) {
-            const char two[2] = {kLiteralMark, kLiteralMark};
-            markAdvance_ = measure_(std::string_view(two, 2));
-            markKnown_ = true;
-        }
-        return markAdvance_;
-    }
+    uint64_t Advance(unsigned char c) { return advances_.Of(c); }
+    uint64_t MarkedAdvance(unsigned char c) { return advances_.OfMarked(c); }
     // When the word reads alone as it does after a blank at the end of a closed line (no markup
     // in it, no mark left to take the next blank): true, with its width, the sum of the widths of
     // the characters it shows.
@@ -316,10 +314,7 @@ private:
     std::string text_;
     uint64_t width_ = 0;
     bool closed_ = true;
-    std::array<uint64_t, 256> advance_{};
-    std::array<bool, 256> known_{};
-    uint64_t markAdvance_ = 0;
-    bool markKnown_ = false;
+    CharAdvances advances_;
 };
 
 void WrapSingleLine(const std::vector<WrapWord>& words, uint32_t limit, WrapParse parse, const WrapMeasure& measure,

@@ -89,6 +89,15 @@ void BM_WrapToWidth2000Portable(benchmark::State& state) {
 }
 BENCHMARK(BM_WrapToWidth2000Portable);
 
+// A line wrapped as the chat page wraps it (mixed text, width 400): its line count.
+size_t WrapForChatPage(const std::string& line, HFONT slot) {
+    WordWrap wrap;
+    wrap.SetMixed(true);
+    wrap.AddText(line);
+    wrap.WrapToWidthForFont(400, &slot, false);
+    return wrap.GetLineCount();
+}
+
 // A hostile chat line as the chat page wraps it (mixed text, width 400): one 64 KiB word that
 // holds "[", typed by a player or sent by the game. Each must lay out in well under 50 ms.
 void WrapHostileWord(benchmark::State& state, const std::string& line) {
@@ -96,11 +105,7 @@ void WrapHostileWord(benchmark::State& state, const std::string& line) {
     auto slot = reinterpret_cast<HFONT>(0x99);
     size_t lines = 0;
     for (auto _ : state) {
-        WordWrap wrap;
-        wrap.SetMixed(true);
-        wrap.AddText(line);
-        wrap.WrapToWidthForFont(400, &slot, false);
-        lines = wrap.GetLineCount();
+        lines = WrapForChatPage(line, slot);
         benchmark::DoNotOptimize(lines);
     }
     state.counters["measures_per_wrap"] = double(device.measures) / double(state.iterations());
@@ -139,11 +144,7 @@ void WrapZeroWidthWordsPortable(benchmark::State& state, const std::string& line
     HFONT slot = font.GetHandle();
     size_t lines = 0;
     for (auto _ : state) {
-        WordWrap wrap;
-        wrap.SetMixed(true);
-        wrap.AddText(line);
-        wrap.WrapToWidthForFont(400, &slot, false);
-        lines = wrap.GetLineCount();
+        lines = WrapForChatPage(line, slot);
         benchmark::DoNotOptimize(lines);
     }
     state.counters["lines"] = double(lines);
