@@ -53,6 +53,16 @@ inline constexpr int kPatchDownloadTimeoutMs = 30000;
 inline constexpr int kUpdateRunBudgetMs = 30 * 60 * 1000;
 void SetUpdateRunBudget(int budgetMs);
 int UpdateRunBudget();
+// How long a download under way when the budget ends may go on: it is cut then (its request's
+// deadline is the sooner of its own and the budget's end plus this), its bytes kept for the next run
+// to go on from, so a run ends within its budget and this. Set while no run is busy; 0 or less
+// restores the default.
+inline constexpr int kUpdateDownloadOverrunMs = 60 * 1000;
+void SetUpdateDownloadOverrun(int overrunMs);
+int UpdateDownloadOverrun();
+// The file in the user's "patch" folder that keeps the bytes of `entry`'s body received so far,
+// for this game folder and patch server (see launcher/PatchResume.h).
+std::string GetPartialDownloadPath(const patch::FileEntry& entry);
 // The update lock of the game folder: a file in the user's "patch" folder, named after the game
 // folder, that each run holds locked (flock) from before it reads the installed state until it has
 // written it, so that two clients of one player never update one folder at once. A second run
