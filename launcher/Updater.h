@@ -45,11 +45,12 @@ enum : int {
 };
 
 inline constexpr int kPatchDownloadTimeoutMs = 30000;
-// The longest one run may take, from its start to its end, the wait for another run's update lock
+// The budget of one run, from its start to its end, the wait for another run's update lock
 // included: however a patch server paces its bytes (the web client's floor rate drops only the
-// slowest), the login that waits for the run waits no longer than this. A run that reaches it fails
-// with `timedOut` set, keeping the files it replaced. Set while no run is busy; 0 or less restores
-// the default.
+// slowest), no request starts after it, and the download under way then ends within the overrun
+// below, so the login that waits for the run waits no longer than the two. A run that reaches it
+// fails with `timedOut` set, keeping the files it replaced. Set while no run is busy; 0 or less
+// restores the default.
 inline constexpr int kUpdateRunBudgetMs = 30 * 60 * 1000;
 void SetUpdateRunBudget(int budgetMs);
 int UpdateRunBudget();
