@@ -178,6 +178,19 @@ TEST_F(UpdaterFixture, AStoredListThatDoesNotVerifyIsIgnored) {
     SetUpdaterOverridesForTesting(Overrides());
 }
 
+// A release that sweeps unnamed files never sweeps the folder's floor.
+TEST_F(UpdaterFixture, TheSweepKeepsTheInstalledList) {
+    Publish({}, 1, true);
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    ASSERT_TRUE(Exists(patch::InstalledListPath(game.Path())));
+    Put(game / "unnamed.txt", "swept");
+    ClearLines();
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_FALSE(Exists(game / "unnamed.txt"));
+    EXPECT_EQ(Get(patch::InstalledListPath(game.Path())), ServedListAsKept());
+}
+
 // Bytes that gzip hardly shrinks, so that a body is large enough to be cut in the middle.
 std::string Noise(size_t size) {
     std::string out(size, '\0');
