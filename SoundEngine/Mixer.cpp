@@ -88,13 +88,14 @@ void MixVoice(MixBuffer& voice, float* out, int n, double step) {
     const uint8_t* bytes = d.bytes.data();
     const uint32_t frames = d.frames;
     const double framesD = static_cast<double>(frames);
-    // Below this position frame i0 + 1 exists, so the common case needs no end checks.
+    // Below this position frame i0 + 1 exists, so the common case needs no end checks; the end is
+    // checked whenever the position leaves that range.
     const double lastPair = framesD - 1.0;
     const bool loop = voice.loop != 0;
     const float gain = voice.gain;
     double pos = voice.position;
     int j = 0;
-    while (j < n) {
+    for (;;) {
         for (; j < n && pos < lastPair; ++j) {
             const uint32_t i0 = static_cast<uint32_t>(pos);
             const float frac = static_cast<float>(pos - static_cast<double>(i0));
@@ -104,6 +105,17 @@ void MixVoice(MixBuffer& voice, float* out, int n, double step) {
             out[2 * j] += (l0 + (l1 - l0) * frac) * gain;
             out[2 * j + 1] += (r0 + (r1 - r0) * frac) * gain;
             pos += step;
+        }
+        // After every step, however it was taken: a step of more than one frame can leave the last
+        // pair behind and land past the end, and the last step of a call must end the sound too.
+        if (pos >= framesD) {
+            if (loop) {
+                pos = std::fmod(pos, framesD);
+                continue;
+            }
+            voice.playing = 0;
+            pos = 0;
+            break;
         }
         if (j >= n) break;
         // The last frame: it leans toward frame 0 when looping, toward itself otherwise.
@@ -118,15 +130,6 @@ void MixVoice(MixBuffer& voice, float* out, int n, double step) {
         out[2 * j + 1] += (r0 + (r1 - r0) * frac) * gain;
         ++j;
         pos += step;
-        if (pos >= framesD) {
-            if (loop) {
-                pos = std::fmod(pos, framesD);
-            } else {
-                voice.playing = 0;
-                pos = 0;
-                break;
-            }
-        }
     }
     voice.position = pos;
 }

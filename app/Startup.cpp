@@ -50,6 +50,7 @@
 #include "platform/PortableText.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
+#include "platform/WindowCalls.h"
 #include "platform/WindowThread.h"
 #include "ui/GameIcons.h"
 
@@ -92,10 +93,7 @@ void RestoreDesktopModeOnWindowThread() {
     if (g_desktopModeDone.exchange(true)) return;
     SDL_Window* window = GetAppWindow().window;
     if (!window || qyx::platform::IsDisplayLost()) return;
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0 || !SDL_GetWindowFullscreenMode(window)) return;
-    SDL_SetWindowFullscreen(window, false);
-    SDL_SyncWindow(window);
-    Trace("display: the desktop's mode is back");
+    if (qyx::platform::LeaveExclusiveFullscreen(window)) Trace("display: the desktop's mode is back");
 }
 
 void RestoreDesktopMode() {
@@ -257,8 +255,7 @@ void InitWnd() {
     AppWindow& app = GetAppWindow();
     UserSettings& settings = UserSettings::Instance();
     SDL_Rect work{0, 0, 0, 0};
-    if (!SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &work) || work.w <= 0 || work.h <= 0)
-        work = {0, 0, 1024, 768};
+    if (!qyx::platform::ReadWorkArea(work) || work.w <= 0 || work.h <= 0) work = {0, 0, 1024, 768};
     app.workWidth = work.w;
     app.workHeight = work.h;
     int width = settings.GetScreenWidth();
@@ -294,37 +291,28 @@ void ApplyWindowMode(bool toggle, bool oversize) {
 
 namespace {
 void SetWindowModeOnWindowThread(bool oversize) {
-    qyx::platform::AssertOnWindowThread("the window mode");
     AppWindow& app = GetAppWindow();
     UserSettings& settings = UserSettings::Instance();
     if (!app.window) return;
+    using Placement = qyx::platform::WindowPlacement;
+    Placement placement;
+    placement.width = app.clientWidth;
+    placement.height = app.clientHeight;
     if (!settings.GetGameWindowed()) {
-        SDL_DisplayMode mode{};
-        if (SDL_GetClosestFullscreenDisplayMode(SDL_GetPrimaryDisplay(), app.clientWidth, app.clientHeight, 0.0f, false,
-                                                &mode))
-            SDL_SetWindowFullscreenMode(app.window, &mode);
-        SDL_SetWindowFullscreen(app.window, true);
+        placement.mode = Placement::Mode::kFullscreen;
     } else if (settings.GetGameWindowedFs()) {
-        SDL_SetWindowFullscreenMode(app.window, nullptr);  // the desktop's own mode
-        SDL_SetWindowFullscreen(app.window, true);
+        placement.mode = Placement::Mode::kDesktopFullscreen;
     } else {
-        SDL_SetWindowFullscreen(app.window, false);
-        SDL_SetWindowResizable(app.window, !oversize);
-        SDL_SetWindowSize(app.window, app.clientWidth, app.clientHeight);
         // The window was made at its first size and centred for it: placed again for the chosen
         // size (at the work area's corner when it fills the work area), so that its bottom rows
         // stay on the screen.
-        if (oversize) {
-            SDL_Rect work{0, 0, 0, 0};
-            SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &work);
-            SDL_SetWindowPosition(app.window, work.x, work.y);
-        } else {
-            SDL_SetWindowPosition(app.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
+        placement.mode = Placement::Mode::kWindowed;
+        placement.resizable = !oversize;
+        placement.atWorkAreaCorner = oversize;
     }
-    // The window system takes a new size and place asynchronously: wait for them, so that the
-    // display, started next on the window's client area, reads the chosen size.
-    SDL_SyncWindow(app.window);
+    // The placement waits for the window system, so that the display, started next on the window's
+    // client area, reads the chosen size.
+    qyx::platform::PlaceWindow(app.window, placement);
 }
 }  // namespace
 
@@ -367,7 +355,7 @@ int FinishRun() {
     AppWindow& app = GetAppWindow();
     if (displayUsable) {
         qyx::platform::StopPlatform();
-        if (app.window) SDL_DestroyWindow(app.window);
+        qyx::platform::DestroyProgramWindow(app.window);
         SDL_Quit();
     }
     app.window = nullptr;
@@ -470,7 +458,7 @@ int RunMorvane(int argc, char** argv) {
     qyx::platform::PrepareAudio();
     const std::string title = std::string(kWindowTitle) + kWindowTitleSuffix;
     AppWindow& app = GetAppWindow();
-    app.window = SDL_CreateWindow(title.c_str(), app.clientWidth, app.clientHeight, 0);
+    app.window = qyx::platform::CreateProgramWindow(title, app.clientWidth, app.clientHeight);
     if (!app.window) {
         Trace("window: creation failed: %s", SDL_GetError());
         WipeString(commandLine);
@@ -481,7 +469,6 @@ int RunMorvane(int argc, char** argv) {
     Trace("window: \"%s\" created", title.c_str());
     if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss, &ForcedExitCode))
         Trace("window: display loss handled");
-    SDL_StartTextInput(app.window);
 
     // 6. Launcher hand-off.
     ApplyLauncherHandoff(commandLine, argc, argv);

@@ -21,6 +21,7 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/SessionEnd.h"
+#include "platform/WindowCalls.h"
 #include "platform/WindowMessages.h"
 #include "ui/RootBoxUI.h"
 
@@ -64,9 +65,7 @@ void OnFocus(bool gained) {
 }
 
 void Paste() {
-    char* clip = SDL_GetClipboardText();
-    const std::string utf8 = clip ? clip : "";
-    SDL_free(clip);
+    const std::string utf8 = qyx::platform::ReadClipboardText();
     const auto text = g_paste.Take(qyx::platform::Utf8ToCp1252(utf8));
     if (!text) return;
     // The prompts first, else the main bar's chat input, as if typed.
@@ -100,7 +99,7 @@ void OnText(const char* utf8) { OnTypedText(qyx::platform::Utf8ToCp1252(utf8 ? u
 }  // namespace
 
 void InitializeVRKData1() {
-    SDL_HideCursor();
+    qyx::platform::HideSystemCursor();
     const int registered = InstallSessionKeys();
     Trace("hotkeys: %d window keys registered", registered);
 }

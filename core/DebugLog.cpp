@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/StringUtils.h"
+#include "platform/ControlEscape.h"
 
 namespace {
 struct State {
@@ -47,6 +48,9 @@ void DebugLog::WriteV(const char* src, int line, const char* fmt, va_list args) 
     if (fmt && !TryFormatStringV(message, fmt, copy)) message = std::string("Exception during formatting: ") + fmt;
     va_end(copy);
 
+    // One call, one line, as in the trace log: a name that holds a line break (read from a file a
+    // neighbour may write) is written with its control characters as \xNN and forges no line.
+    message = qyx::platform::EscapeControlCharacters(message);
     std::lock_guard<std::mutex> lock(s.mutex);
     const std::time_t now = s.timeSource ? s.timeSource() : std::time(nullptr);
     const std::string text = FormatLine(now, src, line, message);

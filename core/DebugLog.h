@@ -1,5 +1,6 @@
 // The debug log "!Debug.txt" in the user Logs folder. Off unless enabled.
-// Line: "<%Y-%m-%d %H:%M:%S> - Log - File: <src> Line: <line> Message: <text>".
+// Line: "<%Y-%m-%d %H:%M:%S> - Log - File: <src> Line: <line> Message: <text>", every control
+// character of the text (a byte below 32, or 127) written as "\xNN" as in the trace log.
 #pragma once
 #include <cstdarg>
 #include <ctime>

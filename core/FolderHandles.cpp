@@ -18,11 +18,18 @@ struct ListedEntry {
     bool isFolder;
 };
 
-// The regular files and folders that the open folder `dir` holds, in byte order of their names.
-std::vector<ListedEntry> ListEntries(DIR* dir) {
+using StopAsk = std::function<bool()>;
+
+bool Stopped(const StopAsk& stop) { return stop && stop(); }
+
+// The regular files and folders that the open folder `dir` holds, in byte order of their names;
+// cut short when `stop` answers true.
+std::vector<ListedEntry> ListEntries(DIR* dir, const StopAsk& stop) {
     const int fd = ::dirfd(dir);
     std::vector<ListedEntry> entries;
+    size_t read = 0;
     while (struct dirent* e = ::readdir(dir)) {
+        if (++read % 1024 == 0 && Stopped(stop)) break;
         const std::string name = e->d_name;
         if (name.empty() || name == "." || name == "..") continue;
         unsigned char type = e->d_type;
@@ -38,22 +45,24 @@ std::vector<ListedEntry> ListEntries(DIR* dir) {
     return entries;
 }
 
-// Walks the folder open as `dir` (which the caller closes).
-void WalkDir(DIR* dir, const std::string& prefix, int levels, const OpenFolderVisit& visit) {
+// Walks the folder open as `dir` (which the caller closes), until `stop` answers true.
+void WalkDir(DIR* dir, const std::string& prefix, int levels, const OpenFolderVisit& visit, const StopAsk& stop) {
     const int fd = ::dirfd(dir);
-    for (const ListedEntry& e : ListEntries(dir)) {
+    for (const ListedEntry& e : ListEntries(dir, stop)) {
+        if (Stopped(stop)) return;
         const std::string relative = prefix.empty() ? e.name : prefix + "/" + e.name;
         if (e.isFolder && levels > 0) {
             const int child = OpenFolderAt(fd, e.name);
             if (child >= 0) {
                 if (DIR* sub = ::fdopendir(child)) {
-                    WalkDir(sub, relative, levels - 1, visit);
+                    WalkDir(sub, relative, levels - 1, visit, stop);
                     ::closedir(sub);
                 } else {
                     ::close(child);
                 }
             }
         }
+        if (Stopped(stop)) return;  // a folder whose walk was cut short is not visited
         visit(fd, e.name, relative, e.isFolder);
     }
 }
@@ -115,7 +124,8 @@ int OpenFolderAt(int parent, const std::string& name) {
     return ::openat(parent, name.c_str(), kFolderFlags);
 }
 
-bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit) {
+bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
+                    const std::function<bool()>& stop) {
     // A description of its own: the listing never moves the caller's position in the folder.
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -124,7 +134,7 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
         ::close(fd);
         return false;
     }
-    WalkDir(dir, prefix, levels, visit);
+    WalkDir(dir, prefix, levels, visit, stop);
     ::closedir(dir);
     return true;
 }

@@ -19,10 +19,13 @@ int OpenFolderAt(int parent, const std::string& name);
 // it is a folder; a folder comes after everything inside it. Folders are entered down to `levels`
 // levels below `folder` (0: only its own entries); deeper ones are still visited. A folder that
 // became a link or a file since it was listed is not entered. `folder` stays the caller's (it is
-// read through a descriptor of its own). False when it cannot be read as a folder.
+// read through a descriptor of its own). False when it cannot be read as a folder. When `stop` is
+// given, the walk ends as soon as it answers true (it is asked before each entry, and every 1,024
+// names while a folder is listed), so that a walk of a huge tree keeps within a time budget.
 using OpenFolderVisit =
     std::function<void(int folder, const std::string& name, const std::string& relative, bool isFolder)>;
-bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit);
+bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
+                    const std::function<bool()>& stop = {});
 
 // Removes the entry `name` of the open folder `parent`: a file or a symbolic link itself, or a
 // folder with everything inside it (links, FIFOs and the like as themselves, never followed), each

@@ -185,42 +185,179 @@ private:
     bool wholeFits_ = false;
 };
 
+// Whether a "[:" that opens no tag is left in the text: more text after it could close it and
+// hide what lies between. Walks the text as StripColorTags does.
+bool LeavesTagUnfinished(std::string_view text) {
+    ColorTagScanner scan(text);
+    int open = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '[') {
+            size_t length = 0;
+            if (scan.OpeningTagAt(i, &length, nullptr)) {
+                ++open;
+                i += length;
+                continue;
+            }
+            if (i + 1 < text.size() && text[i + 1] == ':') return true;
+            if (open > 0 && scan.ClosingTagAt(i)) {
+                --open;
+                i += 3;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return false;
+}
+
+// A line built word by word, its width kept as a running sum: a word joined after a blank adds
+// the blank's width and its characters' widths (each character measured once), as long as
+// neither can change how the other reads. A word whose markup could (a "[" read as markup, a mark
+// left without its character) and a line that leaves a "[:" unfinished are measured with the line
+// again, whole.
+class GrowingLine {
+public:
+    GrowingLine(WrapParse parse, const WrapMeasure& measure) : parse_(parse), measure_(measure) {}
+
+    const std::string& Text() const { return text_; }
+    bool Empty() const { return text_.empty(); }
+
+    // Makes `text` the line.
+    void Assign(std::string_view text) {
+        text_.assign(text);
+        width_ = measure_(text_);
+        closed_ = Closed(text_);
+    }
+    // Appends a blank and `word` when the line then measures below `limit`.
+    bool JoinIfFits(std::string_view word, uint32_t limit) {
+        uint64_t wordWidth = 0;
+        if (closed_ && PlainWidth(word, wordWidth)) {
+            const uint64_t width = width_ + Advance(' ') + wordWidth;
+            if (width >= limit) return false;
+            text_ += ' ';
+            text_.append(word);
+            width_ = width;
+            return true;
+        }
+        std::string candidate = text_ + " " + std::string(word);
+        const uint32_t width = measure_(candidate);
+        if (width >= limit) return false;
+        text_ = std::move(candidate);
+        width_ = width;
+        closed_ = Closed(text_);
+        return true;
+    }
+    std::string Take() {
+        std::string text = std::move(text_);
+        text_.clear();
+        return text;
+    }
+
+private:
+    uint64_t Advance(unsigned char c) {
+        if (!known_[c]) {
+            const char one = static_cast<char>(c);
+            advance_[c] = measure_(std::string_view(&one, 1));
+            known_[c] = true;
+        }
+        return advance_[c];
+    }
+    // The width of a mark's character (a mark too shows as itself after a mark).
+    uint64_t MarkedAdvance(unsigned char c) {
+        if (c != static_cast<unsigned char>(kLiteralMark)) return Advance(c);
+        if (!markKnown_) {
+            const char two[2] = {kLiteralMark, kLiteralMark};
+            markAdvance_ = measure_(std::string_view(two, 2));
+            markKnown_ = true;
+        }
+        return markAdvance_;
+    }
+    // When the word reads alone as it does after a blank at the end of a closed line (no markup
+    // in it, no mark left to take the next blank): true, with its width, the sum of the widths of
+    // the characters it shows.
+    bool PlainWidth(std::string_view word, uint64_t& width) {
+        width = 0;
+        if (parse_ != WrapParse::Literal && word.find('[') != std::string_view::npos) {
+            if (parse_ == WrapParse::Tags) return false;
+            // Mixed: a marked "[" is a character like any other.
+            for (size_t i = 0; i < word.size(); ++i) {
+                if (word[i] == kLiteralMark)
+                    ++i;
+                else if (word[i] == '[')
+                    return false;
+            }
+        }
+        const bool marks = parse_ == WrapParse::Mixed;
+        for (size_t i = 0; i < word.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(word[i]);
+            if (marks && c == static_cast<unsigned char>(kLiteralMark)) {
+                if (++i == word.size()) return false;
+                width += MarkedAdvance(static_cast<unsigned char>(word[i]));
+            } else {
+                width += Advance(c);
+            }
+        }
+        return true;
+    }
+    // Nothing that follows a blank after the text changes how the text reads.
+    bool Closed(std::string_view text) const {
+        if (parse_ == WrapParse::Literal) return true;
+        if (parse_ == WrapParse::Tags) return !LeavesTagUnfinished(text);
+        size_t i = 0;
+        while (i < text.size()) i += text[i] == kLiteralMark ? 2 : 1;
+        if (i > text.size()) return false;  // ends with a mark that would take the blank
+        // Only the tagged piece that ends the text goes on after the blank.
+        const MixedText pieces = DecodeMixedText(text);
+        return pieces.empty() || pieces.back().literal || !LeavesTagUnfinished(pieces.back().text);
+    }
+
+    WrapParse parse_;
+    const WrapMeasure& measure_;
+    std::string text_;
+    uint64_t width_ = 0;
+    bool closed_ = true;
+    std::array<uint64_t, 256> advance_{};
+    std::array<bool, 256> known_{};
+    uint64_t markAdvance_ = 0;
+    bool markKnown_ = false;
+};
+
 void WrapSingleLine(const std::vector<WrapWord>& words, uint32_t limit, WrapParse parse, const WrapMeasure& measure,
                     std::vector<std::string>& lines) {
-    auto fits = [&](std::string_view s) { return measure(s) < limit; };
-    std::string line;
+    GrowingLine line(parse, measure);
     for (const WrapWord& w : words) {
         if (w.isBreak) break;
-        std::string candidate = line.empty() ? w.text : line + " " + w.text;
-        if (fits(candidate)) {
-            line = std::move(candidate);
+        if (line.Empty()) {
+            if (measure(w.text) < limit) {
+                line.Assign(w.text);
+                continue;
+            }
+        } else if (line.JoinIfFits(w.text, limit)) {
             continue;
         }
-        const std::string base = line.empty() ? w.text : line;
+        const std::string base = line.Empty() ? w.text : line.Take();
         PrefixWidths widths(base, parse, measure, 3, 3 * measure("."));
         const size_t keep = widths.LongestFitting(0, 0, limit);
         lines.push_back(base.substr(0, keep) + "...");
         return;
     }
-    lines.push_back(line);
+    lines.push_back(line.Take());
 }
 
 void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool indent, WrapParse parse,
                    const WrapMeasure& measure, std::vector<std::string>& lines) {
-    auto fits = [&](std::string_view s) { return measure(s) < limit; };
-    std::string current;
+    GrowingLine current(parse, measure);
     auto emit = [&](std::string text) {
         if (!lines.empty() && indent) text.insert(0, "  ");
         lines.push_back(std::move(text));
     };
     auto flush = [&]() {
-        if (current.empty()) return;
-        emit(std::move(current));
-        current.clear();
+        if (current.Empty()) return;
+        emit(current.Take());
     };
     for (const WrapWord& w : words) {
         if (w.isBreak) {
-            if (current.empty())
+            if (current.Empty())
                 emit(std::string());
             else
                 flush();
@@ -229,12 +366,8 @@ void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool inde
         std::string_view rest = w.text;
         std::optional<PrefixWidths> widths;  // made once a piece of the word stands alone
         while (!rest.empty()) {
-            if (!current.empty()) {
-                std::string candidate = current + " " + std::string(rest);
-                if (fits(candidate)) {
-                    current = std::move(candidate);
-                    break;
-                }
+            if (!current.Empty()) {
+                if (current.JoinIfFits(rest, limit)) break;
                 flush();
                 continue;
             }
@@ -242,10 +375,12 @@ void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool inde
             // least one character.
             if (!widths) widths.emplace(w.text, parse, measure);
             const size_t keep = widths->LongestFitting(w.text.size() - rest.size(), 1, limit);
-            current.assign(rest.substr(0, keep));
-            if (widths->WholeFits()) break;
+            if (widths->WholeFits()) {
+                current.Assign(rest.substr(0, keep));
+                break;
+            }
+            emit(std::string(rest.substr(0, keep)));
             rest.remove_prefix(keep);
-            flush();
         }
     }
     flush();
@@ -255,6 +390,15 @@ void WrapMultiLine(const std::vector<WrapWord>& words, uint32_t limit, bool inde
 
 std::vector<WrapWord> SplitWords(std::string_view text, bool parseLineBreaks) {
     std::vector<WrapWord> words;
+    // Room for every word at once: a text of many short words would otherwise move them all
+    // again each time the vector grows. Counted loosely: a "<>" may count as a word and a break.
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsWrapSpace(text[i])) continue;
+        if (i == 0 || IsWrapSpace(text[i - 1])) ++count;
+        if (parseLineBreaks && text[i] == '<' && i + 1 < text.size() && text[i + 1] == '>') count += 2;
+    }
+    words.reserve(count);
     std::string word;
     auto end = [&]() {
         if (!word.empty()) words.push_back({std::move(word), false});

@@ -145,9 +145,13 @@ void FrontEndMouse::Apply(int x, int y, bool leftDown) {
 }
 
 void FrontEndMouse::Poll() {
+    // Every transition since the last poll, so that a press and a release that came together click.
     pt::InputState state{};
-    pt::GetInputState(state);
-    Apply(state.x, state.y, state.buttons[0] != 0);
+    bool more = true;
+    while (more) {
+        more = pt::TakeInputSample(buttons_, state);
+        Apply(state.x, state.y, state.buttons[0] != 0);
+    }
 }
 
 FrontEndMouseState FrontEndMouse::Read() {

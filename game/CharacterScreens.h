@@ -17,6 +17,7 @@
 #include "display/DDrawTypes.h"
 #include "game/FrontEnd.h"
 #include "game/FrontEndLayout.h"
+#include "platform/Input.h"
 #include "Network/VRKPacket.h"
 
 // Runs the character screens from the entry state (15 or 17) until a character is chosen (true;
@@ -83,6 +84,7 @@ private:
     int pending_ = 0;
     bool clickedBefore_ = false;
     uint32_t lastClick_ = 0;
+    qyx::platform::ButtonReader buttons_;
 };
 
 // Everything a pass reaches outside the screens; the defaults are the process's own.

@@ -486,13 +486,19 @@ HandshakeEnvironment ProcessHandshakeEnvironment() {
 // The pointer and a click (the left button released) since the last read.
 void ReadPlatformMouse(int32_t& x, int32_t& y, bool& click) {
     static bool wasDown = false;
+    static qyx::platform::ButtonReader buttons;
     qyx::platform::InputState input;
-    qyx::platform::GetInputState(input);
+    // Every transition since the last read: a press and a release that came together click too.
+    click = false;
+    bool more = true;
+    while (more) {
+        more = qyx::platform::TakeInputSample(buttons, input);
+        const bool down = input.buttons[0] != 0;
+        click = click || (wasDown && !down);
+        wasDown = down;
+    }
     x = input.x;
     y = input.y;
-    const bool down = input.buttons[0] != 0;
-    click = wasDown && !down;
-    wasDown = down;
 }
 }  // namespace
 

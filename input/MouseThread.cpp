@@ -67,6 +67,10 @@ MouseSampler::Result MouseSampler::Pass(const pt::InputState& s, int32_t (*takeW
     return result;
 }
 
+bool MouseSampler::HasUnpostedChange(const pt::InputState& s) const {
+    return s.buttons[0] != left_ || s.buttons[1] != right_;
+}
+
 bool MouseSampler::NeedsAnotherPass(const pt::InputState& s, const Result& posted, bool windowMoving) {
     if (posted.kind != 0 || windowMoving) return true;
     for (const uint8_t b : s.buttons)
@@ -91,7 +95,10 @@ void MouseThreadBody(MouseThreadHooks hooks, std::promise<void> started) {
     try {
         MouseSampler sampler;
         pt::InputState s;
-        pt::GetInputState(s);
+        // The thread's own place in the buttons' transitions: a press and a release that came
+        // together reach it as two samples, one pass each.
+        pt::ButtonReader reader;
+        pt::TakeInputSample(reader, s);
         sampler.Begin(pt::TakeMouseWheel());
         Mouse::SetPointerInside(s.mouseInside != 0);
         pt::TraceLog("mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d", int(s.focused),
@@ -107,11 +114,14 @@ void MouseThreadBody(MouseThreadHooks hooks, std::promise<void> started) {
             else
                 wake.Wait();
             if (g_boQuitApp.load() || g_stop.load()) break;
-            pt::GetInputState(s);
+            // A sample whose left and right buttons both changed is passed again until both are
+            // posted (one change per pass) before the next transition is taken.
+            bool more = true;
+            if (!(s.mouseInside && sampler.HasUnpostedChange(s))) more = pt::TakeInputSample(reader, s);
             const bool moving = !s.mouseInside && hooks.windowMoving && hooks.windowMoving();
             const MouseSampler::Result posted = sampler.Pass(s, &pt::TakeMouseWheel, Mouse::Clock().NowMs(),
                                                              global.GetViewWidth(), global.GetViewHeight(), moving);
-            busy = MouseSampler::NeedsAnotherPass(s, posted, moving);
+            busy = more || MouseSampler::NeedsAnotherPass(s, posted, moving);
         }
     } catch (const std::exception& e) {
         DEBUG_LOG("Exception: %s", e.what());

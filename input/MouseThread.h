@@ -1,6 +1,7 @@
 // The mouse thread: it copies the platform input snapshot, keeps the click state of the four
 // buttons in the shared mouse state and turns button and wheel changes into UI mouse events, one
-// event per pass. It passes once a millisecond while a button is down or a pass posted something,
+// event per pass. It takes the buttons' transitions one per pass (platform TakeInputSample), so
+// that a press and a release the window thread handled together are both seen, in order. It passes once a millisecond while a button is down or a pass posted something,
 // and otherwise sleeps until the snapshot changes (the input's MouseInputWake). MouseSampler is
 // one pass's logic over a snapshot, so tests and benchmarks drive it with scripted input and a
 // clock of their own.
@@ -32,6 +33,10 @@ public:
     // Whether the thread passes again a millisecond later instead of sleeping until the input
     // changes: a button of `s` is down, the pass posted something (one pass posts one change, so
     // another may wait), or a window is being moved.
+    // Whether the left or the right byte of `s` differs from what the passes posted last (a pass
+    // posts one of them; the other waits for the next pass over the same sample).
+    bool HasUnpostedChange(const qyx::platform::InputState& s) const;
+
     static bool NeedsAnotherPass(const qyx::platform::InputState& s, const Result& posted, bool windowMoving);
 
 private:

@@ -9,6 +9,7 @@
 
 #include "core/UserSettings.h"
 #include "launcher/PatchFiles.h"
+#include "launcher/Pregame.h"
 #include "launcher/Updater.h"
 
 namespace {
@@ -159,6 +160,7 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
 
     bool result = false;
     bool adminAsked = false;
+    std::string whoCanWrite;  // the check's word on a folder this user cannot write
     std::string lastText;
     for (;;) {
         if (view.Pump()) {
@@ -187,6 +189,7 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
             case kUpdateNeedsAdmin:
                 if (!adminAsked) {
                     adminAsked = true;
+                    whoCanWrite = status.message;
                     actions.startAdminCopy();
                 } else {
                     text = "Administrator permission is needed to install the game files here.";
@@ -205,8 +208,15 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
                 leave = true;
                 break;
             case kUpdateFailed:
-                view.ShowError("The game files could not be downloaded:\n" + status.message +
-                               "\n\nCheck your internet connection and start the game again.");
+                // The copy runs with this user's rights: after the check found the folder closed
+                // to this user, it fails there too. The player learns which folder cannot be
+                // written, who can write it and how, not to check the connection.
+                if (adminAsked) {
+                    view.ShowError(pregame::Text(1461) + (whoCanWrite.empty() ? "" : "\n" + whoCanWrite));
+                } else {
+                    view.ShowError("The game files could not be downloaded:\n" + status.message +
+                                   "\n\nCheck your internet connection and start the game again.");
+                }
                 leave = true;
                 break;
             default: break;

@@ -486,8 +486,7 @@ Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string
         return Outcome::kRefused;
     }
 
-    uint64_t size = 0, mtime = 0;
-    if (GetOpenFileSizeAndTime(fd, size, mtime)) UpdateCachedHash(state, entry.path, size, mtime, entry.sha256);
+    if (FileStamp stamp; GetOpenFileStamp(fd, stamp)) UpdateCachedHash(state, entry.path, stamp, entry.sha256);
     return Outcome::kDone;
 }
 

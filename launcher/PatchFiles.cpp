@@ -69,11 +69,16 @@ bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime
     return true;
 }
 
-bool GetOpenFileSizeAndTime(int fd, uint64_t& size, uint64_t& mtime) {
+bool GetOpenFileStamp(int fd, FileStamp& stamp) {
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    size = static_cast<uint64_t>(st.st_size);
-    mtime = ToFileTime(st.st_mtim);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.mtime = ToFileTime(st.st_mtim);
+    stamp.ctime = st.st_ctim.tv_sec < 0 ? 0
+                                        : static_cast<uint64_t>(st.st_ctim.tv_sec) * 1000000000u +
+                                              static_cast<uint64_t>(st.st_ctim.tv_nsec);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.device = static_cast<uint64_t>(st.st_dev);
     return true;
 }
 
@@ -105,12 +110,14 @@ bool ReplaceFile(const std::string& source, const std::string& target, bool& set
 
 namespace {
 
-// The walk from `folder` (taken as the caller names it, a link included) at level `depth`.
-bool FilesWalkFrom(const std::string& folder, const std::string& prefix, int depth, const FolderVisit& visit) {
+// The walk from `folder` (taken as the caller names it, a link included) at level `depth`, until
+// `stop` (when given) answers true.
+bool FilesWalkFrom(const std::string& folder, const std::string& prefix, int depth, const FolderVisit& visit,
+                   const std::function<bool()>& stop = {}) {
     if (folder.empty() || depth > kMaxWalkDepth) return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool walked = WalkOpenFolder(fd, prefix, kMaxWalkDepth - depth, visit);
+    const bool walked = WalkOpenFolder(fd, prefix, kMaxWalkDepth - depth, visit, stop);
     ::close(fd);
     return walked;
 }
@@ -135,10 +142,15 @@ void WalkFolder(const std::string& folder, const std::string& prefix, int depth,
     });
 }
 
-bool ListFiles(const std::string& folder, std::vector<std::string>& files) {
+bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop) {
     files.clear();
     if (!IsDirectory(folder)) return false;
-    WalkFolder(folder, "", 0, &files, nullptr);
+    FilesWalkFrom(
+        folder, "", 0,
+        [&files](int, const std::string&, const std::string& relative, bool isFolder) {
+            if (!isFolder) files.push_back(relative);
+        },
+        stop);
     return true;
 }
 

@@ -33,8 +33,20 @@ bool IsDirectory(const std::string& path);
 // 100-nanosecond units since 1601-01-01 UTC. False for a missing path, a folder or a link.
 bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime);
 
-// Size and last-write time (as GetFileSizeAndTime gives them) of the open file `fd`.
-bool GetOpenFileSizeAndTime(int fd, uint64_t& size, uint64_t& mtime);
+// What tells the hash cache that a file still holds the bytes it hashed: the size and last-write
+// time (as GetFileSizeAndTime gives them), which the file's owner can set to anything, and the
+// status change time (nanoseconds since 1970), inode and device, which only the system sets: any
+// write, a time set by hand or another file renamed in changes one of them.
+struct FileStamp {
+    uint64_t size = 0;
+    uint64_t mtime = 0;
+    uint64_t ctime = 0;
+    uint64_t inode = 0;
+    uint64_t device = 0;
+};
+
+// The stamp of the open regular file `fd`; false for anything else.
+bool GetOpenFileStamp(int fd, FileStamp& stamp);
 
 // Creates `path` and its missing parents; true when the folder exists afterwards.
 bool CreateFolders(const std::string& path);
@@ -62,8 +74,10 @@ bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const
 void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
                 const std::function<void(const std::string&)>& onFolder);
 
-// Every file below `folder`, relative with '/'; false when `folder` is not a folder.
-bool ListFiles(const std::string& folder, std::vector<std::string>& files);
+// Every file below `folder`, relative with '/'; false when `folder` is not a folder. When `stop`
+// is given, the walk ends as soon as it answers true (asked as the walk goes, see WalkOpenFolder),
+// and `files` holds what was found until then.
+bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop = {});
 
 // Removes the entry `name` of the open folder `folder`: a file (or a link itself, never what it
 // points to), or with `isFolder` an empty folder. True when it is gone.

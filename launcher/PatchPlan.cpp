@@ -94,9 +94,20 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     std::sort(lowerDeletes.begin(), lowerDeletes.end());
     const std::string ownProgram = LowerPath(options.ownProgramPath);
 
+    // The walk of a huge folder is inside the budget too: it ends at the deadline.
+    const auto late = [&options] { return std::chrono::steady_clock::now() >= options.deadline; };
     std::vector<std::string> files;
-    ListFiles(gameFolder, files);
+    ListFiles(gameFolder, files, late);
+    if (late()) {
+        plan.stopped = true;
+        return plan;
+    }
+    size_t looked = 0;
     for (const std::string& path : files) {
+        if (++looked % 4096 == 0 && late()) {
+            plan.stopped = true;
+            return plan;
+        }
         // Test servers' folders are swept by the same rules: their data stays under the server
         // folders' keep pattern, while an unnamed program or library goes wherever it lies.
         // A name that no list could name ("hook:1.dll", "aux.asi", "notes.") is swept like any

@@ -108,11 +108,20 @@ void ReadStateText(State& state, std::string_view text) {
         if (f.size() == 2 && f[0] == "version") {
             ParseUInt64(f[1], state.version);
         } else if (f.size() == 5 && f[0] == "f") {
+            // An older client's entry: kept, never trusted (no inode).
             CachedHash hash;
             if (ParseUInt64(f[1], hash.size) && ParseUInt64(f[2], hash.mtime) && IsSha256Hex(f[3]) &&
                 IsSafeFilePath(f[4])) {
                 hash.sha256 = std::string(f[3]);
                 state.entries.emplace_back(LowerPath(f[4]), std::move(hash));
+            }
+        } else if (f.size() == 8 && f[0] == "f") {
+            CachedHash hash;
+            if (ParseUInt64(f[1], hash.size) && ParseUInt64(f[2], hash.mtime) && ParseUInt64(f[3], hash.ctime) &&
+                ParseUInt64(f[4], hash.inode) && hash.inode != 0 && ParseUInt64(f[5], hash.device) &&
+                IsSha256Hex(f[6]) && IsSafeFilePath(f[7])) {
+                hash.sha256 = std::string(f[6]);
+                state.entries.emplace_back(LowerPath(f[7]), std::move(hash));
             }
         }
     }
@@ -136,8 +145,11 @@ void ReadState(State& state, const std::string& path) {
 std::string WriteStateText(const State& state) {
     std::string text = "version\t" + std::to_string(state.version) + "\n";
     for (const auto& [key, hash] : state.entries) {
-        text += "f\t" + std::to_string(hash.size) + "\t" + std::to_string(hash.mtime) + "\t" + hash.sha256 + "\t" +
-                key + "\n";
+        text += "f\t" + std::to_string(hash.size) + "\t" + std::to_string(hash.mtime) + "\t";
+        if (hash.inode != 0)
+            text += std::to_string(hash.ctime) + "\t" + std::to_string(hash.inode) + "\t" +
+                    std::to_string(hash.device) + "\t";
+        text += hash.sha256 + "\t" + key + "\n";
     }
     return text;
 }
@@ -163,15 +175,15 @@ std::optional<CachedHash> FindCachedHash(const State& state, const std::string& 
     return state.entries[i].second;
 }
 
-void UpdateCachedHash(State& state, const std::string& relative, uint64_t size, uint64_t mtime,
-                      const std::string& sha256) {
+void UpdateCachedHash(State& state, const std::string& relative, const FileStamp& stamp, const std::string& sha256) {
     const std::string key = LowerPath(relative);
+    const CachedHash hash{stamp.size, stamp.mtime, sha256, stamp.ctime, stamp.inode, stamp.device};
     const size_t i = FindEntry(state, key);
     if (i < state.entries.size()) {
-        state.entries[i].second = CachedHash{size, mtime, sha256};
+        state.entries[i].second = hash;
         return;
     }
-    state.entries.emplace_back(key, CachedHash{size, mtime, sha256});
+    state.entries.emplace_back(key, hash);
     state.index.emplace(key, state.entries.size() - 1);
     state.indexedCount = state.entries.size();
 }
@@ -187,10 +199,12 @@ bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEn
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    uint64_t diskSize = 0, mtime = 0;
-    if (!GetOpenFileSizeAndTime(fd, diskSize, mtime) || diskSize != entry.size) return false;
+    FileStamp stamp;
+    if (!GetOpenFileStamp(fd, stamp) || stamp.size != entry.size) return false;
+    // The size and the last-write time alone would not do: the file's owner sets the time at will.
     if (const std::optional<CachedHash> cached = FindCachedHash(state, entry.path);
-        cached && cached->size == diskSize && cached->mtime == mtime)
+        cached && cached->inode != 0 && cached->size == stamp.size && cached->mtime == stamp.mtime &&
+        cached->ctime == stamp.ctime && cached->inode == stamp.inode && cached->device == stamp.device)
         return cached->sha256 == entry.sha256;
     std::string digest;
     uint64_t hashed = 0;
@@ -201,7 +215,7 @@ bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEn
     const uint64_t limit = entry.size == UINT64_MAX ? entry.size : entry.size + 1;
     if (late() || !Sha256Open(fd, limit, digest, hashed, late)) return false;
     if (hashed != entry.size) return false;  // it changed while it was read: nothing to cache
-    UpdateCachedHash(state, entry.path, hashed, mtime, digest);
+    UpdateCachedHash(state, entry.path, stamp, digest);
     return hashed == entry.size && digest == entry.sha256;
 }
 

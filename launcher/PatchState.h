@@ -1,10 +1,14 @@
 // Fetching and verifying the signed patch list, and the installed state of a game folder: the
-// version of the last list applied and a cache of each local file's SHA-256 under its size and
-// last-write time, so that a routine check reads no unchanged file.
+// version of the last list applied and a cache of each local file's SHA-256 under its stamp (size,
+// last-write time, status change time, inode and device), so that a routine check reads no
+// unchanged file.
 //
 // State file (LF line ends):
 //   version\t<decimal>
-//   f\t<size>\t<mtime>\t<sha256>\t<lower-cased relative path>     one per cached file
+//   f\t<size>\t<mtime>\t<ctime>\t<inode>\t<device>\t<sha256>\t<lower-cased relative path>
+//                                                          one per cached file
+// An older client's line "f\t<size>\t<mtime>\t<sha256>\t<path>" is still read (and written back
+// as it was), but its hash is never trusted: the file is read again.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/PatchFiles.h"
 #include "launcher/PatchList.h"
 
 namespace patch {
@@ -34,6 +39,10 @@ struct CachedHash {
     uint64_t size = 0;
     uint64_t mtime = 0;  // last-write time, 100-nanosecond units since 1601-01-01 UTC
     std::string sha256;
+    // What the file's owner cannot set (see FileStamp); inode 0 for an older client's entry.
+    uint64_t ctime = 0;
+    uint64_t inode = 0;
+    uint64_t device = 0;
 
     bool operator==(const CachedHash&) const = default;
 };
@@ -76,15 +85,15 @@ std::string WriteStateText(const State& state);
 bool WriteState(const State& state, const std::string& path);
 
 // True when the file `entry.path` under `gameFolder` has the listed size and SHA-256. A file of
-// another size is never read (its size decides); otherwise the hash comes from the cache when its
-// size and last-write time are unchanged, else it is read (and cached). Reading ends once
+// another size is never read (its size decides); otherwise the hash comes from the cache when the
+// file's whole stamp (FileStamp) is unchanged, else it is read (and cached): a file replaced by
+// other bytes of the same size, its last-write time copied from the old one, is read again. Reading ends once
 // `deadline` has passed: `stopped` is then set and the answer is false.
 bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
                        std::chrono::steady_clock::time_point deadline, bool& stopped);
 // The first cache entry of `relative` (letter case ignored), if any.
 std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative);
 // Overwrites the entry of `relative` or appends one.
-void UpdateCachedHash(State& state, const std::string& relative, uint64_t size, uint64_t mtime,
-                      const std::string& sha256);
+void UpdateCachedHash(State& state, const std::string& relative, const FileStamp& stamp, const std::string& sha256);
 
 }  // namespace patch

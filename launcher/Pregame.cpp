@@ -27,16 +27,23 @@ std::atomic<bool> g_active{false};
 // state follows the pointer and the buttons, and its click states (a click, a double click, a
 // release after holding) are reported once.
 void PollProcessMouse(int32_t& x, int32_t& y, int32_t& primary) {
-    qyx::platform::InputState s;
-    qyx::platform::GetInputState(s);
-    Mouse::SetPointerInside(s.mouseInside != 0);
     int width = 0, height = 0;
     if (IDirectXDraw* display = GetDirectXDraw(); display && display->GetBackBuffer()) {
         width = display->GetBackBuffer()->GetWidth();
         height = display->GetBackBuffer()->GetHeight();
     }
-    Mouse::SetClampedPosition(s.x, s.y, width, height);
-    Mouse::SampleButtons({s.buttons[0] != 0, s.buttons[1] != 0, s.buttons[2] != 0, s.buttons[3] != 0}, TimeGetTime());
+    // Every transition since the last frame, one sample each: a press and a release that came
+    // together still click.
+    static qyx::platform::ButtonReader buttons;
+    qyx::platform::InputState s;
+    bool more = true;
+    while (more) {
+        more = qyx::platform::TakeInputSample(buttons, s);
+        Mouse::SetPointerInside(s.mouseInside != 0);
+        Mouse::SetClampedPosition(s.x, s.y, width, height);
+        Mouse::SampleButtons({s.buttons[0] != 0, s.buttons[1] != 0, s.buttons[2] != 0, s.buttons[3] != 0},
+                             TimeGetTime());
+    }
     // The wheel too: whole notches (120 each) go to the mouse service, the rest waits for more.
     static int32_t wheelRest = 0;
     const int64_t amount = int64_t(wheelRest) + qyx::platform::TakeMouseWheel();

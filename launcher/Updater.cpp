@@ -445,17 +445,50 @@ std::string GroupName(gid_t gid) {
     return "gid " + std::to_string(gid);
 }
 
-// Who may write the game folder, and the command that runs the update alone as its owner. There is
-// no elevation here: a copy of this program would run with this user's rights.
+// `word` as one word of a POSIX shell command: in single quotes, inside which nothing is special,
+// each ' written as '\'' (end the quotes, a quoted ', quotes again).
+std::string ShellWord(const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out + "'";
+}
+
+// Who may write the game folder, and the command that runs the update alone as its owner, every
+// part of it quoted for the shell: the server folder's name comes from server-folders.ini, which
+// other local users may write, and the owner is asked to paste the command. There is no elevation
+// here: a copy of this program would run with this user's rights. One line whatever the names
+// hold: a name with a control character gets no command (one that shows it escaped would pass
+// another name), and is shown escaped.
 std::string WhoCanWrite(const std::string& gameFolder, const std::string& serverFolder) {
+    using qyx::platform::HasControlCharacter;
     struct stat st;
-    if (::stat(gameFolder.c_str(), &st) != 0) return "the game folder " + gameFolder + " cannot be read";
+    if (::stat(gameFolder.c_str(), &st) != 0)
+        return qyx::platform::EscapeControlCharacters("the game folder " + gameFolder + " cannot be read");
     const std::string owner = UserName(st.st_uid);
+    const std::string program = GetOwnExePath();
     std::string text = gameFolder + " can be written by " + owner;
     if (st.st_mode & S_IWGRP) text += " and the group " + GroupName(st.st_gid);
-    text += ", not by " + UserName(::geteuid()) + "; to update it, run as " + owner + ": cd \"" + gameFolder +
-            "\" && \"" + GetOwnExePath() + "\" " + kApplyPatchSwitch + " \"" + serverFolder + "\"";
-    return text;
+    text += ", not by " + UserName(::geteuid());
+    if (HasControlCharacter(serverFolder)) {
+        text += "; no command can run the update as " + owner + ": the server folder name '" + serverFolder +
+                "' holds a control character";
+    } else if (!CanPassServerFolder(serverFolder)) {
+        text += "; no command can run the update as " + owner + ": the server folder name '" + serverFolder +
+                "' holds \\, /, : or \"";
+    } else if (HasControlCharacter(gameFolder) || HasControlCharacter(program)) {
+        text += "; no command can run the update as " + owner + ": the path of the " +
+                (HasControlCharacter(gameFolder) ? "game folder" : "program") + " holds a control character";
+    } else {
+        text += "; to update it, run as " + owner + ": cd " + ShellWord(gameFolder) + " && " + ShellWord(program) +
+                " " + kApplyPatchSwitch + " " + ShellWord(serverFolder);
+    }
+    return qyx::platform::EscapeControlCharacters(text);
 }
 
 // Ends a run that ran out of time: the reason, with what failed at that moment, in the trace; the

@@ -43,14 +43,19 @@ void PutImageOnClipboard(void* userdata) {
         SDL_Log("clipboard: the image was not taken: %s", SDL_GetError());
 }
 
+// On the window thread.
+bool PutTextOnClipboard(const std::string& text) {
+    AssertOnWindowThread("the clipboard's text");
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str());
+}
+
 }  // namespace
 
 bool CopyTextToClipboard(const std::string& text) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    if (OnWindowThread()) return SDL_SetClipboardText(text.c_str());
+    if (OnWindowThread()) return PutTextOnClipboard(text);
     return RunOnWindowThread([text] {
-        AssertOnWindowThread("the clipboard's text");
-        if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_SetClipboardText(text.c_str()))
+        if (SDL_WasInit(SDL_INIT_VIDEO) && !PutTextOnClipboard(text))
             SDL_Log("clipboard: the text was not taken: %s", SDL_GetError());
     });
 }

@@ -210,7 +210,7 @@ void WriteReports(int sig, siginfo_t* info, void* context) {
     }
 
     if (g_tracePath[0]) {
-        if (const int fd = ::open(g_tracePath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); fd >= 0) {
+        if (const int fd = OpenTraceForAppend(g_tracePath); fd >= 0) {
             const int64_t ms = (MonotonicNs() - g_tickBaseNs) / 1000000;
             w.Dec(static_cast<uint64_t>(ms < 0 ? 0 : ms), 10);
             w.Str(" ms [thread ");

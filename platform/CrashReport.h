@@ -6,7 +6,9 @@
 //                  no heap, no arguments);
 // both with mode 0600, in the folder given at installation, and appends the trace line
 // "CRASH exception 0x%08lX at %p (crash.dmp / crash_log.txt written)" (the signal number and the
-// fault address) to the trace log. Then the signal takes its default course.
+// fault address) to the trace log, opened as every trace line opens it (never through a link at its
+// name, never waiting, a regular file only: anything else there and the line is lost). Then the
+// signal takes its default course.
 // The handler only calls async-signal-safe functions: every path and text it needs is prepared
 // at installation.
 #pragma once

@@ -85,12 +85,35 @@ constexpr std::array<uint8_t, SDL_SCANCODE_COUNT> BuildScancodeTable() {
 
 constexpr auto kScancodeTable = BuildScancodeTable();
 
+// The buttons, position and inside flag just after one transition of a button.
+struct ButtonSample {
+    uint8_t buttons[4];
+    int32_t x;
+    int32_t y;
+    uint8_t mouseInside;
+};
+
+constexpr uint64_t kKeptTransitions = 64;
+
 struct InputData {
     std::mutex mutex;
     InputState state{};
     int32_t wheel = 0;
     float fraction = 0.0f;
+    std::array<ButtonSample, kKeptTransitions> transitions{};
+    uint64_t written = 0;    // transitions recorded since the start
+    uint64_t firstKept = 0;  // transitions before it were dropped by a reset
 };
+
+// Under the input mutex, after the snapshot's buttons changed.
+void RecordButtonTransition(InputData& d) {
+    ButtonSample& t = d.transitions[d.written % kKeptTransitions];
+    std::memcpy(t.buttons, d.state.buttons, sizeof t.buttons);
+    t.x = d.state.x;
+    t.y = d.state.y;
+    t.mouseInside = d.state.mouseInside;
+    ++d.written;
+}
 
 InputData& Data() {
     static InputData* data = new InputData;
@@ -137,9 +160,11 @@ void ApplyInputEvent(const SDL_Event& event, bool& mouseChanged, bool& keysChang
                 case SDL_BUTTON_X1: index = 3; break;
                 default: break;
             }
+            const uint8_t before = index >= 0 ? s.buttons[index] : 0;
             if (index >= 0) s.buttons[index] = event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 0x80 : 0;
             s.x = static_cast<int32_t>(event.button.x);
             s.y = static_cast<int32_t>(event.button.y);
+            if (index >= 0 && s.buttons[index] != before) RecordButtonTransition(d);
             mouseChanged = true;
             break;
         }
@@ -171,12 +196,15 @@ void ApplyInputEvent(const SDL_Event& event, bool& mouseChanged, bool& keysChang
             s.focused = 1;
             mouseChanged = keysChanged = true;
             break;
-        case SDL_EVENT_WINDOW_FOCUS_LOST:
+        case SDL_EVENT_WINDOW_FOCUS_LOST: {
             s.focused = 0;
             std::memset(s.keys, 0, sizeof s.keys);
+            const bool anyDown = s.buttons[0] || s.buttons[1] || s.buttons[2] || s.buttons[3];
             std::memset(s.buttons, 0, sizeof s.buttons);
+            if (anyDown) RecordButtonTransition(d);
             mouseChanged = keysChanged = true;
             break;
+        }
         default: break;
     }
 }
@@ -195,6 +223,30 @@ void GetInputState(InputState& out) {
     InputData& d = Data();
     std::lock_guard<std::mutex> lock(d.mutex);
     out = d.state;
+}
+
+bool TakeInputSample(ButtonReader& reader, InputState& out) {
+    InputData& d = Data();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    out = d.state;
+    if (!reader.started) {
+        reader.started = true;
+        reader.next = d.written;
+    }
+    uint64_t oldest = d.written > kKeptTransitions ? d.written - kKeptTransitions : 0;
+    if (oldest < d.firstKept) oldest = d.firstKept;
+    if (reader.next < oldest) reader.next = oldest;
+    if (reader.next >= d.written) {
+        reader.next = d.written;
+        return false;
+    }
+    const ButtonSample& t = d.transitions[reader.next % kKeptTransitions];
+    std::memcpy(out.buttons, t.buttons, sizeof out.buttons);
+    out.x = t.x;
+    out.y = t.y;
+    out.mouseInside = t.mouseInside;
+    ++reader.next;
+    return reader.next < d.written;
 }
 
 void ClearInputState(InputState& state) { state = InputState{}; }
@@ -223,6 +275,7 @@ void ResetInputState(bool mouseInside, bool focused) {
         d.state.focused = focused ? 1 : 0;
         d.wheel = 0;
         d.fraction = 0.0f;
+        d.firstKept = d.written;
     }
     MouseInputWake().Notify();
     GameThreadWake().Notify();

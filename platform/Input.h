@@ -33,6 +33,20 @@ uint32_t KeycodeToVirtualKey(SDL_Keycode key);
 void HandleInputEvent(const SDL_Event& event);
 // Copies the snapshot.
 void GetInputState(InputState& out);
+
+// Where one reader of the buttons stands in their transitions. A press and a release the window
+// thread handles together (a tap on a touchpad, a click sent by a tool or a remote desktop) leave
+// the snapshot's buttons as they were; the transitions keep both, so that every reader that samples
+// the buttons sees each press and each release once, in order.
+struct ButtonReader {
+    uint64_t next = 0;     // the next transition to take
+    bool started = false;  // a reader starts at the transitions made after its first take
+};
+// The snapshot as GetInputState copies it, but with the buttons, the position and the inside flag
+// of the oldest transition `reader` has not taken yet, which it takes (with none waiting, the
+// snapshot as it is). True while further transitions wait for this reader. The last 64 transitions
+// are kept; a reader further behind skips to the oldest kept.
+bool TakeInputSample(ButtonReader& reader, InputState& out);
 // Zeroes a record before it is filled.
 void ClearInputState(InputState& state);
 // A cleared record filled with the snapshot; its 256 key bytes are copied to `keys`.
@@ -40,7 +54,7 @@ void ReadInputSnapshot(uint8_t (&keys)[256]);
 // The wheel amount summed since the last call (120 per notch); sets it back to 0.
 int32_t TakeMouseWheel();
 // Clears keys, buttons, position, wheel and fraction and sets the two flags (platform start);
-// wakes both threads.
+// the transitions not yet taken are dropped for every reader; wakes both threads.
 void ResetInputState(bool mouseInside, bool focused);
 
 }  // namespace qyx::platform

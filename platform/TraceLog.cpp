@@ -37,29 +37,12 @@ bool MakeFolders(const std::string& folder) {
     return true;
 }
 
-// Opens `path` for appending as the game folder's files are opened: never through a symbolic link
-// at its name, never waiting (a FIFO there would stop the program), and only a regular file. -1
-// when refused or missing.
-int OpenTraceAt(const std::string& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Opens the trace file for appending; chooses its place at the first line. -1 when no place takes
 // it: the program goes on without its trace.
 int OpenTraceFile(TraceState& t) {
-    if (!t.path.empty()) return OpenTraceAt(t.path);
+    if (!t.path.empty()) return OpenTraceForAppend(t.path.c_str());
     const std::string primary = GetBasePath() + kTraceFileName;
-    if (const int fd = OpenTraceAt(primary); fd >= 0) {
+    if (const int fd = OpenTraceForAppend(primary.c_str()); fd >= 0) {
         t.path = primary;
         return fd;
     }
@@ -68,7 +51,7 @@ int OpenTraceFile(TraceState& t) {
     const std::string folder = GetUserFolder();
     if (MakeFolders(folder)) {
         const std::string fallback = folder + "/" + kTraceFileName;
-        if (const int fd = OpenTraceAt(fallback); fd >= 0) {
+        if (const int fd = OpenTraceForAppend(fallback.c_str()); fd >= 0) {
             t.path = fallback;
             return fd;
         }
@@ -88,6 +71,20 @@ void WriteAll(int fd, const std::string& text) {
 }
 
 }  // namespace
+
+int OpenTraceForAppend(const char* path) {
+    int fd;
+    do {
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 namespace {
 std::mutex& BaseMutex() {
@@ -161,23 +158,6 @@ void TraceLogV(const char* fmt, va_list args) {
         ::close(fd);
     }
     if (t.sink) t.sink(text);
-}
-
-std::string EscapeControlCharacters(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 32 && u != 127) {
-            out.push_back(c);
-            continue;
-        }
-        static constexpr char kDigits[] = "0123456789abcdef";
-        out += "\\x";
-        out.push_back(kDigits[u >> 4]);
-        out.push_back(kDigits[u & 15]);
-    }
-    return out;
 }
 
 void TraceLog(const char* fmt, ...) {

@@ -10,20 +10,24 @@
 #include <functional>
 #include <string>
 
+#include "platform/ControlEscape.h"  // EscapeControlCharacters
+
 namespace qyx::platform {
 
 inline constexpr const char* kTraceFileName = "QYX_SDL3_trace.txt";
 inline constexpr size_t kTraceMessageMax = 1023;
 
-// `text` with each control character (a byte below 32, or 127) written as "\xNN" (two lower-case
-// hex digits): a name that holds a line break stays on its one line.
-std::string EscapeControlCharacters(const std::string& text);
-
-// Appends one trace line (control characters escaped, see above). Any thread. The file is opened
+// Appends one trace line (control characters escaped, EscapeControlCharacters). Any thread. The file is opened
 // without following a link at its name and without waiting, and only a regular file is written:
 // anything else there, and the program goes on without the line.
 void TraceLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void TraceLogV(const char* fmt, va_list args);
+
+// Opens the trace file `path` for appending as every trace line does: never through a symbolic link
+// at its name, never waiting (a FIFO there would stop the program), and only a regular file. The
+// descriptor, or -1 when refused or missing. Async-signal-safe (open, fstat and close only): the
+// crash handler opens the trace log through it too.
+int OpenTraceForAppend(const char* path);
 
 // SDL's log output function: one line "SDL[%d/%d] %s" with category, priority and the message.
 void SdlLogToTrace(void* userdata, int category, SDL_LogPriority priority, const char* message);

@@ -27,8 +27,9 @@ uint16_t LayerThreshold(int layer);
 
 // The highest world-graphic id plus one: larger ids in a graphic list are skipped.
 constexpr int32_t kGraphicIdLimit = 16384;
-// The most a map id list file is read of: one two-byte entry for each id below the limit.
-constexpr int32_t kMapIdListBytes = 2 * kGraphicIdLimit;
+// The most a map id list file is read of (a million entries, however often they repeat ids): a
+// file longer than that is read this far, and a log line says so.
+constexpr size_t kMapIdListMaxBytes = size_t(2) << 20;
 
 }  // namespace maplayers
 
@@ -37,8 +38,9 @@ constexpr int32_t kMapIdListBytes = 2 * kGraphicIdLimit;
 size_t DecodeRle16(const uint16_t* src, size_t srcWords, uint16_t* dst, size_t cells, uint16_t threshold);
 
 // Appends the ids of one graphic list file to `ids`, each id once over every call that shares
-// `seen` (16,384 flags). Ids of 16384 or more and a trailing odd byte are skipped; a file that
-// cannot be read adds nothing. Returns false when it could not be read.
+// `seen` (16,384 flags), reading the file to its end (up to kMapIdListMaxBytes). Ids of 16384 or
+// more and a trailing odd byte are skipped; a file that cannot be read adds nothing. Returns false
+// when it could not be read.
 bool ReadMapIdList(const std::string& path, std::vector<uint8_t>& seen, std::vector<int32_t>& ids);
 // The same over bytes in memory.
 void ParseMapIdList(const uint8_t* data, size_t size, std::vector<uint8_t>& seen, std::vector<int32_t>& ids);

@@ -1,5 +1,5 @@
 // The game thread's hooks into the areas above the game flow (launcher, music, cursor, loading
-// screen, chat log, UI lock), then the game thread itself.
+// screen, chat log, UI lock), then the game thread itself. The cursor's hook is Input.cpp's.
 #include "Interface/windowkit/Notices.h"
 #include "SoundEngine/GameMusic.h"
 #include "app/Startup.h"
@@ -8,23 +8,9 @@
 #include "game/LoginScreen.h"
 #include "game/VRKSocket.h"
 #include "launcher/Pregame.h"
-#include "sprites/CV2Sprite.h"
 #include "ui/RootBoxUI.h"
 
 namespace startup {
-namespace {
-
-// The front-end cursor: cursor 0 of the tables with its mask, its hot spot at the pointer.
-void DrawFrontEndCursor(int32_t x, int32_t y) {
-    CursorTables& tables = GetCursorTables();
-    CV2Sprite* cursor = tables.cursor[0];
-    if (!cursor || !cursor->GetRecord()) return;
-    SpriteDrawParams params;
-    params.flags = DrawRawPosition;
-    cursor->DrawEx(x, y, &params, tables.mask[0]);
-}
-
-}  // namespace
 
 VRKSocketHooks GameThreadHooks() {
     VRKSocketHooks hooks;
@@ -32,7 +18,6 @@ VRKSocketHooks GameThreadHooks() {
     hooks.launcherActive = [] { return pregame::IsActive(); };
     hooks.drawLegalLine = [] { DrawFrontEndLegalLine(); };
     hooks.drawLoadingText = [](const std::string& text) { DrawLoadingTextOnBackBuffer(text); };
-    hooks.drawCursor = DrawFrontEndCursor;
     hooks.playTitleMusic = [] { GameMusic::Instance().PlayTitleMusic(); };
     // The click sound is the character screens' one (CreateDropItemSound and its partners).
     // System lines: empty sender, also shown over the game view.
@@ -41,6 +26,7 @@ VRKSocketHooks GameThreadHooks() {
     };
     AddWorldGameThreadHooks(hooks);
     AddInputGameThreadHooks(hooks);
+    AddCursorGameThreadHooks(hooks);
     hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };
     hooks.unlockUi = [] { RootBoxUI::GetInstance().GetLock().Leave(); };
     return hooks;

@@ -10,6 +10,7 @@
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
 #include "game/LoginScreen.h"
+#include "game/VRKSocket.h"
 #include "game/Walking.h"
 #include "input/Mouse.h"
 #include "input/MouseThread.h"
@@ -116,6 +117,18 @@ void WireInput() {
     screens.showCursor = [] { WalkModeCursor = kInputFrontEndPointer; };
     screens.drawCursor = [](int x, int y) { MouseCursor::Instance().Draw(x, y); };
     SetCharacterScreenHooks(std::move(screens));
+}
+
+void AddCursorGameThreadHooks(VRKSocketHooks& hooks) {
+    // The login screen's and the built-in launcher's cursor: the game cursor's own draw, which
+    // shows nothing while the pointer is outside the window. No mouse thread runs there yet to
+    // keep the pointer-inside flag, so it is taken from the input snapshot first.
+    hooks.drawCursor = [](int32_t x, int32_t y) {
+        pt::InputState input;
+        pt::GetInputState(input);
+        Mouse::SetPointerInside(input.mouseInside != 0);
+        MouseCursor::Instance().Draw(x, y);
+    };
 }
 
 MouseThreadHooks ProgramMouseThreadHooks() {

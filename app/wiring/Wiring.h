@@ -154,6 +154,8 @@ void LoadCharacterFiles();
 // environment; before the game thread. The mouse thread starts with the character screens (their
 // input set-up, Keyboard.cpp), else with the world's threads.
 void WireInput();
+// The login screen's and the built-in launcher's cursor (the game thread's hooks).
+void AddCursorGameThreadHooks(VRKSocketHooks& hooks);
 // `waitForStartStep`: returns once the thread has shown the UI root (see StartMouseThread).
 void StartProgramMouseThread(bool waitForStartStep = false);
 MouseThreadHooks ProgramMouseThreadHooks();

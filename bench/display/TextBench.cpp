@@ -123,6 +123,43 @@ void BM_Wrap64KiBWordWithBracketsGame(benchmark::State& state) {
 }
 BENCHMARK(BM_Wrap64KiBWordWithBracketsGame)->Unit(benchmark::kMillisecond);
 
+// Zero-width words (a byte the font has no glyph for) between blanks, 64 KiB of them, wrapped for
+// the chat page in the portable font at width 400: hundreds of words share a line, so a line's
+// width must grow word by word, never be measured again whole. As the game sends it, and as the
+// chat page shows a player's line (its time, its sender, the player's words marked). The goal
+// is well under 10 ms each.
+void WrapZeroWidthWordsPortable(benchmark::State& state, const std::string& line) {
+    if (!HaveDejaVu()) {
+        state.SkipWithError("no DejaVu font");
+        return;
+    }
+    TextFont font;
+    font.SetLogFont(Face("DejaVu Sans", 14));
+    font.CreateFontHandle();
+    HFONT slot = font.GetHandle();
+    size_t lines = 0;
+    for (auto _ : state) {
+        WordWrap wrap;
+        wrap.SetMixed(true);
+        wrap.AddText(line);
+        wrap.WrapToWidthForFont(400, &slot, false);
+        lines = wrap.GetLineCount();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = double(lines);
+}
+
+void BM_Wrap64KiBZeroWidthWordsGamePortable(benchmark::State& state) {
+    WrapZeroWidthWordsPortable(state, RepeatTo64KiB("\x81 "));
+}
+BENCHMARK(BM_Wrap64KiBZeroWidthWordsGamePortable)->Unit(benchmark::kMillisecond);
+
+void BM_Wrap64KiBZeroWidthWordsPlayerPortable(benchmark::State& state) {
+    const MixedText line = {{"{", false}, {"Eve", true}, {"}\":\" ", false}, {RepeatTo64KiB("\x81 "), true}};
+    WrapZeroWidthWordsPortable(state, "[\"08:15:02 PM\"]" + EncodeMixedText(line));
+}
+BENCHMARK(BM_Wrap64KiBZeroWidthWordsPlayerPortable)->Unit(benchmark::kMillisecond);
+
 const char kSixPieces[] = "[:yellow:]Merchant[/] says \"fine wares\" {today}[:#80FF80:]cheap[/]";
 
 void BM_DrawColorTextSixPiecesModel(benchmark::State& state) {

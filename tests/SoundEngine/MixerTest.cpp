@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "SoundEngine/Mixer.h"
@@ -157,6 +159,74 @@ TEST(MixerVoices, WriteIsBoundedAndWraps) {
     const int expect[] = {10, 2, 3, 9};
     for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(out[2 * j], (expect[j] - 128) / 128.0f) << j;
     MixerWriteBuffer(v.get(), 0, nullptr, 4);  // nothing for a null source
+}
+
+// Voices of every rate the effect bank can carry, and faster, end where their data ends: each
+// output frame reads only frames of the sound, a voice played once sounds for exactly the output
+// frames whose position lies inside it (however the output is cut into calls) and then stops,
+// and a looping voice goes on for ever. The data is a constant half-scale level, so every frame
+// that sounds reads 0.5 on both sides and a frame read from outside the data would show.
+TEST(MixerMix, VoicesOfAnyRateAndLengthStayInsideTheirData) {
+    const int rates[] = {8000, 22050, 44100, 48000, 65535, 96000};
+    const uint32_t lengths[] = {1, 2, 3, 13, 64};
+    const int blocks[] = {1, 5, 512};
+    for (int rate : rates) {
+        for (uint32_t frames : lengths) {
+            for (int channels : {1, 2}) {
+                for (int bits : {8, 16}) {
+                    for (bool loop : {false, true}) {
+                        for (int block : blocks) {
+                            const std::string what = "rate " + std::to_string(rate) + ", " + std::to_string(frames) +
+                                                     " frames, " + std::to_string(channels) + " channels, " +
+                                                     std::to_string(bits) + " bits, " + (loop ? "looping" : "once") +
+                                                     ", calls of " + std::to_string(block);
+                            const unsigned size = frames * static_cast<unsigned>(channels * bits / 8);
+                            Voice v(MixerCreateBuffer(rate, channels, bits, size));
+                            ASSERT_TRUE(v) << what;
+                            std::vector<uint8_t> data(size);
+                            for (uint32_t i = 0; i < size; ++i) {
+                                // 16-bit 0x4000 little-endian, 8-bit 0xC0: both 0.5.
+                                data[i] = bits == 16 ? (i % 2 ? 0x40 : 0x00) : 0xC0;
+                            }
+                            MixerWriteBuffer(v.get(), 0, data.data(), size);
+                            MixerPlayBuffer(v.get(), loop);
+
+                            // The output frames whose position (0, step, 2 step, ...) is still inside the data.
+                            const double step = static_cast<double>(rate) / 44100.0;
+                            int sounding = 0;
+                            for (double pos = 0; pos < static_cast<double>(frames); pos += step) ++sounding;
+                            const int total = 3 * sounding + 2 * block;
+
+                            std::vector<float> out;
+                            while (static_cast<int>(out.size()) < 2 * total) {
+                                const std::vector<float> part = MixerOutput(block);
+                                out.insert(out.end(), part.begin(), part.end());
+                            }
+                            int heard = 0;
+                            for (size_t k = 0; k < out.size(); ++k) {
+                                if (out[k] == 0.0f) continue;
+                                EXPECT_FLOAT_EQ(out[k], 0.5f) << what << ", value " << k;
+                                if (k % 2 == 0) ++heard;
+                            }
+                            if (loop) {
+                                EXPECT_EQ(heard, static_cast<int>(out.size() / 2)) << what;
+                                EXPECT_TRUE(MixerIsBufferPlaying(v.get())) << what;
+                                EXPECT_LT(MixerGetBufferPosition(v.get()), size) << what;
+                            } else {
+                                EXPECT_EQ(heard, sounding) << what;
+                                for (int j = 0; j < sounding; ++j)
+                                    ASSERT_NE(out[2 * j], 0.0f) << what << ", frame " << j;
+                                EXPECT_FALSE(MixerIsBufferPlaying(v.get())) << what;
+                                EXPECT_EQ(MixerGetBufferPosition(v.get()), 0u) << what;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // A sound of no whole frame makes no voice at any rate.
+    for (int rate : rates) EXPECT_EQ(MixerCreateBuffer(rate, 2, 16, 0), nullptr) << rate;
 }
 
 }  // namespace

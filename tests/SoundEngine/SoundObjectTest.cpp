@@ -130,6 +130,55 @@ TEST_F(SoundObjects, PlayingFlagOutlivesTheSound) {
     EXPECT_FALSE(s.IsPlaying());
 }
 
+// The bank's rate and bits are taken from the file as they are: a hostile bank may carry any
+// 16-bit rate, odd sizes or widths the mixer cannot play. Such an entry is refused (no voice, the
+// object stays silent) or plays inside its own data and ends when its data does.
+TEST_F(SoundObjects, HostileRatesAndSizesAreRefusedOrPlayInsideTheirData) {
+    struct Case {
+        const char* name;
+        uint16_t rate;
+        uint8_t bits;
+        size_t bytes;
+        bool voice;
+        int framesHeard;  // output frames at 44,100 Hz before the sound ends; -1: still playing
+    };
+    const Case cases[] = {
+        {"Rate zero", 0, 16, 26, false, 0},
+        {"Twelve bits", 22050, 12, 26, false, 0},
+        {"No whole frame", 22050, 16, 1, false, 0},
+        {"One hertz", 1, 16, 26, true, -1},
+        {"Fastest", 65535, 16, 26, true, 9},  // 13 frames at 1.486 a step
+        {"Fastest eight bits", 65535, 8, 13, true, 9},
+        {"Odd size", 48000, 16, 27, true, 12},  // 13 whole frames at 1.088 a step
+        {"One frame", 65535, 16, 2, true, 1},
+    };
+    std::vector<soundgen::FxEntry> entries;
+    for (const Case& c : cases) entries.push_back(Entry(c.name, std::vector<uint8_t>(c.bytes, 0x40), c.rate, c.bits));
+    WriteBank(entries);
+    FxBank::Instance().Reset();
+    for (const Case& c : cases) {
+        SoundObject s;
+        s.Create(c.name, 2);
+        ASSERT_EQ(s.GetVoice() != nullptr, c.voice) << c.name;
+        s.Play(1);
+        if (!c.voice) {
+            for (float v : Mix(64)) EXPECT_EQ(v, 0.0f) << c.name;
+            continue;
+        }
+        const std::vector<float> out = Mix(4096);
+        int heard = 0;
+        while (heard < 4096 && out[2 * heard] != 0.0f) ++heard;
+        if (c.framesHeard < 0) {
+            EXPECT_EQ(heard, 4096) << c.name;
+            EXPECT_TRUE(MixerIsBufferPlaying(s.GetVoice())) << c.name;
+        } else {
+            EXPECT_EQ(heard, c.framesHeard) << c.name;
+            EXPECT_FALSE(MixerIsBufferPlaying(s.GetVoice())) << c.name;
+        }
+        s.Release(true);
+    }
+}
+
 TEST_F(SoundObjects, DuplicatesAreIndependentVoices) {
     SoundObject source;
     source.Create("Click", 2);

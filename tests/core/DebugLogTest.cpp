@@ -82,6 +82,11 @@ TEST_F(DebugLogTest, GoldenLinesInTheSinkAndTheFile) {
     DebugLog::Write("Text", 3, "name %ls", L"\x4E2D");
     cases.push_back({lines_.back(),
                      "2023-11-14 22:13:20 - Log - File: Text Line: 3 Message: Exception during formatting: name %ls"});
+    // A name holding control characters stays on its one line.
+    DebugLog::Write("Settings", 4, "Server folder refused: %s", "a\rb\nc\x7f\x01");
+    cases.push_back({lines_.back(),
+                     "2023-11-14 22:13:20 - Log - File: Settings Line: 4 Message: Server folder refused: "
+                     "a\\x0db\\x0ac\\x7f\\x01"});
     for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 
     std::string expectedFile;

@@ -327,6 +327,19 @@ TEST_F(UserSettingsTest, UnsafeServerNamesGiveNoPath) {
     EXPECT_TRUE(log.Contains("Server folder refused"));
 }
 
+// A server folder name read from server-folders.ini (which another local user may write) that
+// holds a carriage return or another control character is logged escaped, on its own line.
+TEST_F(UserSettingsTest, AServerFolderNameWithControlCharactersIsLoggedEscaped) {
+    WriteServerFolders("[SERVERS]\nEvil = ../x\r2023-01-01 00:00:00 - Log - forged\x1b[2J\n");
+    UserSettings s(Env());
+    LogCapture log;
+    EXPECT_EQ(s.GetServerFilePath("pal.bin", "Evil"), "");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Server folder refused: ../x\\x0d2023-01-01 00:00:00 - Log - forged\\x1b[2J"),
+              std::string::npos)
+        << log.lines[0];
+}
+
 TEST_F(UserSettingsTest, PrepareTestServerFolder) {
     const std::string files = Install() + "/Server Files";
     WriteText(files + "/vega/a.dat", "A");

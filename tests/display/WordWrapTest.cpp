@@ -9,6 +9,7 @@
 #include "display/ColorTags.h"
 #include "display/TextFont.h"
 #include "display/WordWrap.h"
+#include "tests/display/RecordedTextTable.h"
 #include "tests/display/RecordingTextDevice.h"
 
 namespace {
@@ -179,6 +180,133 @@ TEST(WordWrapTest, SplitKeepsTagsWithTheirCharacters) {
     EXPECT_EQ(words[1].text, "b[/]");
     EXPECT_TRUE(words[2].isBreak);
     EXPECT_EQ(words[3].text, "c");
+}
+
+// A measure that reads texts as the wrap's parse says and gives each character a width of its own
+// (none for the bytes a font lacks), counting the characters it is asked to measure.
+struct CountingMeasure {
+    WrapParse parse;
+    uint64_t* measured;
+    uint32_t operator()(std::string_view s) const {
+        *measured += s.size();
+        const std::string shown = parse == WrapParse::Literal ? std::string(s)
+                                  : parse == WrapParse::Tags  ? StripColorTags(s)
+                                                              : VisibleMixedText(s);
+        uint32_t width = 0;
+        for (unsigned char c : shown) width += ProportionalTableDevice::Advance(c);
+        return width;
+    }
+};
+
+// The wrap of a line as the line measured whole, after every word: a word alone on a line is cut
+// as the wrap cuts a text of that word alone.
+Lines WholeLineWrap(const std::vector<WrapWord>& words, uint32_t limit, WrapParse parse, const WrapMeasure& measure) {
+    Lines lines;
+    std::string current;
+    for (const WrapWord& w : words) {
+        if (w.isBreak) {
+            lines.push_back(current);
+            current.clear();
+            continue;
+        }
+        if (!current.empty()) {
+            const std::string candidate = current + " " + w.text;
+            if (measure(candidate) < limit) {
+                current = candidate;
+                continue;
+            }
+            lines.push_back(current);
+            current.clear();
+        }
+        Lines pieces;
+        WrapWords({w}, int32_t(limit), false, false, measure, pieces, parse);
+        current = pieces.back();
+        pieces.pop_back();
+        lines.insert(lines.end(), pieces.begin(), pieces.end());
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+// However words are joined on a line (tags that open on one word and close on another, closers,
+// unfinished tags, marks, brackets and zero-width characters), the lines are those of a walk that
+// measures each candidate line whole.
+TEST(WordWrapTest, LinesAreThoseOfTheWholeLineMeasure) {
+    std::mt19937 rng(11);
+    const std::vector<std::string> pieces = {"a", "bc", "defg", "[:",   ":]",   "[/]",      "[:red:]", "[::]", "[",
+                                             ":", "]",  "/",    "\x01", "\x81", "\x81\x81", "x[:y",    "z:]w"};
+    const WrapParse parses[] = {WrapParse::Tags, WrapParse::Literal, WrapParse::Mixed};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = 1 + int(rng() % 30);
+        for (int i = 0; i < count; ++i) {
+            text += pieces[rng() % pieces.size()];
+            if (rng() % 3 == 0) text += ' ';
+        }
+        const uint32_t limit = 10 + rng() % 80;
+        const WrapParse parse = parses[rng() % 3];
+        uint64_t measured = 0;
+        const WrapMeasure measure = CountingMeasure{parse, &measured};
+        const std::vector<WrapWord> words = SplitWords(text, false);
+        if (words.empty()) continue;
+        Lines lines;
+        WrapWords(words, int32_t(limit), false, false, measure, lines, parse);
+        ASSERT_EQ(lines, WholeLineWrap(words, limit, parse, measure))
+            << "text \"" << text << "\", limit " << limit << ", parse " << int(parse);
+        // One line: the words that fit joined, or a cut of the line where a word no longer fits,
+        // with "...".
+        Lines single;
+        WrapWords(words, int32_t(limit), false, true, measure, single, parse);
+        ASSERT_EQ(single.size(), 1u);
+        std::string line;
+        bool cut = false;
+        for (const WrapWord& w : words) {
+            const std::string candidate = line.empty() ? w.text : line + " " + w.text;
+            if (measure(candidate) >= limit) {
+                if (line.empty()) line = w.text;
+                cut = true;
+                break;
+            }
+            line = candidate;
+        }
+        if (!cut) {
+            EXPECT_EQ(single[0], line) << text << " / " << limit;
+        } else {
+            ASSERT_GE(single[0].size(), 3u) << text << " / " << limit;
+            EXPECT_EQ(single[0].substr(single[0].size() - 3), "...") << text << " / " << limit;
+            EXPECT_EQ(line.compare(0, single[0].size() - 3, single[0], 0, single[0].size() - 3), 0)
+                << text << " / " << limit;
+        }
+    }
+}
+
+// Zero-width words between blanks put hundreds of words on a line; the line's width grows word by
+// word, so every character is measured a few times at most, not once for every word after it.
+TEST(WordWrapTest, EachCharacterIsMeasuredAFewTimesOnly) {
+    std::string hostile;
+    while (hostile.size() < 65536) hostile += "\x81 ";
+    const std::string player =
+        "[\"08:15:02 PM\"]" + EncodeMixedText({{"{", false}, {"Eve", true}, {"}\":\" ", false}, {hostile, true}});
+    struct Case {
+        const char* what;
+        std::string text;
+        WrapParse parse;
+        bool single;
+    };
+    const Case cases[] = {
+        {"game text", hostile, WrapParse::Tags, false},
+        {"literal", hostile, WrapParse::Literal, false},
+        {"mixed", hostile, WrapParse::Mixed, false},
+        {"a player's chat line", player, WrapParse::Mixed, false},
+        {"one line", hostile + "abcdefgh", WrapParse::Mixed, true},
+    };
+    for (const Case& c : cases) {
+        uint64_t measured = 0;
+        Lines lines;
+        WrapWords(SplitWords(c.text, true), 400, false, c.single, CountingMeasure{c.parse, &measured}, lines, c.parse);
+        EXPECT_GT(lines.size(), 0u) << c.what;
+        EXPECT_LT(measured, 4 * c.text.size()) << c.what;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
+#include "game/LoginScreen.h"
+#include "game/VRKSocket.h"
 #include "input/Mouse.h"
 #include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
@@ -533,6 +536,37 @@ TEST_F(CharacterScreensLoop, MouseTurnsAReleaseIntoOneClick) {
     EXPECT_EQ(mouse.Read().left, 2);
 }
 
+// The screens' mouse as the program polls it, from the window thread's input events: a press and a
+// release handled together (a touchpad's tap, a click sent by a tool) still click, and two such
+// clicks 100 ms apart make a double click.
+TEST_F(CharacterScreensLoop, APressAndAReleaseHandledTogetherStillClick) {
+    ManualClock clock(1000);
+    FrontEndMouse mouse(clock);
+    qyx::platform::ResetInputState(true, true);
+    mouse.Poll();
+    auto quickClick = [](float x, float y) {
+        qyx::platform::HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, x, y));
+        qyx::platform::HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, false, x, y));
+    };
+    quickClick(7, 8);
+    mouse.Poll();
+    FrontEndMouseState read = mouse.Read();
+    EXPECT_EQ(read.left, 2);
+    EXPECT_EQ(read.x, 7);
+    EXPECT_EQ(read.y, 8);
+    clock.Advance(100);
+    quickClick(7, 8);
+    mouse.Poll();
+    EXPECT_EQ(mouse.Read().left, 3);
+    clock.Advance(400);
+    quickClick(7, 8);
+    quickClick(7, 8);
+    mouse.Poll();
+    EXPECT_EQ(mouse.Read().left, 3) << "two clicks in one poll";
+    EXPECT_EQ(mouse.Read().left, 0);
+    qyx::platform::ResetInputState(false, false);
+}
+
 // Keys as the window thread gets them: Enter's key down, or a letter's key down and the text it types;
 // `repeat` for a held key's repeats.
 struct TypedKey {
@@ -971,6 +1005,53 @@ TEST_F(CharacterScreensDrawing, AfterAHandOffTheProgramsEntryBringsThePointer) {
     MouseCursor::SetTable(nullptr, nullptr);
     MouseCursor::SetDrawHooks({});
     UIMouseEvent::Instance().Clear();
+    UIMouseEvent::SetReceiver(nullptr);
+    SetWorldActionEnv(nullptr);
+}
+
+// The login screen and the built-in launcher draw the cursor through the hook the program gives the
+// game thread: the arrow at the pointer while it is over the window, and nothing once it has left (no
+// arrow stays behind where it went out).
+TEST_F(CharacterScreensDrawing, TheLoginScreensArrowLeavesWithThePointer) {
+    WriteSprites(true);
+    startup::WireInput();
+    CV2Sprite arrow;
+    ASSERT_NE(arrow.LoadFromDatabase(FrontEndSpriteName(S::NextN, 2), 0, 1), 0);
+    CursorTables& tables = GetCursorTables();
+    const CursorTables before = tables;
+    tables.cursor.fill(nullptr);
+    tables.mask.fill(nullptr);
+    tables.cursor[MouseCursor::kArrow] = &arrow;
+    WalkModeCursor = 0;
+    VRKSocketHooks hooks;
+    startup::AddCursorGameThreadHooks(hooks);
+    const std::function<void(int32_t, int32_t)> drawCursor = hooks.drawCursor;
+    ASSERT_TRUE(drawCursor);
+    const uint16_t arrowColour = Pack(uint8_t(IndexOf(S::NextN)));
+    auto drawnFrame = [&] {
+        DDrawSurface* back = display.Get().GetBackBuffer();
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof d;
+        EXPECT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        std::memset(d.lpSurface, 0, size_t(d.lPitch) * d.dwHeight);
+        back->Unlock(nullptr);
+        drawCursor(400, 300);
+        return At(401, 302);
+    };
+
+    qyx::platform::ResetInputState(true, true);
+    qyx::platform::HandleInputEvent(sdltest::Motion(400, 300));
+    EXPECT_EQ(drawnFrame(), arrowColour) << "the arrow at the pointer";
+    qyx::platform::HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_LEAVE));
+    EXPECT_NE(drawnFrame(), arrowColour) << "no arrow where the pointer left the window";
+    qyx::platform::HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
+    EXPECT_EQ(drawnFrame(), arrowColour) << "back with the pointer";
+
+    tables = before;
+    qyx::platform::ResetInputState(false, false);
+    Mouse::SetPointerInside(false);
+    MouseCursor::SetTable(nullptr, nullptr);
+    MouseCursor::SetDrawHooks({});
     UIMouseEvent::SetReceiver(nullptr);
     SetWorldActionEnv(nullptr);
 }

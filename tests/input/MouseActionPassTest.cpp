@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
+#include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
+#include "platform/Input.h"
+#include "platform/WakeSignal.h"
+#include "tests/SdlInputEvents.h"
 #include "tests/input/WorldActionsFixture.h"
 #include "world/Zoom.h"
 
@@ -199,6 +206,31 @@ TEST_F(MouseActionPassTest, HeldLeftButtonOnTheGroundWalksFromThePressPointAndRe
     ProcessMouseActions();  // 0
     EXPECT_EQ(WalkModeCursor.load(), 0);
     EXPECT_GE(world.stops, 1);
+}
+
+// A click whose press and release the window thread handled together (a touchpad's tap, a click
+// sent by a tool), as the program takes it: the mouse thread passes both, and the next world pass
+// walks to the ground under the pointer.
+TEST_F(MouseActionPassTest, AQuickClickOnTheGroundThroughTheMouseThreadWalks) {
+    namespace pt = qyx::platform;
+    Global& global = Global::GetInstance();
+    const int oldWidth = global.GetViewWidth(), oldHeight = global.GetViewHeight();
+    global.SetViewSize(800, 600);
+    pt::ResetInputState(true, true);
+    StartMouseThread({}, true);
+    pt::HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 320, 168));
+    pt::HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, false, 320, 168));
+    // Bounded only so that a broken build fails instead of hanging.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(UIMouseEvent::Instance().Size() >= 2 && pt::MouseInputWake().Sleepers() == 1) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ProcessMouseActions();
+    StopMouseThread();
+    pt::ResetInputState(false, false);
+    global.SetViewSize(oldWidth, oldHeight);
+    ASSERT_EQ(world.walks.size(), 1u) << "the click walked";
+    EXPECT_EQ(world.walks[0], (std::pair<int32_t, int32_t>{110, 210}));
 }
 
 TEST_F(MouseActionPassTest, AFlushRequestDropsTheQueuedEvents) {

@@ -1,7 +1,9 @@
 // The running mouse thread against the input snapshot the window thread fills: it sleeps with no
 // time limit while nothing happens, an input event wakes it and is handled, a held button keeps it
-// passing without further events, and a stop wakes it. Every wait here is for a condition, bounded
-// only so that a broken build fails instead of hanging.
+// passing without further events, a press and a release taken in one pump of the window thread are
+// both seen, and a stop wakes it. Every wait here is for a condition, bounded only so that a broken
+// build fails instead of hanging.
+#include <SDL3/SDL_init.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/WakeSignal.h"
 #include "tests/SdlInputEvents.h"
 
@@ -118,6 +121,81 @@ TEST_F(MouseThreadWake, AHeldButtonKeepsPostingWithoutFurtherEventsUntilItsRelea
     EXPECT_EQ(kinds.back(), UIMouseEvent::kLeftUp);
     for (size_t i = 1; i + 1 < kinds.size(); ++i) EXPECT_EQ(kinds[i], UIMouseEvent::kLeftHeld) << i;
     EXPECT_EQ(Mouse::GetState().states[0], kButtonHoldReleased);
+}
+
+// SDL's queue filled with `events`, then one pump of it as the window thread pumps it.
+void PumpTogether(std::vector<SDL_Event> events) {
+    for (SDL_Event& e : events) ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+    pt::PumpPlatformEvents();
+}
+
+// A tap on a touchpad, a tool's or a remote desktop's click: the press and the release reach the
+// window thread together, and the thread wakes to a snapshot whose buttons are as before. Each
+// click still posts its down and up at the pointer and leaves its click state; two clicks 100 ms
+// apart (in one pump or in two) make a double click, and the clicks of the left button stand apart
+// from a quick right click in the same pump.
+TEST_F(MouseThreadWake, APressAndAReleaseTakenInOnePumpAreBothSeen) {
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    using sdltest::Button;
+    constexpr int L = SDL_BUTTON_LEFT, R = SDL_BUTTON_RIGHT;
+    const std::vector<int32_t> click{UIMouseEvent::kLeftDown, UIMouseEvent::kLeftUp};
+    const std::vector<int32_t> twoClicks{UIMouseEvent::kLeftDown, UIMouseEvent::kLeftUp, UIMouseEvent::kLeftDown,
+                                         UIMouseEvent::kLeftUp};
+    struct Case {
+        const char* what;
+        std::vector<std::vector<SDL_Event>> pumps;  // 100 ms apart
+        std::vector<int32_t> kinds;
+        int32_t leftState, rightState;
+    } cases[] = {
+        {"a click", {{Button(L, true, 200, 150), Button(L, false, 200, 150)}}, click, kButtonClicked, kButtonNone},
+        {"a double click in one pump",
+         {{Button(L, true, 200, 150), Button(L, false, 200, 150), Button(L, true, 200, 150),
+           Button(L, false, 200, 150)}},
+         twoClicks,
+         kButtonDoubleClick,
+         kButtonNone},
+        {"a double click as two quick clicks",
+         {{Button(L, true, 200, 150), Button(L, false, 200, 150)},
+          {Button(L, true, 200, 150), Button(L, false, 200, 150)}},
+         twoClicks,
+         kButtonDoubleClick,
+         kButtonNone},
+        {"a left and a right click",
+         {{Button(L, true, 200, 150), Button(L, false, 200, 150), Button(R, true, 200, 150),
+           Button(R, false, 200, 150)}},
+         {UIMouseEvent::kLeftDown, UIMouseEvent::kLeftUp, UIMouseEvent::kRightDown, UIMouseEvent::kRightUp},
+         kButtonClicked,
+         kButtonClicked},
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(round);
+            // Far from the last release: no click here is the second of a double click before.
+            clock_.Advance(1000);
+            ASSERT_TRUE(EventuallyTrue(Asleep));
+            size_t pushed = 0;
+            for (size_t i = 0; i < c.pumps.size(); ++i) {
+                if (i > 0) clock_.Advance(100);
+                PumpTogether(c.pumps[i]);
+                pushed += c.pumps[i].size();
+                // One event posted for each press and release.
+                ASSERT_TRUE(EventuallyTrue([&] { return UIMouseEvent::Instance().Size() >= pushed; }))
+                    << UIMouseEvent::Instance().Size() << " of " << pushed << " presses and releases came";
+                ASSERT_TRUE(EventuallyTrue(Asleep));
+            }
+            EXPECT_EQ(Drain(), c.kinds);
+            const MouseReport report = Mouse::GetState();
+            EXPECT_EQ(report.states[Mouse::kLeft], c.leftState);
+            EXPECT_EQ(report.states[Mouse::kRight], c.rightState);
+            int32_t x = 0, y = 0;
+            Mouse::GetClickPosition(Mouse::kLeft, x, y);
+            EXPECT_EQ(x, 200);
+            EXPECT_EQ(y, 150);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(MouseThreadWake, AStopWakesTheSleepingThreadAndAStartAfterItRunsAgain) {

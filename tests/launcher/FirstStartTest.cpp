@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "launcher/FirstStart.h"
 #include "launcher/Updater.h"
 #include "tests/launcher/PatchTestSupport.h"
+#include "tests/launcher/UpdaterTestSupport.h"
 
 namespace {
 
@@ -209,6 +211,63 @@ TEST_F(FirstStartTest, TheRealWindowAndUpdaterEndWithTheBoxOfABuildWithoutKey) {
                 defaults.isGameDataMissing);
     EXPECT_FALSE(RunFirstStartInstaller());
     EXPECT_EQ(GetUpdateStatus().state, kUpdateNotConfigured);
+}
+
+// A first start in a game folder this user cannot write, through the real update run and the
+// copy it then starts (which, with this user's rights, fails as the check did): the box says that
+// the folder cannot be written, names it, who can write it and how, and does not send the player
+// to check the connection.
+class FirstStartUnwritableTest : public UpdaterFixture {};
+
+TEST_F(FirstStartUnwritableTest, AFolderThisUserCannotWriteIsNamedNotTheConnection) {
+    Publish();
+    UpdaterOverrides o = Overrides();
+    o.canWrite = [](const std::string&) { return false; };
+    std::vector<std::vector<std::string>> copies;
+    o.startProcess = [&copies](const std::string&, const std::vector<std::string>& arguments, const std::string&, bool,
+                               int& exitCode, int&) {
+        copies.push_back(arguments);
+        // The copy, a process of this user: its own run of the update, in place of a process.
+        exitCode = RunAdminCopy(arguments.size() == 2 ? arguments[1].substr(1, arguments[1].size() - 2) : "");
+        return true;
+    };
+    SetUpdaterOverridesForTesting(o);
+    started = true;
+
+    class View : public FirstStartView {
+    public:
+        std::vector<std::string> boxes;
+        bool Open() override { return true; }
+        bool Pump() override { return false; }
+        void SetText(const std::string&) override {}
+        void SetProgress(int) override {}
+        void ShowError(const std::string& text) override { boxes.push_back(text); }
+        void Close() override {}
+        void Wait(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+    } view;
+    FirstStartActions actions;
+    actions.serverFolder = "Main";
+    actions.startUpdateCheck = &StartUpdateCheck;
+    actions.startAdminCopy = &StartAdminCopy;
+    actions.restartProgram = [] { return false; };
+    actions.isGameDataMissing = [] { return true; };
+    const std::map<std::string, std::string> before = Snapshot(game.Path());
+
+    EXPECT_FALSE(RunFirstStartInstallerWith(view, actions));
+    // The copy's thread ends with its own word (the window may have left at the copy's run's).
+    for (int i = 0; i < 1000 && GetUpdateStatus().message != "the administrator update failed (see the trace)"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(copies.size(), 1u);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    const std::string& box = view.boxes[0];
+    EXPECT_EQ(box.rfind("You have no permission to write the game folder: the update cannot be installed.\n" +
+                            game.Path() + " can be written by ",
+                        0),
+              0u)
+        << box;
+    EXPECT_NE(box.find(" --qyx-apply-patch 'Main'"), std::string::npos) << box;
+    EXPECT_EQ(box.find("connection"), std::string::npos) << box;
+    EXPECT_EQ(Snapshot(game.Path()), before);
 }
 
 }  // namespace

@@ -168,6 +168,26 @@ TEST_F(PatchPlanTest, PlanningStopsAtTheDeadline) {
     EXPECT_FALSE(PlanFor("Main", sweeping).stopped);
 }
 
+// The sweep's walk of the folder is inside the deadline too: a folder of very many files cannot
+// hold planning past the run's budget. Past the deadline the walk lists nothing more, and what the
+// sweep found so far is no plan.
+TEST_F(PatchPlanTest, TheSweepsWalkStopsAtTheDeadline) {
+    for (int i = 0; i < 3000; ++i)
+        Put(game / ("junk/" + std::to_string(i / 100) + "/" + std::to_string(i) + ".txt"), "");
+    list.files.clear();  // nothing to hash: the walk is all the time planning takes
+    patch::PlanOptions late = sweeping;
+    late.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    const patch::Plan plan = PlanFor("Main", late);
+    EXPECT_TRUE(plan.stopped);
+    EXPECT_EQ(plan.deletes, std::vector<std::string>{"old.dll"}) << "the list's own deletions only, no sweep";
+
+    const patch::Plan inTime = PlanFor("Main", sweeping);
+    EXPECT_FALSE(inTime.stopped);
+    EXPECT_EQ(std::count_if(inTime.deletes.begin(), inTime.deletes.end(),
+                            [](const std::string& path) { return path.rfind("junk/", 0) == 0; }),
+              3000);
+}
+
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {
     patch::PlanOptions keepExtra = sweeping;
     keepExtra.keepExtraFiles = true;

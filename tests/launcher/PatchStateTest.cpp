@@ -150,6 +150,23 @@ TEST(PatchState, ReadsLfAndCrLfAndDropsBadLines) {
     EXPECT_EQ(state.version, 12u) << "a malformed version keeps the digits before the fault";
 }
 
+// A line of this client's form carries the file's change time, inode and device; one without an
+// inode (which no file has) or with a field missing or malformed is dropped.
+TEST(PatchState, ReadsStampedEntries) {
+    const std::string text = "version\t3\nf\t3\t100\t1700000000123456789\t42\t2049\t" + kShaA + "\tGame Files/A.dda\n" +
+                             "f\t3\t100\t1\t0\t2049\t" + kShaA + "\tno inode\n" + "f\t3\t100\t1\t2\t" + kShaA +
+                             "\ta field missing\n" + "f\t3\t100\tx\t2\t3\t" + kShaA + "\tbad time\n" +
+                             "f\t3\t100\t1\t2\t-3\t" + kShaA + "\tbad device\n";
+    patch::State state;
+    patch::ReadStateText(state, text);
+    EXPECT_EQ(state.version, 3u);
+    ASSERT_EQ(state.entries.size(), 1u);
+    EXPECT_EQ(state.entries[0].first, "game files/a.dda");
+    EXPECT_EQ(state.entries[0].second, (patch::CachedHash{3, 100, kShaA, 1700000000123456789u, 42, 2049}));
+    EXPECT_EQ(patch::WriteStateText(state),
+              "version\t3\nf\t3\t100\t1700000000123456789\t42\t2049\t" + kShaA + "\tgame files/a.dda\n");
+}
+
 TEST(PatchState, WritesThroughATemporaryFileAndReadsBack) {
     TempFolder dir;
     patch::State empty;
@@ -160,12 +177,13 @@ TEST(PatchState, WritesThroughATemporaryFileAndReadsBack) {
 
     patch::State state;
     state.version = 4;
-    patch::UpdateCachedHash(state, "Game Files/A.dda", 3, 100, kShaA);
-    patch::UpdateCachedHash(state, "b", 1, 2, kShaB);
-    patch::UpdateCachedHash(state, "GAME FILES/a.DDA", 7, 8, kShaB);
+    patch::UpdateCachedHash(state, "Game Files/A.dda", {3, 100}, kShaA);
+    patch::UpdateCachedHash(state, "b", {1, 2, 30, 40, 50}, kShaB);
+    patch::UpdateCachedHash(state, "GAME FILES/a.DDA", {7, 8}, kShaB);
     ASSERT_EQ(state.entries.size(), 2u) << "an existing entry is overwritten";
     ASSERT_TRUE(patch::WriteState(state, path));
-    EXPECT_EQ(Get(path), "version\t4\nf\t7\t8\t" + kShaB + "\tgame files/a.dda\nf\t1\t2\t" + kShaB + "\tb\n");
+    EXPECT_EQ(Get(path),
+              "version\t4\nf\t7\t8\t" + kShaB + "\tgame files/a.dda\nf\t1\t2\t30\t40\t50\t" + kShaB + "\tb\n");
     patch::State back;
     patch::ReadState(back, path);
     EXPECT_EQ(back.version, 4u);
@@ -173,7 +191,8 @@ TEST(PatchState, WritesThroughATemporaryFileAndReadsBack) {
 
     Put(dir / "file", "x");
     EXPECT_FALSE(patch::WriteState(state, dir / "file/state.txt")) << "a path under a file";
-    EXPECT_EQ(Get(path), "version\t4\nf\t7\t8\t" + kShaB + "\tgame files/a.dda\nf\t1\t2\t" + kShaB + "\tb\n");
+    EXPECT_EQ(Get(path),
+              "version\t4\nf\t7\t8\t" + kShaB + "\tgame files/a.dda\nf\t1\t2\t30\t40\t50\t" + kShaB + "\tb\n");
 }
 
 // Several runs may write state files into one folder at once (one per game folder, but also two
@@ -188,7 +207,8 @@ TEST(PatchState, WritersAtOnceLeaveOneWholeFile) {
     for (int w = 0; w < kWriters; ++w) {
         states[w].version = static_cast<uint64_t>(w + 1);
         for (int i = 0; i < 4000 + 500 * w; ++i)
-            patch::UpdateCachedHash(states[w], "Game Files/f" + std::to_string(i) + ".dda", i, w, kShaA);
+            patch::UpdateCachedHash(states[w], "Game Files/f" + std::to_string(i) + ".dda", {uint64_t(i), uint64_t(w)},
+                                    kShaA);
         texts.push_back(patch::WriteStateText(states[w]));
     }
     for (int round = 0; round < 5; ++round) {
@@ -205,7 +225,7 @@ TEST(PatchState, WritersAtOnceLeaveOneWholeFile) {
 
 TEST(PatchState, EntriesAddedDirectlyAreFound) {
     patch::State state;
-    patch::UpdateCachedHash(state, "a", 1, 1, kShaA);
+    patch::UpdateCachedHash(state, "a", {1, 1}, kShaA);
     state.entries.push_back({"b", {2, 2, kShaB}});
     state.entries.push_back({"b", {3, 3, kShaA}});
     ASSERT_TRUE(patch::FindCachedHash(state, "B").has_value());
@@ -218,10 +238,15 @@ void SetMtime(const std::string& path, time_t seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-TEST(PatchState, HashCacheHitsOnSizeAndTime) {
+// The cache answers for a file only while its whole stamp is unchanged: its size and last-write
+// time, which the file's owner can set, and its status change time, inode and device, which only
+// the system sets. Other bytes of the same size with the old time set back, written in place or
+// renamed in, are read again; an older client's entry (size and time alone) is never trusted.
+TEST(PatchState, HashCacheHitsOnlyOnAnUnchangedStamp) {
     TempFolder dir;
-    Put(dir / "Game Files/a.dda", "abc");
-    SetMtime(dir / "Game Files/a.dda", 1600000000);
+    const std::string file = dir / "Game Files/a.dda";
+    Put(file, "abc");
+    SetMtime(file, 1600000000);
     patch::State state;
     const auto matches = [&](const std::string& path, const std::string& content, uint64_t size) {
         bool stopped = false;
@@ -234,18 +259,36 @@ TEST(PatchState, HashCacheHitsOnSizeAndTime) {
     ASSERT_TRUE(matches("game files/A.DDA", "abc", 3));
     ASSERT_EQ(state.entries.size(), 1u);
     EXPECT_EQ(patch::FindCachedHash(state, "Game Files/a.dda")->sha256, patch::Sha256Text("abc"));
+    EXPECT_NE(state.entries[0].second.inode, 0u);
 
-    // Same size and time, other content: the cache answers without reading.
-    Put(dir / "Game Files/a.dda", "xyz");
-    SetMtime(dir / "Game Files/a.dda", 1600000000);
-    EXPECT_TRUE(matches("Game Files/a.dda", "abc", 3));
-    EXPECT_FALSE(matches("Game Files/a.dda", "xyz", 3));
+    // Nothing changed: the cache answers (here with a hash planted in it) without reading.
+    state.entries[0].second.sha256 = patch::Sha256Text("zzz");
+    EXPECT_TRUE(matches("Game Files/a.dda", "zzz", 3));
+    state.entries[0].second.sha256 = patch::Sha256Text("abc");
 
-    // Touched: read again, and the entry is refreshed in place.
-    SetMtime(dir / "Game Files/a.dda", 1600000001);
+    // Same size and time, other content written in place: read again, the entry refreshed.
+    Put(file, "xyz");
+    SetMtime(file, 1600000000);
+    EXPECT_FALSE(matches("Game Files/a.dda", "abc", 3));
     EXPECT_TRUE(matches("Game Files/a.dda", "xyz", 3));
     EXPECT_EQ(state.entries.size(), 1u);
     EXPECT_EQ(patch::FindCachedHash(state, "Game Files/a.dda")->sha256, patch::Sha256Text("xyz"));
+
+    // Same size and time, another file renamed over it (touch -r, then mv): read again.
+    Put(dir / "Game Files/.evil", "evl");
+    SetMtime(dir / "Game Files/.evil", 1600000000);
+    ASSERT_EQ(::rename((dir / "Game Files/.evil").c_str(), file.c_str()), 0);
+    EXPECT_FALSE(matches("Game Files/a.dda", "xyz", 3));
+    EXPECT_TRUE(matches("Game Files/a.dda", "evl", 3));
+
+    // An entry of an older state file: size and time match, its hash is a lie, and it is not taken.
+    patch::State old;
+    patch::ReadStateText(old, "version\t1\nf\t3\t" + std::to_string(state.entries[0].second.mtime) + "\t" +
+                                  patch::Sha256Text("abc") + "\tgame files/a.dda\n");
+    ASSERT_EQ(old.entries.size(), 1u);
+    state = old;
+    EXPECT_FALSE(matches("Game Files/a.dda", "abc", 3));
+    EXPECT_TRUE(matches("Game Files/a.dda", "evl", 3));
 
     EXPECT_FALSE(matches("Game Files", "", 0)) << "a folder";
     EXPECT_FALSE(matches("missing", "", 0));

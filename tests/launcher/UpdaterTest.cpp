@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -118,14 +119,14 @@ TEST_F(UpdaterFixture, UnwritableFolderSaysWhoCanWriteItAndHow) {
     EXPECT_EQ(status.bytesDone, 0);
     EXPECT_EQ(status.message.rfind(game.Path() + " can be written by ", 0), 0u) << status.message;
     if (::geteuid() == 0) {
-        EXPECT_EQ(status.message.rfind(game.Path() +
-                                           " can be written by root, not by root; to update it, run as root: cd \"" +
-                                           game.Path() + "\" && \"",
-                                       0),
-                  0u)
+        EXPECT_EQ(
+            status.message.rfind(game.Path() + " can be written by root, not by root; to update it, run as root: cd '" +
+                                     game.Path() + "' && '",
+                                 0),
+            0u)
             << status.message;
     }
-    EXPECT_NE(status.message.find("\" --qyx-apply-patch \"Main\""), std::string::npos) << status.message;
+    EXPECT_NE(status.message.find("' --qyx-apply-patch 'Main'"), std::string::npos) << status.message;
     EXPECT_EQ(PatchLines().back().text, "patch: the game folder cannot be written by this user: " + status.message);
     EXPECT_EQ(Snapshot(game.Path()), before);
 
@@ -136,6 +137,102 @@ TEST_F(UpdaterFixture, UnwritableFolderSaysWhoCanWriteItAndHow) {
     EXPECT_EQ(GetUpdateStatus().state, kUpdateFailed);
     EXPECT_EQ(GetUpdateStatus().message, "cannot write in the game folder, even as administrator");
     for (const LoggedLine& line : PatchLines()) EXPECT_EQ(line.text.find("cannot be written by"), std::string::npos);
+}
+
+// The owner is asked to paste that command, and the server folder's name comes from a file other
+// local users may write: every part of the command is one shell word whatever it holds, so run
+// through the shell (with a harmless program in the client's place) it passes the name intact and
+// runs nothing else. A name with a line break or another control character gets no command, and
+// the status stays one line.
+TEST_F(UpdaterFixture, TheOwnersCommandPassesAnyNameIntactAndRunsNothingElse) {
+    Publish();
+    const std::string hostile = "it's $(touch pwned) `touch pwned`; touch pwned";
+    const std::string gameFolder = game / ("the 'game' " + hostile);
+    std::filesystem::create_directories(gameFolder);
+    patch_test::TempFolder bin;
+    const std::string programFolder = bin / ("bin " + hostile);
+    const std::string program = programFolder + "/morvane";
+    const std::string out = bin / "arguments.txt";
+    Put(program, "#!/bin/sh\n{ pwd -P; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + out + "'\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    UpdaterOverrides o = Overrides();
+    o.gameFolder = gameFolder;
+    o.ownExePath = program;
+    o.canWrite = [](const std::string&) { return false; };
+    SetUpdaterOverridesForTesting(o);
+
+    struct Case {
+        std::string name;
+        const char* refusal;  // nullptr: a command is given
+    };
+    const std::vector<Case> cases = {
+        {"Main", nullptr},
+        {"$(touch pwned)", nullptr},
+        {"`touch pwned`", nullptr},
+        {"it's; touch pwned; echo '", nullptr},
+        {"'", nullptr},
+        {"$HOME ${IFS} * ? ~ & | < > ( ) ! #", nullptr},
+        {"a\"b", "holds \\, /, : or \""},
+        {"line\nbreak; touch pwned", "holds a control character"},
+        {"cr\rpatch: update done", "holds a control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(out);
+        bool replaced = false;
+        ASSERT_EQ(RunUpdate(c.name, false, replaced), kUpdateNeedsAdmin);
+        const std::string message = GetUpdateStatus().message;
+        EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
+        EXPECT_EQ(message.rfind(gameFolder + " can be written by ", 0), 0u) << message;
+        if (c.refusal) {
+            EXPECT_EQ(message.find(kApplyPatchSwitch), std::string::npos) << message;
+            EXPECT_NE(message.find("; no command can run the update as "), std::string::npos) << message;
+            EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+            EXPECT_NE(message.find(qyx::platform::EscapeControlCharacters(c.name)), std::string::npos) << message;
+            continue;
+        }
+        const size_t at = message.find(": cd ");
+        ASSERT_NE(at, std::string::npos) << message;
+        const std::string command = message.substr(at + 2);
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(Get(out),
+                  std::filesystem::canonical(gameFolder).string() + "\n" + kApplyPatchSwitch + "\n" + c.name + "\n")
+            << command;
+    }
+    for (const std::string& folder :
+         {gameFolder, programFolder, bin.Path(), game.Path(), std::filesystem::current_path().string()})
+        EXPECT_FALSE(Exists(folder + "/pwned")) << folder;
+}
+
+// A neighbour who may write into the game folder replaces an installed file by other bytes of the
+// same size and copies its last-write time over (touch -r, then a rename): the hash cache does not
+// vouch for it (its change time and inode differ), and the next run puts the listed file back.
+TEST_F(UpdaterFixture, AFileSwappedWithItsTimeCopiedIsRepairedByTheNextRun) {
+    Publish();
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    const std::string target = game / "Server Files/Main/map.dat";
+    const std::string evil = game / "Server Files/Main/.evil";
+    Put(evil, std::string(files["Server Files/Main/map.dat"].size(), 'e'));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, evil.c_str(), times, 0), 0);
+    ASSERT_EQ(::rename(evil.c_str(), target.c_str()), 0);
+
+    ClearLines();
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_EQ(PatchLines().front().text,
+              "patch: version 1, server folder 'Main': 1 file(s) to update (3000 bytes), 0 to delete (0 "
+              "programs/libraries)");
+    EXPECT_EQ(Get(target), files["Server Files/Main/map.dat"]);
+
+    // The run after finds nothing to do.
+    ClearLines();
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_EQ(PatchLines().front().text,
+              "patch: version 1, server folder 'Main': 0 file(s) to update (0 bytes), 0 to delete (0 "
+              "programs/libraries)");
 }
 
 TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {

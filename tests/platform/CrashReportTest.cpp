@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/TraceLog.h"
 
@@ -38,20 +40,27 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    // Runs `fault` in a forked child that has installed the handler; returns the wait status.
+    // Runs `fault` in a forked child that has installed the handler (and then run `prepare`);
+    // returns the wait status. A child that has not ended after 20 seconds is killed: -1.
     template <typename F>
-    int RunChild(F fault) {
+    int RunChild(F fault, const std::function<void()>& prepare = {}) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             qyx::platform::SetTraceLogPath((folder_ / "trace.txt").string());
             qyx::platform::TraceLog("before the fault");
             if (!qyx::platform::InstallCrashHandler(folder_.string(), "build: image 00000000, commit test")) ::_exit(3);
+            if (prepare) prepare();
             fault();
             ::_exit(4);
         }
         int status = 0;
+        for (int i = 0; i < 2000; ++i) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+            ::usleep(10000);
+        }
+        ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
-        return status;
+        return -1;
     }
 
     std::filesystem::path folder_;
@@ -99,6 +108,46 @@ TEST_F(CrashReportTest, AnAbortIsReported) {
     const std::string trace = ReadFile((folder_ / "trace.txt").string());
     EXPECT_EQ(CountOf(trace, "CRASH exception 0x00000006 at "), 1) << trace;
     EXPECT_NE(ReadFile((folder_ / qyx::platform::kCrashLogName).string()).find("SIGABRT"), std::string::npos);
+}
+
+// Something planted at the trace log's name after its first line (a link to a file elsewhere, a
+// FIFO no one reads) gets no CRASH line: the handler opens the log as every trace line does, so
+// the line is lost, the link's target stays as it was, and the crashing process still ends.
+TEST_F(CrashReportTest, ALinkOrFifoAtTheTraceLogsNameIsRefused) {
+    const std::string trace = (folder_ / "trace.txt").string();
+    const std::string target = (folder_ / "elsewhere.txt").string();
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a link",
+         [&] {
+             if (::unlink(trace.c_str()) != 0 || ::symlink(target.c_str(), trace.c_str()) != 0) ::_exit(5);
+         }},
+        {"a FIFO",
+         [&] {
+             if (::unlink(trace.c_str()) != 0 || ::mkfifo(trace.c_str(), 0600) != 0) ::_exit(5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(trace);
+        std::filesystem::remove(target);
+        { std::ofstream(target) << "someone else's file\n"; }
+        const int status = RunChild(
+            [] {
+                volatile int* p = nullptr;
+                *p = 1;
+            },
+            c.plant);
+        ASSERT_NE(status, -1) << "the crashing process hung";
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        EXPECT_EQ(ReadFile(target), "someone else's file\n");
+        EXPECT_NE(ReadFile((folder_ / qyx::platform::kCrashLogName).string()).find("SIGSEGV"), std::string::npos)
+            << "the report itself is still written";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Input.h"
 #include "tests/SdlInputEvents.h"
 
@@ -189,4 +191,56 @@ TEST_F(Input, LosingFocusReleasesEveryKeyAndButton) {
     for (int b = 0; b < 4; ++b) EXPECT_EQ(s.buttons[b], 0);
     HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_FOCUS_GAINED));
     EXPECT_EQ(Snapshot().focused, 1);
+}
+
+// What one reader takes until nothing waits: the left byte and position of each sample.
+struct Taken {
+    uint8_t left, right;
+    int32_t x;
+    bool operator==(const Taken&) const = default;
+};
+std::vector<Taken> TakeAll(ButtonReader& reader) {
+    std::vector<Taken> out;
+    InputState s;
+    bool more = true;
+    while (more) {
+        more = TakeInputSample(reader, s);
+        out.push_back({s.buttons[0], s.buttons[1], s.x});
+    }
+    return out;
+}
+
+// Presses and releases handled together leave the snapshot's buttons as they were; every reader
+// takes each transition once and in order, with the position it came at, then the snapshot as it
+// is. A reader starts at the transitions after its first take, one too far behind skips to the
+// oldest of the 64 kept, and a reset drops what no one took.
+TEST_F(Input, EveryReaderTakesEachButtonTransitionOnceInOrder) {
+    ButtonReader thread, screens;
+    TakeAll(thread);
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 1, 0));
+    TakeAll(screens);  // starts here: the press before it is not its own
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, false, 2, 0));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_RIGHT, true, 3, 0));
+    HandleInputEvent(sdltest::Motion(9, 0));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_X2, true, 4, 0));  // no byte of its own
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 5, 0));
+    HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_FOCUS_LOST));  // every button let go
+    EXPECT_EQ(Snapshot().buttons[0], 0);
+    const std::vector<Taken> all{{0x80, 0, 1}, {0, 0, 2}, {0, 0x80, 3}, {0x80, 0x80, 5}, {0, 0, 5}};
+    EXPECT_EQ(TakeAll(thread), all);
+    EXPECT_EQ(TakeAll(screens), std::vector<Taken>(all.begin() + 1, all.end()));
+    EXPECT_EQ(TakeAll(thread), (std::vector<Taken>{{0, 0, 5}})) << "nothing waits: the snapshot";
+
+    for (int i = 0; i < 35; ++i) {
+        HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, float(100 + 2 * i), 0));
+        HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, false, float(101 + 2 * i), 0));
+    }
+    const std::vector<Taken> behind = TakeAll(thread);
+    ASSERT_EQ(behind.size(), 64u);
+    EXPECT_EQ(behind.front(), (Taken{0x80, 0, 106})) << "the oldest kept";
+    EXPECT_EQ(behind.back(), (Taken{0, 0, 169}));
+
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 7, 0));
+    ResetInputState(true, true);
+    EXPECT_EQ(TakeAll(screens), (std::vector<Taken>{{0, 0, 0}})) << "dropped by the reset";
 }

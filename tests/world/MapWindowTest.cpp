@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/CharacterOptions.h"
+#include "core/DebugLog.h"
 #include "core/Global.h"
 #include "tools/MapWriter.h"
 #include "world/MapLayers.h"
@@ -93,27 +94,45 @@ TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
     EXPECT_EQ(ids.size(), 4u);
 }
 
-// A list file is read only as far as a list of every id could reach: a file grown past that, even
-// to a size no memory holds, costs one list's worth of reading.
-TEST(MapIdLists, AFileIsReadNoFurtherThanOneEntryForEveryId) {
+// A list runs to the end of its file and may name an id any number of times: an id after 16,384
+// repeats of another is still taken. Only a file longer than the size bound is cut, with a log
+// line naming it; even one of a size no memory holds costs no more than reading to the bound.
+TEST(MapIdLists, AFileIsReadToItsEndUpToItsSizeBound) {
     std::string folder = (fs::temp_directory_path() / "morvane-map-id-size-XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string repeated = folder + "/Map.ID1", huge = folder + "/Map.ID2";
+    const std::string repeated = folder + "/Map.ID1", bound = folder + "/Map.ID2", huge = folder + "/Map.ID3";
     std::vector<uint16_t> entries(size_t(maplayers::kGraphicIdLimit), 1);
     entries.push_back(7);  // past one entry for every id
+    entries.push_back(1);
     mapwriter::WriteBytes(repeated, mapwriter::BuildMapIdList(entries));
+    // Exactly at the bound, its last entry a new id.
+    std::vector<uint16_t> full(maplayers::kMapIdListMaxBytes / 2, 7);
+    full.back() = 9;
+    mapwriter::WriteBytes(bound, mapwriter::BuildMapIdList(full));
     {
         std::FILE* f = std::fopen(huge.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
         fs::resize_file(huge, uintmax_t(64) << 30);  // sparse: 64 GiB of id 0
     }
+    const bool wasEnabled = DebugLog::IsEnabled();
+    std::vector<std::string> log;
+    DebugLog::SetEnabled(true);
+    DebugLog::SetSink([&log](const std::string& line) { log.push_back(line); });
     std::vector<uint8_t> seen;
     std::vector<int32_t> ids;
     EXPECT_TRUE(ReadMapIdList(repeated, seen, ids));
-    EXPECT_EQ(ids, std::vector<int32_t>{1});
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 7}));
+    EXPECT_TRUE(ReadMapIdList(bound, seen, ids));
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 7, 9}));
+    EXPECT_TRUE(log.empty()) << "no file so far passed the bound";
     EXPECT_TRUE(ReadMapIdList(huge, seen, ids));
-    EXPECT_EQ(ids, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 7, 9, 0}));
+    DebugLog::SetSink(nullptr);
+    DebugLog::SetEnabled(wasEnabled);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(huge), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("longer than"), std::string::npos) << log[0];
     fs::remove_all(folder);
 }
 

@@ -1,0 +1,45 @@
+// SDL's window, clipboard and cursor calls that the program makes outside the platform's own
+// start: creating, placing and destroying the program's window, its fullscreen mode, text input,
+// the work area, the clipboard's text and the system cursor. SDL allows them on its main thread
+// only, so each of these stops a debug build when called on another thread
+// (AssertOnWindowThread, platform/WindowThread.h); code on another thread hands them over with
+// RunOnWindowThread.
+#pragma once
+#include <SDL3/SDL_rect.h>
+#include <SDL3/SDL_video.h>
+
+#include <string>
+
+namespace qyx::platform {
+
+// The program's window at its first size (not shown fullscreen, not resizable), with text input
+// started on it; null (SDL's error text stays readable) when it could not be made.
+SDL_Window* CreateProgramWindow(const std::string& title, int width, int height);
+void DestroyProgramWindow(SDL_Window* window);
+
+// The primary display's usable area (without task bars); false when SDL cannot tell.
+bool ReadWorkArea(SDL_Rect& out);
+
+// How the window is shown: fullscreen in the display mode closest to the size, fullscreen in the
+// desktop's own mode, or a window of the size (centred, or at the work area's corner).
+struct WindowPlacement {
+    enum class Mode { kFullscreen, kDesktopFullscreen, kWindowed };
+    Mode mode = Mode::kWindowed;
+    int width = 0;
+    int height = 0;
+    bool resizable = true;          // windowed only
+    bool atWorkAreaCorner = false;  // windowed only
+};
+// Applies the placement and waits until the window system has taken it.
+void PlaceWindow(SDL_Window* window, const WindowPlacement& placement);
+// Leaves a fullscreen mode of its own (the desktop's mode comes back); false, and nothing done,
+// when the window is not fullscreen in a mode of its own.
+bool LeaveExclusiveFullscreen(SDL_Window* window);
+
+// The clipboard's text in UTF-8 ("" when it holds none).
+std::string ReadClipboardText();
+
+// Hides the system cursor over the program's windows (the game draws its own).
+void HideSystemCursor();
+
+}  // namespace qyx::platform
