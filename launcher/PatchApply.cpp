@@ -341,8 +341,8 @@ enum class Outcome { kDone, kRefused, kFailed };
 // Downloads, verifies and installs one entry. `message` says why when it was not done.
 Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string& gameFolder,
                      const std::string& baseAddress, const Fetcher& fetcher, State& state, Progress& progress,
-                     uint64_t bytesBefore, const ProgressCallback& callback, bool& replacedInUse,
-                     std::string& message) {
+                     uint64_t bytesBefore, const ProgressCallback& callback, bool& replacedInUse, std::string& message,
+                     const ResumeOptions* resume) {
     // Every folder on the way is opened below the game folder without following a link.
     FolderEntry place;
     if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
@@ -360,38 +360,84 @@ Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string
     }
     const int fd = file.Fd();
 
-    CryptoPP::SHA256 hash;
-    uint64_t written = 0;
-    bool writeError = false;
-    bool fetched = false;
-    bool finished = false;
     // The compressed bytes count too: empty deflate blocks inflate to nothing, and a body of
     // them would otherwise never reach the listed size.
     const uint64_t compressedLimit = MaxCompressedBytes(entry.size);
-    uint64_t compressed = 0;
-    bool tooLong = false;
-    {
-        LimitedFileSink fileSink{entry, written, hash, fd, writeError, progress, bytesBefore, callback};
-        GzipInflateSink inflater(fileSink);
-        const ByteSink countingSink = [&](const char* data, size_t size) {
-            compressed += size;
-            if (compressed > compressedLimit) {
-                tooLong = true;
-                return false;
-            }
-            return inflater.Write(data, size);
-        };
-        fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), countingSink);
-        finished = inflater.Finished();
-    }
-    const bool synced = !writeError && ::fsync(fd) == 0;
+    // The body's bytes as they arrive are kept for the next run (when resuming is on), within the
+    // most a body of this entry may hold.
+    PartialDownload partial;
+    const bool keeping = resume && partial.Open(PartialDownloadPath(*resume, entry), compressedLimit);
+    const RangeFetcher ranged = resume && resume->fetcher ? resume->fetcher : WholeBodies(fetcher);
 
-    // The hash is that of the bytes written through this descriptor, and only the file behind it
-    // is ever installed.
-    std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
-    hash.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
-    const bool good =
-        fetched && finished && !writeError && synced && written == entry.size && HexEncode(digest) == entry.sha256;
+    bool good = false;
+    bool writeError = false, synced = false, fetched = false, tooLong = false;
+    // At most twice: once more from the start when kept bytes turn out not to lead to the file.
+    for (int attempt = 0; attempt < 2 && !good; ++attempt) {
+        CryptoPP::SHA256 hash;
+        uint64_t written = 0;
+        uint64_t compressed = 0;
+        writeError = false;
+        tooLong = false;
+        // Each attempt writes the file from its start.
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+            writeError = true;
+            break;
+        }
+        const uint64_t from = keeping ? partial.Size() : 0;
+        bool wrongPart = false;
+        bool inflateFailed = false;
+        bool finished = false;
+        {
+            LimitedFileSink fileSink{entry, written, hash, fd, writeError, progress, bytesBefore, callback};
+            GzipInflateSink inflater(fileSink);
+            const ByteSink countingSink = [&](const char* data, size_t size) {
+                compressed += size;
+                if (compressed > compressedLimit) {
+                    tooLong = true;
+                    return false;
+                }
+                return inflater.Write(data, size);
+            };
+            const BodyStart start = [&](uint64_t at) {
+                if (at == 0) {
+                    partial.Clear();  // the whole body comes: what was kept goes
+                    return true;
+                }
+                // The rest of the body comes: the kept bytes go first.
+                if (at == from && partial.Replay(countingSink)) return true;
+                wrongPart = !writeError;
+                return false;
+            };
+            const ByteSink keepingSink = [&](const char* data, size_t size) {
+                if (keeping) partial.Append(data, size);
+                return countingSink(data, size);
+            };
+            fetched = ranged(DownloadAddress(baseAddress, entry), from, start, keepingSink);
+            finished = inflater.Finished();
+            inflateFailed = inflater.Failed();
+        }
+        synced = !writeError && ::fsync(fd) == 0;
+
+        // The hash is that of the bytes written through this descriptor, and only the file behind
+        // it is ever installed.
+        std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
+        hash.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
+        good =
+            fetched && finished && !writeError && synced && written == entry.size && HexEncode(digest) == entry.sha256;
+        if (good || writeError || !synced) break;
+        if (wrongPart) {
+            // Another part than the rest of the kept bytes, or kept bytes that do not inflate.
+            partial.Clear();
+            continue;
+        }
+        // Cut off while the bytes so far were sound: they stay kept for the next run.
+        if (!fetched && !tooLong && !inflateFailed) break;
+        // The bytes are wrong: nothing of them is kept. When kept bytes were part of them, they may
+        // be what was wrong: the body once more from its start.
+        partial.Remove();
+        if (from == 0) break;
+    }
+    if (good) partial.Remove();
     if (!good) {
         file.RemoveName();
         place.RemoveCreated(gameFolder);
@@ -449,7 +495,7 @@ Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
                  bool& replacedInUse, std::vector<std::string>* refused, size_t* refusedCount,
-                 std::chrono::steady_clock::time_point deadline) {
+                 std::chrono::steady_clock::time_point deadline, const ResumeOptions* resume) {
     replacedInUse = false;
     std::vector<std::string> ownRefusals;
     std::vector<std::string>& refusals = refused ? *refused : ownRefusals;
@@ -497,7 +543,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         if (callback) callback(progress);
         std::string message;
         const Outcome outcome = InstallEntry(entry, plan, gameFolder, baseAddress, fetcher, state, progress,
-                                             bytesBefore, callback, replacedInUse, message);
+                                             bytesBefore, callback, replacedInUse, message, resume);
         if (outcome == Outcome::kFailed) {
             error = message;
             return false;

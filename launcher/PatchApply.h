@@ -15,6 +15,7 @@
 
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPlan.h"
+#include "launcher/PatchResume.h"
 #include "launcher/PatchState.h"
 
 struct z_stream_s;
@@ -77,11 +78,18 @@ uint64_t MaxCompressedBytes(uint64_t listedSize);
 // Only the first kMaxKeptRefusals messages are kept in `refused`; `refusedCount` (when given) gets
 // how many entries were refused in all. No deletion starts after `deadline` (the run's budget):
 // the answer is then false, the deletions left undone.
+//
+// With `resume`, each body is fetched through its fetcher (not `fetcher`) and kept as it arrives
+// (PatchResume.h): a download cut off leaves its bytes for the next run, which asks for the rest
+// only; a body installed, or one whose bytes turn out wrong, leaves nothing kept. Kept bytes that
+// the server's rest does not follow (it sends another part, or the whole file does not verify) are
+// thrown away and the body is fetched once more from its start.
 inline constexpr size_t kMaxKeptRefusals = 100;
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& progress, std::string& error,
                  bool& replacedInUse, std::vector<std::string>* refused = nullptr, size_t* refusedCount = nullptr,
-                 std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+                 std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
+                 const ResumeOptions* resume = nullptr);
 
 // Deletes every ".qyxold" copy under the game folder (copies still in use stay).
 void RemoveOldCopies(const std::string& gameFolder);

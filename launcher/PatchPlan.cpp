@@ -8,6 +8,7 @@
 
 #include "core/GameFolderLock.h"
 #include "launcher/PatchFiles.h"
+#include "launcher/PatchFloor.h"
 #include "launcher/PatchPaths.h"
 
 namespace patch {
@@ -127,8 +128,9 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
             continue;
         if (!ownProgram.empty() && lower == ownProgram) continue;
         if (lower == kUninstallerPath) continue;
-        // The game folder's update lock: a new file at its name would be a second lock.
-        if (lower == kGameFolderLockName) continue;
+        // The game folder's update lock: a new file at its name would be a second lock. And the
+        // list installed last, the folder's floor.
+        if (lower == kGameFolderLockName || lower == kInstalledListName) continue;
         if (lower.size() > 7 && PlanNameEndsWith(lower, kSetAsideSuffix)) continue;
         // Temporaries go by their age alone (RemoveLeftoverTemporaries): another user's run may
         // be writing this one.

@@ -60,7 +60,7 @@ bool WriteStateText(int fd, const std::string& text) {
 }  // namespace
 
 bool FetchVerifiedList(const std::string& baseAddress, const Fetcher& fetcher, const std::string& publicKeyHex,
-                       uint64_t installedVersion, List& list, std::string& error) {
+                       uint64_t installedVersion, List& list, std::string& error, SignedList* signedList) {
     if (publicKeyHex.empty()) {
         error = "patcher not configured (no public key in this build)";
         return false;
@@ -85,6 +85,10 @@ bool FetchVerifiedList(const std::string& baseAddress, const Fetcher& fetcher, c
     if (list.version < installedVersion) {
         error = "the file list is older than the one already installed: nothing was changed";
         return false;
+    }
+    if (signedList) {
+        signedList->signature = std::string(sig);
+        signedList->text = std::move(text);
     }
     return true;
 }

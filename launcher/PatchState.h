@@ -60,11 +60,18 @@ struct State {
     mutable size_t indexedCount = 0;
 };
 
+// A list as its publisher signed it: the exact bytes and the signature text (without its line end).
+struct SignedList {
+    std::string text;
+    std::string signature;
+};
+
 // Downloads base + "manifest.txt" (at most 16 MiB) and base + "manifest.sig" (at most 4,096
 // bytes), verifies the signature under `publicKeyHex`, reads the list and refuses one older than
-// `installedVersion`. Changes nothing on disk.
+// `installedVersion`. Changes nothing on disk. `signedList` (when given) receives the verified
+// bytes and signature.
 bool FetchVerifiedList(const std::string& baseAddress, const Fetcher& fetcher, const std::string& publicKeyHex,
-                       uint64_t installedVersion, List& list, std::string& error);
+                       uint64_t installedVersion, List& list, std::string& error, SignedList* signedList = nullptr);
 
 // Fills `state` from the file at `path`; a missing or damaged file gives an empty or partial state.
 void ReadState(State& state, const std::string& path);

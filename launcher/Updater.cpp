@@ -25,6 +25,7 @@
 #include "launcher/BuildValues.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
+#include "launcher/PatchFloor.h"
 #include "launcher/PatchKey.h"
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
@@ -81,6 +82,7 @@ std::string PublicKeyHex() {
 using RunClock = std::chrono::steady_clock;
 
 std::atomic<int> g_runBudgetMs{kUpdateRunBudgetMs};
+std::atomic<int> g_downloadOverrunMs{kUpdateDownloadOverrunMs};
 
 // Milliseconds left until `deadline`, 0 when it has passed.
 int MillisecondsLeft(RunClock::time_point deadline) {
@@ -88,15 +90,34 @@ int MillisecondsLeft(RunClock::time_point deadline) {
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
 }
 
+// The deadline of a request that starts now: its own, but no later than the overrun past the
+// run's deadline.
+int DownloadDeadlineMs(RunClock::time_point deadline) {
+    const long long cut = static_cast<long long>(MillisecondsLeft(deadline)) + g_downloadOverrunMs.load();
+    return static_cast<int>(std::min<long long>(RequestDeadline(), cut));
+}
+
 // The run's downloads: none starts after the run's deadline, while one under way then goes on as
 // long as it keeps moving (the stall time-out, the floor rate and the request's own deadline still
-// end it): a file that takes longer than a run's budget on a slow line is still installed.
+// end it), up to the overrun past the run's deadline. A file body cut off there is kept (see
+// MakeRangeFetcher) and the next run goes on from there.
 patch::Fetcher MakeFetcher(RunClock::time_point deadline) {
     patch::Fetcher fetcher = CurrentUpdaterOverrides().fetcher;
     return [fetcher, deadline](const std::string& address, const patch::ByteSink& sink) {
         if (MillisecondsLeft(deadline) == 0) return false;
         if (fetcher) return fetcher(address, sink);
-        return HttpGet(address, sink, kPatchDownloadTimeoutMs, RequestDeadline());
+        return HttpGet(address, sink, kPatchDownloadTimeoutMs, DownloadDeadlineMs(deadline));
+    };
+}
+
+// The file bodies' downloads, as MakeFetcher's, from a byte on: the rest of a body an earlier run
+// kept asked for with a range request.
+patch::RangeFetcher MakeRangeFetcher(RunClock::time_point deadline) {
+    if (CurrentUpdaterOverrides().fetcher) return patch::WholeBodies(MakeFetcher(deadline));
+    return [deadline](const std::string& address, uint64_t from, const patch::BodyStart& start,
+                      const patch::ByteSink& sink) {
+        if (MillisecondsLeft(deadline) == 0) return false;
+        return HttpGetFrom(address, from, start, sink, kPatchDownloadTimeoutMs, DownloadDeadlineMs(deadline));
     };
 }
 
@@ -338,6 +359,30 @@ void SetUpdateRunBudget(int budgetMs) { g_runBudgetMs.store(budgetMs > 0 ? budge
 
 int UpdateRunBudget() { return g_runBudgetMs.load(); }
 
+void SetUpdateDownloadOverrun(int overrunMs) {
+    g_downloadOverrunMs.store(overrunMs > 0 ? overrunMs : kUpdateDownloadOverrunMs);
+}
+
+int UpdateDownloadOverrun() { return g_downloadOverrunMs.load(); }
+
+namespace {
+
+// Where the bodies of this game folder and patch server are kept while they download.
+patch::ResumeOptions ResumeOptionsFor(RunClock::time_point deadline) {
+    patch::ResumeOptions options;
+    const std::string state = GetStateFilePath();
+    options.folder = state.substr(0, state.rfind('/') + 1);
+    options.key = ResolvedGameFolder() + "\n" + GetPatchBaseUrl();
+    options.fetcher = MakeRangeFetcher(deadline);
+    return options;
+}
+
+}  // namespace
+
+std::string GetPartialDownloadPath(const patch::FileEntry& entry) {
+    return patch::PartialDownloadPath(ResumeOptionsFor(RunClock::now()), entry);
+}
+
 std::string GetUpdateLockPath() {
     const std::string state = GetStateFilePath();
     // Named after the game folder as the system resolves it: two spellings of one folder share it.
@@ -508,10 +553,24 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     }
     patch::State state;
     patch::ReadState(state, statePath);
+    // The folder's own floor: the list last installed in it, whoever installed it. A user without
+    // a state of its own (or with an older one) installs nothing older.
+    uint64_t floor = state.version;
+    uint64_t storedVersion = 0;
+    std::string storedError;
+    const patch::StoredList stored = patch::ReadInstalledList(gameFolder, PublicKeyHex(), storedVersion, storedError);
+    if (stored == patch::StoredList::kIgnored)
+        UpdateLog("the installed list kept in the game folder is ignored: " + storedError);
+    if (stored == patch::StoredList::kTaken && storedVersion > floor) {
+        UpdateLog("the game folder holds version " + Decimal(storedVersion) +
+                  " (its installed list): no older list is installed");
+        floor = storedVersion;
+    }
 
     const patch::Fetcher fetcher = MakeFetcher(deadline);
     patch::List list;
-    if (!patch::FetchVerifiedList(base, fetcher, PublicKeyHex(), state.version, list, error)) {
+    patch::SignedList signedList;
+    if (!patch::FetchVerifiedList(base, fetcher, PublicKeyHex(), floor, list, error, &signedList)) {
         if (MillisecondsLeft(deadline) == 0) return FailForTime(error);
         UpdateLog("list refused or unreachable: " + error);
         SetUpdateStatus(kUpdateFailed, error);
@@ -535,6 +594,18 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     options.ownProgramPath = GetOwnPathInGameFolder(GetOwnExePath());
     options.deadline = deadline;
     const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
+    // The bodies kept for this folder that no download of the plan needs go.
+    const patch::ResumeOptions resume = ResumeOptionsFor(deadline);
+    patch::RemovePartialDownloads(resume, plan.downloads);
+    // The list is installed (the folder is at it now): it becomes the folder's floor, kept in the
+    // folder under its lock; a run that cannot write the folder keeps none.
+    const auto keepInstalledList = [&] {
+        if (folderLocked != GameFolderLock::Result::kTaken) return;
+        if (stored == patch::StoredList::kTaken && storedVersion >= list.version) return;
+        std::string why;
+        if (!patch::WriteInstalledList(gameFolder, signedList, why))
+            UpdateLog("the installed list was not kept in the game folder: " + why);
+    };
     if (plan.stopped) {
         patch::WriteState(state, statePath);  // the hashes read so far hold
         return FailForTime("while planning");
@@ -551,6 +622,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     if (plan.downloads.empty() && plan.deletes.empty()) {
         state.version = list.version;
         patch::WriteState(state, statePath);
+        keepInstalledList();
         return kUpdateUpToDate;
     }
     patch::WriteState(state, statePath);
@@ -573,7 +645,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     std::vector<std::string> refused;
     size_t refusedCount = 0;
     if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse, &refused,
-                            &refusedCount, deadline)) {
+                            &refusedCount, deadline, &resume)) {
         patch::WriteState(state, statePath);
         for (const std::string& why : refused) UpdateLog("refused: " + why);
         if (refusedCount > refused.size())
@@ -585,6 +657,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     }
     state.version = list.version;
     patch::WriteState(state, statePath);
+    keepInstalledList();
     UpdateLog(std::string("update done") + (replacedInUse ? ", the running program was replaced" : ""));
     return replacedInUse ? kUpdateRestartNeeded : kUpdateUpToDate;
 }

@@ -45,14 +45,25 @@ enum : int {
 };
 
 inline constexpr int kPatchDownloadTimeoutMs = 30000;
-// The longest one run may take, from its start to its end, the wait for another run's update lock
+// The budget of one run, from its start to its end, the wait for another run's update lock
 // included: however a patch server paces its bytes (the web client's floor rate drops only the
-// slowest), the login that waits for the run waits no longer than this. A run that reaches it fails
-// with `timedOut` set, keeping the files it replaced. Set while no run is busy; 0 or less restores
-// the default.
+// slowest), no request starts after it, and the download under way then ends within the overrun
+// below, so the login that waits for the run waits no longer than the two. A run that reaches it
+// fails with `timedOut` set, keeping the files it replaced. Set while no run is busy; 0 or less
+// restores the default.
 inline constexpr int kUpdateRunBudgetMs = 30 * 60 * 1000;
 void SetUpdateRunBudget(int budgetMs);
 int UpdateRunBudget();
+// How long a download under way when the budget ends may go on: it is cut then (its request's
+// deadline is the sooner of its own and the budget's end plus this), its bytes kept for the next run
+// to go on from, so a run ends within its budget and this. Set while no run is busy; 0 or less
+// restores the default.
+inline constexpr int kUpdateDownloadOverrunMs = 60 * 1000;
+void SetUpdateDownloadOverrun(int overrunMs);
+int UpdateDownloadOverrun();
+// The file in the user's "patch" folder that keeps the bytes of `entry`'s body received so far,
+// for this game folder and patch server (see launcher/PatchResume.h).
+std::string GetPartialDownloadPath(const patch::FileEntry& entry);
 // The update lock of the game folder: a file in the user's "patch" folder, named after the game
 // folder, that each run holds locked (flock) from before it reads the installed state until it has
 // written it, so that two clients of one player never update one folder at once. A second run

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -86,7 +87,31 @@ struct Transfer {
     Clock::time_point start = Clock::now();
     std::chrono::milliseconds deadline{kHttpDefaultDeadlineMs};
     bool pastDeadline = false;  // the request's overall deadline passed
+    // A ranged request: the first byte asked for (0: the whole body), where the answer's body
+    // begins (told once, before its first byte), and the last response's Content-Range.
+    uint64_t from = 0;
+    const HttpBodyStart* bodyStart = nullptr;
+    bool begun = false;
+    std::string contentRange;
 };
+
+// Whether `status` is an answer whose body is read: 200, or the part asked for.
+bool BodyWanted(const Transfer& t, long status) { return status == 200 || (t.from > 0 && status == 206); }
+
+// Tells the start callback where the body begins, once; false when it refuses.
+bool BeginBody(Transfer& t, long status) {
+    if (t.begun) return true;
+    t.begun = true;
+    if (!t.bodyStart || !*t.bodyStart) return true;
+    uint64_t at = 0;
+    if (status == 206) {
+        uint64_t last = 0, length = 0;
+        if (!ParseContentRange(t.contentRange, at, last, length)) at = kHttpUnknownStart;
+    } else if (status != 200) {
+        at = kHttpUnknownStart;
+    }
+    return (*t.bodyStart)(at);
+}
 
 // Whether the last request of this thread ended at its deadline, or below the floor rate (for its
 // log line).
@@ -98,12 +123,16 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     long status = 0;
     curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200) {
+    if (!BodyWanted(*t, status)) {
         t->notOk = true;
         return 0;
     }
     t->lastActivity = Clock::now();
     if (n == 0) return 0;
+    if (!BeginBody(*t, status)) {
+        t->sinkRefused = true;
+        return 0;
+    }
     t->bytes += n;
     if (!(*t->sink)(data, n)) {
         t->sinkRefused = true;
@@ -112,8 +141,25 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    auto* t = static_cast<Transfer*>(user);
+    t->lastActivity = Clock::now();
+    const std::string_view line(data, size * count);
+    // Each response (a redirect's, the final one) begins with its status line.
+    if (StartsWithNoCase(line, "http/"))
+        t->contentRange.clear();
+    else if (StartsWithNoCase(line, "content-range:"))
+        t->contentRange = std::string(line.substr(14, 200));
     return size * count;
 }
 
@@ -293,8 +339,10 @@ void SetTrustedCaFile(const std::string& pemFile) {
     g_caFile = pemFile;
 }
 
-bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
-                 uint64_t& bytes, int deadlineMs) {
+namespace {
+
+bool Perform(const std::string& url, uint64_t from, const HttpBodyStart* start, const HttpBodySink& sink, int timeoutMs,
+             uint32_t& error, uint32_t& status, uint64_t& bytes, int deadlineMs) {
     error = 0;
     status = 0;
     bytes = 0;
@@ -319,6 +367,10 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     transfer.sink = &sink;
     transfer.stallLimit = std::chrono::milliseconds(timeout);
     transfer.deadline = std::chrono::milliseconds(deadlineMs > 0 ? deadlineMs : RequestDeadline());
+    transfer.from = from;
+    transfer.bodyStart = start;
+    const std::string range = std::to_string(from) + "-";
+    if (from > 0) curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
 
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainHttp ? "http,https" : "https");
@@ -369,7 +421,9 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     t_lastRequestPastDeadline = transfer.pastDeadline;
     t_lastRequestBelowFloor = belowFloor;
     status = static_cast<uint32_t>(code);
-    if (status != 200) {
+    // No part of that name: the caller learns that the part asked for is not there.
+    if (from > 0 && code == 416 && !transfer.begun) BeginBody(transfer, code);
+    if (!BodyWanted(transfer, code)) {
         // The body of another status is not read; a refusal of ours is no error.
         const bool ourRefusal = result == CURLE_OK || (transfer.notOk && result == CURLE_WRITE_ERROR);
         error = ourRefusal ? 0 : static_cast<uint32_t>(result);
@@ -378,16 +432,17 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     bytes = transfer.bytes;
     if (transfer.sinkRefused) return false;
     error = static_cast<uint32_t>(result);
+    // An empty body is still a beginning.
+    if (result == CURLE_OK && !BeginBody(transfer, code)) return false;
     return result == CURLE_OK;
 }
 
-bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs, int deadlineMs) {
-    uint32_t error = 0, status = 0;
-    uint64_t bytes = 0;
-    const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes, deadlineMs);
+// One "http: " line for a request: the address without its query, and how it went.
+void LogRequest(const std::string& url, uint64_t from, bool ok, uint32_t error, uint32_t status, uint64_t bytes) {
     const bool pastDeadline = !ok && t_lastRequestPastDeadline;
     const bool belowFloor = !ok && t_lastRequestBelowFloor;
-    const std::string shown = UrlForLog(url);
+    std::string shown = UrlForLog(url);
+    if (from > 0) shown += " from byte " + std::to_string(from);
     char line[240];
     char floor[96] = "";
     if (belowFloor)
@@ -401,6 +456,57 @@ bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs, in
                       floor);
     }
     WebLog("http: " + shown + line);
+}
+
+}  // namespace
+
+bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
+                 uint64_t& bytes, int deadlineMs) {
+    return Perform(url, 0, nullptr, sink, timeoutMs, error, status, bytes, deadlineMs);
+}
+
+bool HttpGetFrom(const std::string& url, uint64_t from, const HttpBodyStart& start, const HttpBodySink& sink,
+                 int timeoutMs, int deadlineMs) {
+    uint32_t error = 0, status = 0;
+    uint64_t bytes = 0;
+    const bool ok = Perform(url, from, &start, sink, timeoutMs, error, status, bytes, deadlineMs);
+    LogRequest(url, from, ok, error, status, bytes);
+    return ok;
+}
+
+bool ParseContentRange(std::string_view value, uint64_t& first, uint64_t& last, uint64_t& length) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+    if (!StartsWithNoCase(value, "bytes ")) return false;
+    value.remove_prefix(6);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    // A number of 1 to 19 digits up to `end`, taken off the front.
+    const auto number = [&value](char end, uint64_t& out) {
+        const size_t at = value.find(end);
+        const std::string_view digits = value.substr(0, at);
+        if (digits.empty() || digits.size() > 19) return false;
+        out = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + static_cast<uint64_t>(c - '0');
+        }
+        value.remove_prefix(at == std::string_view::npos ? value.size() : at + 1);
+        return at != std::string_view::npos || end == '\0';
+    };
+    if (!number('-', first) || !number('/', last) || last < first) return false;
+    if (value == "*") {
+        length = kHttpUnknownStart;
+        return true;
+    }
+    return number('\0', length) && value.empty() && last < length;
+}
+
+bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs, int deadlineMs) {
+    uint32_t error = 0, status = 0;
+    uint64_t bytes = 0;
+    const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes, deadlineMs);
+    LogRequest(url, 0, ok, error, status, bytes);
     return ok;
 }
 

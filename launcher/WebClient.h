@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Receives the body piece by piece (never an empty piece); answering false stops the transfer
 // and fails the request.
@@ -38,6 +39,28 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
 bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs, int deadlineMs = 0);
 // HttpGet into `text` (at most kHttpStringLimit bytes); `text` is empty on failure.
 bool HttpGetString(const std::string& url, std::string& text, int timeoutMs, int deadlineMs = 0);
+
+// Where the body of a ranged request begins, handed over before its first byte: 0 for a whole body
+// (200), the first byte of the part for a partial one (206, from its Content-Range), or
+// kHttpUnknownStart when the server's answer does not say which part it is (a 206 whose
+// Content-Range does not read, a 416). Answering false stops the transfer and fails the request.
+inline constexpr uint64_t kHttpUnknownStart = UINT64_MAX;
+using HttpBodyStart = std::function<bool(uint64_t startsAt)>;
+
+// A GET of the body from byte `from` on: with `from` above 0 it asks for the rest only
+// ("Range: bytes=<from>-") and takes either answer, the part (206) or the whole body (200, a server
+// that ignores ranges); `start` learns which before the first byte reaches the sink. A 416 (no such
+// part) tells `start` kHttpUnknownStart and reads no body. With `from` 0 it is HttpGet, `start`
+// learning 0. True only when the answer's whole body was read and accepted. Logs one "http: " line
+// as HttpGet does, naming the first byte asked for when it is not 0.
+bool HttpGetFrom(const std::string& url, uint64_t from, const HttpBodyStart& start, const HttpBodySink& sink,
+                 int timeoutMs, int deadlineMs = 0);
+
+// Reads the value of a Content-Range header, "bytes <first>-<last>/<length>" (the length may be
+// "*"; the unit in any letter case, blanks around the value allowed): true with the first and the
+// last byte of the part and the whole length (kHttpUnknownStart for "*"), when the last byte is
+// not before the first and, with a length, before the length.
+bool ParseContentRange(std::string_view value, uint64_t& first, uint64_t& last, uint64_t& length);
 
 // The longest one request may take from its start to its last byte, however steadily bytes keep
 // coming: a server that trickles a body just fast enough for the stall time-out cannot hold a

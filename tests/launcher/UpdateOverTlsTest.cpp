@@ -21,6 +21,7 @@
 
 #include "launcher/PatchApply.h"
 #include "launcher/PatchCrypto.h"
+#include "launcher/PatchFloor.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "tests/TestPaths.h"
@@ -169,6 +170,7 @@ TEST_F(UpdateOverTls, BadFilesAndAForeignSignatureAreRefused) {
     updated["Server Files"] = "folder 0755";
     updated["Server Files/Main"] = "folder 0755";
     updated["Server Files/Main/map.dat"] = "file 0644 " + files.at("Server Files/Main/map.dat");
+    updated[patch::kInstalledListName] = "file 0644 " + ServedListAsKept();  // the folder's floor
     EXPECT_EQ(Snapshot(game.Path()), updated);
     ::umask(oldMask);
 

@@ -98,6 +98,15 @@ protected:
         ASSERT_TRUE(patch_publish::PublishRelease(source.Path(), release.Path(), options, list, error)) << error;
     }
 
+    // The served list as a run keeps it in the game folder once installed: its signature line,
+    // then its bytes as signed.
+    std::string ServedListAsKept() const {
+        std::string signature = patch_test::Get(release / "manifest.sig");
+        while (!signature.empty() && (signature.back() == '\n' || signature.back() == '\r' || signature.back() == ' '))
+            signature.pop_back();
+        return signature + "\n" + patch_test::Get(release / "manifest.txt");
+    }
+
     uint64_t TotalBytes() const {
         uint64_t total = 0;
         for (const auto& [path, content] : files) total += content.size();

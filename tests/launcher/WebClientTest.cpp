@@ -252,6 +252,101 @@ TEST_F(WebClientTest, RefusedAddressesFailBeforeAnyConnection) {
     EXPECT_TRUE(server.Targets().empty());
 }
 
+// A GET from a byte on: the start callback learns, before the first byte, where the body begins,
+// whichever answer the server gives.
+TEST_F(WebClientTest, ARangedGetTellsWhereTheBodyBegins) {
+    const std::string body = "0123456789abcdefghij";
+    loopback_http::Response parts = Body(body), whole = Body(body), claimsAnother = Body(body),
+                            claimsNothing = Body(body);
+    parts.ranges = claimsAnother.ranges = claimsNothing.ranges = true;
+    claimsAnother.contentRange = "bytes 3-19/20";
+    claimsNothing.contentRange = "pieces";
+    struct RangeCase {
+        const char* name;
+        loopback_http::Response response;
+        uint64_t from;
+        bool ok;
+        std::vector<uint64_t> starts;
+        std::string received, range, logTail;
+    };
+    const std::vector<RangeCase> cases = {
+        {"the rest", parts, 5, true, {5}, body.substr(5), "bytes=5-", " from byte 5 ok, 15 bytes"},
+        {"the whole from the start", parts, 0, true, {0}, body, "", " ok, 20 bytes"},
+        {"a server that ignores ranges", whole, 5, true, {0}, body, "bytes=5-", " from byte 5 ok, 20 bytes"},
+        {"another part than asked", claimsAnother, 5, false, {3}, "", "bytes=5-", ""},
+        {"an unreadable part", claimsNothing, 5, false, {kHttpUnknownStart}, "", "bytes=5-", ""},
+        {"past the end",
+         parts,
+         20,
+         false,
+         {kHttpUnknownStart},
+         "",
+         "bytes=20-",
+         " from byte 20 failed, curl error 0, http status 416, after 0 bytes"},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Route("/r", c.response);
+        {
+            std::lock_guard<std::mutex> lock(g_linesMutex);
+            g_lines.clear();
+        }
+        std::vector<uint64_t> starts;
+        std::string received;
+        const bool ok = HttpGetFrom(
+            server.Base() + "r", c.from,
+            [&](uint64_t at) {
+                starts.push_back(at);
+                return c.ok;  // a caller refuses a part it did not ask for
+            },
+            [&](const char* data, size_t size) {
+                received.append(data, size);
+                return true;
+            },
+            2000);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(received, c.received);
+        EXPECT_EQ(server.Ranges().back(), c.range);
+        if (!c.logTail.empty()) {
+            EXPECT_EQ(Lines(), std::vector<std::string>{"http: " + server.Base() + "r" + c.logTail});
+        }
+    }
+}
+
+TEST(WebClientRanges, ContentRangeValues) {
+    struct RangeValue {
+        const char* text;
+        bool ok;
+        uint64_t first, last, length;
+    };
+    const std::vector<RangeValue> values = {
+        {"bytes 5-19/20", true, 5, 19, 20},
+        {" Bytes 0-0/1\r\n", true, 0, 0, 1},
+        {"bytes 7-9/*", true, 7, 9, kHttpUnknownStart},
+        {"bytes 5-19/19", false, 0, 0, 0},
+        {"bytes 9-5/20", false, 0, 0, 0},
+        {"bytes */20", false, 0, 0, 0},
+        {"bytes 5-/20", false, 0, 0, 0},
+        {"bytes -5/20", false, 0, 0, 0},
+        {"bytes 5-19", false, 0, 0, 0},
+        {"bytes 5-19/20x", false, 0, 0, 0},
+        {"items 5-19/20", false, 0, 0, 0},
+        {"bytes 99999999999999999999-1/2", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const RangeValue& v : values) {
+        SCOPED_TRACE(v.text);
+        uint64_t first = 0, last = 0, length = 0;
+        EXPECT_EQ(ParseContentRange(v.text, first, last, length), v.ok);
+        if (v.ok) {
+            EXPECT_EQ(first, v.first);
+            EXPECT_EQ(last, v.last);
+            EXPECT_EQ(length, v.length);
+        }
+    }
+}
+
 TEST(WebClientAddresses, LoopbackHostsAndLoggedAddress) {
     for (const char* host : {"127.0.0.1", "127.1.2.3", "localhost", "LocalHost", "[::1]", "::1"})
         EXPECT_TRUE(IsLoopbackHost(host)) << host;

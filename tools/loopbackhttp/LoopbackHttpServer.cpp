@@ -31,7 +31,9 @@ const char* Reason(int status) {
         case 204: return "No Content";
         case 301: return "Moved Permanently";
         case 302: return "Found";
+        case 206: return "Partial Content";
         case 404: return "Not Found";
+        case 416: return "Range Not Satisfiable";
         default: return "Status";
     }
 }
@@ -42,6 +44,29 @@ std::string TargetOf(const std::string& request) {
     const size_t end = request.find(' ', 4);
     if (end == std::string::npos) return "";
     return request.substr(4, end - 4);
+}
+
+// The value of the request's Range header ("" when it has none).
+std::string RangeOf(const std::string& request) {
+    std::string lower = request;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const size_t at = lower.find("\r\nrange:");
+    if (at == std::string::npos) return "";
+    size_t begin = at + 8;
+    while (begin < request.size() && request[begin] == ' ') ++begin;
+    return request.substr(begin, request.find("\r\n", begin) - begin);
+}
+
+// The first byte of "bytes=<first>-", or false for any other range.
+bool FirstByteOf(const std::string& range, uint64_t& first) {
+    if (range.rfind("bytes=", 0) != 0 || range.size() < 8 || range.back() != '-') return false;
+    first = 0;
+    for (size_t i = 6; i + 1 < range.size(); ++i) {
+        if (range[i] < '0' || range[i] > '9') return false;
+        first = first * 10 + static_cast<uint64_t>(range[i] - '0');
+    }
+    return true;
 }
 
 }  // namespace
@@ -156,6 +181,11 @@ std::vector<std::string> Server::Targets() const {
     return targets_;
 }
 
+std::vector<std::string> Server::Ranges() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ranges_;
+}
+
 bool Server::Sleep(int ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
@@ -231,12 +261,14 @@ void Server::Serve(int fd) {
 
 bool Server::Answer(Channel& channel, const std::string& request) {
     const std::string target = TargetOf(request);
+    const std::string range = RangeOf(request);
     Response response;
     std::string file;
     bool found = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         targets_.push_back(target);
+        ranges_.push_back(range);
         auto it = routes_.find(target);
         if (it == routes_.end()) it = routes_.find(target.substr(0, target.find('?')));
         if (it != routes_.end()) {
@@ -276,6 +308,31 @@ bool Server::Answer(Channel& channel, const std::string& request) {
         else
             length = static_cast<uint64_t>(st.st_size);
     }
+    // The rest from a byte on, for a file or a canned answer that takes ranges.
+    const std::string claimedRange = response.contentRange;
+    response.contentRange.clear();
+    uint64_t first = 0;
+    if (ok && (fileFd >= 0 || response.ranges) && response.status == 200 && FirstByteOf(range, first)) {
+        if (first >= length) {
+            response.status = 416;
+            response.contentRange = "bytes */" + std::to_string(length);
+            response.body.clear();
+            if (fileFd >= 0) ::close(fileFd);
+            fileFd = -1;
+            length = 0;
+        } else {
+            response.status = 206;
+            response.contentRange = !claimedRange.empty()
+                                        ? claimedRange
+                                        : "bytes " + std::to_string(first) + "-" + std::to_string(length - 1) + "/" +
+                                              std::to_string(length);
+            if (fileFd >= 0)
+                ok = ::lseek(fileFd, static_cast<off_t>(first), SEEK_SET) == static_cast<off_t>(first);
+            else
+                response.body.erase(0, first);
+            length -= first;
+        }
+    }
     if (ok) {
         char header[512];
         int n = std::snprintf(header, sizeof header, "HTTP/1.1 %d %s\r\nContent-Length: %llu\r\nConnection: %s\r\n",
@@ -283,6 +340,7 @@ bool Server::Answer(Channel& channel, const std::string& request) {
                               keepOpen ? "keep-alive" : "close");
         std::string head(header, static_cast<size_t>(n));
         if (!response.location.empty()) head += "Location: " + response.location + "\r\n";
+        if (!response.contentRange.empty()) head += "Content-Range: " + response.contentRange + "\r\n";
         head += "\r\n";
         ok = channel.SendAll(head.data(), head.size());
     }

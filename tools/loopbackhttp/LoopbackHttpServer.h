@@ -1,7 +1,9 @@
 // A small HTTP/1.1 server for tests: listens on 127.0.0.1 only (a free port), answers GET
 // requests from a table of canned responses and from folders on disk, and can stall before or
 // after the response header. One detached thread per connection; file answers keep the connection
-// open for further requests, canned answers close it. Stop() (or the destructor) ends every thread.
+// open for further requests, canned answers close it. A file answers a request for the rest of it
+// from a byte on ("Range: bytes=<first>-") with that part (206, or 416 past its end); a canned
+// answer does so when it says so. Stop() (or the destructor) ends every thread.
 // With UseTls before Start it speaks HTTPS (OpenSSL) with a certificate the test made.
 #pragma once
 #include <atomic>
@@ -26,6 +28,8 @@ struct Response {
     int stallAfterHeaderMs = 0;    // silence between the header and the body
     int pieces = 1;                // the body is sent in this many parts...
     int pauseBetweenPiecesMs = 0;  // ...with this silence between them
+    bool ranges = false;           // a request for the rest from a byte on gets that part (206)...
+    std::string contentRange{};    // ...saying it is this part when not empty (a wrong one, for tests)
 };
 
 class Server {
@@ -53,6 +57,8 @@ public:
     void ServeFolder(const std::string& prefix, const std::string& folder);
     // The request targets received so far, in order.
     std::vector<std::string> Targets() const;
+    // The Range header of each request received so far ("" for none), in the order of Targets.
+    std::vector<std::string> Ranges() const;
 
 private:
     void AcceptLoop();
@@ -71,6 +77,7 @@ private:
     std::map<std::string, Response> routes_;
     std::vector<std::pair<std::string, std::string>> folders_;
     std::vector<std::string> targets_;
+    std::vector<std::string> ranges_;
     int activeConnections_ = 0;  // connection threads still running (detached)
     std::vector<int> openSockets_;
     SSL_CTX* tls_ = nullptr;

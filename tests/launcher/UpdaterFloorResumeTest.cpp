@@ -1,0 +1,348 @@
+// Update runs that a hostile server or a slow line would otherwise steer: the version installed in a
+// shared game folder kept with the folder (a user without a state of its own installs nothing
+// older), and a file body cut off at the end of a run that the next run goes on with.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchApply.h"
+#include "launcher/PatchCrypto.h"
+#include "launcher/PatchFloor.h"
+#include "launcher/PatchResume.h"
+#include "launcher/Updater.h"
+#include "launcher/WebClient.h"
+#include "tests/launcher/PatchTestSupport.h"
+#include "tests/launcher/UpdaterTestSupport.h"
+
+namespace {
+
+using patch_test::Exists;
+using patch_test::Get;
+using patch_test::Put;
+
+// How a run of another user went, as its process reported it.
+struct NeighbourRun {
+    int result = -1;
+    std::string message;
+    std::vector<std::string> lines;  // its "patch: " lines
+};
+
+// One run in a child process with the state folder `stateFolder` (nothing of this user's), as
+// another OS user when this test may switch to one.
+NeighbourRun RunAsNeighbour(const UpdaterOverrides& overrides, const std::string& stateFolder) {
+    int report[2];
+    if (::pipe(report) != 0) return {};
+    const pid_t child = ::fork();
+    if (child < 0) return {};
+    if (child == 0) {
+        ::close(report[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        UpdaterOverrides o = overrides;
+        o.stateFolder = stateFolder;
+        SetUpdaterOverridesForTesting(o);
+        {
+            std::lock_guard<std::mutex> lock(updater_test::LinesMutex());
+            updater_test::CapturedLines().clear();
+        }
+        bool replaced = false;
+        const int result = RunUpdate("Main", false, replaced);
+        std::string text = std::to_string(result) + "\n" + GetUpdateStatus().message + "\n";
+        for (const auto& line : updater_test::CapturedLines())
+            if (line.text.rfind("patch: ", 0) == 0) text += line.text + "\n";
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(report[1], text.data() + done, text.size() - done);
+            if (n <= 0) ::_exit(4);
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    NeighbourRun run;
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    if (lines.size() < 2 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+    run.result = std::stoi(lines[0]);
+    run.message = lines[1];
+    run.lines.assign(lines.begin() + 2, lines.end());
+    return run;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// Every folder below `folder` (and it) open to every user, as a shared game folder is.
+void OpenToEveryone(const std::string& folder) {
+    ::chmod(folder.c_str(), 0777);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_directory() && !entry.is_symlink()) ::chmod(entry.path().c_str(), 0777);
+}
+
+// A user who has never updated the shared folder (no state of its own) takes the version of the list
+// installed there as the lowest it installs: a server that offers an older signed release cannot
+// roll the folder back through that user.
+TEST_F(UpdaterFixture, AUserWithoutAStateInstallsNothingOlderThanTheFolderHolds) {
+    files["Game Files/v2data00.dda"] = "release 3";
+    Publish({}, 3);
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    // The list as signed, in the folder, readable by every user.
+    EXPECT_EQ(patch_test::FolderState(game.Path()).at(patch::kInstalledListName), "file 0644 " + ServedListAsKept());
+
+    // An older release, signed all the same, that would delete a file of release 3.
+    files.erase("Game Files/Sub/notes.txt");
+    files["Game Files/v2data00.dda"] = "release 1";
+    Publish({"Game Files/Sub/notes.txt"}, 1);
+    OpenToEveryone(game.Path());
+    patch_test::TempFolder neighbourState;
+    ::chmod(neighbourState.Path().c_str(), 0777);
+    const auto before = Snapshot(game.Path());
+    const NeighbourRun run = RunAsNeighbour(Overrides(), neighbourState.Path());
+    EXPECT_EQ(run.result, kUpdateFailed);
+    EXPECT_EQ(run.message, "the file list is older than the one already installed: nothing was changed");
+    EXPECT_TRUE(
+        HasLine(run.lines, "patch: the game folder holds version 3 (its installed list): no older list is installed"))
+        << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(Snapshot(game.Path()), before);
+    EXPECT_EQ(Get(game / "Game Files/v2data00.dda"), "release 3");
+    EXPECT_TRUE(Exists(game / "Game Files/Sub/notes.txt"));
+}
+
+// What stands at the installed list's name but cannot be taken is ignored (and said so): a user
+// without a state installs the release offered, and keeps its list there in place of the other.
+TEST_F(UpdaterFixture, AStoredListThatDoesNotVerifyIsIgnored) {
+    Publish({}, 1);
+    // A release 9 text, as a neighbour would make it.
+    patch::List high;
+    high.version = 9;
+    const std::string highText = patch::WriteList(high);
+    std::string otherPrivate, otherPublic, foreignSignature, ownSignature;
+    ASSERT_TRUE(patch::GenerateKeys(otherPrivate, otherPublic));
+    ASSERT_TRUE(patch::SignList(otherPrivate, highText, foreignSignature));
+    ASSERT_TRUE(patch::SignList(patch_test::TestKeys().privateHex, highText, ownSignature));
+    patch_test::TempFolder elsewhere;
+    Put(elsewhere / "real.txt", ownSignature + "\n" + highText);
+
+    const std::string stored = patch::InstalledListPath(game.Path());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"signed with another key", [&] { Put(stored, foreignSignature + "\n" + highText); },
+         "its signature does not verify under this build's key"},
+        {"unsigned", [&] { Put(stored, "\n" + highText); }, "its signature does not verify under this build's key"},
+        {"without a signature line", [&] { Put(stored, std::string(5000, 'a')); }, "it holds no signature line"},
+        {"a symbolic link to a true list", [&] { std::filesystem::create_symlink(elsewhere / "real.txt", stored); },
+         "it is not a regular file (or is a symbolic link)"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(stored.c_str(), 0644), 0); },
+         "it is not a regular file (or is a symbolic link)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(stored);
+        std::filesystem::remove_all(game / "Game Files");
+        c.make();
+        patch_test::TempFolder freshState;
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = freshState.Path();
+        SetUpdaterOverridesForTesting(o);
+        ClearLines();
+        bool replaced = false;
+        EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate) << ::testing::PrintToString(PatchLines());
+        ASSERT_FALSE(PatchLines().empty());
+        EXPECT_EQ(PatchLines().front().text, "patch: the installed list kept in the game folder is ignored: " + c.why);
+        for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
+        EXPECT_EQ(patch_test::FolderState(game.Path()).at(patch::kInstalledListName),
+                  "file 0644 " + ServedListAsKept());
+        EXPECT_EQ(Get(elsewhere / "real.txt"), ownSignature + "\n" + highText) << "a link is never followed";
+    }
+    SetUpdaterOverridesForTesting(Overrides());
+}
+
+// A release that sweeps unnamed files never sweeps the folder's floor.
+TEST_F(UpdaterFixture, TheSweepKeepsTheInstalledList) {
+    Publish({}, 1, true);
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    ASSERT_TRUE(Exists(patch::InstalledListPath(game.Path())));
+    Put(game / "unnamed.txt", "swept");
+    ClearLines();
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_FALSE(Exists(game / "unnamed.txt"));
+    EXPECT_EQ(Get(patch::InstalledListPath(game.Path())), ServedListAsKept());
+}
+
+// Bytes that gzip hardly shrinks, so that a body is large enough to be cut in the middle.
+std::string Noise(size_t size) {
+    std::string out(size, '\0');
+    uint64_t x = 0x9E3779B97F4A7C15ULL;
+    for (char& c : out) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        c = static_cast<char>(x >> 56);
+    }
+    return out;
+}
+
+// The requests for `target` since the `since`th request, by their Range header.
+std::vector<std::string> RangesAsked(const loopback_http::Server& server, const std::string& target, size_t since) {
+    const std::vector<std::string> targets = server.Targets(), ranges = server.Ranges();
+    std::vector<std::string> out;
+    for (size_t i = since; i < targets.size() && i < ranges.size(); ++i)
+        if (targets[i] == target) out.push_back(ranges[i]);
+    return out;
+}
+
+class ResumeFixture : public UpdaterFixture {
+protected:
+    void SetUp() override {
+        UpdaterFixture::SetUp();
+        files = {{"Game Files/big.dda", Noise(200000)}};
+        Publish();
+        entry = {patch::Sha256Text(files.at("Game Files/big.dda")), 200000, "Game Files/big.dda"};
+        target = "/live/files/" + entry.sha256 + ".gz";
+        body = Get(release.Path() + target.substr(5));
+        ASSERT_GT(body.size(), 150000u);
+    }
+    void TearDown() override {
+        SetUpdateRunBudget(0);
+        SetUpdateDownloadOverrun(0);
+        UpdaterFixture::TearDown();
+    }
+    patch::FileEntry entry;
+    std::string target, body;
+};
+
+// A server that trickles a body holds a run no longer than its budget and the overrun; the bytes
+// received by then are kept in the user's folder, and the next run asks only for the rest.
+TEST_F(ResumeFixture, ABodyCutAtTheEndOfARunGoesOnInTheNextRun) {
+    loopback_http::Response trickle;
+    trickle.body = body;
+    trickle.pieces = 100;  // 10 s for the body, never a stall
+    trickle.pauseBetweenPiecesMs = 100;
+    trickle.ranges = true;
+    server.Route(target, trickle);
+    SetUpdateRunBudget(1000);
+    SetUpdateDownloadOverrun(1000);
+    const auto start = std::chrono::steady_clock::now();
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    EXPECT_TRUE(GetUpdateStatus().timedOut);
+    EXPECT_EQ(PatchLines().back().text,
+              "patch: update stopped: the update took longer than 1.0 seconds and was stopped (download failed: "
+              "Game Files/big.dda)");
+    EXPECT_FALSE(Exists(game / "Game Files/big.dda"));
+    const std::string partial = GetPartialDownloadPath(entry);
+    EXPECT_EQ(partial.rfind(stateFolder.Path() + "/partial-", 0), 0u) << partial;
+    const std::string kept = Get(partial);
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LT(kept.size(), body.size());
+    EXPECT_EQ(kept, body.substr(0, kept.size()));
+
+    // The next run, on a line that is fast again.
+    loopback_http::Response fast;
+    fast.body = body;
+    fast.ranges = true;
+    server.Route(target, fast);
+    const size_t since = server.Targets().size();
+    ClearLines();
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate) << ::testing::PrintToString(Lines());
+    EXPECT_EQ(Get(game / "Game Files/big.dda"), files.at("Game Files/big.dda"));
+    EXPECT_EQ(RangesAsked(server, target, since),
+              std::vector<std::string>{"bytes=" + std::to_string(kept.size()) + "-"});
+    const auto lines = Lines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  updater_test::LoggedLine{kUpdateApplying, "http: " + server.Base() + target.substr(1) +
+                                                                " from byte " + std::to_string(kept.size()) + " ok, " +
+                                                                std::to_string(body.size() - kept.size()) + " bytes"}),
+        lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_FALSE(Exists(partial)) << "nothing is kept once the file is installed";
+}
+
+// Kept bytes are never trusted: a server that does not send their rest, or kept bytes that do not
+// lead to the listed file, make the body come whole again, and the file is verified as always.
+TEST_F(ResumeFixture, KeptBytesThatTheServerDoesNotContinueAreFetchedAgain) {
+    const size_t half = body.size() / 2;
+    std::string flipped = body.substr(0, half);
+    for (size_t i = 20; i < flipped.size(); i += 97) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    const std::string ask = "bytes=" + std::to_string(half) + "-";
+    loopback_http::Response honest, ignoring, wrongPart;
+    honest.body = ignoring.body = wrongPart.body = body;
+    honest.ranges = wrongPart.ranges = true;
+    wrongPart.contentRange = "bytes " + std::to_string(half + 10) + "-" + std::to_string(body.size() - 1) + "/" +
+                             std::to_string(body.size());
+    struct Case {
+        const char* what;
+        std::string kept;
+        loopback_http::Response answer;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        {"a server that ignores ranges", body.substr(0, half), ignoring, {ask}},
+        {"a part other than the one asked for", body.substr(0, half), wrongPart, {ask, ""}},
+        {"kept bytes that are not the body's", flipped, honest, {ask, ""}},
+        {"kept bytes past the body's end",
+         body + std::string(100, 'x'),
+         honest,
+         {"bytes=" + std::to_string(body.size() + 100) + "-", ""}},
+        {"more kept bytes than a body of the entry may hold",
+         std::string(patch::MaxCompressedBytes(entry.size) + 1, 'x'),
+         honest,
+         {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(game / "Game Files/big.dda");
+        Put(GetPartialDownloadPath(entry), c.kept);
+        server.Route(target, c.answer);
+        const size_t since = server.Targets().size();
+        bool replaced = false;
+        EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate) << ::testing::PrintToString(PatchLines());
+        EXPECT_EQ(Get(game / "Game Files/big.dda"), files.at("Game Files/big.dda"));
+        EXPECT_EQ(RangesAsked(server, target, since), c.asked);
+        EXPECT_FALSE(Exists(GetPartialDownloadPath(entry)));
+        ClearLines();
+    }
+}
+
+// The kept bodies of entries that the list no longer needs go, those of another game folder stay.
+TEST_F(ResumeFixture, KeptBodiesNoListNeedsGo) {
+    patch::FileEntry gone = entry;
+    gone.sha256 = patch::Sha256Text("an older release's file");
+    Put(GetPartialDownloadPath(gone), "old bytes");
+    patch_test::TempFolder otherGame;
+    UpdaterOverrides o = Overrides();
+    o.gameFolder = otherGame.Path();
+    SetUpdaterOverridesForTesting(o);
+    const std::string otherFolders = GetPartialDownloadPath(gone);
+    Put(otherFolders, "another folder's bytes");
+    SetUpdaterOverridesForTesting(Overrides());
+    ASSERT_NE(otherFolders, GetPartialDownloadPath(gone));
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_FALSE(Exists(GetPartialDownloadPath(gone)));
+    EXPECT_EQ(Get(otherFolders), "another folder's bytes");
+}
+
+}  // namespace
