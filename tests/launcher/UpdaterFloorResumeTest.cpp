@@ -101,6 +101,9 @@ void OpenToEveryone(const std::string& folder) {
 TEST_F(UpdaterFixture, AUserWithoutAStateInstallsNothingOlderThanTheFolderHolds) {
     files["Game Files/v2data00.dda"] = "release 3";
     Publish({}, 3);
+    // A folder shared by every user from the start: the update lock the first run makes is open to
+    // every user who may write the folder.
+    OpenToEveryone(game.Path());
     bool replaced = false;
     ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
     // The list as signed, in the folder, readable by every user.
