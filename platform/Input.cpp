@@ -249,6 +249,12 @@ bool TakeInputSample(ButtonReader& reader, InputState& out) {
     return reader.next < d.written;
 }
 
+bool HasWaitingTransition(const ButtonReader& reader) {
+    InputData& d = Data();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    return reader.started && reader.next < d.written;
+}
+
 void ClearInputState(InputState& state) { state = InputState{}; }
 
 void ReadInputSnapshot(uint8_t (&keys)[256]) {
