@@ -252,7 +252,9 @@ bool TakeInputSample(ButtonReader& reader, InputState& out) {
 bool HasWaitingTransition(const ButtonReader& reader) {
     InputData& d = Data();
     std::lock_guard<std::mutex> lock(d.mutex);
-    return reader.started && reader.next < d.written;
+    uint64_t oldest = d.written > kKeptTransitions ? d.written - kKeptTransitions : 0;
+    if (oldest < d.firstKept) oldest = d.firstKept;
+    return reader.started && (reader.next < oldest ? oldest : reader.next) < d.written;
 }
 
 void ClearInputState(InputState& state) { state = InputState{}; }
