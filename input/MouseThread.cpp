@@ -84,10 +84,11 @@ namespace {
 // While a button is down or a pass posted something, a pass once a millisecond: a held button
 // posts its held event on every pass and turns into a hold by time, and one pass posts one change.
 constexpr uint32_t kBusyPassMs = 1;
-// How long a transition waits behind a press or release that no reader of the mouse state has seen
-// yet (see the loop). Three of the mouse-action passes' 20 ms, well within the 250 ms of a hold; measured on
-// the machine's clock, as the passes' pacing is, so that a reader's own clock cannot stop it.
-constexpr uint32_t kUnreportedPressWaitMs = 60;
+// How long a transition waits behind a press or release that no reader of the mouse state has
+// seen yet (see the loop): three of the mouse-action passes' 20 ms, well within the 250 ms of a
+// hold. Measured on the machine's clock, as the passes' pacing is, so that the clock a test gives
+// the mouse state cannot hold the thread.
+constexpr uint32_t kUnreportedChangeWaitMs = 60;
 
 std::mutex g_threadMutex;
 std::thread g_thread;
@@ -133,7 +134,7 @@ void MouseThreadBody(MouseThreadHooks hooks, std::promise<void> started) {
             if (take && Mouse::HasUnreportedState() && pt::HasWaitingTransition(reader)) {
                 const uint32_t now = SystemClock().NowMs();
                 if (!waiting) waitStart = now;
-                waiting = now - waitStart < kUnreportedPressWaitMs;
+                waiting = now - waitStart < kUnreportedChangeWaitMs;
                 take = !waiting;
             } else {
                 waiting = false;
