@@ -12,6 +12,9 @@ struct ButtonRecord {
     std::atomic<int32_t> pressX{0}, pressY{0};
     std::atomic<uint32_t> pressTime{0};
     std::atomic<uint32_t> lastRelease{0};
+    // Presses stored as pressed, and the count GetState had seen when it last reported the press.
+    std::atomic<uint32_t> presses{0};
+    std::atomic<uint32_t> reportedPresses{0};
     std::atomic<int32_t> trigger{0};
     std::atomic<void*> object{nullptr};
     std::atomic<MouseButtonCallback> callback{nullptr};
@@ -61,7 +64,10 @@ MouseReport Mouse::GetState() {
     const uint32_t now = Clock().NowMs();
     for (int i = 0; i < kButtons; ++i) {
         ButtonRecord& b = g_mouse.buttons[i];
-        int32_t state = b.click.load(kRelaxed);
+        // The count first: a press stored after it is reported again, and counted, next time.
+        const uint32_t presses = b.presses.load();
+        int32_t state = b.click.load();
+        if (state == kButtonPressed || state == kButtonHeld) b.reportedPresses.store(presses);
         const uint32_t pressTime = b.pressTime.load(kRelaxed);
         if (pressTime != 0 && state != kButtonNone && state != kButtonHeld && now - pressTime > kHoldMs) {
             state = kButtonHeld;
@@ -99,6 +105,7 @@ void Mouse::Reset() {
         b.pressY.store(0, kRelaxed);
         b.pressTime.store(0, kRelaxed);
         b.lastRelease.store(0, kRelaxed);
+        b.reportedPresses.store(b.presses.load());
         b.trigger.store(0, kRelaxed);
         b.object.store(nullptr, kRelaxed);
         b.callback.store(nullptr, kRelaxed);
@@ -153,7 +160,10 @@ void Mouse::SampleButtons(const std::array<bool, kButtons>& down, uint32_t now) 
             b.pressX.store(x, kRelaxed);
             b.pressY.store(y, kRelaxed);
             b.raw.store(kRawDown, kRelaxed);
-            if (trigger == 0 || trigger == kButtonPressed) b.click.store(kButtonPressed, kRelaxed);
+            if (trigger == 0 || trigger == kButtonPressed) {
+                b.presses.fetch_add(1);
+                b.click.store(kButtonPressed);
+            }
             b.pressTime.store(now, kRelaxed);
         } else if (std::abs(b.pressX.load(kRelaxed) - x) > kHoldDistance ||
                    std::abs(b.pressY.load(kRelaxed) - y) > kHoldDistance) {
@@ -164,6 +174,16 @@ void Mouse::SampleButtons(const std::array<bool, kButtons>& down, uint32_t now) 
 
 int32_t Mouse::GetStoredState(int button) {
     return ValidButton(button) ? g_mouse.buttons[button].click.load(kRelaxed) : 0;
+}
+
+bool Mouse::HasUnreportedState() {
+    for (const ButtonRecord& b : g_mouse.buttons) {
+        const int32_t state = b.click.load();
+        if (state == kButtonClicked || state == kButtonDoubleClick || state == kButtonHoldReleased) return true;
+        if ((state == kButtonPressed || state == kButtonHeld) && b.presses.load() != b.reportedPresses.load())
+            return true;
+    }
+    return false;
 }
 
 bool Mouse::IsPointerInside() { return g_mouse.inside.load(kRelaxed) != 0; }

@@ -70,6 +70,10 @@ public:
     // holds by movement, each button's trigger state respected.
     static void SampleButtons(const std::array<bool, kButtons>& down, uint32_t now);
     static int32_t GetStoredState(int button);
+    // True while a button's state holds a change GetState has not reported yet: a click, double
+    // click or hold release (2, 3, 6) not yet consumed, or a press stored as pressed or held (1, 5)
+    // not yet reported. A transition sampled now would hide it from every reader of the state.
+    static bool HasUnreportedState();
     static bool IsPointerInside();
     static void SetPointerInside(bool inside);
     // The world actions' hold-walk flag, kept clear while the left button is up.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/Clock.h"
 #include "core/DebugLog.h"
 #include "core/ExitState.h"
 #include "core/Global.h"
@@ -83,6 +84,11 @@ namespace {
 // While a button is down or a pass posted something, a pass once a millisecond: a held button
 // posts its held event on every pass and turns into a hold by time, and one pass posts one change.
 constexpr uint32_t kBusyPassMs = 1;
+// How long a transition waits behind a press or release that no reader of the mouse state has
+// seen yet (see the loop): three of the mouse-action passes' 20 ms, well within the 250 ms of a
+// hold. Measured on the machine's clock, as the passes' pacing is, so that the clock a test gives
+// the mouse state cannot hold the thread.
+constexpr uint32_t kUnreportedChangeWaitMs = 60;
 
 std::mutex g_threadMutex;
 std::thread g_thread;
@@ -108,6 +114,8 @@ void MouseThreadBody(MouseThreadHooks hooks, std::promise<void> started) {
         const Global& global = Global::GetInstance();
         pt::WakeSignal& wake = pt::MouseInputWake();
         bool busy = true;
+        bool waiting = false;  // a transition waits behind an unreported press or release
+        uint32_t waitStart = 0;
         while (!g_boQuitApp.load() && !g_stop.load()) {
             if (busy)
                 wake.WaitFor(kBusyPassMs);
@@ -117,7 +125,21 @@ void MouseThreadBody(MouseThreadHooks hooks, std::promise<void> started) {
             // A sample whose left and right buttons both changed is passed again until both are
             // posted (one change per pass) before the next transition is taken.
             bool more = true;
-            if (!(s.mouseInside && sampler.HasUnpostedChange(s))) more = pt::TakeInputSample(reader, s);
+            bool take = !(s.mouseInside && sampler.HasUnpostedChange(s));
+            // A press or release that Mouse::GetState has not reported yet keeps the transitions
+            // after it waiting, so that a click whose press and release came together is seen
+            // pressed once (as the actions that answer a press need) and then released, and the
+            // first click of a double click is not overwritten by the second press; bounded, so
+            // that nothing waits for a reader that does not come (a hidden window, a loading screen).
+            if (take && Mouse::HasUnreportedState() && pt::HasWaitingTransition(reader)) {
+                const uint32_t now = SystemClock().NowMs();
+                if (!waiting) waitStart = now;
+                waiting = now - waitStart < kUnreportedChangeWaitMs;
+                take = !waiting;
+            } else {
+                waiting = false;
+            }
+            if (take) more = pt::TakeInputSample(reader, s);
             const bool moving = !s.mouseInside && hooks.windowMoving && hooks.windowMoving();
             const MouseSampler::Result posted = sampler.Pass(s, &pt::TakeMouseWheel, Mouse::Clock().NowMs(),
                                                              global.GetViewWidth(), global.GetViewHeight(), moving);

@@ -1,7 +1,10 @@
 // The mouse thread: it copies the platform input snapshot, keeps the click state of the four
 // buttons in the shared mouse state and turns button and wheel changes into UI mouse events, one
 // event per pass. It takes the buttons' transitions one per pass (platform TakeInputSample), so
-// that a press and a release the window thread handled together are both seen, in order. It passes once a millisecond while a button is down or a pass posted something,
+// that a press and a release the window thread handled together are both seen, in order; the next
+// transition waits while a press or release is in the mouse state that Mouse::GetState has not
+// reported yet, at most 60 ms, so that the frame reads an instant click pressed and then clicked.
+// It passes once a millisecond while a button is down or a pass posted something,
 // and otherwise sleeps until the snapshot changes (the input's MouseInputWake). MouseSampler is
 // one pass's logic over a snapshot, so tests and benchmarks drive it with scripted input and a
 // clock of their own.

@@ -249,6 +249,14 @@ bool TakeInputSample(ButtonReader& reader, InputState& out) {
     return reader.next < d.written;
 }
 
+bool HasWaitingTransition(const ButtonReader& reader) {
+    InputData& d = Data();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    uint64_t oldest = d.written > kKeptTransitions ? d.written - kKeptTransitions : 0;
+    if (oldest < d.firstKept) oldest = d.firstKept;
+    return reader.started && (reader.next < oldest ? oldest : reader.next) < d.written;
+}
+
 void ClearInputState(InputState& state) { state = InputState{}; }
 
 void ReadInputSnapshot(uint8_t (&keys)[256]) {

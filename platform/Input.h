@@ -47,6 +47,8 @@ struct ButtonReader {
 // snapshot as it is). True while further transitions wait for this reader. The last 64 transitions
 // are kept; a reader further behind skips to the oldest kept.
 bool TakeInputSample(ButtonReader& reader, InputState& out);
+// True while transitions wait for `reader` (TakeInputSample would take one); takes nothing.
+bool HasWaitingTransition(const ButtonReader& reader);
 // Zeroes a record before it is filled.
 void ClearInputState(InputState& state);
 // A cleared record filled with the snapshot; its 256 key bytes are copied to `keys`.

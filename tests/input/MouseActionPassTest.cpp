@@ -2,6 +2,7 @@
 // and over-UI branches and their cursors; and the cursor the frame draws for the pointer.
 #include "input/MouseActionPass.h"
 
+#include <SDL3/SDL_init.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "input/MouseThread.h"
 #include "input/UIMouseEvent.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/WakeSignal.h"
 #include "tests/SdlInputEvents.h"
 #include "tests/input/WorldActionsFixture.h"
@@ -231,6 +233,76 @@ TEST_F(MouseActionPassTest, AQuickClickOnTheGroundThroughTheMouseThreadWalks) {
     global.SetViewSize(oldWidth, oldHeight);
     ASSERT_EQ(world.walks.size(), 1u) << "the click walked";
     EXPECT_EQ(world.walks[0], (std::pair<int32_t, int32_t>{110, 210}));
+}
+
+// Actions that answer only a press (the target frame's picture, spell targeting on the party
+// display) from a click whose press and release the window thread handled in one pump, as the
+// program takes it: the mouse thread passes the transitions, and the mouse-action passes read the
+// mouse every 20 ms meanwhile. The press is read once before the release, and acts once.
+TEST_F(MouseActionPassTest, AQuickClickOnTheHudActsOnItsPress) {
+    namespace pt = qyx::platform;
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    Global& global = Global::GetInstance();
+    const int oldWidth = global.GetViewWidth(), oldHeight = global.GetViewHeight();
+    global.SetViewSize(800, 600);
+    struct Case {
+        const char* what;
+        void (*arrange)(FakeWorld&);
+        std::vector<uint16_t> ids;  // the requests sent
+        int casts;
+    } cases[] = {
+        {"the target frame's picture, a window taking the press",
+         [](FakeWorld& w) {
+             w.uiTakes = true;
+             w.atTargetPicture = true;
+             ActionTargetId = 500;
+         },
+         {30},
+         0},
+        {"spell targeting on the party display",
+         [](FakeWorld& w) {
+             w.overUi = true;
+             w.atPartyList = true;
+             w.partyMember = 77;
+             w.ctrl = w.spellKnown = true;
+         },
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        world.Place(500, 30, 30, {1, 1, 3});
+        c.arrange(world);
+        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        UIMouseEvent::Instance().Clear();
+        pt::ResetInputState(true, true);
+        StartMouseThread({}, true);
+        for (SDL_Event e :
+             {sdltest::Button(SDL_BUTTON_LEFT, true, 320, 168), sdltest::Button(SDL_BUTTON_LEFT, false, 320, 168)})
+            ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
+        pt::PumpPlatformEvents();
+        // The mouse-action thread's passes until both transitions are through; bounded only so
+        // that a broken build fails instead of hanging.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool through = false;
+        while (!through && std::chrono::steady_clock::now() < end) {
+            through = UIMouseEvent::Instance().Size() >= 2 && pt::MouseInputWake().Sleepers() == 1;
+            ProcessMouseActions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        StopMouseThread();
+        pt::ResetInputState(false, false);
+        UIMouseEvent::Instance().Clear();
+        EXPECT_TRUE(through);
+        EXPECT_EQ(TakeIds(), c.ids);
+        EXPECT_EQ(world.casts, c.casts);
+        world.casts = 0;
+        world.uiTakes = world.overUi = world.atTargetPicture = world.atPartyList = world.ctrl = world.spellKnown =
+            false;
+        ActionTargetId = 0;
+    }
+    global.SetViewSize(oldWidth, oldHeight);
 }
 
 TEST_F(MouseActionPassTest, AFlushRequestDropsTheQueuedEvents) {

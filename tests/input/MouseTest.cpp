@@ -144,6 +144,56 @@ TEST_F(MouseTest, ButtonsAreIndependentAndResetClearsEverything) {
     EXPECT_EQ(Mouse::GetState().states[3], kButtonNone);
 }
 
+// What the mouse thread waits for before it samples the next transition: a press until
+// GetState has reported it (pressed, or held by movement), a click, double click or hold release
+// until GetState has consumed it. A press an armed callback swallows, a lasting press already
+// reported and a reset leave nothing to wait for.
+TEST_F(MouseTest, AChangeIsUnreportedUntilGetStateHasReportedIt) {
+    enum Op { kPress, kRelease, kMoveFar, kRead, kArmForClick, kReset };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Op, bool>> steps;  // each step, then whether a change is unreported
+    } cases[] = {
+        {"a click", {{kPress, true}, {kRead, false}, {kRead, false}, {kRelease, true}, {kRead, false}, {kRead, false}}},
+        {"a double click",
+         {{kPress, true},
+          {kRead, false},
+          {kRelease, true},
+          {kRead, false},
+          {kPress, true},
+          {kRead, false},
+          {kRelease, true},
+          {kRead, false}}},
+        {"a press held by movement before a read", {{kPress, true}, {kMoveFar, true}, {kRead, false}}},
+        {"a press an armed callback swallows",
+         {{kArmForClick, false}, {kPress, false}, {kRelease, true}, {kRead, false}}},
+        {"a reset", {{kPress, true}, {kReset, false}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        int i = 0;
+        for (const auto& [op, unreported] : c.steps) {
+            clock.Advance(10);
+            switch (op) {
+                case kPress: Sample(true); break;
+                case kRelease: Sample(false); break;
+                case kMoveFar:
+                    Mouse::SetPosition(200, 100);
+                    Sample(true);
+                    break;
+                case kRead: Mouse::GetState(); break;
+                case kArmForClick: Mouse::SetButtonCallback(kButtonClicked, nullptr, Fire, Mouse::kLeft); break;
+                case kReset:
+                    Mouse::Reset();
+                    Sample(false);
+                    break;
+            }
+            EXPECT_EQ(Mouse::HasUnreportedState(), unreported) << c.name << ", step " << i;
+            ++i;
+        }
+    }
+}
+
 TEST_F(MouseTest, PositionIsClampedToTheViewAndTheWheelIsTakenOnce) {
     Mouse::SetClampedPosition(-5, 900, 800, 600);
     int32_t x = 1, y = 1;

@@ -198,6 +198,59 @@ TEST_F(MouseThreadWake, APressAndAReleaseTakenInOnePumpAreBothSeen) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// The same instant clicks read by a frame that reads the mouse state every few milliseconds, as
+// the mouse-action passes and the front-end screens do: every press is reported pressed before its
+// release is reported, each release once, in order (repeats of the lasting pressed state are
+// folded into one).
+TEST_F(MouseThreadWake, AnInstantClicksPressIsReportedBeforeItsRelease) {
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    using sdltest::Button;
+    constexpr int L = SDL_BUTTON_LEFT, R = SDL_BUTTON_RIGHT;
+    using States = std::vector<int32_t>;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> pump;
+        States left, right;
+    } cases[] = {
+        {"a click", {Button(L, true, 200, 150), Button(L, false, 200, 150)}, {kButtonPressed, kButtonClicked}, {}},
+        {"a double click in one pump",
+         {Button(L, true, 200, 150), Button(L, false, 200, 150), Button(L, true, 200, 150), Button(L, false, 200, 150)},
+         {kButtonPressed, kButtonClicked, kButtonPressed, kButtonDoubleClick},
+         {}},
+        {"a left and a right click",
+         {Button(L, true, 200, 150), Button(L, false, 200, 150), Button(R, true, 200, 150), Button(R, false, 200, 150)},
+         {kButtonPressed, kButtonClicked},
+         {kButtonPressed, kButtonClicked}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock_.Advance(1000);
+        ASSERT_TRUE(EventuallyTrue(Asleep));
+        PumpTogether(c.pump);
+        States left, right;
+        const auto record = [](States& seen, int32_t state) {
+            if (state != kButtonNone && !(state == kButtonPressed && !seen.empty() && seen.back() == state))
+                seen.push_back(state);
+        };
+        // Read until every transition is through and the thread sleeps, then once more.
+        bool through = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!through && std::chrono::steady_clock::now() < end) {
+            through = UIMouseEvent::Instance().Size() >= c.pump.size() && Asleep();
+            const MouseReport report = Mouse::GetState();
+            record(left, report.states[Mouse::kLeft]);
+            record(right, report.states[Mouse::kRight]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(through);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+        UIMouseEvent::Instance().Clear();
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST_F(MouseThreadWake, AStopWakesTheSleepingThreadAndAStartAfterItRunsAgain) {
     ASSERT_TRUE(EventuallyTrue(Asleep));
     StopMouseThread();

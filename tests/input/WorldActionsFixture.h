@@ -36,6 +36,9 @@ public:
     bool shift = false, ctrl = false, alt = false, ranged = false, spellKnown = false;
     bool uiTakes = false, overUi = false, tradeVisible = false, atTargetPicture = false;
     bool reached = false;
+    // The party display under the pointer and the member shown there (0: none).
+    bool atPartyList = false;
+    uint32_t partyMember = 0;
     int16_t nextDirection = 0;
     // NPC keyword under the pointer: the keyword and its NPC (none while empty).
     std::string keyword;
@@ -129,6 +132,11 @@ public:
     bool DispatchUiEvents() override { return uiTakes; }
     bool IsPointOverUi(int32_t, int32_t) override { return overUi; }
     bool AtTargetPicture(int32_t, int32_t) override { return atTargetPicture; }
+    bool AtPartyList(int32_t, int32_t) override { return atPartyList; }
+    bool PartyMemberAt(int32_t, int32_t, uint32_t& id) override {
+        id = partyMember;
+        return atPartyList && partyMember != 0;
+    }
     bool TradeVisible() override { return tradeVisible; }
     CV2Sprite* CursorSprite(const std::string& name) override {
         auto& s = cursors[name];

@@ -244,3 +244,22 @@ TEST_F(Input, EveryReaderTakesEachButtonTransitionOnceInOrder) {
     ResetInputState(true, true);
     EXPECT_EQ(TakeAll(screens), (std::vector<Taken>{{0, 0, 0}})) << "dropped by the reset";
 }
+
+// Whether transitions wait for a reader, asked without taking one: the mouse thread asks it before
+// it lets the next transition replace a press or a release no one has read.
+TEST_F(Input, AskingWhetherATransitionWaitsTakesNone) {
+    ButtonReader reader;
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 1, 0));
+    EXPECT_FALSE(HasWaitingTransition(reader)) << "a reader that never took starts after what came before";
+    TakeAll(reader);
+    EXPECT_FALSE(HasWaitingTransition(reader));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, false, 2, 0));
+    HandleInputEvent(sdltest::Motion(9, 0));
+    EXPECT_TRUE(HasWaitingTransition(reader));
+    EXPECT_TRUE(HasWaitingTransition(reader)) << "the question took nothing";
+    EXPECT_EQ(TakeAll(reader), (std::vector<Taken>{{0, 0, 2}}));
+    EXPECT_FALSE(HasWaitingTransition(reader));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 3, 0));
+    ResetInputState(true, true);
+    EXPECT_FALSE(HasWaitingTransition(reader)) << "dropped by the reset";
+}
