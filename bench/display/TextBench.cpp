@@ -51,6 +51,18 @@ LOGFONTA Face(const char* name, int32_t height) {
     return lf;
 }
 
+// The portable text layer's DejaVu Sans at 14 in `font`; false, with the benchmark skipped, where
+// the font is not installed.
+bool OpenPortableFont(benchmark::State& state, TextFont& font) {
+    if (!HaveDejaVu()) {
+        state.SkipWithError("no DejaVu font");
+        return false;
+    }
+    font.SetLogFont(Face("DejaVu Sans", 14));
+    font.CreateFontHandle();
+    return true;
+}
+
 void BM_WrapToWidth2000Model(benchmark::State& state) {
     CountingDevice device;
     TextFont font;
@@ -69,13 +81,8 @@ void BM_WrapToWidth2000Model(benchmark::State& state) {
 BENCHMARK(BM_WrapToWidth2000Model);
 
 void BM_WrapToWidth2000Portable(benchmark::State& state) {
-    if (!HaveDejaVu()) {
-        state.SkipWithError("no DejaVu font");
-        return;
-    }
     TextFont font;
-    font.SetLogFont(Face("DejaVu Sans", 14));
-    font.CreateFontHandle();
+    if (!OpenPortableFont(state, font)) return;
     const std::string text = LongText();
     size_t lines = 0;
     for (auto _ : state) {
@@ -134,13 +141,8 @@ BENCHMARK(BM_Wrap64KiBWordWithBracketsGame)->Unit(benchmark::kMillisecond);
 // chat page shows a player's line (its time, its sender, the player's words marked). The goal
 // is well under 10 ms each.
 void WrapZeroWidthWordsPortable(benchmark::State& state, const std::string& line) {
-    if (!HaveDejaVu()) {
-        state.SkipWithError("no DejaVu font");
-        return;
-    }
     TextFont font;
-    font.SetLogFont(Face("DejaVu Sans", 14));
-    font.CreateFontHandle();
+    if (!OpenPortableFont(state, font)) return;
     HFONT slot = font.GetHandle();
     size_t lines = 0;
     for (auto _ : state) {
@@ -172,13 +174,8 @@ void BM_DrawColorTextSixPiecesModel(benchmark::State& state) {
 BENCHMARK(BM_DrawColorTextSixPiecesModel);
 
 void BM_DrawColorTextSixPiecesPortable(benchmark::State& state) {
-    if (!HaveDejaVu()) {
-        state.SkipWithError("no DejaVu font");
-        return;
-    }
     TextFont font;
-    font.SetLogFont(Face("DejaVu Sans", 14));
-    font.CreateFontHandle();
+    if (!OpenPortableFont(state, font)) return;
     std::vector<uint16_t> pixels(640 * 48, 0);
     HDC dc = CreateCompatibleDC(nullptr);
     RegisterSurfaceDC(dc, pixels.data(), 640 * 2, 640, 48);
