@@ -22,7 +22,7 @@ std::string Octal(unsigned mode) {
 // Opens the lock file for writing, making it (private to this user at first) when it is missing.
 // An existing one is opened without O_CREAT, which a world-writable sticky folder refuses for
 // another user's file even when its bits would let this user write it.
-int OpenLockFile(const std::string& path) {
+int OpenOrMakeFolderLock(const std::string& path) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int fd = ::open(path.c_str(), kOpenFlags);
         if (fd >= 0 || errno != ENOENT) return fd;
@@ -88,7 +88,7 @@ GameFolderLock::Result GameFolderLock::Take(const std::string& folder, std::chro
                                             const std::function<void()>& onWait, std::string& error) {
     Release();
     const std::string path = GameFolderLockPath(folder);
-    const int fd = OpenLockFile(path);
+    const int fd = OpenOrMakeFolderLock(path);
     if (fd < 0) {
         const int saved = errno;
         if (saved == EACCES || saved == EPERM || saved == EROFS) {
