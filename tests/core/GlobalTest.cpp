@@ -115,17 +115,17 @@ TEST(GlobalAreaLinks, WorldsOutsideRangeCountAsZero) {
     EXPECT_TRUE(g.GetAreaLinks(0).empty());
 }
 
-// Captures debug-log lines for the duration of a test.
-class LogCapture {
+// Captures debug-log lines for the duration of a test, from any thread.
+class LockedLogCapture {
 public:
-    LogCapture() {
+    LockedLogCapture() {
         DebugLog::SetSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.push_back(line);
         });
         DebugLog::SetEnabled(true);
     }
-    ~LogCapture() {
+    ~LockedLogCapture() {
         DebugLog::SetEnabled(false);
         DebugLog::SetSink(nullptr);
     }
@@ -210,7 +210,7 @@ TEST_F(GlobalZones, ChangesAreReportedOnceAndNamed) {
 }
 
 TEST_F(GlobalZones, CorruptOrMissingBlocksGiveNoZonesAndALogLine) {
-    LogCapture log;
+    LockedLogCapture log;
     g_.LoadZoneMap(3);  // junk block
     EXPECT_FALSE(g_.HasZoneMap());
     EXPECT_EQ(g_.GetZoneMapWorld(), 3);
@@ -351,7 +351,7 @@ TEST_F(WorldMapCacheTest, GoodWorldCorruptWorldAndOversizedHeader) {
     file[off5 + 20] ^= 0x55;
     ASSERT_TRUE(WriteFileBytes(dir_.File("RT_Map.dat"), file));
     UseFolder();
-    LogCapture log;
+    LockedLogCapture log;
 
     const WorldMapPicture& w0 = cache_.Get(0);
     ASSERT_TRUE(w0.HasPicture());
