@@ -93,7 +93,7 @@ int MillisecondsLeft(RunClock::time_point deadline) {
 // The deadline of a request that starts now: its own, but no later than the overrun past the
 // run's deadline.
 int DownloadDeadlineMs(RunClock::time_point deadline) {
-    const long long cut = static_cast<long long>(MillisecondsLeft(deadline)) + g_downloadOverrunMs.load();
+    const long long cut = static_cast<long long>(MillisecondsLeft(deadline)) + UpdateDownloadOverrun();
     return static_cast<int>(std::min<long long>(RequestDeadline(), cut));
 }
 
