@@ -33,13 +33,13 @@ public:
     Result Pass(const qyx::platform::InputState& s, int32_t (*takeWheel)(), uint32_t now, int32_t viewWidth,
                 int32_t viewHeight, bool windowMoving = false);
 
-    // Whether the thread passes again a millisecond later instead of sleeping until the input
-    // changes: a button of `s` is down, the pass posted something (one pass posts one change, so
-    // another may wait), or a window is being moved.
     // Whether the left or the right byte of `s` differs from what the passes posted last (a pass
     // posts one of them; the other waits for the next pass over the same sample).
     bool HasUnpostedChange(const qyx::platform::InputState& s) const;
 
+    // Whether the thread passes again a millisecond later instead of sleeping until the input
+    // changes: a button of `s` is down, the pass posted something (one pass posts one change, so
+    // another may wait), or a window is being moved.
     static bool NeedsAnotherPass(const qyx::platform::InputState& s, const Result& posted, bool windowMoving);
 
 private:

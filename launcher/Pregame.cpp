@@ -23,6 +23,9 @@ namespace pregame {
 namespace {
 
 std::atomic<bool> g_active{false};
+// The launcher's place in the record of button transitions: made anew at each start, so that
+// clicks made before the launcher showed (on the login screen, in the game) are not replayed.
+qyx::platform::ButtonReader g_buttons;
 
 // Without a mouse thread the launcher samples the input itself once a frame: the shared mouse
 // state follows the pointer and the buttons, and its click states (a click, a double click, a
@@ -35,11 +38,10 @@ void PollProcessMouse(int32_t& x, int32_t& y, int32_t& primary) {
     }
     // Every transition since the last frame, one sample each: a press and a release that came
     // together still click.
-    static qyx::platform::ButtonReader buttons;
     qyx::platform::InputState s;
     bool more = true;
     while (more) {
-        more = qyx::platform::TakeInputSample(buttons, s);
+        more = qyx::platform::TakeInputSample(g_buttons, s);
         Mouse::SetPointerInside(s.mouseInside != 0);
         Mouse::SetClampedPosition(s.x, s.y, width, height);
         Mouse::SampleButtons({s.buttons[0] != 0, s.buttons[1] != 0, s.buttons[2] != 0, s.buttons[3] != 0},
@@ -246,8 +248,9 @@ int Run(HostContext& host, int mode) {
     std::unique_ptr<Screen> screen = CreateScreen(host);
     qyx::platform::TraceLog("built-in launcher: start (%s), screen %d x %d", loginMode ? "login" : "menu",
                             screen->width, screen->height);
-    // Keys typed before the launcher showed are not typed into it.
+    // Keys typed and clicks made before the launcher showed do not reach it.
     FrontEndKey::Instance().Clear();
+    g_buttons = {};
     const int result = RunLoop(*screen, loginMode);
     qyx::platform::TraceLog("built-in launcher: %s, server '%s', host %s", result == 0 ? "connect" : "quit",
                             PrintableForTrace(g_LoginServerName).c_str(),

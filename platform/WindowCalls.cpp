@@ -49,7 +49,7 @@ void PlaceWindow(SDL_Window* window, const WindowPlacement& placement) {
             SDL_SetWindowSize(window, placement.width, placement.height);
             if (placement.atWorkAreaCorner) {
                 SDL_Rect work{0, 0, 0, 0};
-                SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &work);
+                ReadWorkArea(work);
                 SDL_SetWindowPosition(window, work.x, work.y);
             } else {
                 SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

@@ -45,27 +45,15 @@ void ParseMapIdList(const uint8_t* data, size_t size, std::vector<uint8_t>& seen
 }
 
 bool ReadMapIdList(const std::string& path, std::vector<uint8_t>& seen, std::vector<int32_t>& ids) {
-    std::FILE* f = path.empty() ? nullptr : OpenGameFileStream(path);
-    if (!f) return false;
-    // The list runs to the end of the file, and an id may come again anywhere in it: read it in
-    // chunks of whole entries, up to the size bound.
-    constexpr size_t kChunk = 64 * 1024;
-    static_assert(kChunk % 2 == 0 && maplayers::kMapIdListMaxBytes % kChunk == 0);
-    std::vector<uint8_t> chunk(kChunk);
-    size_t total = 0;
-    bool end = false;
-    while (!end && total < maplayers::kMapIdListMaxBytes) {
-        size_t got = 0, n = 0;
-        while (got < kChunk && (n = std::fread(chunk.data() + got, 1, kChunk - got, f)) > 0) got += n;
-        end = got < kChunk;
-        ParseMapIdList(chunk.data(), got, seen, ids);
-        total += got;
-    }
-    uint8_t more = 0;
-    if (!end && std::fread(&more, 1, 1, f) == 1)
+    // The list runs to the end of the file, and an id may come again anywhere in it: read whole,
+    // up to the size bound.
+    std::string bytes;
+    bool cut = false;
+    if (path.empty() || !ReadGameFile(path, maplayers::kMapIdListMaxBytes, bytes, &cut)) return false;
+    ParseMapIdList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), seen, ids);
+    if (cut)
         DEBUG_LOG("Map id list %s is longer than %zu bytes: what follows is not read", path.c_str(),
                   maplayers::kMapIdListMaxBytes);
-    std::fclose(f);
     return true;
 }
 

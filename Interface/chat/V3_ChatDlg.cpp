@@ -15,6 +15,7 @@
 #include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/SortArrowTooltip.h"
 #include "ui/ButtonUi.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
@@ -189,7 +190,7 @@ V3_ChatDlg::V3_ChatDlg()
         b.SetHoverSprites(set + "H", false, "");
         b.SetCheckedSprites(set + "On", false, "");
         b.SetChecked(i == int(Sort::kNameUp));
-        b.SetTooltipSource([up] { return Text(1274) + " " + Text(up ? 1272 : 1273) + "."; });
+        b.SetTooltipSource([up] { return SortArrowTooltip(up); });
     }
 
     channelList_.SetTooltipTextId(316);

@@ -7,6 +7,7 @@
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/SortArrowTooltip.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -20,7 +21,7 @@ namespace {
 WindowLayout& GroupOSLayout() { return WindowLayout::Instance(); }
 int32_t GroupOSViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
-constexpr int kCaptionText = 848, kArrowText = 1274, kUpText = 1272, kDownText = 1273;
+constexpr int kCaptionText = 848;
 constexpr int kFontKind = 2;
 constexpr uint32_t kPercentColour = 0xC0C0C0, kClearedColour = 0x505050;
 constexpr uint32_t kLeaderInView = 0xFFFF00, kLeaderAway = 0x7F7F00, kMemberInView = 0xFFFFFF, kMemberAway = 0x808080;
@@ -69,13 +70,6 @@ void DrawClipped(GraphUI& bar, const UIRect& rect, const UIRect& clip) {
     bar.Draw(&block);
 }
 
-std::string ArrowHelp(int direction) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%s %s.", LocalizedTextTable::Get(kArrowText).c_str(),
-                  LocalizedTextTable::Get(direction).c_str());
-    return text;
-}
-
 }  // namespace
 
 // The placement keeps the first row's corner, so that one row stays inside the view.
@@ -101,8 +95,8 @@ V3_GroupOSDlg::V3_GroupOSDlg()
         downEvents_[size_t(r)].index = r;
         up.SetEvent(&upEvents_[size_t(r)]);
         down.SetEvent(&downEvents_[size_t(r)]);
-        up.SetTooltipSource([] { return ArrowHelp(kUpText); });
-        down.SetTooltipSource([] { return ArrowHelp(kDownText); });
+        up.SetTooltipSource([] { return SortArrowTooltip(true); });
+        down.SetTooltipSource([] { return SortArrowTooltip(false); });
         AddChild(&up);
         AddChild(&down);
         percentages_[size_t(r)].outline = true;

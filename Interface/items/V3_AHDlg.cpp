@@ -7,6 +7,7 @@
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/SortArrowTooltip.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -156,10 +157,7 @@ V3_AHDlg::V3_AHDlg()
         arrow->SetDownSprites(base + "D", false, "");
         arrow->SetHoverSprites(base + "H", false, "");
         arrow->SetCheckedSprites(base + "On", false, "");
-        arrow->SetTooltipSource([up = kArrows[i].up] {
-            return FormatString("%s %s.", LocalizedTextTable::Get(1274).c_str(),
-                                LocalizedTextTable::Get(up ? 1272 : 1273).c_str());
-        });
+        arrow->SetTooltipSource([up = kArrows[i].up] { return SortArrowTooltip(up); });
         arrows_.push_back(std::move(arrow));
     }
     arrows_[size_t(Sort::kNameUp)]->SetChecked(true);

@@ -17,6 +17,7 @@
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/windowkit/SortArrowTooltip.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ V3_GuildDlg::V3_GuildDlg()
         b->SetDownSprites("V3_Check_12_" + dir + "_D", false, "");
         b->SetHoverSprites("V3_Check_12_" + dir + "_H", false, "");
         b->SetCheckedSprites("V3_Check_12_" + dir + "_On", false, "");
-        b->SetTooltipSource(
-            [up] { return LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(up ? 1272 : 1273) + "."; });
+        b->SetTooltipSource([up] { return SortArrowTooltip(up); });
         sortButtons_[size_t(i)] = std::move(b);
     }
     sortButtons_[0]->SetChecked(true);

@@ -6,6 +6,7 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/SortArrowTooltip.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -105,9 +106,7 @@ V3_GuildListDlg::V3_GuildListDlg()
         b->SetDownSprites("V3_Check_12_" + dir + "_D", false, "");
         b->SetHoverSprites("V3_Check_12_" + dir + "_H", false, "");
         b->SetCheckedSprites("V3_Check_12_" + dir + "_On", false, "");
-        b->SetTooltipSource([up = s % 2 == 0] {
-            return LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(up ? 1272 : 1273) + ".";
-        });
+        b->SetTooltipSource([up = s % 2 == 0] { return SortArrowTooltip(up); });
         sortButtons_[size_t(s)] = std::move(b);
     }
     sortButtons_[kCountDown]->SetChecked(true);
