@@ -19,15 +19,17 @@ std::string Octal(unsigned mode) {
     return text;
 }
 
-// Opens the lock file for writing, making it (private to this user at first) when it is missing.
-// An existing one is opened without O_CREAT, which a world-writable sticky folder refuses for
+// Opens the lock file for writing, making it (private to this user at first) when it is missing;
+// `made` tells which. An existing one is opened without O_CREAT, which a world-writable sticky folder refuses for
 // another user's file even when its bits would let this user write it.
-int OpenOrMakeFolderLock(const std::string& path) {
+int OpenOrMakeFolderLock(const std::string& path, bool& made) {
+    made = false;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int fd = ::open(path.c_str(), kOpenFlags);
         if (fd >= 0 || errno != ENOENT) return fd;
-        const int made = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
-        if (made >= 0 || errno != EEXIST) return made;
+        const int fresh = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
+        made = fresh >= 0;
+        if (fresh >= 0 || errno != EEXIST) return fresh;
         // Another run made it meanwhile (or something else stands there now): open that.
     }
     errno = EAGAIN;
@@ -88,7 +90,8 @@ GameFolderLock::Result GameFolderLock::Take(const std::string& folder, std::chro
                                             const std::function<void()>& onWait, std::string& error) {
     Release();
     const std::string path = GameFolderLockPath(folder);
-    const int fd = OpenOrMakeFolderLock(path);
+    bool made = false;
+    const int fd = OpenOrMakeFolderLock(path, made);
     if (fd < 0) {
         const int saved = errno;
         if (saved == EACCES || saved == EPERM || saved == EROFS) {
@@ -121,6 +124,9 @@ GameFolderLock::Result GameFolderLock::Take(const std::string& folder, std::chro
         error = "the update lock " + path + " has more than one name";
         return Result::kRefused;
     }
+    // A file this run has just made is open to no one else yet: its bits follow the folder's
+    // writers at once, so that another writer's run opens it and waits instead of being refused.
+    if (made) FollowFolderWriters(fd, folder, st);
     bool told = false;
     for (;;) {
         const int locked = TryWriteLock(fd);
