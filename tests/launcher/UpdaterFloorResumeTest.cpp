@@ -19,6 +19,7 @@
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "tests/launcher/PatchTestSupport.h"
+#include "tests/OtherUser.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 
 namespace {
@@ -34,16 +35,11 @@ struct NeighbourRun {
     std::vector<std::string> lines;  // its "patch: " lines
 };
 
-// One run in a child process with the state folder `stateFolder` (nothing of this user's), as
-// another OS user when this test may switch to one.
+// One run of the neighbour (another OS user, in a process of its own) with the state folder
+// `stateFolder` (nothing of this user's).
 NeighbourRun RunAsNeighbour(const UpdaterOverrides& overrides, const std::string& stateFolder) {
-    int report[2];
-    if (::pipe(report) != 0) return {};
-    const pid_t child = ::fork();
-    if (child < 0) return {};
-    if (child == 0) {
-        ::close(report[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    test_users::OtherUser neighbour;
+    const std::string text = neighbour.Run(test_users::kNeighbour, [&] {
         UpdaterOverrides o = overrides;
         o.stateFolder = stateFolder;
         SetUpdaterOverridesForTesting(o);
@@ -53,23 +49,11 @@ NeighbourRun RunAsNeighbour(const UpdaterOverrides& overrides, const std::string
         }
         bool replaced = false;
         const int result = RunUpdate("Main", false, replaced);
-        std::string text = std::to_string(result) + "\n" + GetUpdateStatus().message + "\n";
+        std::string report = std::to_string(result) + "\n" + GetUpdateStatus().message + "\n";
         for (const auto& line : updater_test::CapturedLines())
-            if (line.text.rfind("patch: ", 0) == 0) text += line.text + "\n";
-        for (size_t done = 0; done < text.size();) {
-            const ssize_t n = ::write(report[1], text.data() + done, text.size() - done);
-            if (n <= 0) ::_exit(4);
-            done += static_cast<size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+            if (line.text.rfind("patch: ", 0) == 0) report += line.text + "\n";
+        return report;
+    });
     NeighbourRun run;
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
@@ -77,7 +61,7 @@ NeighbourRun RunAsNeighbour(const UpdaterOverrides& overrides, const std::string
         lines.push_back(text.substr(at, end - at));
         at = end == std::string::npos ? text.size() : end + 1;
     }
-    if (lines.size() < 2 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+    if (lines.size() < 2) return run;  // "(no answer)": the neighbour could not run
     run.result = std::stoi(lines[0]);
     run.message = lines[1];
     run.lines.assign(lines.begin() + 2, lines.end());
@@ -99,6 +83,7 @@ void OpenToEveryone(const std::string& folder) {
 // installed there as the lowest it installs: a server that offers an older signed release cannot
 // roll the folder back through that user.
 TEST_F(UpdaterFixture, AUserWithoutAStateInstallsNothingOlderThanTheFolderHolds) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "needs root to run as a second user";
     files["Game Files/v2data00.dda"] = "release 3";
     Publish({}, 3);
     // A folder shared by every user from the start: the update lock the first run makes is open to
