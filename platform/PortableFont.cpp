@@ -1,13 +1,18 @@
 #include "platform/PortableFont.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -19,6 +24,9 @@
 
 namespace qyx::platform {
 namespace {
+
+// At 72 dots per inch a point is a pixel.
+constexpr int kPixelDpi = 72;
 
 struct FaceRow {
     const char* face;
@@ -54,6 +62,7 @@ struct Engine {
     std::map<std::string, std::string> index;                    // file name (lower case) -> path
     bool indexBuilt = false;
     std::optional<std::vector<std::string>> foldersOverride;
+    std::map<std::string, double> averageWidths;  // path -> average character width per em (0: unknown)
 };
 
 Engine& E() {
@@ -212,6 +221,56 @@ TTF_Font* OpenFontFileSafely(const std::string& path, float size) {
     return TTF_OpenFontIO(io, true, size);  // closes the stream with the font, or at once on failure
 }
 
+// FreeType reads the file through this descriptor, at the offsets it asks for.
+unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: non-zero refuses it
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+// The average character width of a font file in ems, as its OS/2 table states it (what a font
+// description's width is measured against); 0 when the file has no such table or value.
+double ReadAverageWidthPerEm(const std::string& path, bool registered) {
+    int fd = -1;
+    if (registered) {
+        fd = OpenRegularFile(path).fd;
+    } else {
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        } while (fd < 0 && errno == EINTR);
+    }
+    if (fd < 0) return 0.0;
+    struct stat st {};
+    double perEm = 0.0;
+    FT_Library library = nullptr;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && FT_Init_FreeType(&library) == 0) {
+        FT_StreamRec stream{};
+        stream.size = static_cast<unsigned long>(st.st_size);
+        stream.descriptor.value = fd;
+        stream.read = ReadFontStream;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &stream;
+        FT_Face face = nullptr;
+        if (FT_Open_Face(library, &args, 0, &face) == 0) {
+            const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            if (os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 && face->units_per_EM > 0)
+                perEm = double(os2->xAvgCharWidth) / face->units_per_EM;
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+    }
+    ::close(fd);
+    return perEm;
+}
+
 // Caller holds FontEngineMutex.
 bool IsRegisteredLocked(const std::string& path) {
     for (const auto& [family, list] : E().registered)
@@ -276,6 +335,7 @@ bool RegisterFontFile(const std::string& file) {
     if (key.empty()) return false;
     auto& list = E().registered[key];
     if (list.empty()) E().registeredNames[key] = name;
+    E().averageWidths.erase(path);  // read again from the file as it is now
     if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
     TraceLog("text: registered '%s' as '%s'", path.c_str(), name.c_str());
     return true;
@@ -286,6 +346,7 @@ void UnregisterFontFile(const std::string& file) {
     const std::string path = ResolvePathIgnoringCase(file);
     if (path.empty()) return;
     for (auto& [family, list] : E().registered) list.erase(std::remove(list.begin(), list.end(), path), list.end());
+    E().averageWidths.erase(path);
 }
 
 std::vector<std::string> RegisteredFontFamilies() {
@@ -299,7 +360,8 @@ std::vector<std::string> RegisteredFontFamilies() {
     return out;
 }
 
-PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bold, bool antialiased) {
+PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bold, bool antialiased,
+                               int32_t averageWidth) {
     std::lock_guard<std::mutex> lock(FontEngineMutex());
     if (!StartLibrary()) return nullptr;
     const int32_t h = height == 0 ? 16 : height;
@@ -336,7 +398,23 @@ PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bol
             cell = static_cast<int32_t>(e * L + 0.5);
         }
         const int32_t ascent = static_cast<int32_t>(cell * A / L + 0.5);
-        if (!TTF_SetFontSize(font, static_cast<float>(size))) {
+        // A width in the description narrows or widens the glyphs (not their height) until the
+        // font's average character width is that many pixels, as the description asks.
+        int horizontalDpi = kPixelDpi;
+        if (averageWidth != 0) {
+            auto known = E().averageWidths.find(candidate.path);
+            if (known == E().averageWidths.end())
+                known = E().averageWidths
+                            .emplace(candidate.path,
+                                     ReadAverageWidthPerEm(candidate.path, IsRegisteredLocked(candidate.path)))
+                            .first;
+            if (known->second > 0.0) {
+                const double wanted = std::min<double>(std::abs(double(averageWidth)), 4096.0);
+                const double scale = std::clamp(wanted / (known->second * size), 1.0 / 16.0, 16.0);
+                horizontalDpi = std::max(1, static_cast<int>(std::lround(kPixelDpi * scale)));
+            }
+        }
+        if (!TTF_SetFontSizeDPI(font, static_cast<float>(size), horizontalDpi, kPixelDpi)) {
             TTF_CloseFont(font);
             continue;
         }

@@ -64,8 +64,12 @@ struct FontCandidate {
 std::mutex& FontEngineMutex();
 
 // Opens a face. `height` is a LOGFONTA height: positive the cell height, negative the character
-// height, 0 the default (16). None (null) when no candidate opens ("text: no font for '%s'").
-PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bold, bool antialiased);
+// height, 0 the default (16). `averageWidth` is a LOGFONTA width: 0 keeps the face's own
+// proportions; otherwise the glyphs are scaled across until the face's average character width
+// (its OS/2 table's) is that many pixels. None (null) when no candidate opens ("text: no font for
+// '%s'").
+PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bold, bool antialiased,
+                               int32_t averageWidth = 0);
 void DestroyPortableFont(PortableFont* font);
 
 // Files a font file under the family name it declares. False when it cannot be found or opened or

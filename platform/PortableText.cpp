@@ -141,7 +141,7 @@ PortableFont* GetPortableFont(HGDIOBJ handle) {
         const std::string face(f.logfont.lfFaceName, len);
         const bool bold = f.logfont.lfWeight >= FW_SEMIBOLD;
         const bool aa = f.logfont.lfQuality == ANTIALIASED_QUALITY || f.logfont.lfQuality == CLEARTYPE_QUALITY;
-        f.font = OpenPortableFont(face, f.logfont.lfHeight, bold, aa);
+        f.font = OpenPortableFont(face, f.logfont.lfHeight, bold, aa, f.logfont.lfWidth);
     }
     return f.font;
 }

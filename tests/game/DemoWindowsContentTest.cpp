@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Interface/character/QuestBookPages.h"
 #include "Interface/character/SpellBook.h"
 #include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
@@ -38,6 +39,7 @@
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
+#include "Interface/windowkit/WindowFonts.h"
 #include "catalogue/CatalogueSteps.h"
 #include "catalogue/CatalogueTables.h"
 #include "core/StringUtils.h"
@@ -333,6 +335,35 @@ TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
         EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursor"), nullptr);
         EXPECT_NE(LoadSpriteIfPresent("V3_MoveCursorMask"), nullptr);
         FreeCursorSprites();
+    });
+}
+
+// The quest book's rows stand clear of its list's scroll bar: with the test server's quests, every level the list page shows ("%s %hu" of text
+// 1210, in the font the window draws its rows with, from the window's level column) ends before
+// the bar's column, where the arrows and the thumb are drawn over the rows.
+TEST(DemoWindowsContent, TheQuestBooksLevelsEndBeforeItsScrollBar) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
+    RunInAProcessOfItsOwn([&] {
+        demoscene::DemoScene scene;
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        V3_QuestBookP1& page = V3_QuestBookP1::GetInstance();
+        ASSERT_TRUE(scene.OpenQuestList()) << "the quest book's list page did not open " << scene.Error();
+        scene.DrawFrame();
+        const std::vector<QuestListRecord>& shown = page.Data().Shown();
+        ASSERT_FALSE(shown.empty()) << "no quest came";
+        TextFont* font = WindowFonts().messageLong;
+        ASSERT_NE(font, nullptr);
+        BackBufferDc dc;
+        const int32_t bar = page.QuestList().trackRect.left;
+        const std::string level = LocalizedTextTable::Get(1210);
+        for (size_t k = 0; k < shown.size() && k < size_t(QuestBookPage::kDrawnRows); ++k) {
+            const std::string text = FormatString("%s %hu", level.c_str(), shown[k].level);
+            const int32_t right = page.GetRect().left + 232 + font->GetTextWidth(dc.Get(), text);
+            EXPECT_LE(right, bar) << "row " << k << " \"" << text << "\" ends at " << right << ", the bar begins at "
+                                  << bar;
+        }
+        ASSERT_TRUE(scene.Act([&] { page.Hide(); }));
     });
 }
 

@@ -449,3 +449,45 @@ TEST_F(PortableTextCalls, TheDrawnBoundsHoldEveryPixelTheTextChanged) {
     }
     PortableSetBkMode(dc_, TRANSPARENT);
 }
+
+// A description's width is the font's average character width, as the font's OS/2 table measures
+// it; DejaVu Sans's table (version 1) takes the average over the lower-case letters and the space,
+// weighted by how often each appears in English text. A font made with a width measures that
+// average, to the rounding of each glyph to whole pixels, and keeps its height; a negative width
+// counts as its size, and 0 keeps the face's own proportions.
+TEST_F(PortableTextCalls, TheWidthOfADescriptionIsTheFontsAverageCharacterWidth) {
+    static constexpr std::pair<char, int> kWeights[] = {
+        {'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14}, {'h', 42}, {'i', 63},
+        {'j', 3},  {'k', 6},  {'l', 35}, {'m', 20}, {'n', 56},  {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49},
+        {'s', 56}, {'t', 71}, {'u', 31}, {'v', 10}, {'w', 18},  {'x', 3},  {'y', 18}, {'z', 2},  {' ', 166}};
+    auto measure = [this](int32_t height, int32_t width, double* average, SIZE* line) {
+        LOGFONTA lf = Face("DejaVu Sans", height);
+        lf.lfWidth = width;
+        HFONT font = PortableCreateFontIndirect(&lf);
+        ASSERT_NE(font, nullptr);
+        PortableSelectObject(dc_, font);
+        int64_t sum = 0;
+        for (const auto& [c, weight] : kWeights) {
+            const char text[2] = {c, 0};
+            sum += int64_t(Extent(text).cx) * weight;
+        }
+        *average = double(sum) / 1000.0;
+        *line = Extent("The quick brown fox jumps over the lazy dog");
+        PortableSelectObject(dc_, font_);
+        PortableDeleteObject(font);
+    };
+    struct Case {
+        int32_t height, width;
+    } cases[] = {{13, 5}, {13, 6}, {14, 6}, {15, 6}, {17, 5}, {24, 9}, {33, 10}, {-20, 14}, {15, 12}};
+    for (const Case& c : cases) {
+        double natural = 0, asked = 0, negative = 0;
+        SIZE naturalLine{}, askedLine{}, negativeLine{};
+        measure(c.height, 0, &natural, &naturalLine);
+        measure(c.height, c.width, &asked, &askedLine);
+        measure(c.height, -c.width, &negative, &negativeLine);
+        EXPECT_NEAR(asked, c.width, 0.5) << c.height << "/" << c.width << " (without a width " << natural << ")";
+        EXPECT_EQ(askedLine.cy, naturalLine.cy) << c.height << "/" << c.width << ": the height changed";
+        EXPECT_NEAR(double(askedLine.cx) / naturalLine.cx, c.width / natural, 0.05) << c.height << "/" << c.width;
+        EXPECT_EQ(negativeLine.cx, askedLine.cx) << c.height << "/" << c.width;
+    }
+}

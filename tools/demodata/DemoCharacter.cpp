@@ -94,7 +94,7 @@ void AddCharacterWindowTexts(DemoTextTable& t) {
         {862, "Points"},
         {865, "Alignment"},
         {861, "Other points"},
-        {1210, "Level "},
+        {1210, "Lv. "},  // the quest book draws it in a 47-pixel column, with a space of its own
         {1148, "Next level in"},
         {1149, "Experience"},
         {811, "Interaction points"},

@@ -30,6 +30,7 @@
 #include "ui/ButtonUi.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
+#include "Interface/character/QuestBookPages.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -708,6 +709,17 @@ bool DemoScene::OpenItemInformation(uint32_t itemId) {
     if (!Pump()) return false;
     DrawFrame();  // the frame's interface step opens the window once the information is there
     return V3_ItemInfoDlg::GetInstance().IsVisible();
+}
+
+bool DemoScene::OpenQuestList() {
+    if (!state_->entered || !options_.interface) return false;
+    // The request the book's first page button sends on the connection, which the scene has not.
+    VRKPacket request;
+    request.Put16(QuestBookPage::kListRequest);
+    state_->Send(request);
+    if (!Pump()) return false;
+    DrawFrame();
+    return V3_QuestBookP1::GetInstance().IsVisible();
 }
 
 bool DemoScene::OpenHelpBook(int page) {

@@ -88,6 +88,9 @@ public:
     // Right-clicks an item (by its id) as the inventory does: asks the server for its information,
     // whose answer opens the item information window at the next frame; false when it did not open.
     bool OpenItemInformation(uint32_t itemId);
+    // Opens the quest book at its list page as its first page button does: the list request goes
+    // to the script, whose answer fills the page and opens it; false when it did not open.
+    bool OpenQuestList();
     // Opens the help book at a page, as F1 does at page 1 (its pages are the stand-in ones).
     bool OpenHelpBook(int page);
     // A step of the player's (a window opened, a button pressed) under the UI lock, then the
