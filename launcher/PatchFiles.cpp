@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/FolderHandles.h"
@@ -106,6 +108,35 @@ bool ReplaceFile(const std::string& source, const std::string& target, bool& set
     }
     Rename(aside.c_str(), target.c_str());
     return false;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot make a temporary file beside " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0644) == 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    bool setAside = false;
+    if (ok) ok = ReplaceFile(temporary, path, setAside);
+    if (!ok) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        Unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -57,6 +57,12 @@ bool CreateFolders(const std::string& path);
 // stands at the target.
 bool ReplaceFile(const std::string& source, const std::string& target, bool& setAside);
 
+// Writes `text` as the whole of `path`: into a temporary beside it (made exclusively, mode 0644
+// whatever the umask), flushed to the disk, then moved over the name with ReplaceFile (a link at
+// the name is replaced, not followed). When a step fails the temporary goes, the old file stands
+// and `error` says why.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
+
 // Walks `folder` depth first, its entries in byte order of their names. Every folder below `folder`
 // is opened through the one holding it (openat with O_NOFOLLOW), so a folder that is swapped for a
 // symbolic link meanwhile is never entered. Symbolic links are neither followed nor listed, nor is

@@ -11,6 +11,7 @@
 
 #include "core/GameFileOpen.h"
 #include "launcher/PatchCrypto.h"
+#include "launcher/PatchFiles.h"
 
 namespace patch {
 
@@ -68,34 +69,7 @@ StoredList ReadInstalledList(const std::string& gameFolder, std::string_view pub
 }
 
 bool WriteInstalledList(const std::string& gameFolder, const SignedList& signedList, std::string& error) {
-    const std::string path = InstalledListPath(gameFolder);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot make a temporary file beside " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const std::string text = InstalledListText(signedList);
-    bool ok = ::fchmod(fd, 0644) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    // A rename replaces whatever entry stands at the name (a link itself, not its target).
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteWholeFile(InstalledListPath(gameFolder), InstalledListText(signedList), error);
 }
 
 }  // namespace patch

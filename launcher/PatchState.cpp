@@ -44,19 +44,6 @@ size_t FindEntry(const State& state, const std::string& key) {
     return it->second;
 }
 
-bool WriteStateText(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool FetchVerifiedList(const std::string& baseAddress, const Fetcher& fetcher, const std::string& publicKeyHex,
@@ -155,18 +142,9 @@ std::string WriteStateText(const State& state) {
 }
 
 bool WriteState(const State& state, const std::string& path) {
-    const std::string text = WriteStateText(state);
     CreateFolders(ParentFolder(path));
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && WriteStateText(fd, text);
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    bool setAside = false;
-    if (ok && ReplaceFile(temporary, path, setAside)) return true;
-    ::unlink(temporary.c_str());
-    return false;
+    std::string error;
+    return WriteWholeFile(path, WriteStateText(state), error);
 }
 
 std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative) {
