@@ -9,36 +9,11 @@
 #include <vector>
 
 #include "core/DebugLog.h"
+#include "tests/DebugLogCapture.h"
 
 namespace nettest {
 
-// Captures debug-log lines for the life of the object.
-class LogCapture {
-public:
-    LogCapture() {
-        wasEnabled_ = DebugLog::IsEnabled();
-        DebugLog::SetEnabled(true);
-        DebugLog::SetSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> g(lock_);
-            lines_.push_back(line);
-        });
-    }
-    ~LogCapture() {
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEnabled(wasEnabled_);
-    }
-    int CountContaining(const std::string& text) const {
-        std::lock_guard<std::mutex> g(lock_);
-        int n = 0;
-        for (const auto& l : lines_) n += l.find(text) != std::string::npos;
-        return n;
-    }
-
-private:
-    mutable std::mutex lock_;
-    std::vector<std::string> lines_;
-    bool wasEnabled_ = false;
-};
+using LogCapture = DebugLogCapture;
 
 // Polls `done` until it holds or `limitMs` of real time pass (a ceiling, not a pause).
 inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 30000) {

@@ -12,6 +12,7 @@
 #include "core/MapImageFile.h"
 #include "core/UserSettings.h"
 #include "core/WorldMapCache.h"
+#include "tests/DebugLogCapture.h"
 #include "tests/core/WorldDataFixtures.h"
 
 namespace {
@@ -115,32 +116,6 @@ TEST(GlobalAreaLinks, WorldsOutsideRangeCountAsZero) {
     EXPECT_TRUE(g.GetAreaLinks(0).empty());
 }
 
-// Captures debug-log lines for the duration of a test, from any thread.
-class LockedLogCapture {
-public:
-    LockedLogCapture() {
-        DebugLog::SetSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(line);
-        });
-        DebugLog::SetEnabled(true);
-    }
-    ~LockedLogCapture() {
-        DebugLog::SetEnabled(false);
-        DebugLog::SetSink(nullptr);
-    }
-    bool Contains(const std::string& part) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& l : lines_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
 // Zone fixture: world 2 is zone 5 left of x = 1536 and zone 7 from there; world 4 is all zone 0.
 std::vector<uint8_t> ZoneWorld(uint8_t left, uint8_t right) {
     std::vector<uint8_t> cells(Global::kZoneMapSize, left);
@@ -210,7 +185,7 @@ TEST_F(GlobalZones, ChangesAreReportedOnceAndNamed) {
 }
 
 TEST_F(GlobalZones, CorruptOrMissingBlocksGiveNoZonesAndALogLine) {
-    LockedLogCapture log;
+    DebugLogCapture log;
     g_.LoadZoneMap(3);  // junk block
     EXPECT_FALSE(g_.HasZoneMap());
     EXPECT_EQ(g_.GetZoneMapWorld(), 3);
@@ -351,7 +326,7 @@ TEST_F(WorldMapCacheTest, GoodWorldCorruptWorldAndOversizedHeader) {
     file[off5 + 20] ^= 0x55;
     ASSERT_TRUE(WriteFileBytes(dir_.File("RT_Map.dat"), file));
     UseFolder();
-    LockedLogCapture log;
+    DebugLogCapture log;
 
     const WorldMapPicture& w0 = cache_.Get(0);
     ASSERT_TRUE(w0.HasPicture());

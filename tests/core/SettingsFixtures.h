@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DebugLog.h"
+#include "tests/DebugLogCapture.h"
 
 class ScratchFolder {
 public:
@@ -42,21 +43,4 @@ inline std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-// Turns the debug log on for the life of the object and keeps every line written.
-class LogCapture {
-public:
-    LogCapture() {
-        DebugLog::SetSink([this](const std::string& line) { lines.push_back(line); });
-        DebugLog::SetEnabled(true);
-    }
-    ~LogCapture() {
-        DebugLog::SetEnabled(false);
-        DebugLog::SetSink(nullptr);
-    }
-    bool Contains(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using LogCapture = DebugLogCapture;

@@ -337,10 +337,11 @@ TEST_F(UserSettingsTest, AServerFolderNameWithControlCharactersIsLoggedEscaped) 
     UserSettings s(Env());
     LogCapture log;
     EXPECT_EQ(s.GetServerFilePath("pal.bin", "Evil"), "");
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("Server folder refused: ../x\\x0d2023-01-01 00:00:00 - Log - forged\\x1b[2J"),
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Server folder refused: ../x\\x0d2023-01-01 00:00:00 - Log - forged\\x1b[2J"),
               std::string::npos)
-        << log.lines[0];
+        << lines[0];
 }
 
 TEST_F(UserSettingsTest, PrepareTestServerFolder) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DebugLog.h"
+#include "tests/DebugLogCapture.h"
 #include "display/IDirectXDraw.h"
 
 class TempFolder {
@@ -25,34 +26,10 @@ private:
     std::string path_;
 };
 
-class LogCapture {
+// The debug log captured, with no file written meanwhile.
+class LogCapture : public DebugLogCapture {
 public:
-    LogCapture() {
-        DebugLog::SetFolder("");
-        DebugLog::SetEnabled(true);
-        DebugLog::SetSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~LogCapture() {
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEnabled(false);
-    }
-    bool Contains(const std::string& part) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& l : lines_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    size_t Count() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_.size();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
+    LogCapture() { DebugLog::SetFolder(""); }
 };
 
 // A display object with its surfaces and no window, published process-wide while it lives.
