@@ -543,6 +543,14 @@ HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DW
     if (!body_ || (source && !source->body_)) return DDERR_INVALIDOBJECT;
     if (source) WaitForSurfaceDc(source->body_);
     WaitForSurfaceDc(body_);
+    const HRESULT result = BltUnderSurfaceLock(dest, source, sourceRect, flags, fx);
+    // A frame shown is announced once the surfaces are free (DisplayPlatform.h).
+    if (body_->primary) GetDisplayPlatform()->WakeForPresentedPixels();
+    return result;
+}
+
+HRESULT DDrawSurface::BltUnderSurfaceLock(RECT* dest, DDrawSurface* source, RECT* sourceRect, DWORD flags,
+                                          DDBLTFX* fx) {
     SurfaceLock lock;
     BlitTimer timer;
     DDrawSurfaceData* dst = body_;

@@ -121,6 +121,7 @@ private:
     friend class DDraw;
     explicit DDrawSurface(DDrawSurfaceData* body) : body_(body) {}
     ~DDrawSurface() = default;
+    HRESULT BltUnderSurfaceLock(RECT* dest, DDrawSurface* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx);
     HRESULT Present(const RECT& r);
     HRESULT PresentToPlatform(const RECT& r);
 

@@ -44,8 +44,9 @@ public:
     // no copy into the frame buffer first.
     bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch,
                        const std::vector<qyx::platform::RowBand>* within) override {
-        return qyx::platform::PresentFrame(pixels, width, height, pitch, within);
+        return qyx::platform::HandOverFrame(pixels, width, height, pitch, within);
     }
+    void WakeForPresentedPixels() override { qyx::platform::WakeForHandedFrame(); }
 
     bool GetClientSize(void* window, int& width, int& height) override {
         return window && SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);

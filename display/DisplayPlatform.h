@@ -36,6 +36,10 @@ public:
     // does so.
     virtual bool PresentPixels(const uint16_t* pixels, int width, int height, int pitch,
                                const std::vector<qyx::platform::RowBand>* within);
+    // Called once the surfaces are free again after a PresentPixels: a platform that hands frames
+    // to the window thread wakes it here, never while the caller holds the surface lock (the
+    // wake-up may meet a broken display connection and never return). This one has nothing to do.
+    virtual void WakeForPresentedPixels() {}
 
     // Window facts for the display object.
     virtual bool GetClientSize(void* window, int& width, int& height) = 0;

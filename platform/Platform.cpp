@@ -72,6 +72,8 @@ struct PlatformState {
     std::vector<ChangedRect> pendingRects;
     bool pendingWhole = true;
     std::atomic<bool> pending{false};
+    // A frame handed over whose wake-up of the window thread is still to be sent.
+    std::atomic<bool> wakeOwed{false};
     // Window thread: the frame taken last and what changed in it since the one taken before.
     std::vector<uint16_t> taken;
     int32_t takenWidth = 0;
@@ -501,6 +503,11 @@ void AllocFrameBuffer(int32_t width, int32_t height) {
 
 bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
                   const std::vector<RowBand>* within) {
+    return HandOverFrame(pixels, width, height, pitch, within) && WakeForHandedFrame();
+}
+
+bool HandOverFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                   const std::vector<RowBand>* within) {
     PlatformState& s = S();
     // A frame not handed over leaves the copy behind the caller's frames.
     if (!s.renderer.load()) return s.sharedStale.store(true), false;
@@ -556,6 +563,15 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
         std::lock_guard<std::mutex> lock(s.statsMutex);
         s.stats.replaced += 1;
     }
+    s.wakeOwed.store(true);
+    return true;
+}
+
+bool WakeForHandedFrame() {
+    PlatformState& s = S();
+    if (!s.wakeOwed.exchange(false)) return true;
+    // Posting wakes the window thread through the display connection: not once it is broken.
+    if (IsDisplayLost()) return false;
     if (!s.pending.exchange(true)) {
         SDL_Event e{};
         e.type = s.presentEventType.load();
@@ -709,6 +725,7 @@ void StopPlatform() {
     s.showsTaken = false;
     s.directSurface = nullptr;
     s.pending.store(false);
+    s.wakeOwed.store(false);
     s.started.store(false);
     s.config = PlatformConfig{};
     s.textureWidth = s.textureHeight = 0;

@@ -65,6 +65,15 @@ bool PlatformPresent();
 // compared (the whole frame still is after a frame that was not handed over).
 bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
                   const std::vector<RowBand>* within = nullptr);
+// PresentFrame in its two halves, for a caller that holds a lock while the pixels are read: the
+// frame is handed over (or drawn, on the window thread) by HandOverFrame, and the window thread is
+// woken by WakeForHandedFrame once that lock is released. The wake-up goes through the display
+// connection, and a thread that finds it broken never comes back from that call (SessionEnd.h):
+// it must hold nothing another thread waits for. WakeForHandedFrame does nothing when no frame
+// waits for its wake-up; false when posting it failed.
+bool HandOverFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                   const std::vector<RowBand>* within = nullptr);
+bool WakeForHandedFrame();
 
 // Window thread: handles one SDL event. The present event is drawn and answers true (consumed).
 // Any other event gets render (frame-buffer) coordinates, updates the input snapshot, and answers

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <random>
 #include <string>
@@ -504,6 +505,52 @@ TEST_F(Surfaces, ReleaseSendsDeviceContextWaitersAwayBeforeFreeing) {
         EXPECT_LT(waited, std::chrono::milliseconds(2500)) << "the waiters were not left to their time-out";
         for (HRESULT r : results) EXPECT_EQ(r, DDERR_CANTCREATEDC) << "width " << width;
     }
+}
+
+// A frame blitted onto the primary surface wakes the window thread only once the surfaces are free:
+// the wake-up goes through the display connection, and a thread that finds it broken never comes
+// back from it. Were the surface lock still held then, every thread that touches a surface (the
+// delivery thread freeing a removed object's picture, and the shutdown waiting for that thread)
+// would wait with it. Here another thread frees a surface while the wake-up runs, and must not
+// have to wait for the wake-up's end.
+TEST_F(Surfaces, AFrameShownWakesTheWindowThreadOnlyOnceTheSurfacesAreFree) {
+    struct WakingPlatform : FakePlatform {
+        bool PresentPixels(const uint16_t*, int, int, int, const std::vector<qyx::platform::RowBand>*) override {
+            ++handedOver;
+            return true;
+        }
+        void WakeForPresentedPixels() override {
+            ++wakes;
+            if (!other) return;
+            DDrawSurface* surface = std::exchange(other, nullptr);
+            // Kept past the blit: a release stuck behind the blit's lock ends once the blit does.
+            freeing = std::async(std::launch::async, [surface] { return surface->Release(); });
+            freedMeanwhile = freeing.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        }
+        int handedOver = 0, wakes = 0;
+        bool freedMeanwhile = false;
+        DDrawSurface* other = nullptr;
+        std::future<uint32_t> freeing;
+    } waking;
+    SetDisplayPlatform(&waking);
+    DDrawSurface* primary = Primary();
+    DDrawSurface* back = Make(8, 8, Ramp(64));
+    // Made here and freed by the platform's wake-up, not by the fixture.
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof d;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    d.dwWidth = d.dwHeight = 4;
+    ASSERT_EQ(dd->CreateSurface(&d, &waking.other), DD_OK);
+
+    EXPECT_EQ(primary->Blt(nullptr, back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(waking.handedOver, 1);
+    EXPECT_EQ(waking.wakes, 1);
+    EXPECT_TRUE(waking.freedMeanwhile) << "the wake-up ran while the surfaces were held";
+    // A blit between two other surfaces shows nothing and wakes no one.
+    DDrawSurface* other = Make(8, 8);
+    EXPECT_EQ(other->Blt(nullptr, back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(waking.wakes, 1);
+    SetDisplayPlatform(&platform);
 }
 
 TEST_F(Surfaces, ReleaseFreesEverythingAndEmptyHandlesAnswerInvalidObject) {
