@@ -9,6 +9,7 @@
 #include "core/DebugLog.h"
 #include "core/GameFileOpen.h"
 #include "core/UserSettings.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ bool LocalizedTextTable::LoadFromText(std::string_view json, int language) {
                     continue;
                 }
                 Entry e;
-                e.text = StripMnemonic(value.get_ref<const std::string&>(), e.mnemonic);
+                // The file is UTF-8, as every JSON file; the program's texts are the game's code page.
+                e.text = StripMnemonic(qyx::platform::Utf8ToCp1252(value.get_ref<const std::string&>()), e.mnemonic);
                 entries[id] = std::move(e);
             }
         };

@@ -105,6 +105,28 @@ TEST_F(TextTable, SuccessfulLoadReplacesTheWholeTable) {
     EXPECT_EQ(t.Text(10), "Localized std::string not initialized. Id: 10");
 }
 
+// The language file is UTF-8; every text the program draws, measures and sends is the game's
+// code page (Windows-1252), so the table hands out the code page's bytes, mnemonics included.
+TEST_F(TextTable, UnicodeTextsOfTheFileBecomeTheCodePagesLetters) {
+    // Raw UTF-8 bytes and JSON escapes alike.
+    WriteText(Path(),
+              "{\"en\": {\"9\": \"x\"}, \"fr\": {"
+              "\"9\": \"Pr\\u00e9f\\u00e9rences\", "
+              "\"10\": \"_\xC3\xA9t\xC3\xA9 \xC3\xA7\xC5\x93ur 5 \xE2\x82\xAC l\xE2\x80\x99"
+              "arc\", "
+              "\"11\": \"R\xC3\xA9glages \xE4\xB8\xAD\"}}");
+    LocalizedTextTable t = Make();
+    ASSERT_TRUE(t.Load());
+    EXPECT_EQ(t.Text(9),
+              "Pr\xE9"
+              "f\xE9rences");
+    EXPECT_EQ(t.Text(10),
+              "\xE9t\xE9 \xE7\x9Cur 5 \x80 l\x92"
+              "arc");
+    EXPECT_EQ(t.Mnemonic(10), '\xE9');
+    EXPECT_EQ(t.Text(11), "R\xE9glages ");  // a letter the code page has not is left out
+}
+
 TEST(TextMnemonics, StripTable) {
     struct Case {
         const char* raw;
