@@ -2,12 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include "platform/ControlEscape.h"
 
 namespace {
 
@@ -19,21 +26,26 @@ std::string Octal(unsigned mode) {
     return text;
 }
 
-// Opens the lock file for writing, making it (private to this user at first) when it is missing;
-// `made` tells which. An existing one is opened without O_CREAT, which a world-writable sticky folder refuses for
+// Opens the lock file for writing, making it (private to this user at first) when it is missing.
+// An existing one is opened without O_CREAT, which a world-writable sticky folder refuses for
 // another user's file even when its bits would let this user write it.
-int OpenOrMakeFolderLock(const std::string& path, bool& made) {
-    made = false;
+int OpenOrMakeFolderLock(const std::string& path) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int fd = ::open(path.c_str(), kOpenFlags);
         if (fd >= 0 || errno != ENOENT) return fd;
         const int fresh = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
-        made = fresh >= 0;
         if (fresh >= 0 || errno != EEXIST) return fresh;
         // Another run made it meanwhile (or something else stands there now): open that.
     }
     errno = EAGAIN;
     return -1;
+}
+
+// `word` as one word of a POSIX shell command: in single quotes, each ' written as '\''.
+std::string ShellWord(const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 // The bits of a lock file of the group `fileGroup` in a folder of mode `folderMode` and group
@@ -44,8 +56,41 @@ mode_t LockFileMode(mode_t folderMode, gid_t folderGroup, gid_t fileGroup) {
     return 0600;
 }
 
-// Gives the lock file this user made the bits of the folder's writers (and the folder's group, and,
+// The access ACL (the kernel's "system.posix_acl_access" form: a version, then entries of a tag,
+// the permissions and an id, little-endian, sorted by tag and id) that gives reading and writing
+// to the file's owner, to the folder's owner, to the folder's group when it may write the folder,
+// and to no one else.
+std::vector<unsigned char> WritersAcl(const struct stat& file, const struct stat& dir) {
+    constexpr uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10, kOther = 0x20;
+    constexpr uint16_t kReadWrite = 6;
+    constexpr uint32_t kNoId = UINT32_MAX;
+    std::vector<unsigned char> acl;
+    const auto put = [&acl](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    const auto entry = [&put](uint16_t tag, uint16_t perm, uint32_t id) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    };
+    const bool groupWrites = (dir.st_mode & S_IWGRP) != 0;
+    put(2, 4);
+    entry(kUserObj, kReadWrite, kNoId);
+    if (dir.st_uid != file.st_uid) entry(kUser, kReadWrite, dir.st_uid);
+    entry(kGroupObj, groupWrites && file.st_gid == dir.st_gid ? kReadWrite : 0, kNoId);
+    if (groupWrites && file.st_gid != dir.st_gid) entry(kGroup, kReadWrite, dir.st_gid);
+    entry(kMask, kReadWrite, kNoId);
+    entry(kOther, 0, kNoId);
+    return acl;
+}
+
+// Gives the lock file of this user the bits of the folder's writers (and the folder's group, and,
 // when root made it, the folder's owner). Another user's file stays as that user left it.
+//
+// One owner and one group cannot always name them: when the folder's owner is not in the folder's
+// group, a file of the owner's cannot take that group, and a file of a group member's shuts the
+// owner out. Such a file gets an ACL naming the folder's owner or group beside its own; where the
+// file system keeps no ACL, the bits stay and a refused writer is told the command that mends it.
 void FollowFolderWriters(int fd, const std::string& folder, struct stat& file) {
     struct stat dir;
     if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return;
@@ -56,8 +101,64 @@ void FollowFolderWriters(int fd, const std::string& folder, struct stat& file) {
             ::fchown(fd, dir.st_uid, dir.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) == 0;
         if (given && ::fstat(fd, &file) != 0) return;
     }
+    const bool ownerOutside = (dir.st_mode & S_IWUSR) && file.st_uid != dir.st_uid;
+    const bool groupOutside = (dir.st_mode & S_IWGRP) && file.st_gid != dir.st_gid;
+    if (!(dir.st_mode & S_IWOTH) && (ownerOutside || groupOutside)) {
+        const std::vector<unsigned char> want = WritersAcl(file, dir);
+        std::vector<unsigned char> have(want.size() + 1);
+        const ssize_t n = ::fgetxattr(fd, "system.posix_acl_access", have.data(), have.size());
+        if (n == static_cast<ssize_t>(want.size()) && std::equal(want.begin(), want.end(), have.begin())) return;
+        if (::fsetxattr(fd, "system.posix_acl_access", want.data(), want.size(), 0) == 0) {
+            ::fstat(fd, &file);
+            return;
+        }
+    }
     const mode_t want = LockFileMode(dir.st_mode, dir.st_gid, file.st_gid);
     if ((file.st_mode & 07777) != want && ::fchmod(fd, want) == 0) file.st_mode = (file.st_mode & ~07777) | want;
+}
+
+// The command that gives the lock file at `path` to the folder's owner and group with the bits of
+// the folder's writers: run as root, it lets every writer of the folder take the lock (a lock held
+// meanwhile stays held). Empty when the folder cannot be read or a name holds a control character.
+std::string MendingCommand(const std::string& folder, const std::string& path) {
+    struct stat dir;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0) return "";
+    if (qyx::platform::HasControlCharacter(path)) return "";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(LockFileMode(dir.st_mode, dir.st_gid, dir.st_gid)));
+    const std::string word = ShellWord(path);
+    return "chown " + std::to_string(dir.st_uid) + ":" + std::to_string(dir.st_gid) + " " + word + " && chmod " + mode +
+           " " + word;
+}
+
+// The top of the file system that holds `folder` (as far up as the same device goes), where a
+// search for the lock file's other names begins.
+std::string FileSystemTop(const std::string& folder) {
+    char* resolved = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!resolved) return "/";
+    std::string at = resolved;
+    std::free(resolved);
+    struct stat here;
+    if (::stat(at.c_str(), &here) != 0) return "/";
+    while (at != "/") {
+        const size_t slash = at.find_last_of('/');
+        const std::string up = slash == 0 ? "/" : at.substr(0, slash);
+        struct stat above;
+        if (::stat(up.c_str(), &above) != 0 || above.st_dev != here.st_dev) break;
+        at = up;
+    }
+    return at;
+}
+
+// Why a lock file of more than one name is refused, where its other names can be found and what
+// mends it: the other names may be anywhere on its file system, so they are not looked for here.
+std::string MoreThanOneName(const std::string& folder, const std::string& path, const struct stat& st) {
+    std::string text = "the update lock " + path + " has more than one name (" + std::to_string(st.st_nlink) +
+                       " names; it may stand for another file, so it is neither locked nor changed)";
+    const std::string top = FileSystemTop(folder);
+    if (qyx::platform::HasControlCharacter(path) || qyx::platform::HasControlCharacter(top)) return text;
+    return text + "; its other names are found by: find " + ShellWord(top) + " -xdev -samefile " + ShellWord(path) +
+           "; remove the lock file while no update runs (the next run makes it anew): rm " + ShellWord(path);
 }
 
 // Tries the write lock once: 1 taken, 0 held by another run, -1 failed (errno set).
@@ -90,8 +191,7 @@ GameFolderLock::Result GameFolderLock::Take(const std::string& folder, std::chro
                                             const std::function<void()>& onWait, std::string& error) {
     Release();
     const std::string path = GameFolderLockPath(folder);
-    bool made = false;
-    const int fd = OpenOrMakeFolderLock(path, made);
+    const int fd = OpenOrMakeFolderLock(path);
     if (fd < 0) {
         const int saved = errno;
         if (saved == EACCES || saved == EPERM || saved == EROFS) {
@@ -101,6 +201,9 @@ GameFolderLock::Result GameFolderLock::Take(const std::string& folder, std::chro
             if (folderWritable && ::lstat(path.c_str(), &st) == 0) {
                 error = "this user cannot open the update lock " + path + " for writing (it belongs to uid " +
                         std::to_string(st.st_uid) + ", mode " + Octal(st.st_mode) + ")";
+                const std::string command = MendingCommand(folder, path);
+                if (!command.empty())
+                    error += "; to let every user who may write the game folder take it, run as root: " + command;
                 return Result::kNoAccess;
             }
             error = "no permission to make the update lock " + path;
@@ -121,17 +224,17 @@ GameFolderLock::Result GameFolderLock::Take(const std::string& folder, std::chro
     if (st.st_nlink != 1) {
         // Another name of some other file, put here to have it locked, or changed, in its stead.
         ::close(fd);
-        error = "the update lock " + path + " has more than one name";
+        error = MoreThanOneName(folder, path, st);
         return Result::kRefused;
     }
-    // A file this run has just made is open to no one else yet: its bits follow the folder's
-    // writers at once, so that another writer's run opens it and waits instead of being refused.
-    if (made) FollowFolderWriters(fd, folder, st);
+    // The bits follow the folder's writers before any wait: a file this run has just made, so that
+    // another writer's run opens it and waits instead of being refused, and an older client's file
+    // open to readers, so that no reader opens it anew while this run waits.
+    FollowFolderWriters(fd, folder, st);
     bool told = false;
     for (;;) {
         const int locked = TryWriteLock(fd);
         if (locked > 0) {
-            FollowFolderWriters(fd, folder, st);  // changed only by the run that holds it
             fd_ = fd;
             return Result::kTaken;
         }

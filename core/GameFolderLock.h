@@ -8,8 +8,10 @@
 // those who can write the folder: its owner, its group when that is the folder's group and the
 // folder's group may write it, and everyone when everyone may write the folder. A user who can only
 // read the folder can neither open the file nor hold the lock (an flock on it, had they the file
-// open, would not conflict either). The user who makes it, or root, sets those bits (and root gives
-// the file to the folder's owner and group), whatever the creation mask.
+// open, would not conflict either). The user who owns it, or root, sets those bits (and root gives
+// the file to the folder's owner and group), whatever the creation mask, before any wait; where
+// one owner and group cannot name the writers (the folder's owner is not in the folder's group),
+// an ACL names the one left out.
 //
 // It is opened without following a link and without blocking, and taken only when it is a regular
 // file of one name. It is never removed: a new file at the name would be a second lock. A run that
@@ -20,7 +22,8 @@
 #include <string>
 
 inline constexpr const char* kGameFolderLockName = "qyx-update.lock";
-// The longest a run waits for another run's lock on the game folder before it gives up.
+// The longest a run waits for other runs before it gives up: an update run for this player's other
+// clients and the game folder's lock together, a test folder's copy for the game folder's lock.
 inline constexpr int kGameFolderLockWaitMs = 120000;
 
 class GameFolderLock {

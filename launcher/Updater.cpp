@@ -83,6 +83,7 @@ using RunClock = std::chrono::steady_clock;
 
 std::atomic<int> g_runBudgetMs{kUpdateRunBudgetMs};
 std::atomic<int> g_downloadOverrunMs{kUpdateDownloadOverrunMs};
+std::atomic<int> g_lockWaitMs{kGameFolderLockWaitMs};
 
 // Milliseconds left until `deadline`, 0 when it has passed.
 int MillisecondsLeft(RunClock::time_point deadline) {
@@ -365,6 +366,10 @@ void SetUpdateDownloadOverrun(int overrunMs) {
 
 int UpdateDownloadOverrun() { return g_downloadOverrunMs.load(); }
 
+void SetUpdateLockWait(int waitMs) { g_lockWaitMs.store(waitMs > 0 ? waitMs : kGameFolderLockWaitMs); }
+
+int UpdateLockWait() { return g_lockWaitMs.load(); }
+
 namespace {
 
 // Where the bodies of this game folder and patch server are kept while they download.
@@ -521,9 +526,14 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     const std::string gameFolder = GetGameFolder();
     const std::string statePath = GetStateFilePath();
     std::string error;
+    // The wait for other runs, this player's own and then any user's in the game folder, ends at
+    // one time: however many clients of a player queue behind a run that holds the game folder,
+    // none waits longer in all.
+    const RunClock::time_point waitUntil =
+        std::min(deadline, RunClock::now() + std::chrono::milliseconds(UpdateLockWait()));
     // One run at a time in a game folder, from reading the installed state to writing it.
     UpdateLock updateLock;
-    if (!updateLock.Take(GetUpdateLockPath(), deadline, error)) {
+    if (!updateLock.Take(GetUpdateLockPath(), waitUntil, error)) {
         if (MillisecondsLeft(deadline) == 0) {
             std::lock_guard<StatusLock> lock(g_statusLock);
             g_status.timedOut = true;
@@ -533,12 +543,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         return kUpdateFailed;
     }
     // And one run at a time in the game folder whoever runs it: every OS user who updates a shared
-    // folder takes the lock in the folder itself, for a bounded time.
+    // folder takes the lock in the folder itself, within what is left of the wait.
     GameFolderLock folderLock;
-    const RunClock::time_point folderUntil =
-        std::min(deadline, RunClock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs));
     const GameFolderLock::Result folderLocked = folderLock.Take(
-        gameFolder, folderUntil, [] { UpdateLog("waiting for another update of this game folder to end"); }, error);
+        gameFolder, waitUntil, [] { UpdateLog("waiting for another update of this game folder to end"); }, error);
     if (folderLocked == GameFolderLock::Result::kNoLock) {
         // Such a run only reads the folder, to say what waits and who may install it.
         UpdateLog("update lock not taken: " + error + " (this user cannot write the game folder)");

@@ -61,13 +61,20 @@ int UpdateRunBudget();
 inline constexpr int kUpdateDownloadOverrunMs = 60 * 1000;
 void SetUpdateDownloadOverrun(int overrunMs);
 int UpdateDownloadOverrun();
+// The longest a run waits in all for other runs of the same game folder: this player's other
+// clients (the update lock below) and any user's run (the game folder's own lock) together, so a
+// run that holds the folder keeps each waiting client no longer than this, however many queue.
+// Never past the run's budget. Set while no run is busy; 0 or less restores the default
+// (kGameFolderLockWaitMs, 2 minutes).
+void SetUpdateLockWait(int waitMs);
+int UpdateLockWait();
 // The file in the user's "patch" folder that keeps the bytes of `entry`'s body received so far,
 // for this game folder and patch server (see launcher/PatchResume.h).
 std::string GetPartialDownloadPath(const patch::FileEntry& entry);
 // The update lock of the game folder: a file in the user's "patch" folder, named after the game
 // folder, that each run holds locked (flock) from before it reads the installed state until it has
 // written it, so that two clients of one player never update one folder at once. A second run
-// waits for it within its budget.
+// waits for it within UpdateLockWait().
 std::string GetUpdateLockPath();
 inline constexpr size_t kMaxLoggedRemoves = 100;
 inline constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <string>
 
+#include "tests/OtherUser.h"
 #include "tests/core/SettingsFixtures.h"
 
 namespace {
@@ -140,13 +142,92 @@ TEST(GameFolderLock, AnythingButARegularFileOfOneNameIsRefused) {
         GameFolderLock lock;
         std::string error;
         EXPECT_EQ(lock.Take(dir.Path(), Clock::now(), {}, error), GameFolderLock::Result::kRefused);
-        EXPECT_EQ(error, "the update lock " + path + " " + c.says);
+        EXPECT_EQ(error.rfind("the update lock " + path + " " + c.says, 0), 0u) << error;
         EXPECT_FALSE(lock.Held());
         struct stat st;
         ASSERT_EQ(::stat(elsewhere.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
         EXPECT_EQ(ReadText(elsewhere), "the player's");
     }
+}
+
+// A neighbour who opened an older client's lock file while it was readable by everyone, and holds a
+// read lock on it, keeps this run waiting; the run still narrows the file before it waits, so no
+// reader opens it anew, and once that reader lets go the next run takes it.
+TEST(GameFolderLock, AnOlderClientsOpenFileIsNarrowedBeforeTheWait) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    ScratchFolder dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string path = GameFolderLockPath(dir.Path());
+    WriteText(path, "");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const auto openAndReadLock = [&] {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // kept until Finish
+        if (fd < 0) return std::string("refused");
+        struct flock range {};
+        range.l_type = F_RDLCK;
+        range.l_whence = SEEK_SET;
+        return std::string(::fcntl(fd, F_OFD_SETLK, &range) == 0 ? "holds" : "opened");
+    };
+    test_users::OtherUser reader;
+    ASSERT_EQ(reader.Run(test_users::kNeighbour, openAndReadLock), "holds");
+
+    GameFolderLock lock;
+    std::string error;
+    EXPECT_EQ(lock.Take(dir.Path(), Clock::now() + std::chrono::milliseconds(200), {}, error),
+              GameFolderLock::Result::kBusy);
+    struct stat st;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    test_users::OtherUser latecomer;
+    EXPECT_EQ(latecomer.Run(test_users::kThird, openAndReadLock), "refused");
+    latecomer.Finish();
+
+    reader.Finish();
+    EXPECT_EQ(lock.Take(dir.Path(), Clock::now(), {}, error), GameFolderLock::Result::kTaken) << error;
+}
+
+// A second name of the lock file made in a folder outside the game folder: the refusal says how
+// many names the file has, the command that finds the others and the one that mends it; that
+// command, run while no update runs, lets the next run take a new lock, the other name's file
+// untouched.
+TEST(GameFolderLock, ALockFileLinkedFromOutsideSaysWhereAndWhatToDo) {
+    ScratchFolder dir, outside;
+    const std::string path = GameFolderLockPath(dir.Path());
+    {
+        GameFolderLock first;
+        std::string error;
+        ASSERT_EQ(first.Take(dir.Path(), Clock::now(), {}, error), GameFolderLock::Result::kTaken) << error;
+    }
+    const std::string other = outside.Sub("kept");
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(other.c_str(), &before), 0);
+
+    GameFolderLock lock;
+    std::string error;
+    EXPECT_EQ(lock.Take(dir.Path(), Clock::now(), {}, error), GameFolderLock::Result::kRefused);
+    // The top of the file system that holds the folder: as far up as the device is the same.
+    std::filesystem::path top = std::filesystem::canonical(dir.Path());
+    struct stat at;
+    ASSERT_EQ(::stat(top.c_str(), &at), 0);
+    for (struct stat up;
+         top != top.root_path() && ::stat(top.parent_path().c_str(), &up) == 0 && up.st_dev == at.st_dev;)
+        top = top.parent_path();
+    EXPECT_EQ(error, "the update lock " + path +
+                         " has more than one name (2 names; it may stand for another file, so it is neither locked "
+                         "nor changed); its other names are found by: find '" +
+                         top.string() + "' -xdev -samefile '" + path +
+                         "'; remove the lock file while no update runs (the next run makes it anew): rm '" + path +
+                         "'");
+    const size_t rm = error.rfind("rm '");
+    ASSERT_NE(rm, std::string::npos);
+    ASSERT_EQ(std::system(error.substr(rm).c_str()), 0);
+    EXPECT_EQ(lock.Take(dir.Path(), Clock::now(), {}, error), GameFolderLock::Result::kTaken) << error;
+    struct stat after;
+    ASSERT_EQ(::stat(other.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -445,6 +446,95 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     EXPECT_FALSE(GetUpdateStatus().timedOut);
 }
 
+// What a test does at each log line of a run, beside capturing it.
+std::mutex g_atLineMutex;
+std::function<void(const std::string&)> g_atLine;
+void CaptureLineAndAct(const char* text) {
+    updater_test::CaptureLine(text);
+    std::function<void(const std::string&)> act;
+    {
+        std::lock_guard<std::mutex> lock(g_atLineMutex);
+        act = g_atLine;
+    }
+    if (act) act(text);
+}
+
+// A writer holds the game folder, and other clients of this player queue behind it: each waits for
+// the player's own lock, then for the folder's. Each run waits one bound in all, both locks
+// together, and then goes on as after any failed check (not as a run out of its budget), nothing
+// changed. Neither a client that holds the player's lock to the end, nor one that lets it go just
+// as the folder's wait would begin anew, keeps a run past it.
+TEST_F(UpdaterFixture, ARunWaitsForOtherRunsOneBoundInAll) {
+    Publish();
+    constexpr int kWaitMs = 1000;
+    struct Case {
+        const char* name;
+        // What the test does at this run's "waiting" lines while it holds both locks.
+        std::function<void(int line, std::chrono::steady_clock::time_point first, int& playerLock,
+                           GameFolderLock& writer)>
+            act;
+    };
+    const Case cases[] = {
+        {"the player's other client holds its lock to the end", {}},
+        {"the player's other client lets go halfway, the writer once the bound is over",
+         [](int line, std::chrono::steady_clock::time_point first, int& playerLock, GameFolderLock& writer) {
+             if (line == 1) {  // waiting for the player's lock
+                 std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs / 2));
+                 ::close(playerLock);
+                 playerLock = -1;
+             } else {  // waiting for the folder's lock
+                 std::this_thread::sleep_until(first + std::chrono::milliseconds(kWaitMs + 200));
+                 writer.Release();
+             }
+         }},
+    };
+    const std::string lockPath = GetUpdateLockPath();
+    patch::CreateFolders(patch::ParentFolder(lockPath));
+    const auto before = Snapshot(game.Path());
+    SetUpdateLogSink(&CaptureLineAndAct);
+    SetUpdateRunBudget(20000);
+    SetUpdateLockWait(kWaitMs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLines();
+        GameFolderLock writer;
+        std::string error;
+        ASSERT_EQ(writer.Take(game.Path(), std::chrono::steady_clock::now(), {}, error), GameFolderLock::Result::kTaken)
+            << error;
+        int playerLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(playerLock, 0);
+        ASSERT_EQ(::flock(playerLock, LOCK_EX), 0);
+        int waits = 0;
+        std::chrono::steady_clock::time_point first;
+        {
+            std::lock_guard<std::mutex> lock(g_atLineMutex);
+            g_atLine = [&](const std::string& text) {
+                if (text != "patch: waiting for another update of this game folder to end") return;
+                if (++waits == 1) first = std::chrono::steady_clock::now();
+                if (c.act) c.act(waits, first, playerLock, writer);
+            };
+        }
+        bool replaced = false;
+        const int result = RunUpdate("Main", false, replaced);
+        {
+            std::lock_guard<std::mutex> lock(g_atLineMutex);
+            g_atLine = nullptr;
+        }
+        if (playerLock >= 0) ::close(playerLock);
+        writer.Release();
+        EXPECT_EQ(result, kUpdateFailed);
+        const UpdateStatus status = GetUpdateStatus();
+        EXPECT_EQ(status.message, "another update of this game folder is still running");
+        EXPECT_FALSE(status.timedOut);
+        EXPECT_EQ(Snapshot(game.Path()), before);
+    }
+    SetUpdateLockWait(0);
+    SetUpdateRunBudget(0);
+    EXPECT_EQ(UpdateLockWait(), kGameFolderLockWaitMs);
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate) << GetUpdateStatus().message;
+}
+
 // Two OS users update one game folder: each has a user folder (and an update lock there) of its
 // own, so only the lock in the game folder keeps their runs apart. The other user's run (a child
 // process as `nobody`) holds it while it fetches the list; this user's run waits a bounded time,
@@ -594,14 +684,95 @@ TEST_F(UpdaterFixture, ARunThatCannotOpenTheLockFileWritesNothing) {
                (lines.empty() ? "" : lines.back().text);
     });
     neighbour.Finish();
-    const std::string why = "this user cannot open the update lock " + lockPath + " for writing (it belongs to uid " +
-                            std::to_string(test_users::kThird) + ", mode 0600)";
+    const std::string command =
+        "chown 0:0 '" + lockPath + "' && chmod 0666 '" + lockPath + "'";  // the folder: root's, 0777
+    const std::string why =
+        "this user cannot open the update lock " + lockPath + " for writing (it belongs to uid " +
+        std::to_string(test_users::kThird) +
+        ", mode 0600); to let every user who may write the game folder take it, run as root: " + command;
     EXPECT_EQ(answer, std::to_string(kUpdateFailed) + "|" + why + "|patch: update not started: " + why);
     EXPECT_EQ(Get(game / "morvane"), "version 1");
     EXPECT_EQ(Snapshot(game.Path()), before);
 
-    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    // The command it names lets that user's run take the lock.
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    test_users::OtherUser mended;
+    const std::string after = mended.Run(test_users::kNeighbour, [&] {
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = otherUserFolder.Path();
+        SetUpdaterOverridesForTesting(o);
+        bool replacedThere = false;
+        return std::to_string(RunUpdate("Main", false, replacedThere)) + "|" + GetUpdateStatus().message;
+    });
+    mended.Finish();
+    EXPECT_EQ(after, std::to_string(kUpdateUpToDate) + "|");
     EXPECT_EQ(Get(game / "morvane"), "version 2");
+}
+
+// A game folder whose owner is not in the folder's group, writable by that group (0775, with and
+// without the setgid bit): whichever of its writers makes the lock file, the owner and a member of
+// the group both update through it, one after the other, while a user outside the group, who may
+// only read the folder, can open the file neither for reading nor for writing.
+TEST_F(UpdaterFixture, EveryWriterOfTheFolderCanTakeItsLock) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    constexpr uid_t kOwner = test_users::kThird, kMember = test_users::kNeighbour;  // group kMember
+    constexpr uid_t kOutsider = 65532;
+    struct Case {
+        mode_t folders;
+        uid_t first, second;
+    };
+    const Case cases[] = {
+        {0775, kOwner, kMember},
+        {0775, kMember, kOwner},
+        {02775, kMember, kOwner},
+        {02775, kOwner, kMember},
+    };
+    files["morvane"] = "version 1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "folders " << c.folders << std::dec << ", first uid "
+                                        << c.first);
+        patch_test::TempFolder folder;
+        const std::string gameFolder = folder.Path();
+        patch_test::TempFolder userFolders[2];
+        for (const auto& user : userFolders) ASSERT_EQ(::chmod(user.Path().c_str(), 0777), 0);
+        ASSERT_EQ(::chown(gameFolder.c_str(), kOwner, kMember), 0);
+        ASSERT_EQ(::chmod(gameFolder.c_str(), c.folders), 0);
+        const auto runAs = [&](uid_t uid, const std::string& userFolder, uint64_t version) {
+            files["morvane"] = "version " + std::to_string(version);
+            Publish({}, version);
+            test_users::OtherUser user;
+            const std::string answer = user.Run(uid, [&] {
+                ::umask(002);
+                UpdaterOverrides o = Overrides();
+                o.gameFolder = gameFolder;
+                o.stateFolder = userFolder;
+                SetUpdaterOverridesForTesting(o);
+                bool replaced = false;
+                return std::to_string(RunUpdate("Main", false, replaced)) + "|" + GetUpdateStatus().message;
+            });
+            user.Finish();
+            return answer;
+        };
+        EXPECT_EQ(runAs(c.first, userFolders[0].Path(), 1), std::to_string(kUpdateUpToDate) + "|");
+        EXPECT_EQ(Get(folder / "morvane"), "version 1");
+        EXPECT_EQ(runAs(c.second, userFolders[1].Path(), 2), std::to_string(kUpdateUpToDate) + "|");
+        EXPECT_EQ(Get(folder / "morvane"), "version 2");
+        EXPECT_EQ(runAs(c.first, userFolders[0].Path(), 3), std::to_string(kUpdateUpToDate) + "|");
+        EXPECT_EQ(Get(folder / "morvane"), "version 3");
+
+        const std::string lockPath = GameFolderLockPath(gameFolder);
+        test_users::OtherUser outsider;
+        EXPECT_EQ(outsider.Run(kOutsider,
+                               [&] {
+                                   std::string opened;
+                                   for (const int access : {O_RDONLY, O_WRONLY, O_RDWR})
+                                       if (::open(lockPath.c_str(), access | O_NONBLOCK | O_CLOEXEC) >= 0)
+                                           opened += "opened ";
+                                   return opened;
+                               }),
+                  "");
+        outsider.Finish();
+    }
 }
 
 // The folders a run makes take the creation mask, as every installer's do: under a group's mask
