@@ -26,8 +26,9 @@ struct UpdateStatus {
     int64_t bytesDone = 0;
     int64_t bytesTotal = 0;
     int64_t listVersion = 0;
-    // The last run failed because it ran out of time (its budget, or the wait for another run of
-    // the same game folder): the login page says so rather than going on by itself.
+    // The last run failed because it ran out of its budget (also while it waited for another run
+    // of the same game folder): the login page says so rather than going on by itself. A wait that
+    // ends at its own bound, inside the budget, is not that.
     bool timedOut = false;
 };
 
