@@ -44,7 +44,8 @@ bool IsUsersOwnFile(const std::string& path, const PlanOptions& options) {
     if (options.userFolder.empty()) return false;
     if (options.userFolder != ".") return path.rfind(options.userFolder + "/", 0) == 0;
     const size_t slash = path.find('/');
-    if (slash == std::string::npos) return !IsProgramFile(path);
+    // The user folder's own level holds the player's files, whatever their names ("accounts.bin").
+    if (slash == std::string::npos) return true;
     const std::string top = path.substr(0, slash);
     return std::find(options.userSubfolders.begin(), options.userSubfolders.end(), top) != options.userSubfolders.end();
 }

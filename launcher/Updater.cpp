@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
