@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/GameFileOpen.h"
@@ -37,12 +38,14 @@ ReadFileResult ReadWholeOpenFile(int fd, uint64_t maxSize, std::vector<uint8_t>&
 }
 
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size, unsigned mode) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    // A new file of a name of its own (mkostemp: O_CREAT | O_EXCL, mode 0600), never an existing
+    // file or whatever a link or a FIFO put at a fixed name leads to, nor another client's
+    // temporary; it takes `mode` only once it is ours.
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
-    // A temporary file left from before keeps its old mode through O_CREAT: set it here.
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     while (ok && done < size) {
         const ssize_t n = ::write(fd, p + done, size - done);

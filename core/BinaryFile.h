@@ -12,9 +12,11 @@ enum class ReadFileResult { Ok, Missing, TooLarge, Error };
 ReadFileResult ReadWholeFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& out);
 // The same through the open descriptor `fd`, from its start (the caller closes it).
 ReadFileResult ReadWholeOpenFile(int fd, uint64_t maxSize, std::vector<uint8_t>& out);
-// Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over path, so a
-// crash or a full disk never leaves a half-written file. False on any failure (the old file stays).
-// The new file gets `mode` (0600 for files only the user may read).
+// Writes to a new temporary "<path>.XXXXXX" of a unique name in the same folder (made
+// exclusively, so never through a link or into an existing file), flushes it to disk and renames
+// it over path, so a crash or a full disk never leaves a half-written file. False on any failure
+// (the old file stays, the temporary goes). The new file gets `mode` (0600 for files only the user
+// may read).
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size, unsigned mode = 0644);
 // Creates the folder and its missing parents. True when it exists afterwards.
 bool MakeDirectories(const std::string& folder);

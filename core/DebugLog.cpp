@@ -1,12 +1,16 @@
 #include "core/DebugLog.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <mutex>
 
 #include "core/StringUtils.h"
 #include "platform/ControlEscape.h"
+#include "platform/RegularFileOpen.h"
 
 namespace {
 struct State {
@@ -55,11 +59,18 @@ void DebugLog::WriteV(const char* src, int line, const char* fmt, va_list args) 
     const std::time_t now = s.timeSource ? s.timeSource() : std::time(nullptr);
     const std::string text = FormatLine(now, src, line, message);
     if (!s.folder.empty()) {
+        // Opened as the trace log is: a link or a FIFO put at the name gets nothing and holds
+        // nothing up; the line is lost.
         const std::string path = s.folder + "/" + kFileName;
-        if (FILE* f = std::fopen(path.c_str(), "ab")) {
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fputc('\n', f);
-            std::fclose(f);
+        if (const int fd = qyx::platform::OpenRegularFileForAppend(path.c_str(), 0600); fd >= 0) {
+            const std::string line = text + "\n";
+            for (size_t done = 0; done < line.size();) {
+                const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            ::close(fd);
         }
     }
     if (s.sink) s.sink(text);

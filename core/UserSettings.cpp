@@ -71,7 +71,7 @@ bool MakeTree(const std::string& root) {
     std::error_code ec;
     fs::create_directories(root, ec);
     if (ec || !fs::is_directory(root, ec)) return false;
-    for (const char* sub : {"Logs", "SaveGame", "Screenshot"}) {
+    for (const char* sub : UserSettings::kUserSubfolders) {
         fs::create_directories(Join(root, sub), ec);
         if (ec) return false;
     }

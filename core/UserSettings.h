@@ -42,6 +42,8 @@ class UserSettings {
 public:
     static constexpr const char* kUserFolderName = "Quillmont";
     static constexpr const char* kSettingsFile = "qyx.ini";
+    // The folders made in the user folder for the logs, the saved games and the screenshots.
+    static constexpr const char* kUserSubfolders[] = {"Logs", "SaveGame", "Screenshot"};
     static constexpr const char* kServerFoldersFile = "server-folders.ini";
     static constexpr const char* kServerFoldersSection = "SERVERS";
     static constexpr const char* kGameFilesFolder = "Game Files";

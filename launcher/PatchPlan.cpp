@@ -10,6 +10,7 @@
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchFloor.h"
 #include "launcher/PatchPaths.h"
+#include "platform/TraceLog.h"
 
 namespace patch {
 
@@ -35,6 +36,18 @@ std::string RegularFolderPath(const std::string& lowerPath) {
 
 bool PlanNameEndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// True when `path` (as on disk) is one of the player's own files in the user folder that lies in
+// the game folder (see PlanOptions::userFolder).
+bool IsUsersOwnFile(const std::string& path, const PlanOptions& options) {
+    if (options.userFolder.empty()) return false;
+    if (options.userFolder != ".") return path.rfind(options.userFolder + "/", 0) == 0;
+    const size_t slash = path.find('/');
+    // The user folder's own level holds the player's files, whatever their names ("accounts.bin").
+    if (slash == std::string::npos) return true;
+    const std::string top = path.substr(0, slash);
+    return std::find(options.userSubfolders.begin(), options.userSubfolders.end(), top) != options.userSubfolders.end();
 }
 
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
@@ -93,6 +106,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     std::sort(lowerListed.begin(), lowerListed.end());
     std::sort(lowerDeletes.begin(), lowerDeletes.end());
     const std::string ownProgram = LowerPath(options.ownProgramPath);
+    const std::string traceLog = LowerPath(qyx::platform::kTraceFileName);
 
     // The walk of a huge folder is inside the budget too: it ends at the deadline.
     const auto late = [&options] { return std::chrono::steady_clock::now() >= options.deadline; };
@@ -117,7 +131,12 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
             plan.leftAlone.push_back(path);
             continue;
         }
+        // The player's own files (settings, saved games, accounts, logs, the update state and its
+        // held lock) when the user folder lies in the game folder, and the running program's
+        // trace log, which holds this run's own lines.
+        if (IsUsersOwnFile(path, options)) continue;
         const std::string lower = LowerPath(path);
+        if (lower == traceLog) continue;
         if (std::binary_search(lowerListed.begin(), lowerListed.end(), lower) ||
             std::binary_search(lowerDeletes.begin(), lowerDeletes.end(), lower))
             continue;

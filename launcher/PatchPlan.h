@@ -16,6 +16,13 @@ struct PlanOptions {
     bool sweepAllowed = false;    // the caller permits removing files the list does not name
     bool keepExtraFiles = false;  // the user keeps unnamed files that are not programs
     std::string ownProgramPath;   // the running program relative to the game folder ('/'), or ""
+    // Where the user folder lies in the game folder, relative with '/': "." when the game folder is
+    // the user folder itself (a user without a usable home folder), "" when it lies elsewhere. The
+    // player's own files there are never swept: below a user folder inside the game folder every
+    // file; in the game folder itself every file at the top (an unnamed program there stays too)
+    // and everything in `userSubfolders`.
+    std::string userFolder{};
+    std::vector<std::string> userSubfolders{};
     // Planning stops here (the run's budget covers it): the plan then has `stopped` set.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };

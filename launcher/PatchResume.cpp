@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -66,13 +68,27 @@ void RemovePartialDownloads(const ResumeOptions& options, const std::vector<File
         ::close(folder);
         return;
     }
+    // "partial-<12 hex>-<16 hex>.gz" of any key.
+    const size_t keyLength = 12, entryLength = 16;
+    const size_t nameLength = std::strlen(kPartialPrefix) + keyLength + 1 + entryLength + suffix.size();
+    const auto staleBefore = std::chrono::system_clock::now() - kStalePartialAge;
     std::vector<std::string> gone;
     while (const dirent* found = ::readdir(listing)) {
         const std::string name = found->d_name;
-        if (name.size() != prefix.size() + 16 + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        if (name.size() != nameLength || name.rfind(kPartialPrefix, 0) != 0 ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
-        if (keep.count(name.substr(prefix.size(), 16)) == 0) gone.push_back(name);
+        if (name.rfind(prefix, 0) == 0) {
+            if (keep.count(name.substr(prefix.size(), entryLength)) == 0) gone.push_back(name);
+            continue;
+        }
+        // Another folder's or server's body: kept for its next run, unless none came for long.
+        struct stat st;
+        if (::fstatat(::dirfd(listing), found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        const auto written = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+        if (written < staleBefore) gone.push_back(name);
     }
     for (const std::string& name : gone) ::unlinkat(::dirfd(listing), name.c_str(), 0);
     ::closedir(listing);

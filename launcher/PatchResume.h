@@ -6,6 +6,7 @@
 // the file is verified whole at the end as every download is; kept bytes that do not lead to the
 // listed file are thrown away and the body is fetched from its start.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,8 +41,14 @@ struct ResumeOptions {
 // Two game folders, or two servers, never share one.
 std::string PartialDownloadPath(const ResumeOptions& options, const FileEntry& entry);
 
+// How long a kept body of another game folder or patch server stays unwritten before a run of
+// this one removes it: a folder that was moved or removed, or a server address no longer used,
+// never comes back for its bytes.
+inline constexpr std::chrono::hours kStalePartialAge{7 * 24};
+
 // Removes the kept bodies of `options.key` other than those of `needed` (entries no list needs any
-// more would otherwise stay for ever).
+// more would otherwise stay for ever), and those of any other key that were last written more than
+// kStalePartialAge ago. Only this user's own regular files go.
 void RemovePartialDownloads(const ResumeOptions& options, const std::vector<FileEntry>& needed);
 
 // One kept body, open while the download runs.

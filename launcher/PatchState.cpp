@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/GameFileOpen.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPaths.h"
+#include "platform/RegularFileOpen.h"
 
 namespace patch {
 namespace {
@@ -114,19 +116,35 @@ void ReadStateText(State& state, std::string_view text) {
     }
 }
 
-void ReadState(State& state, const std::string& path) {
+void ReadState(State& state, const std::string& path, std::string* ignored) {
     ReadStateText(state, {});
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return;
-    std::string text;
-    std::vector<char> block(65536);
-    for (;;) {
-        const size_t got = std::fread(block.data(), 1, block.size(), file);
-        if (got == 0) break;
-        text.append(block.data(), got);
+    if (ignored) ignored->clear();
+    const qyx::platform::RegularFile file = qyx::platform::OpenRegularFile(path);
+    if (file.status == RegularFileStatus::kMissing) return;
+    std::string why;
+    struct stat st {};
+    if (file.status != RegularFileStatus::kOpened) {
+        why = file.status == RegularFileStatus::kRefused ? "it is " + file.reason : file.reason;
+    } else if (::fstat(file.fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (st.st_uid != ::geteuid()) {
+        // Only a file this user wrote vouches for the files' hashes: another user's file at its
+        // name (in a folder that user may write) could say anything.
+        why = "it belongs to uid " + std::to_string(st.st_uid) + ", not to this user";
+    } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        why = std::string("other users may write it (mode ") + mode + ")";
     }
-    std::fclose(file);
-    ReadStateText(state, text);
+    if (!why.empty()) {
+        if (file.fd >= 0) ::close(file.fd);
+        if (ignored) *ignored = why;
+        return;
+    }
+    std::string text;
+    const bool read = qyx::platform::ReadOpenFile(file.fd, kMaxStateBytes, text);
+    ::close(file.fd);
+    if (read) ReadStateText(state, text);
 }
 
 std::string WriteStateText(const State& state) {

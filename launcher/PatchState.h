@@ -73,8 +73,13 @@ struct SignedList {
 bool FetchVerifiedList(const std::string& baseAddress, const Fetcher& fetcher, const std::string& publicKeyHex,
                        uint64_t installedVersion, List& list, std::string& error, SignedList* signedList = nullptr);
 
+// The most of a state file that is read (a cached hash takes about 150 bytes).
+inline constexpr size_t kMaxStateBytes = 256u << 20;
 // Fills `state` from the file at `path`; a missing or damaged file gives an empty or partial state.
-void ReadState(State& state, const std::string& path);
+// The file is opened without following a link at its name and without waiting, and read only when
+// it is a regular file of this user's own that no other user may write; anything else gives the
+// empty state and, in `ignored` (when given), why it was not read.
+void ReadState(State& state, const std::string& path, std::string* ignored = nullptr);
 // Fills `state` from the state file's text (what ReadState does once the file is read).
 void ReadStateText(State& state, std::string_view text);
 // The text of the state file for `state`.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -201,11 +202,35 @@ const std::string g_startProgramPath = ReadOwnProgramLink();
 
 std::string Decimal(uint64_t value) { return std::to_string(value); }
 
-void UpdateThreadBody(std::string folder) {
-    bool replaced = false;
-    const int result = RunUpdate(folder, false, replaced);
+// Runs `body` on an update thread: an exception it lets out ends the run as failed (and logged)
+// instead of the whole program, unless the program was replaced by then (`replaced`), which asks
+// for the restart all the same.
+void RunCaught(const std::function<void()>& body, const bool& replaced) {
+    std::string what;
+    try {
+        body();
+        return;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an unknown error";
+    }
+    const std::string error = "the update stopped: " + what;
+    UpdateLog(error);
     std::lock_guard<StatusLock> lock(g_statusLock);
-    g_status.state = result;
+    g_status.state = replaced ? kUpdateRestartNeeded : kUpdateFailed;
+    g_status.message = error;
+}
+
+void UpdateThreadBody(const std::string& folder) {
+    bool replaced = false;
+    RunCaught(
+        [&] {
+            const int result = RunUpdate(folder, false, replaced);
+            std::lock_guard<StatusLock> lock(g_statusLock);
+            g_status.state = result;
+        },
+        replaced);
 }
 
 }  // namespace
@@ -508,6 +533,44 @@ int FailForTime(const std::string& what) {
     return kUpdateFailed;
 }
 
+// Ends a run that failed for `error`.
+int FailRun(const std::string& error) {
+    UpdateLog("update failed: " + error);
+    SetUpdateStatus(kUpdateFailed, error);
+    return kUpdateFailed;
+}
+
+// Ends a run that could not start (a lock not taken): nothing was changed. The wait for a lock
+// that used up the run's budget counts as a time-out.
+int FailNotStarted(const std::string& error, RunClock::time_point deadline) {
+    UpdateLog("update not started: " + error);
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    g_status.state = kUpdateFailed;
+    g_status.message = error;
+    if (MillisecondsLeft(deadline) == 0) g_status.timedOut = true;
+    return kUpdateFailed;
+}
+
+// The user folder's place in the game folder, as PlanOptions::userFolder takes it: "." when it is
+// the game folder itself, its path below the game folder, or "" when it lies elsewhere. Both are
+// compared as the system resolves them.
+std::string UserFolderInGameFolder(const std::string& gameFolder) {
+    const auto resolve = [](const std::string& path) {
+        std::string out;
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            out = resolved;
+            std::free(resolved);
+        }
+        return out;
+    };
+    const std::string game = resolve(gameFolder);
+    const std::string user = resolve(UserSettings::Instance().GetUserFolder());
+    if (game.empty() || user.empty()) return "";
+    if (user == game) return ".";
+    const std::string prefix = game == "/" ? game : game + "/";
+    return user.size() > prefix.size() && user.compare(0, prefix.size(), prefix) == 0 ? user.substr(prefix.size()) : "";
+}
+
 }  // namespace
 
 int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse) {
@@ -533,15 +596,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         std::min(deadline, RunClock::now() + std::chrono::milliseconds(UpdateLockWait()));
     // One run at a time in a game folder, from reading the installed state to writing it.
     UpdateLock updateLock;
-    if (!updateLock.Take(GetUpdateLockPath(), waitUntil, error)) {
-        if (MillisecondsLeft(deadline) == 0) {
-            std::lock_guard<StatusLock> lock(g_statusLock);
-            g_status.timedOut = true;
-        }
-        UpdateLog("update not started: " + error);
-        SetUpdateStatus(kUpdateFailed, error);
-        return kUpdateFailed;
-    }
+    if (!updateLock.Take(GetUpdateLockPath(), waitUntil, error)) return FailNotStarted(error, deadline);
     // And one run at a time in the game folder whoever runs it: every OS user who updates a shared
     // folder takes the lock in the folder itself, within what is left of the wait.
     GameFolderLock folderLock;
@@ -551,16 +606,12 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         // Such a run only reads the folder, to say what waits and who may install it.
         UpdateLog("update lock not taken: " + error + " (this user cannot write the game folder)");
     } else if (folderLocked != GameFolderLock::Result::kTaken) {
-        if (MillisecondsLeft(deadline) == 0) {
-            std::lock_guard<StatusLock> lock(g_statusLock);
-            g_status.timedOut = true;
-        }
-        UpdateLog("update not started: " + error);
-        SetUpdateStatus(kUpdateFailed, error);
-        return kUpdateFailed;
+        return FailNotStarted(error, deadline);
     }
     patch::State state;
-    patch::ReadState(state, statePath);
+    std::string stateIgnored;
+    patch::ReadState(state, statePath, &stateIgnored);
+    if (!stateIgnored.empty()) UpdateLog("the update state " + statePath + " is ignored: " + stateIgnored);
     // The folder's own floor: the list last installed in it, whoever installed it. A user without
     // a state of its own (or with an older one) installs nothing older.
     uint64_t floor = state.version;
@@ -600,6 +651,9 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     options.sweepAllowed = true;
     options.keepExtraFiles = UserSettings::Instance().GetKeepExtraFiles();
     options.ownProgramPath = GetOwnPathInGameFolder(GetOwnExePath());
+    options.userFolder = UserFolderInGameFolder(gameFolder);
+    options.userSubfolders = {std::begin(UserSettings::kUserSubfolders), std::end(UserSettings::kUserSubfolders)};
+    options.userSubfolders.push_back(kStateFolder);
     options.deadline = deadline;
     const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
     // The bodies kept for this folder that no download of the plan needs go.
@@ -658,10 +712,14 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         for (const std::string& why : refused) UpdateLog("refused: " + why);
         if (refusedCount > refused.size())
             UpdateLog("refused: " + Decimal(refusedCount - refused.size()) + " more entries, not named here");
-        if (MillisecondsLeft(deadline) == 0) return FailForTime(error);
-        UpdateLog("update failed: " + error);
-        SetUpdateStatus(kUpdateFailed, error);
-        return kUpdateFailed;
+        const int result = MillisecondsLeft(deadline) == 0 ? FailForTime(error) : FailRun(error);
+        if (!replacedInUse) return result;
+        // The running program is the new one on disk now, whatever else failed: the old process
+        // must not go on over the new files.
+        UpdateLog("the running program was replaced: a restart is needed");
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.state = kUpdateRestartNeeded;
+        return kUpdateRestartNeeded;
     }
     state.version = list.version;
     patch::WriteState(state, statePath);
@@ -714,7 +772,8 @@ void StartAdminCopy() {
     try {
         std::thread([folder] {
             qyx::platform::NameThisThread("admin-copy");
-            ElevatedCopy(folder);
+            const bool replaced = false;  // this process replaces nothing before its own run
+            RunCaught([&] { ElevatedCopy(folder); }, replaced);
         }).detach();
     } catch (const std::system_error&) {
         UpdateLog("administrator copy not started, error " + Decimal(static_cast<unsigned>(EAGAIN)));
@@ -745,10 +804,7 @@ void ElevatedCopy(const std::string& serverFolder) {
     } else if (code != 0) {
         SetUpdateStatus(kUpdateFailed, "the administrator update failed (see the trace)");
     } else {
-        bool replaced = false;
-        const int result = RunUpdate(serverFolder, false, replaced);
-        std::lock_guard<StatusLock> lock(g_statusLock);
-        g_status.state = result;
+        UpdateThreadBody(serverFolder);
     }
 }
 
@@ -780,8 +836,8 @@ int RunAdminCopy(const std::string& serverFolder) {
     UpdateLog("administrator copy started for server folder '" + serverFolder + "'");
     bool replaced = false;
     const int result = RunUpdate(serverFolder, true, replaced);
-    if (result == kUpdateUpToDate || result == kUpdateRestartNeeded) return replaced ? 2 : 0;
-    return 1;
+    if (result == kUpdateRestartNeeded) return 2;
+    return result == kUpdateUpToDate ? 0 : 1;
 }
 
 bool RestartProgram() {

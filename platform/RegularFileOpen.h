@@ -88,6 +88,25 @@ inline RegularFile OpenRegularFile(const std::string& path) {
     return out;
 }
 
+// Opens `path` for appending, as the logs are written: never through a symbolic link at its name,
+// never waiting (a FIFO there would stop the writer), and only a regular file; a new file gets
+// `mode` (less the creation mask). The descriptor (close-on-exec, O_NONBLOCK left set, which a
+// regular file ignores), or -1 when refused, missing or failed. Async-signal-safe: open, fstat and
+// close only.
+inline int OpenRegularFileForAppend(const char* path, mode_t mode) {
+    int fd;
+    do {
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Reads the open descriptor `fd` to its end, at most `maxBytes` of it into `out` (replaced); `cut`
 // (when given) is set when the file held more. False when a read fails. The caller closes `fd`.
 inline bool ReadOpenFile(int fd, size_t maxBytes, std::string& out, bool* cut = nullptr) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/RegularFileOpen.h"
+
 namespace qyx::platform {
 namespace {
 
@@ -72,19 +74,7 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-int OpenTraceForAppend(const char* path) {
-    int fd;
-    do {
-        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+int OpenTraceForAppend(const char* path) { return OpenRegularFileForAppend(path, 0644); }
 
 namespace {
 std::mutex& BaseMutex() {

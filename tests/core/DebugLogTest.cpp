@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -109,6 +111,41 @@ TEST_F(DebugLogTest, CaughtExceptionsFollowTheThreadConvention) {
     ASSERT_EQ(lines_.size(), 2u);
     EXPECT_EQ(lines_[0], "2023-11-14 22:13:20 - Log - File: VRKSocket Line: 1925 Message: Exception: socket closed");
     EXPECT_EQ(lines_[1], "2023-11-14 22:13:20 - Log - File: Packet Line: 7712 Message: Exception: Unknowed");
+}
+
+// The log's file is opened as the trace log is: a link put at its name receives nothing, a FIFO
+// (here with a reader, so that a plain open would not even wait) is not written, and a new file is
+// the user's alone.
+TEST_F(DebugLogTest, ALinkOrAFifoAtTheLogsNameGetsNothing) {
+    DebugLog::SetEnabled(true);
+    const std::string path = folder_ + "/" + DebugLog::kFileName;
+    const std::string victim = folder_ + "/victim.txt";
+    {
+        std::ofstream(victim) << "mine";
+        ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+        DebugLog::Write("Settings", 1, "through the link");
+        std::stringstream text;
+        text << std::ifstream(victim).rdbuf();
+        EXPECT_EQ(text.str(), "mine");
+        std::remove(path.c_str());
+        std::remove(victim.c_str());
+    }
+    {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        DebugLog::Write("Settings", 2, "into the FIFO");
+        char byte;
+        EXPECT_EQ(::read(reader, &byte, 1), 0) << "a line went into the FIFO";
+        ::close(reader);
+        std::remove(path.c_str());
+    }
+    DebugLog::Write("Settings", 3, "into a file");
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(lines_.size(), 3u) << "the sink still has every line";
 }
 
 TEST_F(DebugLogTest, FormatLineUsesLocalTime) {

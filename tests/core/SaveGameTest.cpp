@@ -454,8 +454,9 @@ TEST_F(SaveGameOnDisk, FailedWritesAreReportedAndKeepTheOldFile) {
     SaveGame g;
     g.Load(Who(), FixedDay());
     EXPECT_FALSE(g.Save());
-    EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin").size(), 18u);  // the other files are still written
-    EXPECT_FALSE(std::filesystem::exists(folder + "/Macros.bin.tmp"));
+    EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin").size(), 18u);           // the other files are still written
+    for (const auto& entry : std::filesystem::directory_iterator(folder))  // no temporary stays behind
+        EXPECT_NE(entry.path().filename().string().rfind("Macros.bin.", 0), 0u) << entry.path();
     std::filesystem::remove_all(folder + "/Macros.bin");
     ASSERT_TRUE(WriteFileBytes(folder + "/Grids.bin", GridsFixture(256)));
     if (geteuid() != 0) {  // root writes into read-only folders
@@ -464,6 +465,23 @@ TEST_F(SaveGameOnDisk, FailedWritesAreReportedAndKeepTheOldFile) {
         chmod(folder.c_str(), 0700);
         EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin"), GridsFixture(256));
     }
+}
+
+// A link put where an older save wrote its temporary ("<file>.tmp") leads the save nowhere: the
+// file it points at keeps its bytes, and the saved file is a file of its own.
+TEST_F(SaveGameOnDisk, ALinkAtATemporaryNameLeadsTheSaveNowhere) {
+    const std::string folder = Who().characterFolder;
+    const std::string victim = dir_.File("victim.txt");
+    ASSERT_TRUE(WriteFileBytes(victim, std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    SaveGame g;
+    g.Load(Who(), FixedDay());
+    ASSERT_TRUE(g.Save());
+    std::filesystem::remove(folder + "/Grids.bin");
+    std::filesystem::create_symlink(victim, folder + "/Grids.bin.tmp");
+    EXPECT_TRUE(g.Save());
+    EXPECT_EQ(ReadFileBytes(victim), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder + "/Grids.bin"));
+    EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin").size(), 18u);
 }
 
 TEST_F(SaveGameOnDisk, WindowsReadingTheListsUnderTheirLockDoNotBlockASave) {

@@ -1,6 +1,7 @@
 // Update runs that a hostile server or a slow line would otherwise steer: the version installed in a
 // shared game folder kept with the folder (a user without a state of its own installs nothing
 // older), and a file body cut off at the end of a run that the next run goes on with.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "tests/launcher/PatchTestSupport.h"
+#include "platform/TraceLog.h"
 #include "tests/OtherUser.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 
@@ -166,17 +168,83 @@ TEST_F(UpdaterFixture, AStoredListThatDoesNotVerifyIsIgnored) {
     SetUpdaterOverridesForTesting(Overrides());
 }
 
-// A release that sweeps unnamed files never sweeps the folder's floor.
-TEST_F(UpdaterFixture, TheSweepKeepsTheInstalledList) {
+// A release that sweeps unnamed files never sweeps the folder's floor, nor the running program's
+// trace log beside it (it holds the run's own plan and removal lines).
+TEST_F(UpdaterFixture, TheSweepKeepsTheInstalledListAndTheTraceLog) {
     Publish({}, 1, true);
     bool replaced = false;
     ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
     ASSERT_TRUE(Exists(patch::InstalledListPath(game.Path())));
     Put(game / "unnamed.txt", "swept");
+    Put(game / qyx::platform::kTraceFileName, "the run's lines\n");
     ClearLines();
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
     EXPECT_FALSE(Exists(game / "unnamed.txt"));
     EXPECT_EQ(Get(patch::InstalledListPath(game.Path())), ServedListAsKept());
+    EXPECT_EQ(Get(game / qyx::platform::kTraceFileName), "the run's lines\n");
+}
+
+// The installed state vouches for the files' hashes only when this user wrote it. A neighbour who
+// may write the state's folder (a user folder that fell back to a shared game folder) swaps an
+// installed file for bytes of the same size and puts a state of their own in place of the user's,
+// saying the swapped file is the listed one; or the state file is one other users may write. Either
+// is ignored (and said so): the swapped file is read again and the listed one fetched.
+TEST_F(UpdaterFixture, AStateThisUserDidNotWriteVouchesForNothing) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "needs root to run as a second user";
+    Publish();
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    const std::string target = "Server Files/Main/map.dat";
+    const std::string statePath = GetStateFilePath();
+    OpenToEveryone(stateFolder.Path());
+    struct Case {
+        const char* what;
+        bool neighbourWrites;
+        std::string ignored;
+    };
+    const std::vector<Case> cases = {
+        {"the neighbour's state", true,
+         "it belongs to uid " + std::to_string(test_users::kNeighbour) + ", not to this user"},
+        {"a state other users may write", false, "other users may write it (mode 0666)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(game / target, std::string(files.at(target).size(), 'x'));
+        patch::State forged;
+        forged.version = 1;
+        patch::CachedHash hash;
+        const int fd = ::open((game / target).c_str(), O_RDONLY | O_CLOEXEC);
+        patch::FileStamp stamp;
+        ASSERT_TRUE(patch::GetOpenFileStamp(fd, stamp));
+        ::close(fd);
+        hash.size = stamp.size;
+        hash.mtime = stamp.mtime;
+        hash.ctime = stamp.ctime;
+        hash.inode = stamp.inode;
+        hash.device = stamp.device;
+        hash.sha256 = patch::Sha256Text(files.at(target));
+        forged.entries.emplace_back("server files/main/map.dat", hash);
+        const std::string text = patch::WriteStateText(forged);
+        if (c.neighbourWrites) {
+            test_users::OtherUser neighbour;
+            const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
+                ::unlink(statePath.c_str());
+                Put(statePath, text);
+                return std::string("written");
+            });
+            ASSERT_EQ(answer, "written");
+        } else {
+            Put(statePath, text);
+            ASSERT_EQ(::chmod(statePath.c_str(), 0666), 0);
+        }
+        ClearLines();
+        EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+        EXPECT_EQ(Get(game / target), files.at(target));
+        std::vector<std::string> texts;
+        for (const auto& line : PatchLines()) texts.push_back(line.text);
+        EXPECT_TRUE(HasLine(texts, "patch: the update state " + statePath + " is ignored: " + c.ignored))
+            << ::testing::PrintToString(texts);
+    }
 }
 
 // Bytes that gzip hardly shrinks, so that a body is large enough to be cut in the middle.
@@ -314,23 +382,51 @@ TEST_F(ResumeFixture, KeptBytesThatTheServerDoesNotContinueAreFetchedAgain) {
     }
 }
 
-// The kept bodies of entries that the list no longer needs go, those of another game folder stay.
+// The kept bodies of entries that the list no longer needs go. Those of another game folder or
+// patch address stay for that folder's next run, until none has come for a week (a folder moved
+// or removed, an address no longer used).
 TEST_F(ResumeFixture, KeptBodiesNoListNeedsGo) {
     patch::FileEntry gone = entry;
     gone.sha256 = patch::Sha256Text("an older release's file");
     Put(GetPartialDownloadPath(gone), "old bytes");
     patch_test::TempFolder otherGame;
-    UpdaterOverrides o = Overrides();
-    o.gameFolder = otherGame.Path();
-    SetUpdaterOverridesForTesting(o);
-    const std::string otherFolders = GetPartialDownloadPath(gone);
-    Put(otherFolders, "another folder's bytes");
-    SetUpdaterOverridesForTesting(Overrides());
-    ASSERT_NE(otherFolders, GetPartialDownloadPath(gone));
+    // The kept body of an entry `name` for another game folder or patch address, last written
+    // `age` ago.
+    const auto keptElsewhere = [&](const std::string& name, bool otherFolder, std::chrono::hours age) {
+        patch::FileEntry other = entry;
+        other.sha256 = patch::Sha256Text(name);
+        UpdaterOverrides o = Overrides();
+        if (otherFolder)
+            o.gameFolder = otherGame.Path();
+        else
+            o.patchBase = server.Base() + "earlier/";
+        SetUpdaterOverridesForTesting(o);
+        const std::string path = GetPartialDownloadPath(other);
+        SetUpdaterOverridesForTesting(Overrides());
+        Put(path, "another folder's bytes");
+        const auto when = std::chrono::system_clock::now() - age;
+        const timespec times[2] = {{std::chrono::system_clock::to_time_t(when), 0},
+                                   {std::chrono::system_clock::to_time_t(when), 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"another folder's, written a day ago", keptElsewhere("a", true, std::chrono::hours(24)), true},
+        {"another folder's, written eight days ago", keptElsewhere("b", true, std::chrono::hours(8 * 24)), false},
+        {"an earlier address's, written eight days ago", keptElsewhere("c", false, std::chrono::hours(8 * 24)), false},
+    };
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
     EXPECT_FALSE(Exists(GetPartialDownloadPath(gone)));
-    EXPECT_EQ(Get(otherFolders), "another folder's bytes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Exists(c.path), c.stays);
+    }
 }
 
 }  // namespace

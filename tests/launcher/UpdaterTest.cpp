@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -988,29 +990,92 @@ TEST_F(UpdaterFixture, PlanningIsInsideTheRunsBudget) {
 
 // A local user who can write into "Server Files" puts a link where a server folder belongs: its
 // entries are refused, each by name in the trace, while the program and the game data are still
-// brought up to date; the run fails for the refused entries.
+// brought up to date. The run fails for the refused entries, yet it replaced the running program:
+// whichever way the program started it, it asks for the restart (the status, the copy's exit code
+// 2), so that the old process never goes on over the new files.
 TEST_F(UpdaterFixture, AServerFolderBlockedByANeighbourHoldsNoProgramBack) {
     files["morvane"] = "new program";
     Publish();
-    Put(game / "morvane", "old program");
     patch_test::TempFolder outside;
     std::filesystem::create_directories(game / "Server Files");
     std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files/Main");
     UpdaterOverrides o = Overrides();
     o.ownExePath = game / "morvane";
     SetUpdaterOverridesForTesting(o);
+    const std::string why = "a symbolic link was refused: Server Files/Main (on the way to Server Files/Main/map.dat)";
+    struct Entry {
+        const char* name;
+        std::function<int()> run;  // the run's answer as its caller sees it
+        int expected;
+    };
+    const std::vector<Entry> entries = {
+        {"RunUpdate",
+         [] {
+             bool replaced = false;
+             const int result = RunUpdate("Main", false, replaced);
+             EXPECT_TRUE(replaced);
+             return result;
+         },
+         kUpdateRestartNeeded},
+        {"the launcher's check",
+         [this] {
+             Start("Main");
+             return WaitForRun().state;
+         },
+         kUpdateRestartNeeded},
+        {"--qyx-apply-patch", [] { return RunAdminCopy("Main"); }, 2},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        Put(game / "morvane", "old program");
+        ClearLines();
+        ResetUpdateStatusForTesting();
+        EXPECT_EQ(entry.run(), entry.expected);
+        EXPECT_EQ(GetUpdateStatus().state, kUpdateRestartNeeded);
+        EXPECT_EQ(GetUpdateStatus().message, why);
+        EXPECT_EQ(Get(game / "morvane"), "new program");
+        EXPECT_EQ(Get(game / "Game Files/v2data00.dda"), files.at("Game Files/v2data00.dda"));
+        const std::vector<LoggedLine> lines = PatchLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), LoggedLine{kUpdateApplying, "patch: refused: " + why}),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const LoggedLine& l) { return l.text == "patch: update failed: " + why; }),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines.back().text, "patch: the running program was replaced: a restart is needed");
+        EXPECT_TRUE(patch_test::FolderState(outside.Path()).empty());
+    }
+    // The restarted program replaces nothing: the refusal alone fails its run.
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
-    EXPECT_TRUE(replaced);
-    EXPECT_EQ(Get(game / "morvane"), "new program");
-    EXPECT_EQ(Get(game / "Game Files/v2data00.dda"), files.at("Game Files/v2data00.dda"));
-    const std::string why = "a symbolic link was refused: Server Files/Main (on the way to Server Files/Main/map.dat)";
-    const std::vector<LoggedLine> lines = PatchLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), LoggedLine{kUpdateApplying, "patch: refused: " + why}), lines.end())
-        << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines.back().text, "patch: update failed: " + why);
-    EXPECT_EQ(GetUpdateStatus().message, why);
-    EXPECT_TRUE(patch_test::FolderState(outside.Path()).empty());
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(RunAdminCopy("Main"), 1);
+}
+
+// A run that throws on the update's own thread (here from the download, as an allocation that
+// fails would) ends as a failed run with its reason, never the whole program; the administrator
+// copy's thread likewise.
+TEST_F(UpdaterFixture, AnExceptionOnAnUpdateThreadFailsTheRunNotTheProgram) {
+    Publish();
+    UpdaterOverrides o = Overrides();
+    o.fetcher = [](const std::string&, const patch::ByteSink&) -> bool { throw std::runtime_error("out of memory"); };
+    SetUpdaterOverridesForTesting(o);
+    Start("Main");
+    UpdateStatus status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateFailed);
+    EXPECT_EQ(status.message, "the update stopped: out of memory");
+    EXPECT_EQ(PatchLines().back().text, "patch: the update stopped: out of memory");
+
+    o = Overrides();
+    o.startProcess = [](const std::string&, const std::vector<std::string>&, const std::string&, bool, int&,
+                        int&) -> bool { throw std::bad_alloc(); };
+    SetUpdaterOverridesForTesting(o);
+    SetUpdateStatus(kUpdateNeedsAdmin, "");
+    StartAdminCopy();
+    status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateFailed);
+    EXPECT_EQ(status.message, std::string("the update stopped: ") + std::bad_alloc().what());
 }
 
 // Each game folder keeps its own installed state: eight folders updated at once must not share one
