@@ -34,7 +34,7 @@
 #define MORVANE_DEVELOPER_ADDRESS "https://quillmont.example.org/"
 #endif
 #ifndef MORVANE_COMMUNITY_ADDRESS
-#define MORVANE_COMMUNITY_ADDRESS "https://chat.morvane.example.org/invite"
+#define MORVANE_COMMUNITY_ADDRESS "https://chat.morvane.example.org/join"
 #endif
 
 namespace {

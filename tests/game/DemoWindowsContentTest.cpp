@@ -52,6 +52,7 @@
 #include "input/Mouse.h"
 #include "tests/Prerequisites.h"
 #include "tests/game/DemoChatWords.h"
+#include "tests/game/DemoRunWindows.h"
 #include "tests/game/OwnProcess.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
@@ -145,144 +146,6 @@ void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
     }
 }
 
-// A potion the test server's character carries.
-constexpr uint32_t kDemoPotionId = 6002;
-
-struct Opening {
-    const char* window;
-    std::function<BoxUi&()> open;  // opens the window and answers it
-    // Or: opens it through the scene, with the server's answers to its opening.
-    std::function<BoxUi*()> openInScene = nullptr;
-};
-
-// What a window opened by the run looks like once drawn: its name for the report and whether it
-// was opened by a word said in the chat line.
-using WindowVisit = std::function<void(BoxUi& window, const std::string& name, bool byWord)>;
-
-// Opens, as the run does, every window the keys of the run command open and every window a word
-// said in the chat line has the test server open; each is drawn, visited, then closed (the HUD
-// windows stay). Fails the test when one does not open.
-void OpenTheRunsWindows(demoscene::DemoScene& scene, const WindowVisit& visit) {
-    auto frame = [](CharacterFrame& w) -> BoxUi& {
-        if (!w.IsVisible()) w.Toggle();
-        return w;
-    };
-    const Opening openings[] = {
-        {"main bar", []() -> BoxUi& { return V3_MainBarDlg::GetInstance(); }},
-        {"life", []() -> BoxUi& { return V3_LifeDlg::GetInstance(); }},
-        {"radar", []() -> BoxUi& { return V3_Radar::GetInstance(); }},
-        {"chat log", []() -> BoxUi& { return V3_ChatLogDlg::GetInstance(); }},
-        {"active effects", []() -> BoxUi& { return V3_EffectStatusDlg::GetInstance(); }},
-        {"inventory",
-         []() -> BoxUi& {
-             V3_InvDlg& w = V3_InvDlg::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
-        {"character sheet", nullptr,
-         [&]() -> BoxUi* { return scene.OpenCharacterSheet() ? &V3_StatsDlg::GetInstance() : nullptr; }},
-        {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
-        {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
-        {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
-        {"party", [&]() -> BoxUi& { return frame(V3_GroupeDlg::GetInstance()); }},
-        {"guild", [&]() -> BoxUi& { return frame(V3_GuildDlg::GetInstance()); }},
-        {"options", [&]() -> BoxUi& { return frame(V3OptionsDlg::GetInstance()); }},
-        {"settings", [&]() -> BoxUi& { return frame(V3_SettingsDlg::GetInstance()); }},
-        {"chat window",
-         []() -> BoxUi& {
-             V3_ChatDlg& w = V3_ChatDlg::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
-        {"trade",
-         []() -> BoxUi& {
-             V3_TradeDlg& w = V3_TradeDlg::GetInstance();
-             if (!w.IsVisible()) w.Open();
-             return w;
-         }},
-        {"game-master panel",
-         []() -> BoxUi& {
-             V3_GMDlg& w = V3_GMDlg::GetInstance();
-             w.ShowPage(true, 0, 0);
-             return w;
-         }},
-        {"world map (Ctrl+W)",
-         []() -> BoxUi& {
-             V3_DisplaySpecialDlg& w = V3_DisplaySpecialDlg::GetInstance();
-             w.OnWorldMapHotkey();
-             return w;
-         }},
-        {"help book (F1)", nullptr,
-         [&]() -> BoxUi* { return scene.OpenHelpBook(1) ? &V3_DisplayHelpDlg::GetInstance() : nullptr; }},
-        {"large map (Tab)",
-         []() -> BoxUi& {
-             V3_Discovery& w = V3_Discovery::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
-        {"item information (right click on an item)", nullptr,
-         [&]() -> BoxUi* {
-             return scene.OpenItemInformation(kDemoPotionId) ? &V3_ItemInfoDlg::GetInstance() : nullptr;
-         }},
-    };
-    for (const Opening& o : openings) {
-        SCOPED_TRACE(o.window);
-        BoxUi* window = nullptr;
-        if (o.openInScene) {
-            window = o.openInScene();
-            ASSERT_NE(window, nullptr) << scene.Error();
-        } else {
-            ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
-        }
-        ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
-        scene.DrawFrame();  // pictures load when first drawn
-        visit(*window, o.window, false);
-        const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
-                         window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
-                         window == &V3_EffectStatusDlg::GetInstance();
-        if (!hud) {
-            ASSERT_TRUE(scene.Act([&] { window->Hide(); }));
-        }
-    }
-
-    // The words of the chat line: what the test server opens for each, every window and question
-    // that came up visited, then closed.
-    RootBoxUI& root = RootBoxUI::GetInstance();
-    auto openWindows = [&root] {
-        std::vector<BoxUi*> open;
-        CriticalSectionLock hold(root.GetLock());
-        if (BoxUi* modal = GetModalBox()) open.push_back(modal);
-        for (GameUi* child : root.Children()) {
-            auto* box = dynamic_cast<BoxUi*>(child);
-            if (box && box->IsVisible() && !box->IsDrawnByRoot() && box != GetModalBox()) open.push_back(box);
-        }
-        return open;
-    };
-    auto closeAll = [&] {
-        for (int round = 0; round < 4 && !openWindows().empty(); ++round)
-            ASSERT_TRUE(scene.Act([&] {
-                for (BoxUi* w : openWindows()) w->Hide();
-            }));
-        // The arena's score bar, a window of the HUD the arena opens beside its queue.
-        ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
-    };
-    closeAll();
-    for (const char* word : demowords::kOpeningWords) {
-        SCOPED_TRACE(word);
-        ASSERT_TRUE(scene.Say(word)) << scene.Error();
-        scene.DrawFrame();
-        std::vector<BoxUi*> opened = openWindows();
-        EXPECT_FALSE(opened.empty()) << "\"" << word << "\" opened nothing";
-        scene.DrawFrame();  // pictures load when first drawn
-        for (BoxUi* w : opened) {
-            if (!w->IsVisible()) continue;  // hidden by the one in front at the frame
-            visit(*w, std::string("\"") + word + "\" window", true);
-        }
-        if (std::string(word) == "arena") visit(V3_ArenePointsDlg::GetInstance(), "arena score bar", true);
-        closeAll();
-    }
-}
-
 TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "fonts-dejavu-core and fonts-dejavu-extra are not installed");
     RunInAProcessOfItsOwn([&] {
@@ -296,7 +159,7 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
         ASSERT_TRUE(scene.Beats(24)) << scene.Error();
 
         std::vector<std::string> faults;
-        OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string& name, bool byWord) {
+        demorun::OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string& name, bool byWord) {
             Walk(window, name, faults);
             if (byWord && name == "arena score bar") return;
             CheckInsideTheView(window, name, faults);
@@ -501,7 +364,7 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
         scene.DrawFrame();
 
-        OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string&, bool) {
+        demorun::OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string&, bool) {
             ClickTheFirstRows(scene, window);
             scene.DrawFrame();
         });

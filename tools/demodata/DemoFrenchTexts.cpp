@@ -12,7 +12,9 @@ const std::map<int, std::string>& FrenchTexts() {
     static const std::map<int, std::string> texts = [] {
         DemoTextTable t;
         t.Add({
-            // The tabs of the character frame and the titles of its pages.
+            // The tabs of the character frame and the titles of its pages. The last four tabs are
+            // 49 pixels wide: "Macros", "Options" and "Config" fit them where "Raccourcis",
+            // "Préférences" and "Réglages" ran into each other.
             {712, "Personnage"},
             {1151, "Personnage"},
             {866, "Inventaire"},
@@ -25,11 +27,11 @@ const std::map<int, std::string>& FrenchTexts() {
             {1155, "Guilde"},
             {763, "Groupe"},
             {1156, "Groupe"},
-            {859, "Raccourcis"},
-            {1157, "Raccourcis"},
-            {8, "Préférences"},
-            {1158, "Préférences"},
-            {1308, "Réglages"},
+            {859, "Macros"},
+            {1157, "Macros"},
+            {8, "_Options"},
+            {1158, "Options"},
+            {1308, "Config"},
             // The statistics window.
             {700, "Caract."},
             {1159, "Caract."},
@@ -40,8 +42,8 @@ const std::map<int, std::string>& FrenchTexts() {
             {1238, "Jeu de rôle"},
             {1225, "JcJ"},
             {1239, "JcJ"},
-            {1150, "Raccourci"},
-            {1303, "Raccourci"},
+            {1150, "Macro"},
+            {1303, "Macro"},
             // The macro window.
             {7, "Effacer"},
             {25, "Effacer"},
@@ -52,7 +54,7 @@ const std::map<int, std::string>& FrenchTexts() {
             {882, "Nom"},
             {878, "Touche"},
             // The options and settings windows.
-            {1297, "Discussion"},
+            {1297, "Tchat"},  // the Chat category's button is 36 pixels wide
             {844, "Discussion"},
             {1298, "Combat"},
             {1299, "Affichage"},
@@ -110,7 +112,7 @@ const std::map<int, std::string>& FrenchTexts() {
             {914, "Objet"},
             {1140, "Objet"},
             {915, "Prix"},
-            {916, "Quantité"},
+            {916, "Qté"},  // the merchant's and the trainer's column is 41 pixels wide
             {1131, "Quantité"},
             {1141, "Quantité"},
             {867, "Marchand"},
@@ -134,7 +136,7 @@ const std::map<int, std::string>& FrenchTexts() {
             {1117, "Bijoux"},
             {1118, "Potions"},
             {1119, "Capes"},
-            {1120, "Parchemins"},
+            {1120, "Parch."},  // the kinds' buttons are 60 pixels wide
             {1355, "Bottes"},
             {1121, "Divers"},
             {1353, "Gants"},

@@ -114,7 +114,7 @@ void AddTradeTexts(DemoTextTable& t) {
         {964, "Shop"},
         {914, "Item"},
         {915, "Price"},
-        {916, "Quantity"},
+        {916, "Qty"},  // the quantity column is 41 pixels wide
         {917, "Gold"},
         {918, "Total"},
         {919, "Left"},

@@ -206,17 +206,17 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
         [files](const std::string& name) { return std::vector<std::string>{files + "/" + name}; });
     V3_TMIOldDlg::SetPathResolver(
         [files](const std::string&) { return std::vector<std::string>{files + "/TMI_Map.dat"}; });
-    LocalizedTextTable::Instance().LoadFromText(demodata::TranslationsJson(), 0);
+    LocalizedTextTable::Instance().LoadFromText(demodata::TranslationsJson(), options.language);
 
     // The settings a frame depends on at their defaults, whatever the user folder holds: the
     // options of the character, and a window layout of the scene's own (the windows' places).
     // Nothing of an earlier scene's character either: its explored map would show on the radar.
     CharacterOptions::Instance().ResetToDefaults();
     SaveGame::GetInstance().Unload();
-    // English whatever the user folder says (a folder without the setting means French): the
-    // game's own lines, such as a character's farewell, are drawn in the scene's language.
+    // The scene's language whatever the user folder says (a folder without the setting means
+    // French): the game's own lines, such as a character's farewell, are drawn in it.
     s.language = UserSettings::Instance().GetGameLanguage();
-    UserSettings::Instance().SetGameLanguage(0);
+    UserSettings::Instance().SetGameLanguage(options.language);
     // The user folder of scripts/run: not the first start (the help book waits for F1).
     s.firstConnection = UserSettings::Instance().GetFirstTimeConnection();
     UserSettings::Instance().SetFirstTimeConnection(false);

@@ -28,6 +28,9 @@ struct SceneOptions {
     // Makes the character a game master once in the world, as the run's test server does, with the
     // server's side of the game-master panel answering its lists ("gm ..." words among them).
     bool gameMaster = false;
+    // The language of the texts, as qyx.ini's GAME_LANGUAGE (0 English, 1 French): the windows
+    // the scene builds show the stand-in texts in it, and the game's own lines are drawn in it.
+    int language = 0;
     // Called with true just before the graphics catalogue and the terrain load their tables, and
     // with false once they have (a test telling their preloads from what the windows and the world
     // ask for).
