@@ -546,7 +546,8 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
         scene.DrawFrame();
 
-        // What the windows draw black: an icon the catalogue loaded as the stand-in.
+        // What the windows draw black or as the shared "???" icon: an icon the catalogue loaded as
+        // the stand-in.
         std::vector<std::string> black;
         OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string& name, bool) {
             ClickTheFirstRows(scene, window);
@@ -554,7 +555,8 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
             std::vector<std::string> faults;
             Walk(window, name, faults);
             for (const std::string& f : faults)
-                if (f.find(kBlackStandIn) != std::string::npos || f.find("no picture") != std::string::npos)
+                if (f.find(kBlackStandIn) != std::string::npos || f.find("no picture") != std::string::npos ||
+                    f.find("\"???\" icon") != std::string::npos)
                     black.push_back(f);
         });
         if (HasFatalFailure()) return;
