@@ -6,6 +6,7 @@
 // partly off the view is reported with the window and the control's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,7 @@
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/windowkit/WindowFonts.h"
 #include "catalogue/CatalogueSteps.h"
+#include "catalogue/CatalogueLoading.h"
 #include "catalogue/CatalogueTables.h"
 #include "core/StringUtils.h"
 #include "core/Global.h"
@@ -57,11 +59,15 @@
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 #include "tools/testserver/Spells.h"
+#include "tools/testserver/WorldLife.h"
+#include "tools/testserver/WorldPlay.h"
 #include "ui/ListUI.h"
 #include "ui/ButtonUi.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
+#include "world/ObjectTypeTables.h"
+#include "world/VisualObjectList.h"
 
 namespace {
 
@@ -77,6 +83,9 @@ std::string Place(GameUi& e) {
            std::to_string(r.bottom) + ")";
 }
 
+// What the sprite database loads in place of a name it does not hold: drawn black.
+constexpr const char* kBlackStandIn = "Black Tile";
+
 bool MissingText(const std::string& text) { return text.rfind(LocalizedTextTable::kMissingTextPrefix, 0) == 0; }
 
 // What would be drawn empty or cut in a window and its shown children.
@@ -87,7 +96,7 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
         // A missing picture falls back to the database's "Black Tile", which has a record too.
         CV2Sprite* sprite = e.GetSprite();
         if (!sprite || !sprite->GetRecord() ||
-            (sprite->GetName() != e.GetSpriteName() && sprite->GetName() == "Black Tile"))
+            (sprite->GetName() != e.GetSpriteName() && sprite->GetName() == kBlackStandIn))
             faults.push_back(at + ": no picture \"" + e.GetSpriteName() + "\"");
     }
     if (auto* graph = dynamic_cast<GraphUI*>(&e)) {
@@ -96,6 +105,8 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
             faults.push_back(at + ": the \"???\" icon in place of its own");
         else if (icon && !icon->GetRecord())
             faults.push_back(at + ": an icon without its picture");
+        else if (icon && icon->GetName() == kBlackStandIn)
+            faults.push_back(at + ": the black stand-in in place of its icon");
     }
     if (auto* text = dynamic_cast<StaticTextUI*>(&e)) {
         if (TextLabel* label = text->GetLabel(); label && MissingText(label->GetText()))
@@ -282,6 +293,38 @@ std::set<std::string> ServerSpellIcons() {
     return names;
 }
 
+// The catalogue's pictures the run shows: the ground pictures of the item types the test server
+// lays down and the client places (the sword, the potion, the door and its steps, the torch posts
+// with their frames), and the markers of the ground the map lays under its area links.
+std::set<std::string> RunCataloguePictures() {
+    std::set<int32_t> ids;
+    const std::vector<uint16_t> types = demodata::DemoObjectItemTypes();
+    for (uint16_t type : types) {
+        const objtables::DisplayRow* row = objtables::ItemDisplayRow(type);
+        // A mirrored post shows the frames of the post before it.
+        const bool mirror = std::find(types.begin(), types.end(), uint16_t(type - 1)) != types.end() &&
+                            objtables::ItemDisplayRow(uint16_t(type - 1)) == row;
+        const int frames = row && row->frames && !mirror ? row->frames : 1;
+        for (int f = 0; f < frames; ++f) ids.insert(objtables::ItemGraphicId(type) + f);
+    }
+    // The door's nine turning steps between shut and open.
+    for (int32_t step = 18; step < 18 + 9; ++step) ids.insert(step);
+    std::set<std::string> names;
+    for (const CatalogueEntry& r : catalogue_tables::ItemGraphics())
+        if (r.spriteName && ids.count(r.id)) names.insert(r.spriteName);
+    // The ground ids of the area links' markers, by the names their loader gives them, where the
+    // generated land lies (the first 512 tiles each way).
+    const std::pair<uint16_t, const char*> markers[] = {{1, "AreaSource"}, {2, "AreaDest"}};
+    for (const auto& [ground, name] : markers)
+        for (int y = 0; y < 512 && !names.count(name); ++y)
+            for (int x = 0; x < 512; ++x)
+                if (demodata::DemoGroundAt(x, y) == ground) {
+                    names.insert(name);
+                    break;
+                }
+    return names;
+}
+
 bool StartsWithAny(const std::string& name, std::initializer_list<const char*> prefixes) {
     for (const char* prefix : prefixes)
         if (name.rfind(prefix, 0) == 0) return true;
@@ -306,10 +349,12 @@ const UnplacedPreload kUnplacedPreloads[] = {
      }},
     {"the catalogue's and the terrain's tables",
      "item pictures and icons, static objects, animated fixtures and the terrain's weather and markers are loaded "
-     "at the set-up for every row; the test server hands out a few item types, drawn with their own pictures, and "
-     "the map places no static object",
+     "at the set-up for every row; the run shows the pictures of the items the test server lays down and the "
+     "client places, the markers of the ground the map lays, both weathers, the icons of the windows (each "
+     "checked where it is drawn) and no static object",
      [](const std::string& name, bool preload) {
-         return preload && !StartsWithAny(name, {"Weather_", "64kMiscIcon_"});
+         static const std::set<std::string> shown = RunCataloguePictures();
+         return preload && !shown.count(name) && !StartsWithAny(name, {"Weather_", "64kMiscIcon_"});
      }},
     {"the rest of the wall sets the map uses",
      "the map places a Dungeon01 wall, a crypt wall, a cavern floor and the fence's plain pieces; their loaders "
@@ -364,9 +409,18 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
         scene.DrawFrame();
 
-        demorun::OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string&, bool) {
+        // What the windows draw black or as the shared "???" icon: an icon the catalogue loaded as
+        // the stand-in.
+        std::vector<std::string> black;
+        demorun::OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string& name, bool) {
             ClickTheFirstRows(scene, window);
             scene.DrawFrame();
+            std::vector<std::string> faults;
+            Walk(window, name, faults);
+            for (const std::string& f : faults)
+                if (f.find(kBlackStandIn) != std::string::npos || f.find("no picture") != std::string::npos ||
+                    f.find("\"???\" icon") != std::string::npos)
+                    black.push_back(f);
         });
         if (HasFatalFailure()) return;
 
@@ -393,6 +447,23 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         scene.DrawFrame();
         ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().Hide(); }));
 
+        // A fight with a creature in view: a blow (its missile flies to the creature), a shot with
+        // the bow in the hands, a dart of fire cast from the spell book, and a last blow that fells
+        // it.
+        {
+            uint32_t creature = 0;
+            for (uint32_t id = worldlife::kFirstMonsterId; id < worldlife::kFirstMonsterId + worldlife::kMonsters; ++id)
+                if (scene.Attack(id, 48)) {
+                    creature = id;
+                    break;
+                }
+            ASSERT_NE(creature, 0u) << "no creature in view to fight " << scene.Error();
+            ASSERT_TRUE(scene.Say("bow")) << scene.Error();
+            ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+        }
+
         // Rain, then snow, as the game master's words bring them.
         for (const char* weather : {"!rain", "!snow"}) {
             ASSERT_TRUE(scene.Say(weather)) << scene.Error();
@@ -411,6 +482,15 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         }
         FreeCursorSprites();
 
+        // The items on the ground draw the catalogue's pictures: none may be the black stand-in.
+        for (uint16_t type : demodata::DemoObjectItemTypes()) {
+            CV2Sprite* picture = VisualObjectList::Instance().FindGraphic(objtables::ItemGraphicId(type));
+            if (!picture || picture->GetName() == kBlackStandIn)
+                black.push_back("item type " + std::to_string(type) + " on the ground");
+        }
+        std::string drawnBlack;
+        for (const std::string& f : black) drawnBlack += "\n  " + f;
+        EXPECT_TRUE(black.empty()) << "pictures drawn as the black stand-in:" << drawnBlack;
         std::string unexpected;
         for (const auto& [name, preload] : missing.Names())
             if (!UnplacedPreloadOf(name, preload)) unexpected += "\n  " + name + (preload ? " (a preload)" : "");

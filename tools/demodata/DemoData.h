@@ -52,6 +52,9 @@ std::vector<uint16_t> DemoObjectUnitTypes();
 // The effect types the test server plays (the level-up, the guide's healings, the arrivals as a
 // seraph); their spell frames are part of the sprites below.
 std::vector<uint16_t> DemoEffectTypes();
+// The missiles of the test server's fights: the blow's arrow (its answer 96) and the spell book's
+// dart of fire; their frames are part of the sprites below.
+std::vector<uint16_t> DemoMissileTypes();
 std::vector<spritewriter::SpriteSpec> DemoObjectSprites();
 
 // A deflated sprite of w x h palette indexes drawn with index 0 transparent (type 1) or whole

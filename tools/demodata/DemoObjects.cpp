@@ -393,8 +393,65 @@ void AddSkin(std::vector<SpriteSpec>& out, std::set<std::string>& names, const s
             make.Directed(base, "", Family::Walk, e.walk);
             if (e.standMoveSwitch == -1) make.Directed(base, "StMov", Family::StandMove, e.standMove);
             break;
-        default: break;  // missiles and spells: not part of the demonstration
+        default: break;  // missiles: AddMissile; spells: AddEffect
     }
+}
+
+// ---- missiles ----
+
+// The screen direction a stored direction flies in ("000" towards the viewer, "090" to the left,
+// "180" away), as the figures face.
+void MissileHeading(int d, double& hx, double& hy) {
+    const double a = d * std::numbers::pi / 4;
+    hx = -std::sin(a);
+    hy = std::cos(a) * 0.5;  // the ground is seen at a slant
+    const double len = std::hypot(hx, hy);
+    hx /= len;
+    hy /= len;
+}
+
+// An arrow in flight at shoulder height: a wooden shaft, an iron head and a fletching.
+SpriteSpec ArrowFrame(const std::string& name, int d) {
+    ObjectCanvas c(64, 96);
+    double hx = 0, hy = 0;
+    MissileHeading(d, hx, hy);
+    const double cx = 32, cy = 58, half = 11;
+    c.Limb(cx - hx * half, cy - hy * half, cx + hx * half, cy + hy * half, 0.9, bright::Gold, 0.35);  // the shaft
+    c.Limb(cx + hx * half, cy + hy * half, cx + hx * (half + 4), cy + hy * (half + 4), 1.4, bright::Grey,
+           0.75);                    // the head
+    for (double side : {-1.0, 1.0})  // the fletching
+        c.Limb(cx - hx * half, cy - hy * half, cx - hx * (half - 4) - hy * side * 2.5,
+               cy - hy * (half - 4) + hx * side * 2.5, 0.7, bright::Teal, 0.8);
+    return Cut(name, c, 32, 90, kFootX, kFootY, kObjectRunCoded);
+}
+
+// A dart of fire in flight: a bright head trailing flames that flicker over the frames.
+SpriteSpec FireDartFrame(const std::string& name, int d, int frame, int frames) {
+    ObjectCanvas c(64, 96);
+    double hx = 0, hy = 0;
+    MissileHeading(d, hx, hy);
+    const double cx = 32 + hx * 6, cy = 58 + hy * 6;
+    const double phase = 2 * std::numbers::pi * frame / std::max(1, frames);
+    for (int k = 5; k >= 0; --k) {  // the trail, from its faint end to the head
+        const double back = 4.0 * k, wave = 1.6 * std::sin(phase + k * 1.3);
+        const double x = cx - hx * back - hy * wave, y = cy - hy * back + hx * wave;
+        const double r = 4.2 - 0.55 * k;
+        c.Blob(x, y, r, r * 0.8, bright::Gold, 0.45 + 0.06 * (5 - k));
+    }
+    c.Blob(cx, cy, 2.4, 2.0, bright::Grey, 0.97);  // the white-hot head
+    return Cut(name, c, 32, 90, kFootX, kFootY, kObjectRunCoded);
+}
+
+// Every frame of a missile skin (the walking frames of a walk set, in the five stored directions).
+void AddMissile(std::vector<SpriteSpec>& out, std::set<std::string>& names, const skins::SkinEntry& e) {
+    if (e.loader != skins::SkinLoader::WalkSet || !e.baseName) return;
+    const std::string base = e.baseName;
+    for (int i = 0; i < e.walk; ++i)
+        for (int d = 0; d < 5; ++d) {
+            const std::string name = base + kDirections[d] + "-" + ObjectLetter(i);
+            if (!names.insert(name).second) continue;
+            out.push_back(base == "FireBolt" ? FireDartFrame(name, d, i, e.walk) : ArrowFrame(name, d));
+        }
 }
 
 // ---- effects ----
@@ -481,6 +538,10 @@ std::vector<uint16_t> DemoEffectTypes() {
     return {levelmsg::kLevelUpEffect, 30001, 30132, 30126, 30127, 30128, 30129, 30130, 30131, 30305, 30306, 30307};
 }
 
+// The missile of every blow the test server confirms (96), and the dart of fire its spell book's
+// Ember Dart throws.
+std::vector<uint16_t> DemoMissileTypes() { return {30027, 30014}; }
+
 std::vector<uint16_t> DemoObjectItemTypes() { return {kSword, kClosedDoor, kOpenDoor, kPotion, kPost, kMirroredPost}; }
 
 std::vector<uint16_t> DemoObjectUnitTypes() { return {20001, 20002, 20011, 20028}; }
@@ -512,6 +573,9 @@ std::vector<SpriteSpec> DemoObjectSprites() {
         if (const skins::SkinEntry* e = skins::FindSkinEntry(objtables::SkinOfType(type))) AddSkin(out, names, *e);
     // The effects the test server plays: the level-up, the guide's spells, the seraphs.
     for (uint16_t type : DemoEffectTypes()) AddEffect(out, names, type);
+    // The missiles of the fights.
+    for (uint16_t type : DemoMissileTypes())
+        if (const skins::SkinEntry* e = skins::FindSkinEntry(objtables::SkinOfType(type))) AddMissile(out, names, *e);
     return out;
 }
 

@@ -656,6 +656,51 @@ bool DemoScene::ClickWalk(int x, int y) {
 
 int DemoScene::StepRequests() const { return state_->stepRequests; }
 
+namespace {
+
+// The cell of an object in view, from the own character's.
+bool CellOf(uint32_t id, uint16_t& x, uint16_t& y) {
+    VisualObjectList& objects = VisualObjectList::Instance();
+    ObjectsHold held(objects);
+    const VRKObject* o = objects.Find(id);
+    if (!o) return false;
+    x = o->m_mapX;
+    y = o->m_mapY;
+    return true;
+}
+
+}  // namespace
+
+bool DemoScene::Attack(uint32_t id, int frames) {
+    if (!state_->entered) return false;
+    uint16_t x = 0, y = 0;
+    if (!CellOf(id, x, y)) return false;
+    // The request the click sends on the connection, which the scene has not.
+    state_->Send(VRKPacket::CellRequest(24, x, y, id));
+    if (!Pump()) return false;
+    for (int i = 0; i < frames; ++i) {
+        Ticks(1);
+        DrawFrame();
+    }
+    return Pump();
+}
+
+bool DemoScene::Cast(uint16_t spell, uint32_t id, int frames) {
+    if (!state_->entered) return false;
+    uint16_t x = 0, y = 0;
+    if (!CellOf(id, x, y)) return false;
+    // The request the spell book's cast sends on the connection once the target is clicked.
+    VRKPacket cast;
+    cast.Put16(32).Put16(spell).Put16(x).Put16(y).Put32(id);
+    state_->Send(cast);
+    if (!Pump()) return false;
+    for (int i = 0; i < frames; ++i) {
+        Ticks(1);
+        DrawFrame();
+    }
+    return Pump();
+}
+
 bool DemoScene::Say(const std::string& line) {
     if (!state_->entered) return false;
     ProcessChatInput(line);

@@ -71,6 +71,15 @@ public:
     bool ClickWalk(int x, int y);
     // The step requests of the walk (ids 211 to 218) the client has sent so far.
     int StepRequests() const;
+    // A blow at the object `id` in view, as a click on it sends it (request 24 with its cell; with
+    // a bow in the hands the click shoots at once), answered by the server (the missile of the
+    // blow, message 96), then `frames` world ticks, each drawn: the missile flies to the target.
+    // False when the object is not in view or an answer failed.
+    bool Attack(uint32_t id, int frames);
+    // The spell `spell` cast from the spell book on the object `id` in view, as the click of the
+    // hand cursor sends it (request 32 with its cell), answered by the server, then `frames`
+    // world ticks, each drawn. False when the object is not in view or an answer failed.
+    bool Cast(uint16_t spell, uint32_t id, int frames);
     // A line typed into the chat and sent: the server says it back as the character's speech, and
     // a word of the test server's (a chest, the merchant, a trainer, a question...) opens what it
     // opens in the run.

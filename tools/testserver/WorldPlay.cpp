@@ -132,6 +132,21 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
             replies.push_back(Worn(object, kPasserbyOutfit));
             return replies;
         }
+        if (id == kCast) {  // u16 spell, u16 x, u16 y, u32 target
+            const uint16_t spell = request.Get16();
+            request.Get16();
+            request.Get16();
+            const uint32_t target = request.Get32();
+            const uint32_t first = worldlife::kFirstMonsterId;
+            // Any other cast is the spell book's alone (the rest of the server takes it).
+            if (spell != kEmberDart || target < first || target >= first + worldlife::kMonsters) return std::nullopt;
+            const Creature& c = creatures_[target - first];
+            if (c.backAt != 0 || !c.seen) return replies;
+            replies.push_back(testserver::EffectAt(kFireDartEffect, static_cast<int16_t>(c.x),
+                                                   static_cast<int16_t>(c.y), LoginScript::kOwnId, target));
+            for (VRKPacket& p : Strike(target, false)) replies.push_back(std::move(p));
+            return replies;
+        }
         if (id != kPickUp && id != kUse && id != kAttack) return std::nullopt;
         request.Get16();  // x
         request.Get16();  // y
@@ -169,13 +184,15 @@ constexpr size_t kHealthByte = 2 + 2 + 2 + 2 + 4 + 1 + 1 + 1;
 }  // namespace
 
 std::vector<VRKPacket> WorldPlay::Attack(uint32_t object) {
-    std::vector<VRKPacket> replies;
     const uint32_t first = worldlife::kFirstMonsterId;
-    if (object < first || object >= first + worldlife::kMonsters) {
-        replies.push_back(ChatLine(0, "", "You cannot fight that.", 0xFFFFFF));
-        return replies;
-    }
-    Creature& c = creatures_[object - first];
+    if (object < first || object >= first + worldlife::kMonsters)
+        return {ChatLine(0, "", "You cannot fight that.", 0xFFFFFF)};
+    return Strike(object, true);
+}
+
+std::vector<VRKPacket> WorldPlay::Strike(uint32_t object, bool missile) {
+    std::vector<VRKPacket> replies;
+    Creature& c = creatures_[object - worldlife::kFirstMonsterId];
     if (c.backAt != 0 || !c.seen) return replies;  // not there to be hit
     c.life = static_cast<uint8_t>(c.life > kBlow ? c.life - kBlow : 0);
     if (c.life == 0) {
@@ -193,6 +210,7 @@ std::vector<VRKPacket> WorldPlay::Attack(uint32_t object) {
     replies.push_back(std::move(hit));
     replies.push_back(
         ChatLine(0, "", "You strike the creature: " + std::to_string(c.life) + "% of its life is left.", 0xFF8C00));
+    if (!missile) return replies;
     // The blow confirmed (96): the attacker (the player), the target and its life left.
     VRKPacket blow;
     blow.Put16(96).Put32(LoginScript::kOwnId).Put32(object).Put8(c.life);

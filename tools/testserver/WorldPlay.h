@@ -8,7 +8,8 @@
 // (request 159) comes back as message 159 on the character. The combat-mode key's request (198) is granted at once. The creatures can be
 // fought (request 24): each blow takes a quarter of the creature's life, shown on its health bar and
 // confirmed as the player's attack on it (96), and the last one fells it; it comes back whole a
-// while later. Every kCastEveryBeats the guide casts a spell (64): a healing on the passer-by, the
+// while later. The spell book's Ember Dart cast on a creature (request 32) strikes it the same
+// way, shown as a dart of fire (64) in place of the blow's missile. Every kCastEveryBeats the guide casts a spell (64): a healing on the passer-by, the
 // next time a greater healing on himself. A visitor arrives as a seraph (98 with a seraph
 // appearance: white, dark and the tavro in turn) at kFirstVisitBeat and every kVisitEveryBeats
 // after, stays kVisitBeats and leaves (10003); it answers the name and appearance requests as the
@@ -28,7 +29,10 @@
 
 namespace worldplay {
 constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152, kAppearance = 68, kHostility = 198,
-                   kEmote = 159;
+                   kEmote = 159, kCast = 32;
+// The spell book's "Ember Dart" cast on a creature: a dart of fire (a spell missile, effect 64)
+// strikes it as a blow does.
+constexpr uint16_t kEmberDart = 101, kFireDartEffect = 30014;
 // The life a blow takes (of 100), and the beats a felled creature stays away.
 constexpr uint8_t kBlow = 25;
 constexpr uint32_t kFelledBeats = 20;
@@ -112,4 +116,7 @@ private:
     };
     std::array<Creature, worldlife::kMonsters> creatures_{};
     std::vector<VRKPacket> Attack(uint32_t object);
+    // A blow at a creature: its life falls and shows; `missile` confirms it as the player's attack
+    // (96) once it stands.
+    std::vector<VRKPacket> Strike(uint32_t object, bool missile);
 };
