@@ -501,7 +501,7 @@ std::string WhoCanWrite(const std::string& gameFolder, const std::string& server
         text += "; no command can run the update as " + owner + ": the " +
                 (!ShowsInCodePage(serverFolder) ? "server folder name"
                  : !ShowsInCodePage(gameFolder) ? "path of the game folder"
-                                           : "path of the program") +
+                                                : "path of the program") +
                 " holds a character the game's texts cannot show";
     } else {
         text += "; to update it, run as " + owner + ": cd " + ShellWord(gameFolder) + " && " + ShellWord(program) +

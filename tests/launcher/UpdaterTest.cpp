@@ -218,13 +218,16 @@ TEST_F(UpdaterFixture, TheStatusShowsTheFolderInTheCodePageAndItsCommandStillNam
     Put(program, "#!/bin/sh\npwd -P > '" + out + "'\n");
     ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
     struct Case {
-        std::string folderName;    // UTF-8, as on disk
-        std::string shownName;     // in the status: the code page
+        std::string folderName;  // UTF-8, as on disk
+        std::string shownName;   // in the status: the code page
         bool command;
     };
     const Case cases[] = {
-        {"jeu d\xE2\x80\x99\xC3\xA9t\xC3\xA9, fran\xC3\xA7" "ais, c\xC5\x93ur 5 \xE2\x82\xAC",
-         "jeu d\x92\xE9t\xE9, fran\xE7" "ais, c\x9Cur 5 \x80", true},
+        {"jeu d\xE2\x80\x99\xC3\xA9t\xC3\xA9, fran\xC3\xA7"
+         "ais, c\xC5\x93ur 5 \xE2\x82\xAC",
+         "jeu d\x92\xE9t\xE9, fran\xE7"
+         "ais, c\x9Cur 5 \x80",
+         true},
         {"jeu \xE4\xB8\xAD \xC3\xA9", "jeu  \xE9", false},
     };
     for (const Case& c : cases) {

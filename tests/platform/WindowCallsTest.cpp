@@ -88,9 +88,11 @@ TEST_F(WindowCalls, TitleAndCopiedTextLeaveInUtf8) {
     const Case cases[] = {
         {"plain", "Morvane - 64bits", "Morvane - 64bits"},
         {"accents, ligature, euro, apostrophe",
-         "R\xE9glages \xE7" "a c\x9Cur 5 \x80 l\x92"
+         "R\xE9glages \xE7"
+         "a c\x9Cur 5 \x80 l\x92"
          "arc",
-         "R\xC3\xA9glages \xC3\xA7" "a c\xC5\x93ur 5 \xE2\x82\xAC l\xE2\x80\x99"
+         "R\xC3\xA9glages \xC3\xA7"
+         "a c\xC5\x93ur 5 \xE2\x82\xAC l\xE2\x80\x99"
          "arc"},
     };
     for (const Case& c : cases) {

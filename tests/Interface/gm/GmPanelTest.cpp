@@ -618,9 +618,9 @@ TEST_F(GmPanelTest, ACopiedNameReachesTheSystemClipboardInUtf8) {
     const std::string copied = clip ? clip : "";
     SDL_free(clip);
     qyx::platform::StopPlatform();
-    EXPECT_EQ(copied,
-              "Fran\xC3\xA7oise l\xE2\x80\x99\xC3\xA9t\xC3\xA9 c\xC5\x93ur 5\xE2\x82\xAC");
-    EXPECT_EQ(panel().GetSummonName(), "Fran\xE7oise l\x92\xE9t\xE9 c\x9Cur 5\x80") << "the panel keeps the game's text";
+    EXPECT_EQ(copied, "Fran\xC3\xA7oise l\xE2\x80\x99\xC3\xA9t\xC3\xA9 c\xC5\x93ur 5\xE2\x82\xAC");
+    EXPECT_EQ(panel().GetSummonName(), "Fran\xE7oise l\x92\xE9t\xE9 c\x9Cur 5\x80")
+        << "the panel keeps the game's text";
 }
 
 TEST_F(GmPanelTest, NamesSortIgnoringCaseWithTheCharactersBetweenTheCasesFirst) {
