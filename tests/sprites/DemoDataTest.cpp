@@ -138,8 +138,9 @@ TEST_F(WrittenDemoData, TheLanguageFileHoldsItsLettersInUtf8) {
         if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
             continue;
         ++accented;
-        if (text.find_first_of("\"\\") == std::string::npos)  // (those two are written escaped)
+        if (text.find_first_of("\"\\") == std::string::npos) {  // (those two are written escaped)
             EXPECT_NE(bytes.find(text), std::string::npos) << id << ": the text's UTF-8 as it stands";
+        }
         char mnemonic = 0;
         EXPECT_EQ(french.Text(id), LocalizedTextTable::StripMnemonic(qyx::platform::Utf8ToCp1252(text), mnemonic))
             << id;
