@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/BinaryFile.h"
 #include "core/CharacterOptions.h"
@@ -9,6 +11,7 @@
 #include "core/PathSafety.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -150,7 +153,10 @@ void SaveGame::SetOptionsHooks(OptionsHooks hooks) {
 
 std::string SaveGame::BuildCharacterFolder(const std::string& saveGameFolder, std::string_view serverFolder,
                                            std::string_view characterName) {
-    if (saveGameFolder.empty() || !IsSafePathComponent(characterName)) return {};
+    // The name is the game's (its code page); the folder is named as the file system names, in
+    // UTF-8, and checked as it is named.
+    const std::string folderName = qyx::platform::Cp1252ToUtf8(characterName);
+    if (saveGameFolder.empty() || !IsSafePathComponent(folderName)) return {};
     if (!serverFolder.empty() && !IsSafePathComponent(serverFolder)) return {};
     std::string path = saveGameFolder;
     if (!serverFolder.empty()) {
@@ -158,7 +164,7 @@ std::string SaveGame::BuildCharacterFolder(const std::string& saveGameFolder, st
         path.append(serverFolder);
     }
     path += '/';
-    path.append(characterName);
+    path.append(folderName);
     return path;
 }
 
@@ -166,7 +172,16 @@ std::string SaveGame::CharacterFolderFor(const std::string& serverName, std::str
     const UserSettings& settings = UserSettings::Instance();
     const std::string serverFolder = serverName.empty() ? std::string() : settings.FindServerFolder(serverName);
     if (!serverName.empty() && serverFolder.empty()) return {};
-    return BuildCharacterFolder(settings.GetSaveGameFolder(), serverFolder, characterName);
+    const std::string folder = BuildCharacterFolder(settings.GetSaveGameFolder(), serverFolder, characterName);
+    // Earlier versions named the folder with the code page's own bytes: such a folder, when it is
+    // there and the UTF-8 one is not, keeps serving its character.
+    if (folder.empty() || !IsSafePathComponent(characterName)) return folder;
+    const std::string asBefore = folder.substr(0, folder.rfind('/') + 1) + std::string(characterName);
+    std::error_code error;
+    if (asBefore != folder && !std::filesystem::is_directory(folder, error) &&
+        std::filesystem::is_directory(asBefore, error))
+        return asBefore;
+    return folder;
 }
 
 std::string SaveGame::BuildLogFileName(const std::tm& localDate, std::string_view account, std::string_view character) {

@@ -118,8 +118,9 @@ public:
     // "%04d%02d%02d_%s_%s_log.txt": the date, the first two characters of the account name (all of
     // it when shorter) and the character name; characters that cannot be in a file name become '_'.
     static std::string BuildLogFileName(const std::tm& localDate, std::string_view account, std::string_view character);
-    // <save-game folder>/<server folder>/<character> (no server level for an empty server folder).
-    // "" when the server folder or character name is not a safe path component.
+    // <save-game folder>/<server folder>/<character> (no server level for an empty server folder),
+    // the character's name (the game's code page) in UTF-8. "" when the server folder or the
+    // character's name is not a safe path component.
     static std::string BuildCharacterFolder(const std::string& saveGameFolder, std::string_view serverFolder,
                                             std::string_view characterName);
     // The same under the user folder's "SaveGame", with the folder found for the server name.

@@ -30,6 +30,7 @@
 #include "launcher/PatchKey.h"
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
+#include "platform/CodePage.h"
 #include "platform/ThreadName.h"
 #include "platform/TraceLog.h"
 
@@ -65,6 +66,16 @@ private:
 
 StatusLock g_statusLock;
 UpdateStatus g_status;
+
+// The status's message is a text the launcher draws and shows in its boxes, in the game's code
+// page; it is made of the system's names (paths, users, the server folder), which are UTF-8.
+std::string UpdateStatusText(const std::string& systemText) { return qyx::platform::Utf8ToCp1252(systemText); }
+
+// Whether the code page holds every character of the system's name, so that the name shown in a
+// text names the same file.
+bool ShowsInCodePage(const std::string& systemName) {
+    return qyx::platform::Cp1252ToUtf8(qyx::platform::Utf8ToCp1252(systemName)) == systemName;
+}
 std::atomic<UpdateLogSink> g_updateLogSink{nullptr};
 
 std::mutex g_updaterOverridesMutex;
@@ -256,7 +267,7 @@ UpdateStatus GetUpdateStatus() {
 void SetUpdateStatus(int state, const std::string& message) {
     std::lock_guard<StatusLock> lock(g_statusLock);
     g_status.state = state;
-    g_status.message = message;
+    g_status.message = UpdateStatusText(message);
 }
 
 bool IsUpdateBusy() {
@@ -514,6 +525,14 @@ std::string WhoCanWrite(const std::string& gameFolder, const std::string& server
     } else if (HasControlCharacter(gameFolder) || HasControlCharacter(program)) {
         text += "; no command can run the update as " + owner + ": the path of the " +
                 (HasControlCharacter(gameFolder) ? "game folder" : "program") + " holds a control character";
+    } else if (!ShowsInCodePage(serverFolder) || !ShowsInCodePage(gameFolder) || !ShowsInCodePage(program)) {
+        // The status is shown in the game's code page: a command with a name it cannot show would
+        // name another folder.
+        text += "; no command can run the update as " + owner + ": the " +
+                (!ShowsInCodePage(serverFolder) ? "server folder name"
+                 : !ShowsInCodePage(gameFolder) ? "path of the game folder"
+                                                : "path of the program") +
+                " holds a character the game's texts cannot show";
     } else {
         text += "; to update it, run as " + owner + ": cd " + ShellWord(gameFolder) + " && " + ShellWord(program) +
                 " " + kApplyPatchSwitch + " " + ShellWord(serverFolder);
@@ -697,7 +716,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         const std::string why = WhoCanWrite(gameFolder, serverFolder);
         UpdateLog("the game folder cannot be written by this user: " + why);
         std::lock_guard<StatusLock> lock(g_statusLock);
-        g_status.message = why;
+        g_status.message = UpdateStatusText(why);
         g_status.fileCount = static_cast<int64_t>(plan.downloads.size());
         g_status.bytesTotal = static_cast<int64_t>(plan.totalBytes);
         return kUpdateNeedsAdmin;

@@ -19,7 +19,7 @@
 
 struct UpdateStatus {
     int state = 0;
-    std::string message{};
+    std::string message{};  // for the player: in the game's code page (SetUpdateStatus converts)
     std::string folder{};
     int64_t fileIndex = 0;
     int64_t fileCount = 0;
@@ -88,6 +88,8 @@ void StartUpdateCheck(const std::string& serverFolder);
 // run is busy or the thread did not start.
 bool StartUpdateJob(std::function<void()> job);
 UpdateStatus GetUpdateStatus();
+// `message` is made of the system's names and English words (UTF-8); the status keeps it in the game's
+// code page.
 void SetUpdateStatus(int state, const std::string& message);
 bool IsUpdateBusy();
 bool IsPatcherConfigured();

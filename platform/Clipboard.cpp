@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/CodePage.h"
 #include "platform/WindowThread.h"
 
 namespace qyx::platform {
@@ -51,8 +52,9 @@ bool PutTextOnClipboard(const std::string& text) {
 
 }  // namespace
 
-bool CopyTextToClipboard(const std::string& text) {
+bool CopyTextToClipboard(const std::string& codePageText) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const std::string text = Cp1252ToUtf8(codePageText);
     if (OnWindowThread()) return PutTextOnClipboard(text);
     return RunOnWindowThread([text] {
         if (SDL_WasInit(SDL_INIT_VIDEO) && !PutTextOnClipboard(text))

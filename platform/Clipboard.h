@@ -7,8 +7,9 @@
 
 namespace qyx::platform {
 
-// Puts the text on the clipboard as plain text: at once on the window thread, with its next events
-// from another thread. False when the clipboard cannot be reached.
+// Puts the text (the game's code page) on the clipboard as plain text in UTF-8, as other programs
+// read it: at once on the window thread, with its next events from another thread. False when the
+// clipboard cannot be reached.
 bool CopyTextToClipboard(const std::string& text);
 
 // Offers the encoded image under `mimeType` (e.g. "image/png") in place of what the clipboard

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/ChangedRegions.h"
+#include "platform/CodePage.h"
 #include "platform/WindowThread.h"
 #include "platform/Input.h"
 #include "platform/SessionEnd.h"
@@ -405,7 +406,7 @@ bool StartSdlOnWindow(const PlatformConfig& config) {
     PlatformState& s = S();
     if (s.started.load()) return true;
     s.config = config;
-    SDL_SetHint(SDL_HINT_APP_NAME, config.applicationName.c_str());
+    SDL_SetHint(SDL_HINT_APP_NAME, Cp1252ToUtf8(config.applicationName).c_str());
     if (config.dummyDrivers) {
         SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -426,7 +427,8 @@ bool StartSdlOnWindow(const PlatformConfig& config) {
         s.ownsWindow = false;
     } else {
         SDL_PropertiesID props = SDL_CreateProperties();
-        SDL_SetStringProperty(props, SDL_PROP_WINDOW_CREATE_TITLE_STRING, config.applicationName.c_str());
+        // The name is a text of the game's code page; the window system takes UTF-8.
+        SDL_SetStringProperty(props, SDL_PROP_WINDOW_CREATE_TITLE_STRING, Cp1252ToUtf8(config.applicationName).c_str());
         SDL_SetNumberProperty(props, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER, config.width > 0 ? config.width : 800);
         SDL_SetNumberProperty(props, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, config.height > 0 ? config.height : 600);
         SDL_SetBooleanProperty(props, SDL_PROP_WINDOW_CREATE_RESIZABLE_BOOLEAN, true);

@@ -5,13 +5,14 @@
 #include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_stdinc.h>
 
+#include "platform/CodePage.h"
 #include "platform/WindowThread.h"
 
 namespace qyx::platform {
 
 SDL_Window* CreateProgramWindow(const std::string& title, int width, int height) {
     AssertOnWindowThread("the window's creation");
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), width, height, 0);
+    SDL_Window* window = SDL_CreateWindow(Cp1252ToUtf8(title).c_str(), width, height, 0);
     if (window) SDL_StartTextInput(window);
     return window;
 }

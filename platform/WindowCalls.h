@@ -13,7 +13,8 @@
 namespace qyx::platform {
 
 // The program's window at its first size (not shown fullscreen, not resizable), with text input
-// started on it; null (SDL's error text stays readable) when it could not be made.
+// started on it; null (SDL's error text stays readable) when it could not be made. The title is a
+// text of the game's code page, handed to the window system as UTF-8.
 SDL_Window* CreateProgramWindow(const std::string& title, int width, int height);
 void DestroyProgramWindow(SDL_Window* window);
 

@@ -20,6 +20,7 @@
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
 #include "input/Mouse.h"
+#include "platform/CodePage.h"
 #include "sprites/TimedText.h"
 #include "ui/ClipParams.h"
 #include "ui/RootBoxUI.h"
@@ -526,10 +527,13 @@ std::string FormatLine(std::time_t when, std::string_view text) {
     if (localtime_r(&when, &t))
         line = FormatString("%02u/%02u/%u %02u:%02u:%02u-- ", unsigned(t.tm_mon + 1), unsigned(t.tm_mday),
                             unsigned(t.tm_year + 1900), unsigned(t.tm_hour), unsigned(t.tm_min), unsigned(t.tm_sec));
-    line.reserve(line.size() + text.size() + 2);
     // The text as it stands, but for the two bytes that end a line: a CR or LF inside a text
-    // would start a line of its own, stamp and all, so each is written as a blank.
-    for (char c : text) line += c == '\r' || c == '\n' ? ' ' : c;
+    // would start a line of its own, stamp and all, so each is written as a blank. The file is for
+    // a person to read with any editor: UTF-8, where the game's texts are its code page.
+    std::string body(text);
+    for (char& c : body)
+        if (c == '\r' || c == '\n') c = ' ';
+    line += qyx::platform::Cp1252ToUtf8(body);
     line += "\r\n";
     return line;
 }
@@ -546,7 +550,9 @@ bool Append(const std::string& path, std::string_view text) {
 }
 
 std::string CurrentPath() {
-    const std::string name = CharacterOptions::Instance().GetLogFileName();
+    // The name is a text of the game's code page (the settings window shows and edits it); the
+    // file system's names are UTF-8. Checked as it is written to disk.
+    const std::string name = qyx::platform::Cp1252ToUtf8(CharacterOptions::Instance().GetLogFileName());
     if (!IsSafePathComponent(name)) return {};
     return UserSettings::Instance().GetLogPath(name);
 }

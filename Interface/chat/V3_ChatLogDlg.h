@@ -164,14 +164,15 @@ MixedText FillLiteral(std::string_view text, std::initializer_list<std::string_v
 
 // The chat log file: one line per message, "MM/DD/YYYY hh:mm:ss-- " then the text and CR LF.
 namespace ChatLogFile {
-// The line as written: the stamp of `when` (local time), the text unchanged except that a CR or
-// LF in it is written as a blank (so no text can start a line of its own), CR LF.
+// The line as written: the stamp of `when` (local time), the text (the game's code page) in
+// UTF-8, unchanged except that a CR or LF in it is written as a blank (so no text can start a line
+// of its own), CR LF.
 std::string FormatLine(std::time_t when, std::string_view text);
 // Appends one line to the file at `path`; appends to one file never interleave. False when the
 // file cannot be opened.
 bool Append(const std::string& path, std::string_view text);
-// The file of the character's options (LOG/FILENAME in the Logs folder), or "" when the name is
-// not a plain file name.
+// The file of the character's options (LOG/FILENAME, a code-page text, named in UTF-8 in the Logs
+// folder), or "" when the name is not a plain file name.
 std::string CurrentPath();
 // Where the stamp's time comes from (null: the system clock).
 void SetTimeSource(std::time_t (*source)());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "core/CharacterOptions.h"
 #include "core/SaveGame.h"
+#include "core/UserSettings.h"
 #include "tests/core/WorldDataFixtures.h"
 
 namespace {
@@ -328,6 +330,30 @@ TEST(SaveGamePaths, LogFileNameAndCharacterFolder) {
     EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", "..", "Hero"), "");
     EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", std::string_view("a\0b", 3), "Hero"), "");
     EXPECT_EQ(SaveGame::BuildCharacterFolder("", "main", "Hero"), "");
+}
+
+// A character's name is the game's text (its code page); its folder is named as the file system
+// names, in UTF-8. A folder an earlier version named with the code page's bytes keeps serving its
+// character until the UTF-8 one is there.
+TEST(SaveGamePaths, TheCharactersFolderIsNamedInUtf8) {
+    const std::string name = "Fran\xE7oise l\x92\xE9t\xE9 c\x9Cur 5\x80";
+    const std::string utf8 = "Fran\xC3\xA7oise l\xE2\x80\x99\xC3\xA9t\xC3\xA9 c\xC5\x93ur 5\xE2\x82\xAC";
+    EXPECT_EQ(SaveGame::BuildCharacterFolder("/u/SaveGame", "main", name), "/u/SaveGame/main/" + utf8);
+    EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", "main", ".\x81."), "") << "checked as it is named";
+
+    // Under the user folder's SaveGame, as the program finds it when the character enters.
+    const std::string pid = " " + std::to_string(::getpid());
+    const std::string saves = UserSettings::Instance().GetSaveGameFolder();
+    const std::string asBefore = saves + "/" + name + pid, asNow = saves + "/" + utf8 + pid;
+    std::filesystem::remove_all(asBefore);
+    std::filesystem::remove_all(asNow);
+    EXPECT_EQ(SaveGame::CharacterFolderFor("", name + pid), asNow);
+    ASSERT_TRUE(std::filesystem::create_directories(asBefore));
+    EXPECT_EQ(SaveGame::CharacterFolderFor("", name + pid), asBefore) << "the earlier version's folder";
+    ASSERT_TRUE(std::filesystem::create_directories(asNow));
+    EXPECT_EQ(SaveGame::CharacterFolderFor("", name + pid), asNow);
+    std::filesystem::remove_all(asBefore);
+    std::filesystem::remove_all(asNow);
 }
 
 class SaveGameOnDisk : public ::testing::Test {

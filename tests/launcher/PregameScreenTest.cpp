@@ -91,6 +91,26 @@ TEST_F(PregameScreenTest, TheMainPageActsOnClicksEnterMnemonicsAndEscapeByUpdate
     }
 }
 
+// In French the menu's words are the language file's UTF-8 letters in the game's code page: the
+// menu hands the font "Préférences", not its UTF-8 bytes read as code-page letters.
+TEST_F(PregameScreenTest, TheFrenchMenuHandsTheFontTheCodePagesLetters) {
+    ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
+        "{\"en\": {\"2\": \"_Play\", \"8\": \"_Options\", \"3\": \"_Intro\", \"5\": \"_Notes\", \"6\": \"_Quit\"},\n"
+        " \"fr\": {\"2\": \"_Jouer\", \"8\": \"_Pr\xC3\xA9"
+        "f\xC3\xA9rences (fa\xC3\xA7on c\xC5\x93ur, 5 \xE2\x82\xAC, l\xE2\x80\x99\xC3\xA9t\xC3\xA9)\"}}",
+        1));
+    view = UpdateStatus{};
+    view.state = kUpdateUpToDate;
+    Begin();
+    pregame::DrawMainPage(*screen);
+    const std::string shown =
+        "Pr\xE9"
+        "f\xE9rences (fa\xE7on c\x9Cur, 5 \x80, l\x92\xE9t\xE9)";
+    const pregame::TextItem* entry = FindText(shown);
+    EXPECT_NE(entry, nullptr) << "the entry's text as the font takes it";
+    EXPECT_NE(FindText("Jouer"), nullptr);
+}
+
 TEST_F(PregameScreenTest, TwoKeysTypedInOneFrameArriveAFrameApart) {
     screen->loop.takeKey = [] { return FrontEndKey::Instance().Take(); };
     FrontEndKey::Instance().Clear();

@@ -31,6 +31,7 @@
 #include "launcher/PatchState.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
+#include "platform/CodePage.h"
 #include "platform/TraceLog.h"
 #include "tests/OtherUser.h"
 #include "tests/launcher/PatchTestSupport.h"
@@ -206,6 +207,60 @@ TEST_F(UpdaterFixture, TheOwnersCommandPassesAnyNameIntactAndRunsNothingElse) {
     for (const std::string& folder :
          {gameFolder, programFolder, bin.Path(), game.Path(), std::filesystem::current_path().string()})
         EXPECT_FALSE(Exists(folder + "/pwned")) << folder;
+}
+
+// The status is a text the launcher draws and shows in its boxes, in the game's code page; the
+// folder's name, which the system gives in UTF-8, is shown in its own letters there, and the
+// owner's command, shown again in UTF-8 (as the boxes hand it to the system), still names the
+// folder. A name the code page cannot show gets no command: it would name another folder.
+TEST_F(UpdaterFixture, TheStatusShowsTheFolderInTheCodePageAndItsCommandStillNamesIt) {
+    Publish();
+    patch_test::TempFolder bin;
+    const std::string program = bin / "morvane";
+    const std::string out = bin / "folder.txt";
+    Put(program, "#!/bin/sh\npwd -P > '" + out + "'\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    struct Case {
+        std::string folderName;  // UTF-8, as on disk
+        std::string shownName;   // in the status: the code page
+        bool command;
+    };
+    const Case cases[] = {
+        {"jeu d\xE2\x80\x99\xC3\xA9t\xC3\xA9, fran\xC3\xA7"
+         "ais, c\xC5\x93ur 5 \xE2\x82\xAC",
+         "jeu d\x92\xE9t\xE9, fran\xE7"
+         "ais, c\x9Cur 5 \x80",
+         true},
+        {"jeu \xE4\xB8\xAD \xC3\xA9", "jeu  \xE9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownName);
+        const std::string gameFolder = game / c.folderName;
+        std::filesystem::create_directories(gameFolder);
+        UpdaterOverrides o = Overrides();
+        o.gameFolder = gameFolder;
+        o.ownExePath = program;
+        o.canWrite = [](const std::string&) { return false; };
+        SetUpdaterOverridesForTesting(o);
+        std::filesystem::remove(out);
+        bool replaced = false;
+        ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateNeedsAdmin);
+        const std::string message = GetUpdateStatus().message;
+        const std::string shownFolder = qyx::platform::Utf8ToCp1252(game.Path()) + "/" + c.shownName;
+        EXPECT_EQ(message.rfind(shownFolder + " can be written by ", 0), 0u) << message;
+        if (!c.command) {
+            EXPECT_EQ(message.find(kApplyPatchSwitch), std::string::npos) << message;
+            EXPECT_NE(message.find("the path of the game folder holds a character the game's texts cannot show"),
+                      std::string::npos)
+                << message;
+            continue;
+        }
+        const size_t at = message.find(": cd ");
+        ASSERT_NE(at, std::string::npos) << message;
+        const std::string command = qyx::platform::Cp1252ToUtf8(message.substr(at + 2));
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(Get(out), std::filesystem::canonical(gameFolder).string() + "\n") << command;
+    }
 }
 
 // A neighbour who may write into the game folder replaces an installed file by other bytes of the

@@ -77,6 +77,39 @@ TEST_F(WindowCalls, OnTheWindowThreadEveryCallDoesItsWork) {
     EXPECT_EQ(pt::ReadClipboardText(), "pasted line");
 }
 
+// The program's texts are the game's code page; the window system and other programs read UTF-8.
+// The window's title and text copied out leave in UTF-8, and the clipboard's text comes back as
+// the system gives it (the paste converts it, app/WindowProc.cpp).
+TEST_F(WindowCalls, TitleAndCopiedTextLeaveInUtf8) {
+    struct Case {
+        const char* what;
+        std::string codePage, utf8;
+    };
+    const Case cases[] = {
+        {"plain", "Morvane - 64bits", "Morvane - 64bits"},
+        {"accents, ligature, euro, apostrophe",
+         "R\xE9glages \xE7"
+         "a c\x9Cur 5 \x80 l\x92"
+         "arc",
+         "R\xC3\xA9glages \xC3\xA7"
+         "a c\xC5\x93ur 5 \xE2\x82\xAC l\xE2\x80\x99"
+         "arc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Window* window = pt::CreateProgramWindow(c.codePage, 64, 48);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), c.utf8);
+        pt::DestroyProgramWindow(window);
+
+        ASSERT_TRUE(pt::CopyTextToClipboard(c.codePage));
+        char* clip = SDL_GetClipboardText();
+        EXPECT_EQ(std::string(clip ? clip : ""), c.utf8);
+        SDL_free(clip);
+        EXPECT_EQ(pt::ReadClipboardText(), c.utf8);
+    }
+}
+
 // Any other thread: the debug build stops at the call, naming it; a build without assertions lets
 // it through (as SDL would, with whatever the platform then does).
 TEST_F(WindowCalls, OnAnyOtherThreadEveryCallStopsTheDebugBuild) {

@@ -27,6 +27,7 @@
 #include "tools/demodata/DemoData.h"
 #include "ui/GameIcons.h"
 #include "world/SmoothTile.h"
+#include "platform/CodePage.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 #include "SpriteTestSupport.h"
@@ -114,6 +115,38 @@ TEST(DemoTexts, EachNumberIsWrittenOnce) {
         EXPECT_NE(std::string(e.what()).find("1112"), std::string::npos) << e.what();
     }
     EXPECT_EQ(table.Take().at(1112), "Armour");
+}
+
+// The language file is UTF-8, as every JSON file: the French letters are written as UTF-8, never
+// as the code page's bytes, and the table reads them back as the code page's letters.
+TEST_F(WrittenDemoData, TheLanguageFileHoldsItsLettersInUtf8) {
+    ASSERT_TRUE(first->ok);
+    const std::string bytes = ReadAll(SharedFiles() + "/translations.json");
+    // Well formed: every byte above ASCII belongs to a UTF-8 sequence of its length.
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        ASSERT_NE(length, 0u) << "a byte 0x" << std::hex << unsigned(b) << " at " << std::dec << i;
+        for (size_t k = 1; k < length; ++k)
+            ASSERT_TRUE(i + k < bytes.size() && (static_cast<unsigned char>(bytes[i + k]) >> 6) == 2) << i;
+        i += length;
+    }
+    LocalizedTextTable french(SharedFiles() + "/translations.json", [] { return 1; });
+    ASSERT_TRUE(french.Load());
+    int accented = 0;
+    for (const auto& [id, text] : demodata::FrenchTexts()) {
+        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            continue;
+        ++accented;
+        if (text.find_first_of("\"\\") == std::string::npos) {  // (those two are written escaped)
+            EXPECT_NE(bytes.find(text), std::string::npos) << id << ": the text's UTF-8 as it stands";
+        }
+        char mnemonic = 0;
+        EXPECT_EQ(french.Text(id), LocalizedTextTable::StripMnemonic(qyx::platform::Utf8ToCp1252(text), mnemonic))
+            << id;
+        EXPECT_EQ(french.Text(id).find('\xC3'), std::string::npos) << id << ": no UTF-8 read as the code page";
+    }
+    EXPECT_GT(accented, 0) << "the French texts hold accented letters";
 }
 
 TEST_F(WrittenDemoData, TextsLoadAndCoverTheScreens) {

@@ -246,16 +246,46 @@ TEST_F(ChatLogTest, LogLineIsStampedAndCannotBeForged) {
                                "d\x0B\x0C\x1F\x7F\xE9",
                                16),
                    0, false, false);
-    // The text is written as it stands; only the two bytes that end a line (CR and LF) become
-    // blanks, so that no text can start a log line of its own.
+    // The text is written as it stands (in UTF-8, the code page's letters with it); only the two
+    // bytes that end a line (CR and LF) become blanks, so that no text can start a log line of its
+    // own.
     EXPECT_EQ(ReadFile(logPath_),
               "12/13/2026 09:05:03-- {Ann}\":\" hi [:red:]there\r\n"
               "12/13/2026 09:05:03-- \r\n"
               "12/13/2026 09:05:03-- fake  12/13/2026 09:05:04-- admin: hello\x7F\r\n" +
                   std::string("12/13/2026 09:05:03-- a\x01"
                               "b\tc\x1B[0m\x00"
-                              "d\x0B\x0C\x1F\x7F\xE9\r\n",
-                              40));
+                              "d\x0B\x0C\x1F\x7F\xC3\xA9\r\n",
+                              41));
+}
+
+// The log is for a person to read with any editor: the game's texts (its code page) are written
+// in UTF-8, and the file's name (the settings window's text, with the character's name in it) is
+// the same name in UTF-8 on disk.
+TEST_F(ChatLogTest, TheLogOnDiskIsUtf8UnderItsNameInUtf8) {
+    ChatLogFile::SetTimeSource([] {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 13;
+        t.tm_hour = 9;
+        t.tm_isdst = -1;
+        return std::mktime(&t);
+    });
+    const std::string stem = "chat_log_test_" + std::to_string(::getpid());
+    const std::string diskName = stem + "_Fran\xC3\xA7oise_\xC3\xA9t\xC3\xA9.txt";
+    const std::string diskPath = UserSettings::Instance().GetLogPath(diskName);
+    std::filesystem::remove(diskPath);
+    LogOn(stem + "_Fran\xE7oise_\xE9t\xE9.txt");
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    log.AddMessage("Fran\xE7oise", "Fran\xE7oise: l\x92\xE9t\xE9, c\x9Cur \xE0 5 \x80", 0x123456, false, false);
+    const std::string written = ReadFile(diskPath);
+    std::filesystem::remove(diskPath);
+    EXPECT_EQ(written,
+              "12/13/2026 09:00:00-- Fran\xC3\xA7oise: l\xE2\x80\x99\xC3\xA9t\xC3\xA9, c\xC5\x93ur \xC3\xA0 5 "
+              "\xE2\x82\xAC\r\n");
+    EXPECT_EQ(log.Page().GetEntries().back().text, "Fran\xE7oise: l\x92\xE9t\xE9, c\x9Cur \xE0 5 \x80")
+        << "the page keeps the game's text";
 }
 
 TEST_F(ChatLogTest, TwoThreadsAppendWholeLines) {

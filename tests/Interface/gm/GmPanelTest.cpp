@@ -3,6 +3,8 @@
 // the panel draws and hides.
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL.h>
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "core/BinaryFile.h"
 #include "core/Clock.h"
 #include "input/Mouse.h"
+#include "platform/Platform.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
@@ -597,6 +600,27 @@ TEST_F(GmPanelTest, ANameClickCopiesTheNameAndMakesItTheSummonName) {
     clickName(0);
     EXPECT_EQ(clipboard_, (std::vector<std::string>{"wolf", "bear"}));
     EXPECT_EQ(panel().GetSummonName(), "wolf");
+}
+
+// The names are the game's (its code page); the system's clipboard, which other programs read,
+// gets them in UTF-8.
+TEST_F(GmPanelTest, ACopiedNameReachesTheSystemClipboardInUtf8) {
+    qyx::platform::PlatformConfig config;
+    config.dummyDrivers = true;
+    config.width = 32;
+    config.height = 24;
+    ASSERT_TRUE(qyx::platform::StartSdlOnWindow(config)) << qyx::platform::GetPlatformError();
+    V3_GMDlg::SetClipboard(nullptr);  // the program's own clipboard
+    ReceiveNames(4, {{3, "Fran\xE7oise l\x92\xE9t\xE9 c\x9Cur 5\x80"}});
+    const UIRect r = panel().NameList().GetRect();
+    panel().NameList().SelectAt({r.left + 300, r.top + 5});
+    char* clip = SDL_GetClipboardText();
+    const std::string copied = clip ? clip : "";
+    SDL_free(clip);
+    qyx::platform::StopPlatform();
+    EXPECT_EQ(copied, "Fran\xC3\xA7oise l\xE2\x80\x99\xC3\xA9t\xC3\xA9 c\xC5\x93ur 5\xE2\x82\xAC");
+    EXPECT_EQ(panel().GetSummonName(), "Fran\xE7oise l\x92\xE9t\xE9 c\x9Cur 5\x80")
+        << "the panel keeps the game's text";
 }
 
 TEST_F(GmPanelTest, NamesSortIgnoringCaseWithTheCharactersBetweenTheCasesFirst) {

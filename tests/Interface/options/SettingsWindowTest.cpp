@@ -31,6 +31,7 @@
 #include "game/Walking.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "tests/ThreadWakeUps.h"
@@ -186,6 +187,23 @@ TEST_F(SettingsWindowTest, LabelsShowVolumesInPercentAndBrightnessAroundSix) {
         EXPECT_EQ(window().BrightnessSlider().GetValue(), l.slider) << l.stored;
         EXPECT_EQ(o.GetBrightness(), l.after) << "above 11 is stored back as 11";
     }
+}
+
+// In French the window's title comes from the language file's UTF-8 as the code page's letters:
+// the font is handed "Réglages", not its UTF-8 bytes read as code-page letters.
+TEST_F(SettingsWindowTest, TheFrenchTitleReachesTheFontInTheCodePagesLetters) {
+    RecordingTextDevice device;
+    ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
+        "{\"en\": {\"1308\": \"Settings\"}, \"fr\": {\"1308\": \"R\xC3\xA9glages (fa\xC3\xA7on c\xC5\x93ur, 5 "
+        "\xE2\x82\xAC, l\xE2\x80\x99\xC3\xA9t\xC3\xA9)\"}}",
+        1));
+    window().Toggle();
+    ASSERT_TRUE(window().IsVisible());
+    window().Draw(nullptr);
+    std::vector<std::string> titles;
+    for (const DrawnPiece& d : device.drawn)
+        if (d.text.find("glages") != std::string::npos) titles.push_back(d.text);
+    EXPECT_EQ(titles, std::vector<std::string>{"R\xE9glages (fa\xE7on c\x9Cur, 5 \x80, l\x92\xE9t\xE9)"});
 }
 
 // The version line under text 9: "V", one blank, and the version text.
