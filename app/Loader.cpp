@@ -30,7 +30,6 @@
 #include "game/LoginScreen.h"
 #include "game/VRKSocket.h"
 #include "platform/PortableText.h"
-#include "platform/SessionEnd.h"
 #include "platform/WindowMessages.h"
 
 namespace startup {
@@ -113,25 +112,8 @@ void ShowLoadingScreen() {
     Trace("loader: loading screen shown (back-loading-%d)", background);
 }
 
-// A message box with two buttons; true for the first. Without a working box: false.
-bool AskTwoButtons(const std::string& title, const std::string& text, const char* first, const char* second) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, first},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, second},
-    };
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_WARNING;
-    data.title = title.c_str();
-    data.message = text.c_str();
-    data.numbuttons = 2;
-    data.buttons = buttons;
-    int chosen = 0;
-    if (pt::IsDisplayLost() || !SDL_ShowMessageBox(&data, &chosen)) return false;
-    return chosen == 1;
-}
-
-// Starts the sound system; on failure a Retry/Cancel box (title 504, text 503) repeats while Retry
-// is chosen, and Cancel goes on without sound.
+// Starts the sound system; on failure a Retry/Cancel box (title 504, text 503, on the window
+// thread) repeats while Retry is chosen, and Cancel goes on without sound.
 void StartSound() {
     for (;;) {
         std::string error;
@@ -140,8 +122,7 @@ void StartSound() {
             return;
         }
         Trace("loader: sound failed: %s", error.c_str());
-        if (g_boQuitApp.load() ||
-            !AskTwoButtons(LocalizedTextTable::Get(504), LocalizedTextTable::Get(503), "Retry", "Cancel")) {
+        if (g_boQuitApp.load() || !AskRetrySound()) {
             Trace("loader: going on without sound");
             return;
         }

@@ -230,8 +230,7 @@ void InstallExitHooks() {
     };
     h.showErrorBox = [](const std::string& message) {
         Trace("exit with error: %s", message.c_str());
-        if (!qyx::platform::IsDisplayLost())
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
+        ShowExitErrorBox(message);
     };
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };

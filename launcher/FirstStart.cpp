@@ -11,6 +11,8 @@
 #include "launcher/PatchFiles.h"
 #include "launcher/Pregame.h"
 #include "launcher/Updater.h"
+#include "platform/CodePage.h"
+#include "platform/WindowCalls.h"
 
 namespace {
 
@@ -62,8 +64,13 @@ public:
     void SetText(const std::string& text) override { text_ = text; }
     void SetProgress(int permille) override { progress_ = permille < 0 ? 0 : permille > 1000 ? 1000 : permille; }
 
-    void ShowError(const std::string& text) override {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kBoxTitle, text.c_str(), window_);
+    void ShowError(const std::string& text, const std::string& command) override {
+        qyx::platform::MessageBoxRequest box;
+        box.title = kBoxTitle;
+        box.text = text;
+        box.command = command;
+        box.parent = window_;
+        qyx::platform::ShowMessageBox(box);
     }
 
     void Close() override {
@@ -127,6 +134,24 @@ private:
 
 std::string Unsigned(int64_t value) { return std::to_string(static_cast<uint64_t>(value)); }
 
+// The updater's word on a folder this user cannot write (in the game's code page, as every status
+// text), and the command in it that runs the update as the folder's owner: the command is kept as
+// the system takes it (UTF-8), to be copied whole on a line of its own; the reason before it joins
+// the game's text.
+struct OwnersWord {
+    std::string reason;
+    std::string command;
+};
+OwnersWord SplitOwnersCommand(const std::string& whoCanWrite, const std::string& command) {
+    const std::string shown = qyx::platform::Utf8ToCp1252(command);
+    if (command.empty() || whoCanWrite.size() < shown.size() ||
+        whoCanWrite.compare(whoCanWrite.size() - shown.size(), std::string::npos, shown) != 0)
+        return {whoCanWrite, ""};
+    std::string reason = whoCanWrite.substr(0, whoCanWrite.size() - shown.size());
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    return {reason, command};
+}
+
 }  // namespace
 
 bool IsGameDataMissing() {
@@ -161,6 +186,7 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
     bool result = false;
     bool adminAsked = false;
     std::string whoCanWrite;  // the check's word on a folder this user cannot write
+    std::string ownersCommand;
     std::string lastText;
     for (;;) {
         if (view.Pump()) {
@@ -175,7 +201,7 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
             case kUpdateIdle:
             case kUpdateChecking: text = kChecking; break;
             case kUpdateNotConfigured:
-                view.ShowError("This copy of the game can't download its files.");
+                view.ShowError("This copy of the game can't download its files.", "");
                 leave = true;
                 break;
             case kUpdateApplying:
@@ -190,6 +216,7 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
                 if (!adminAsked) {
                     adminAsked = true;
                     whoCanWrite = status.message;
+                    ownersCommand = status.ownersCommand;
                     actions.startAdminCopy();
                 } else {
                     text = "Administrator permission is needed to install the game files here.";
@@ -200,7 +227,7 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
                 result = !actions.isGameDataMissing();
                 if (!result)
                     view.ShowError(
-                        "The download finished, but the game data is still missing.\nPlease tell the QYX team.");
+                        "The download finished, but the game data is still missing.\nPlease tell the QYX team.", "");
                 leave = true;
                 break;
             case kUpdateRestartNeeded:
@@ -212,10 +239,19 @@ bool RunFirstStartInstallerWith(FirstStartView& view, const FirstStartActions& a
                 // to this user, it fails there too. The player learns which folder cannot be
                 // written, who can write it and how, not to check the connection.
                 if (adminAsked) {
-                    view.ShowError(pregame::Text(1461) + (whoCanWrite.empty() ? "" : "\n" + whoCanWrite));
+                    const OwnersWord word = SplitOwnersCommand(whoCanWrite, ownersCommand);
+                    view.ShowError(pregame::Text(1461) + (word.reason.empty() ? "" : "\n" + word.reason), word.command);
+                } else if (status.beforeServer) {
+                    // Stopped before the patch server was asked (a lock, the game folder): the
+                    // updater's reason is what is wrong here, not the connection.
+                    view.ShowError("The game files could not be downloaded:\n" + status.message +
+                                       "\n\nThis is not a connection problem: once that is put right, start the game "
+                                       "again.",
+                                   "");
                 } else {
                     view.ShowError("The game files could not be downloaded:\n" + status.message +
-                                   "\n\nCheck your internet connection and start the game again.");
+                                       "\n\nCheck your internet connection and start the game again.",
+                                   "");
                 }
                 leave = true;
                 break;

@@ -26,8 +26,10 @@ public:
     virtual void SetText(const std::string& text) = 0;
     // 0 to 1000.
     virtual void SetProgress(int permille) = 0;
-    // An error box over the window; returns when the user closed it.
-    virtual void ShowError(const std::string& text) = 0;
+    // An error box over the window; returns when the user closed it. `text` is the game's text
+    // (its code page); `command`, when not empty, is a command for the player to copy (in the
+    // system's UTF-8), shown whole on a line of its own after the text.
+    virtual void ShowError(const std::string& text, const std::string& command) = 0;
     virtual void Close() = 0;
     virtual void Wait(int milliseconds) = 0;
 };

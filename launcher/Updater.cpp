@@ -505,8 +505,9 @@ std::string ShellWord(const std::string& word) {
 // other local users may write, and the owner is asked to paste the command. There is no elevation
 // here: a copy of this program would run with this user's rights. One line whatever the names
 // hold: a name with a control character gets no command (one that shows it escaped would pass
-// another name), and is shown escaped.
-std::string WhoCanWrite(const std::string& gameFolder, const std::string& serverFolder) {
+// another name), and is shown escaped. `command` takes the command alone ("" when there is none).
+std::string WhoCanWrite(const std::string& gameFolder, const std::string& serverFolder, std::string& command) {
+    command.clear();
     using qyx::platform::HasControlCharacter;
     struct stat st;
     if (::stat(gameFolder.c_str(), &st) != 0)
@@ -534,8 +535,9 @@ std::string WhoCanWrite(const std::string& gameFolder, const std::string& server
                                                 : "path of the program") +
                 " holds a character the game's texts cannot show";
     } else {
-        text += "; to update it, run as " + owner + ": cd " + ShellWord(gameFolder) + " && " + ShellWord(program) +
-                " " + kApplyPatchSwitch + " " + ShellWord(serverFolder);
+        command = "cd " + ShellWord(gameFolder) + " && " + ShellWord(program) + " " + kApplyPatchSwitch + " " +
+                  ShellWord(serverFolder);
+        text += "; to update it, run as " + owner + ": " + command;
     }
     return qyx::platform::EscapeControlCharacters(text);
 }
@@ -603,6 +605,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     {
         std::lock_guard<StatusLock> lock(g_statusLock);
         g_status.timedOut = false;
+        g_status.beforeServer = true;
     }
     const std::string base = GetPatchBaseUrl();
     const std::string gameFolder = GetGameFolder();
@@ -646,6 +649,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     }
 
     const patch::Fetcher fetcher = MakeFetcher(deadline);
+    {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.beforeServer = false;
+    }
     patch::List list;
     patch::SignedList signedList;
     if (!patch::FetchVerifiedList(base, fetcher, PublicKeyHex(), floor, list, error, &signedList)) {
@@ -713,10 +720,12 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
             SetUpdateStatus(kUpdateFailed, "cannot write in the game folder, even as administrator");
             return kUpdateFailed;
         }
-        const std::string why = WhoCanWrite(gameFolder, serverFolder);
+        std::string command;
+        const std::string why = WhoCanWrite(gameFolder, serverFolder, command);
         UpdateLog("the game folder cannot be written by this user: " + why);
         std::lock_guard<StatusLock> lock(g_statusLock);
         g_status.message = UpdateStatusText(why);
+        g_status.ownersCommand = command;
         g_status.fileCount = static_cast<int64_t>(plan.downloads.size());
         g_status.bytesTotal = static_cast<int64_t>(plan.totalBytes);
         return kUpdateNeedsAdmin;

@@ -30,6 +30,13 @@ struct UpdateStatus {
     // of the same game folder): the login page says so rather than going on by itself. A wait that
     // ends at its own bound, inside the budget, is not that.
     bool timedOut = false;
+    // The run has not asked the patch server for anything yet (from its start until it asks for
+    // the list): a run that failed so (a lock, the game folder) failed on this computer, whatever
+    // the connection.
+    bool beforeServer = false;
+    // With state 5: the command at the end of `message` that runs the update as the game folder's
+    // owner, alone ("" when the message gives none).
+    std::string ownersCommand{};
 };
 
 // Status states.

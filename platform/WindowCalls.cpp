@@ -2,10 +2,14 @@
 
 #include <SDL3/SDL_clipboard.h>
 #include <SDL3/SDL_keyboard.h>
+#include <SDL3/SDL_messagebox.h>
 #include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_stdinc.h>
 
 #include "platform/CodePage.h"
+#include "platform/MessageBoxText.h"
+#include "platform/SessionEnd.h"
+#include "platform/TraceLog.h"
 #include "platform/WindowThread.h"
 
 namespace qyx::platform {
@@ -81,6 +85,66 @@ std::string ReadClipboardText() {
 void HideSystemCursor() {
     AssertOnWindowThread("the system cursor");
     SDL_HideCursor();
+}
+
+namespace {
+
+// The usable width and content scale of the display the box goes on.
+void BoxDisplay(SDL_Window* parent, int& width, float& scale) {
+    SDL_DisplayID display = parent ? SDL_GetDisplayForWindow(parent) : 0;
+    if (display == 0) display = SDL_GetPrimaryDisplay();
+    SDL_Rect area{0, 0, 0, 0};
+    if (display == 0 || !SDL_GetDisplayUsableBounds(display, &area) || area.w <= 0) area.w = 1024;
+    width = area.w;
+    scale = display != 0 ? SDL_GetDisplayContentScale(display) : 0.0f;
+    if (scale <= 0.0f) scale = 1.0f;
+}
+
+SDL_MessageBoxFlags BoxFlags(MessageBoxRequest::Kind kind) {
+    switch (kind) {
+        case MessageBoxRequest::Kind::kWarning: return SDL_MESSAGEBOX_WARNING;
+        case MessageBoxRequest::Kind::kInformation: return SDL_MESSAGEBOX_INFORMATION;
+        case MessageBoxRequest::Kind::kError: break;
+    }
+    return SDL_MESSAGEBOX_ERROR;
+}
+
+}  // namespace
+
+int ShowMessageBox(const MessageBoxRequest& box) {
+    AssertOnWindowThread("a message box");
+    int width = 0;
+    float scale = 1.0f;
+    BoxDisplay(box.parent, width, scale);
+    // Wrapped in the code page, where a byte is a character; SDL takes UTF-8.
+    std::string text = Cp1252ToUtf8(WrapBoxText(box.text, BoxLineChars(width, scale)));
+    if (!box.command.empty()) text += (text.empty() ? "" : "\n") + box.command;
+    const std::string title = Cp1252ToUtf8(box.title);
+    TraceLog("message box \"%s\": %s", title.c_str(), text.c_str());
+    if (IsDisplayLost()) return -1;
+
+    std::vector<MessageBoxButton> buttons = box.buttons;
+    if (buttons.empty()) buttons.push_back({0, "OK", true, true});
+    std::vector<std::string> captions;
+    captions.reserve(buttons.size());
+    for (const MessageBoxButton& b : buttons) captions.push_back(Cp1252ToUtf8(b.caption));
+    std::vector<SDL_MessageBoxButtonData> data(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        data[i].flags = (buttons[i].isDefault ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u) |
+                        (buttons[i].isCancel ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0u);
+        data[i].buttonID = buttons[i].id;
+        data[i].text = captions[i].c_str();
+    }
+    SDL_MessageBoxData request{};
+    request.flags = BoxFlags(box.kind);
+    request.window = box.parent;
+    request.title = title.c_str();
+    request.message = text.c_str();
+    request.numbuttons = static_cast<int>(data.size());
+    request.buttons = data.data();
+    int chosen = -1;
+    if (!SDL_ShowMessageBox(&request, &chosen)) return -1;
+    return chosen;
 }
 
 }  // namespace qyx::platform

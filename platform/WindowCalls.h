@@ -1,6 +1,6 @@
 // SDL's window, clipboard and cursor calls that the program makes outside the platform's own
 // start: creating, placing and destroying the program's window, its fullscreen mode, text input,
-// the work area, the clipboard's text and the system cursor. SDL allows them on its main thread
+// the work area, the clipboard's text, the system cursor and the message boxes. SDL allows them on its main thread
 // only, so each of these stops a debug build when called on another thread
 // (AssertOnWindowThread, platform/WindowThread.h); code on another thread hands them over with
 // RunOnWindowThread.
@@ -9,6 +9,7 @@
 #include <SDL3/SDL_video.h>
 
 #include <string>
+#include <vector>
 
 namespace qyx::platform {
 
@@ -42,5 +43,30 @@ std::string ReadClipboardText();
 
 // Hides the system cursor over the program's windows (the game draws its own).
 void HideSystemCursor();
+
+// A system message box. The title, the text and the buttons' captions are the game's text (its
+// code page, Windows-1252) and are handed to SDL in UTF-8. The text is wrapped at its spaces to
+// the screen the box is on (the display of `parent`, else the primary one; see
+// platform/MessageBoxText.h). `command`, when given, follows the text on a line of its own and is
+// never broken: a command for the player to copy, in the system's own encoding (UTF-8, as the
+// file names in it came), shown byte for byte.
+struct MessageBoxButton {
+    int id = 0;
+    std::string caption;
+    bool isDefault = false;  // Enter chooses it
+    bool isCancel = false;   // Escape chooses it
+};
+struct MessageBoxRequest {
+    enum class Kind { kError, kWarning, kInformation };
+    Kind kind = Kind::kError;
+    std::string title;
+    std::string text;
+    std::string command;
+    SDL_Window* parent = nullptr;
+    std::vector<MessageBoxButton> buttons;  // none: one "OK" button of id 0
+};
+// Shows the box and waits for the player: the id of the chosen button, or -1 when no box could be
+// shown (the display is gone, or the system has no boxes). Each box shown is traced with its text.
+int ShowMessageBox(const MessageBoxRequest& box);
 
 }  // namespace qyx::platform

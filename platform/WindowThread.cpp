@@ -2,9 +2,12 @@
 
 #include <SDL3/SDL.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace qyx::platform {
 
@@ -25,6 +28,42 @@ bool RunOnWindowThread(std::function<void()> work) {
     if (SDL_RunOnMainThread(&RunHandedOverWork, handed, false)) return true;
     delete handed;
     return false;
+}
+
+bool RunOnWindowThreadAndWait(const std::function<void()>& work, const std::function<bool()>& dropIf) {
+    if (!work || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    if (OnWindowThread()) {
+        work();
+        return true;
+    }
+    // Shared with the handed-over call, which may run after this one has given up on it.
+    struct Turn {
+        std::mutex mutex;
+        std::condition_variable changed;
+        enum class Stage { kWaiting, kRunning, kDone, kDropped } stage = Stage::kWaiting;
+    };
+    auto turn = std::make_shared<Turn>();
+    const bool handed = RunOnWindowThread([turn, &work] {
+        {
+            std::lock_guard<std::mutex> lock(turn->mutex);
+            if (turn->stage != Turn::Stage::kWaiting) return;  // dropped: `work` is gone
+            turn->stage = Turn::Stage::kRunning;
+        }
+        work();
+        std::lock_guard<std::mutex> lock(turn->mutex);
+        turn->stage = Turn::Stage::kDone;
+        turn->changed.notify_all();
+    });
+    if (!handed) return false;
+    std::unique_lock<std::mutex> lock(turn->mutex);
+    for (;;) {
+        if (turn->stage == Turn::Stage::kDone) return true;
+        if (turn->stage == Turn::Stage::kWaiting && dropIf && dropIf()) {
+            turn->stage = Turn::Stage::kDropped;
+            return false;
+        }
+        turn->changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
 }
 
 void AssertOnWindowThread(const char* what) {

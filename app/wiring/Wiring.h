@@ -76,6 +76,13 @@ void WireCoreServices();
 void CreateTextServices();
 void FillDisplayColourTables();
 void FreeTextServices();
+// The message boxes of other threads than the window thread (MessageBoxes.cpp), each shown on the
+// window thread while the asking thread waits: the exit's error box (the shutdown thread's step
+// 10, titled "Morvane"); the loader's question when the sound does not start (title 504, text 503,
+// Retry or Cancel): true for Retry, false for Cancel, without a working box or when the program
+// leaves before the box is up.
+void ShowExitErrorBox(const std::string& message);
+bool AskRetrySound();
 // Every screenshot also offered on the clipboard as a PNG (Screenshot.cpp; by WireCoreServices).
 void WireScreenshotClipboard();
 

@@ -11,8 +11,15 @@
 #include <string>
 #include <vector>
 
+#include <SDL3/SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/GameFolderLock.h"
 #include "launcher/FirstStart.h"
 #include "launcher/Updater.h"
+#include "platform/TraceLog.h"
+#include "tests/OtherUser.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 
@@ -39,7 +46,9 @@ public:
     }
     void SetText(const std::string& text) override { texts.push_back(text); }
     void SetProgress(int permille) override { positions.push_back(permille); }
-    void ShowError(const std::string& text) override { boxes.push_back(text); }
+    void ShowError(const std::string& text, const std::string& command) override {
+        boxes.push_back(command.empty() ? text : text + "\n[" + command + "]");
+    }
     void Close() override { closed = true; }
     void Wait(int) override {}
 };
@@ -216,35 +225,53 @@ TEST_F(FirstStartTest, TheRealWindowAndUpdaterEndWithTheBoxOfABuildWithoutKey) {
 // A first start in a game folder this user cannot write, through the real update run and the
 // copy it then starts (which, with this user's rights, fails as the check did): the box says that
 // the folder cannot be written, names it, who can write it and how, and does not send the player
-// to check the connection.
-class FirstStartUnwritableTest : public UpdaterFixture {};
+// to check the connection. The owner's command comes apart from the text, to stand whole on a line
+// of its own.
+class FirstStartUnwritableTest : public UpdaterFixture {
+protected:
+    // The updater as in a folder this user cannot write, its administrator copy a run of this
+    // user's in place of a process.
+    void UseUnwritableFolder(const std::string& gameFolder) {
+        Publish();
+        UpdaterOverrides o = Overrides();
+        o.gameFolder = gameFolder;
+        o.canWrite = [](const std::string&) { return false; };
+        o.startProcess = [this](const std::string&, const std::vector<std::string>& arguments, const std::string&, bool,
+                                int& exitCode, int&) {
+            copies.push_back(arguments);
+            exitCode = RunAdminCopy(arguments.size() == 2 ? arguments[1].substr(1, arguments[1].size() - 2) : "");
+            return true;
+        };
+        SetUpdaterOverridesForTesting(o);
+        started = true;
+    }
+    // The copy's thread ends with its own word (the window may have left at the copy's run's).
+    static void WaitForTheCopy() {
+        for (int i = 0; i < 1000 && GetUpdateStatus().message != "the administrator update failed (see the trace)"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    std::vector<std::vector<std::string>> copies;
+};
+
+class RecordingView : public FirstStartView {
+public:
+    std::vector<std::string> boxes, commands;
+    bool Open() override { return true; }
+    bool Pump() override { return false; }
+    void SetText(const std::string&) override {}
+    void SetProgress(int) override {}
+    void ShowError(const std::string& text, const std::string& command) override {
+        boxes.push_back(text);
+        commands.push_back(command);
+    }
+    void Close() override {}
+    void Wait(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+};
 
 TEST_F(FirstStartUnwritableTest, AFolderThisUserCannotWriteIsNamedNotTheConnection) {
-    Publish();
-    UpdaterOverrides o = Overrides();
-    o.canWrite = [](const std::string&) { return false; };
-    std::vector<std::vector<std::string>> copies;
-    o.startProcess = [&copies](const std::string&, const std::vector<std::string>& arguments, const std::string&, bool,
-                               int& exitCode, int&) {
-        copies.push_back(arguments);
-        // The copy, a process of this user: its own run of the update, in place of a process.
-        exitCode = RunAdminCopy(arguments.size() == 2 ? arguments[1].substr(1, arguments[1].size() - 2) : "");
-        return true;
-    };
-    SetUpdaterOverridesForTesting(o);
-    started = true;
-
-    class View : public FirstStartView {
-    public:
-        std::vector<std::string> boxes;
-        bool Open() override { return true; }
-        bool Pump() override { return false; }
-        void SetText(const std::string&) override {}
-        void SetProgress(int) override {}
-        void ShowError(const std::string& text) override { boxes.push_back(text); }
-        void Close() override {}
-        void Wait(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
-    } view;
+    UseUnwritableFolder(game.Path());
+    RecordingView view;
     FirstStartActions actions;
     actions.serverFolder = "Main";
     actions.startUpdateCheck = &StartUpdateCheck;
@@ -254,9 +281,7 @@ TEST_F(FirstStartUnwritableTest, AFolderThisUserCannotWriteIsNamedNotTheConnecti
     const std::map<std::string, std::string> before = Snapshot(game.Path());
 
     EXPECT_FALSE(RunFirstStartInstallerWith(view, actions));
-    // The copy's thread ends with its own word (the window may have left at the copy's run's).
-    for (int i = 0; i < 1000 && GetUpdateStatus().message != "the administrator update failed (see the trace)"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitForTheCopy();
     EXPECT_EQ(copies.size(), 1u);
     ASSERT_EQ(view.boxes.size(), 1u);
     const std::string& box = view.boxes[0];
@@ -265,9 +290,89 @@ TEST_F(FirstStartUnwritableTest, AFolderThisUserCannotWriteIsNamedNotTheConnecti
                         0),
               0u)
         << box;
-    EXPECT_NE(box.find(" --qyx-apply-patch 'Main'"), std::string::npos) << box;
+    EXPECT_EQ(box.back(), ':') << box;  // "... to update it, run as <owner>:", the command apart
+    EXPECT_EQ(box.find("--qyx-apply-patch"), std::string::npos) << box;
+    EXPECT_EQ(view.commands[0].rfind("cd '" + game.Path() + "' && '", 0), 0u) << view.commands[0];
+    EXPECT_EQ(view.commands[0].size() - view.commands[0].rfind("' --qyx-apply-patch 'Main'"), 26u) << view.commands[0];
     EXPECT_EQ(box.find("connection"), std::string::npos) << box;
     EXPECT_EQ(Snapshot(game.Path()), before);
+}
+
+// The installer's own window on a 1024 x 768 screen, in a folder whose name holds an accented
+// letter: the box SDL is handed (its trace line) has every line of the text within the screen,
+// the folder's name in its own letters, and the owner's command whole on the last line.
+TEST_F(FirstStartUnwritableTest, TheWindowsBoxFitsTheScreenAndKeepsTheCommandWhole) {
+    const std::string folder = game / "Jeux de Zo\xC3\xAB";
+    std::filesystem::create_directories(folder + "/Game Files");
+    UseUnwritableFolder(folder);
+    ::setenv("SDL_VIDEO_DRIVER", "dummy", 1);  // never a real box that would wait for a click
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1024,768");
+    std::vector<std::string> traced;
+    qyx::platform::SetTraceSink([&traced](const std::string& line) {
+        if (line.rfind("message box ", 0) == 0) traced.push_back(line);
+    });
+    const bool ready = RunFirstStartInstaller();
+    qyx::platform::SetTraceSink(nullptr);
+    SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
+    WaitForTheCopy();
+    EXPECT_FALSE(ready);
+    ASSERT_EQ(traced.size(), 1u);
+    const std::string head = "message box \"Morvane\": ";
+    ASSERT_EQ(traced[0].rfind(head, 0), 0u) << traced[0];
+    std::vector<std::string> lines;
+    for (size_t start = head.size();;) {
+        const size_t end = traced[0].find("\\x0a", start);
+        lines.push_back(traced[0].substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 4;
+    }
+    ASSERT_GE(lines.size(), 3u) << traced[0];
+    EXPECT_EQ(lines[0], "You have no permission to write the game folder: the update cannot be installed.");
+    EXPECT_EQ(lines[1].rfind(folder + " can be written by ", 0), 0u) << lines[1];
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_LE(lines[i].size() * 7, 1024u) << lines[i];
+    const std::string& command = lines.back();
+    EXPECT_EQ(command.rfind("cd '" + folder + "' && '", 0), 0u) << command;
+    EXPECT_NE(command.find("' --qyx-apply-patch '"), std::string::npos) << command;
+    EXPECT_EQ(traced[0].find("connection"), std::string::npos) << traced[0];
+}
+
+// A folder this user may write, with an update lock this user cannot open (a third user's file,
+// mode 0600): the first start says what the updater found, and that the connection is not it.
+TEST_F(FirstStartUnwritableTest, ALockFileThisUserCannotOpenIsNamedNotTheConnection) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    Publish();
+    patch_test::TempFolder otherUserFolder;
+    for (const std::string& path : {game.Path(), game / "Game Files", otherUserFolder.Path()})
+        ASSERT_EQ(::chmod(path.c_str(), 0777), 0) << path;
+    const std::string lockPath = GameFolderLockPath(game.Path());
+    patch_test::Put(lockPath, "");
+    ASSERT_EQ(::chown(lockPath.c_str(), test_users::kThird, test_users::kThird), 0);
+    ASSERT_EQ(::chmod(lockPath.c_str(), 0600), 0);
+
+    test_users::OtherUser neighbour;
+    const std::string box = neighbour.Run(test_users::kNeighbour, [&] {
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = otherUserFolder.Path();
+        SetUpdaterOverridesForTesting(o);
+        RecordingView view;
+        FirstStartActions actions;
+        actions.serverFolder = "Main";
+        actions.startUpdateCheck = [](const std::string& serverFolder) {
+            bool replaced = false;
+            RunUpdate(serverFolder, false, replaced);  // the update thread's run, here at once
+        };
+        actions.startAdminCopy = [] {};
+        actions.restartProgram = [] { return false; };
+        actions.isGameDataMissing = [] { return true; };
+        RunFirstStartInstallerWith(view, actions);
+        return view.boxes.size() == 1 ? view.boxes[0] : "(" + std::to_string(view.boxes.size()) + " boxes)";
+    });
+    neighbour.Finish();
+    EXPECT_EQ(
+        box.rfind("The game files could not be downloaded:\nthis user cannot open the update lock " + lockPath, 0), 0u)
+        << box;
+    EXPECT_EQ(box.find("internet"), std::string::npos) << box;
+    EXPECT_NE(box.find("not a connection problem"), std::string::npos) << box;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The window, clipboard and cursor calls of the platform: on the window thread they do their work;
+// The window, clipboard, cursor and message box calls of the platform: on the window thread they do their work;
 // called on any other thread they stop a debug build with the call's name (the rule SDL sets for
 // its video functions), so that a call that should have been handed over cannot go unnoticed.
 #include "platform/WindowCalls.h"
@@ -49,6 +49,8 @@ std::vector<Call> EveryCall() {
         {"the window's fullscreen mode", [] { pt::LeaveExclusiveFullscreen(pt::GetPlatformWindow()); }},
         {"the clipboard's text", [] { pt::ReadClipboardText(); }},
         {"the system cursor", [] { pt::HideSystemCursor(); }},
+        // The dummy video driver shows no box: the call answers at once.
+        {"a message box", [] { pt::ShowMessageBox({}); }},
     };
 }
 

@@ -1,0 +1,218 @@
+// The system message boxes: their text laid out for the screen the box is on (the system's box
+// does not wrap, and a line wider than the screen runs off it), the game's code page handed to SDL
+// as UTF-8, a command to copy kept whole on a line of its own, and a box asked for on another
+// thread shown on the window thread while that thread waits for the answer.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/MessageBoxText.h"
+#include "platform/Platform.h"
+#include "platform/TraceLog.h"
+#include "platform/WindowCalls.h"
+#include "platform/WindowThread.h"
+
+namespace {
+
+namespace pt = qyx::platform;
+
+TEST(MessageBoxText, LinesBreakAtSpacesWithinTheWidth) {
+    struct Case {
+        const char* text;
+        size_t width;
+        const char* wrapped;
+    };
+    const std::vector<Case> cases = {
+        {"short enough", 20, "short enough"},
+        {"the quick brown fox jumps over the lazy dog", 15, "the quick brown\nfox jumps over\nthe lazy dog"},
+        {"exactly ten", 11, "exactly ten"},
+        {"one two\nthree four five", 9, "one two\nthree\nfour five"},
+        {"kept\n\nparagraphs", 20, "kept\n\nparagraphs"},
+        // A word longer than a line: cut after its last '/' inside the line, else at the width.
+        {"in /home/player/games/Morvane now", 16, "in\n/home/player/\ngames/Morvane\nnow"},
+        {"abcdefghijklmnopqrstuvwxyz", 10, "abcdefghij\nklmnopqrst\nuvwxyz"},
+        {"", 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pt::WrapBoxText(c.text, c.width), c.wrapped);
+    }
+}
+
+// The box's text and title as they reach SDL, read from the box's trace line (control characters
+// are escaped there: a line break is "\x0a").
+class MessageBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pt::PlatformConfig config;
+        config.dummyDrivers = true;
+        config.width = 32;
+        config.height = 24;
+        ASSERT_TRUE(pt::StartSdlOnWindow(config)) << pt::GetPlatformError();
+        pt::SetTraceSink([this](const std::string& line) {
+            if (line.rfind("message box ", 0) != 0) return;
+            std::lock_guard<std::mutex> lock(mutex_);
+            boxes_.push_back(line);
+            onWindowThread_.push_back(pt::OnWindowThread());
+        });
+    }
+    void TearDown() override {
+        pt::SetTraceSink(nullptr);
+        SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
+        pt::StopPlatform();
+    }
+
+    std::vector<std::string> Boxes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
+    std::vector<bool> OnWindowThread() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return onWindowThread_;
+    }
+
+    // The lines of the one box traced, after its title.
+    std::vector<std::string> BoxLines(const std::string& title) {
+        const std::vector<std::string> boxes = Boxes();
+        EXPECT_EQ(boxes.size(), 1u);
+        if (boxes.size() != 1) return {};
+        const std::string head = "message box \"" + title + "\": ";
+        EXPECT_EQ(boxes[0].rfind(head, 0), 0u) << boxes[0];
+        std::vector<std::string> lines;
+        const std::string text = boxes[0].substr(head.size());
+        for (size_t start = 0;;) {
+            const size_t end = text.find("\\x0a", start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 4;
+        }
+        return lines;
+    }
+
+    std::mutex mutex_;
+    std::vector<std::string> boxes_;
+    std::vector<bool> onWindowThread_;
+};
+
+// Characters of a UTF-8 line.
+size_t Characters(const std::string& utf8) {
+    size_t n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The game's text in its code page reaches SDL in UTF-8, title, text and buttons alike; the
+// command, the system's own text, passes byte for byte. The dummy video driver has no boxes: the
+// call answers -1 at once.
+TEST_F(MessageBoxes, TheGameTextReachesTheBoxInUtf8AndTheCommandByteForByte) {
+    pt::MessageBoxRequest box;
+    box.title = "R\xE9glages";
+    box.text =
+        "Pr\xE9"
+        "f\xE9rences: le gar\xE7on, l'\x9C"
+        "uf, 5 \x80, l\x92heure";
+    box.command = "cd '/home/Zo\xC3\xAB/jeu' && ./morvane";
+    box.buttons = {{1,
+                    "R\xE9"
+                    "essayer",
+                    true, false},
+                   {0, "Annuler", false, true}};
+    EXPECT_EQ(pt::ShowMessageBox(box), -1);
+    EXPECT_EQ(
+        BoxLines("R\xC3\xA9glages"),
+        (std::vector<std::string>{"Pr\xC3\xA9"
+                                  "f\xC3\xA9rences: le gar\xC3\xA7on, l'\xC5\x93uf, 5 \xE2\x82\xAC, l\xE2\x80\x99heure",
+                                  "cd '/home/Zo\xC3\xAB/jeu' && ./morvane"}));
+}
+
+// On a screen 1024 or 1280 pixels wide, every line of a long text fits it even at 7 pixels a
+// character (the width of the system box's 12-pixel font, with room to spare), and uses more than
+// half of it (the wider screen the longer lines); the command stays whole on its own last line,
+// however long.
+TEST_F(MessageBoxes, TheTextIsWrappedToTheScreenAndTheCommandStaysWhole) {
+    std::string text = "You have no permission to write the game folder: the update cannot be installed.\n";
+    for (int i = 0; i < 6; ++i) text += "/home/player/games/Morvane can be written by owner and the group games, ";
+    text += "not by player; to update it, run as owner:";
+    const std::string command =
+        "cd '/home/player/games/Morvane' && '/home/player/games/Morvane/morvane' "
+        "--qyx-apply-patch 'Main' && echo " +
+        std::string(120, 'x');
+    std::vector<size_t> widestOfScreen;
+    for (const int screen : {1024, 1280}) {
+        SCOPED_TRACE(screen);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            boxes_.clear();
+        }
+        const std::string bounds = "0,0," + std::to_string(screen) + ",700";
+        SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, bounds.c_str());
+        pt::MessageBoxRequest box;
+        box.title = "Morvane";
+        box.text = text;
+        box.command = command;
+        box.parent = pt::GetPlatformWindow();
+        pt::ShowMessageBox(box);
+        const std::vector<std::string> lines = BoxLines("Morvane");
+        ASSERT_GT(lines.size(), 3u);
+        EXPECT_EQ(lines.back(), command);
+        size_t widest = 0;
+        std::string joined;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_LE(Characters(lines[i]) * 7, static_cast<size_t>(screen)) << lines[i];
+            widest = std::max(widest, Characters(lines[i]));
+            joined += (i == 0 ? "" : i == 1 ? "\n" : " ") + lines[i];
+        }
+        EXPECT_GT(widest * 7 * 2, static_cast<size_t>(screen));
+        widestOfScreen.push_back(widest);
+        EXPECT_EQ(joined + "\n" + lines.back(), text + "\n" + command) << "only spaces became line breaks";
+    }
+    ASSERT_EQ(widestOfScreen.size(), 2u);
+    EXPECT_GT(widestOfScreen[1], widestOfScreen[0]) << "the wider screen takes longer lines";
+}
+
+// A box asked for on another thread is shown on the window thread, with its next events, and the
+// asking thread waits for the answer. A box still waiting for its turn when the asker gives it up
+// is never shown.
+TEST_F(MessageBoxes, ABoxOfAnotherThreadIsShownOnTheWindowThreadOrDroppedBeforeItsTurn) {
+    std::atomic<int> answer{0};
+    std::atomic<bool> handed{false};
+    std::thread asker([&] {
+        pt::MessageBoxRequest box;
+        box.title = "Morvane";
+        box.text = "The sound could not start.";
+        int chosen = 7;
+        handed = pt::RunOnWindowThreadAndWait([&] { chosen = pt::ShowMessageBox(box); }, nullptr);
+        answer = chosen;
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (answer.load() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        SDL_Event event;
+        SDL_WaitEventTimeout(&event, 20);
+    }
+    asker.join();
+    EXPECT_TRUE(handed.load());
+    EXPECT_EQ(answer.load(), -1) << "the dummy driver's answer, handed back";
+    EXPECT_EQ(BoxLines("Morvane"), std::vector<std::string>{"The sound could not start."});
+    EXPECT_EQ(OnWindowThread(), std::vector<bool>{true});
+
+    std::atomic<bool> leaving{false};
+    bool shown = false;
+    std::thread dropped(
+        [&] { EXPECT_FALSE(pt::RunOnWindowThreadAndWait([&] { shown = true; }, [&] { return leaving.load(); })); });
+    leaving = true;  // the window thread takes no events meanwhile
+    dropped.join();
+    for (int i = 0; i < 5; ++i) {
+        SDL_Event event;
+        SDL_WaitEventTimeout(&event, 10);
+    }
+    EXPECT_FALSE(shown);
+}
+
+}  // namespace
