@@ -207,11 +207,6 @@ void IniStore::Clear(IniData& doc) {
     doc.clear();
 }
 
-IniData IniStore::Copy(const IniData& doc) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return doc;
-}
-
 std::string IniStore::GetString(const IniData& doc, std::string_view section, std::string_view key,
                                 std::string_view def) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -42,7 +42,6 @@ public:
     // Writes `doc` to `path` through a temporary file; false (and a debug-log line) on failure.
     bool Save(const IniData& doc, const std::string& path);
     void Clear(IniData& doc);
-    IniData Copy(const IniData& doc);
 
     // Typed access. Getters give `def` when the section or key is missing.
     std::string GetString(const IniData& doc, std::string_view section, std::string_view key,

@@ -147,8 +147,6 @@ void UserSettings::LoadFile() {
     language_.store(static_cast<uint8_t>(lang));
 }
 
-void UserSettings::Reload() { LoadFile(); }
-
 bool UserSettings::Save() { return IniStore::Instance().Save(doc_, GetSettingsPath()); }
 
 // ---- raw access ----
@@ -620,12 +618,10 @@ int UserSettings::GetLoadingBackgroundId() const {
     const int id = GetNum(kSettings, "LAST_LOADING_ID", 1);
     return (id < 1 || id > 4) ? 1 : id;
 }
-void UserSettings::SetLoadingBackgroundId(int id) { SetNum(kSettings, "LAST_LOADING_ID", id); }
 int UserSettings::GetStartupBackgroundId() const {
     const int id = GetNum(kSettings, "LAST_STARTUP_ID", 1);
     return (id < 1 || id > 2) ? 1 : id;
 }
-void UserSettings::SetStartupBackgroundId(int id) { SetNum(kSettings, "LAST_STARTUP_ID", id); }
 
 bool UserSettings::GetShowFps() const { return GetFlag(kSettings, "SHOW_FPS", false); }
 void UserSettings::SetShowFps(bool v) { SetFlag(kSettings, "SHOW_FPS", v); }
@@ -670,7 +666,6 @@ void UserSettings::SetFirstTimeConnection(bool v) { SetFlag(kSettings, "FIRST_TI
 bool UserSettings::GetBlockDpi() const { return GetFlag(kSettings, "BLOCK_DPI", true); }
 void UserSettings::SetBlockDpi(bool v) { SetFlag(kSettings, "BLOCK_DPI", v); }
 bool UserSettings::GetDebugLog() const { return GetFlag(kSettings, "DEBUG_LOG", false); }
-void UserSettings::SetDebugLog(bool v) { SetFlag(kSettings, "DEBUG_LOG", v); }
 
 // ---- COLORS ----
 std::vector<uint32_t> UserSettings::GetColors() const {

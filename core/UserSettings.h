@@ -79,8 +79,6 @@ public:
     // Makes the install folder the current directory.
     bool MakeInstallFolderCurrent() const;
     bool Save();
-    // Reads qyx.ini again (missing or unreadable: every key at its default).
-    void Reload();
     bool UserFolderIsFallback() const { return userFolderIsFallback_; }
 
     // ---- Folders and paths ('/' joins) ----
@@ -149,9 +147,7 @@ public:
     std::string GetLastPlayer() const;
     void SetLastPlayer(const std::string& name);
     int GetLoadingBackgroundId() const;  // 1..4
-    void SetLoadingBackgroundId(int id);
     int GetStartupBackgroundId() const;  // 1..2
-    void SetStartupBackgroundId(int id);
     bool GetShowFps() const;
     void SetShowFps(bool v);
     std::string GetFontName() const;
@@ -174,7 +170,6 @@ public:
     bool GetBlockDpi() const;
     void SetBlockDpi(bool v);
     bool GetDebugLog() const;
-    void SetDebugLog(bool v);
 
     // ---- COLORS (0x00BBGGRR, in file order) ----
     std::vector<uint32_t> GetColors() const;

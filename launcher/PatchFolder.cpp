@@ -13,25 +13,6 @@ FolderEntry::~FolderEntry() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-FolderEntry::FolderEntry(FolderEntry&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      name_(std::move(other.name_)),
-      created_(std::move(other.created_)),
-      blocked_(std::move(other.blocked_)),
-      blockedByLink_(other.blockedByLink_) {}
-
-FolderEntry& FolderEntry::operator=(FolderEntry&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        name_ = std::move(other.name_);
-        created_ = std::move(other.created_);
-        blocked_ = std::move(other.blocked_);
-        blockedByLink_ = other.blockedByLink_;
-    }
-    return *this;
-}
-
 bool FolderEntry::Open(const std::string& root, const std::string& relative, bool create) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

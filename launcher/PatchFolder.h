@@ -12,8 +12,6 @@ class FolderEntry {
 public:
     FolderEntry() = default;
     ~FolderEntry();
-    FolderEntry(FolderEntry&& other) noexcept;
-    FolderEntry& operator=(FolderEntry&& other) noexcept;
     FolderEntry(const FolderEntry&) = delete;
     FolderEntry& operator=(const FolderEntry&) = delete;
 

@@ -34,12 +34,6 @@ CV2PalManager& CV2PalManager::Get() {
     return *g_manager;
 }
 
-void CV2PalManager::Reload() {
-    auto fresh = std::make_unique<CV2PalManager>(GetSpriteDataFolder());
-    std::lock_guard<std::mutex> lock(g_managerMutex);
-    g_manager = std::move(fresh);
-}
-
 CV2PalManager::CV2PalManager(const std::string& folder) {
     const uint8_t mask = GetSpriteFileSettings().paletteMask;
     std::vector<uint8_t> first, second;

@@ -17,9 +17,6 @@ public:
 
     // The single manager, loaded from the sprite data folder on first use.
     static CV2PalManager& Get();
-    // Replaces the single manager by one loaded afresh (start-up after a settings change, tests).
-    // Palettes handed out by the old manager must no longer be in use.
-    static void Reload();
 
     // Loads the palette files of `folder` with the palette mask of the settings.
     explicit CV2PalManager(const std::string& folder);

@@ -7,6 +7,7 @@
 
 #include "world/DrawOrder.h"
 #include "world/ObjectAnimation.h"
+#include "world/ObjectTypeTables.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool VisualObjectList::SpawnFollowUp(const ObjectSpawn& spawn, const VRKObject& 
         o->m_light = light;
         o->m_markerKind = combat;
         o->m_visibility = visibility;
-        o->m_kind = static_cast<int8_t>(RelationKindOfCode(relationCode));
+        o->m_kind = objtables::KindOfCode(relationCode);
     }
     return true;
 }

@@ -83,7 +83,7 @@ void VisualObjectList::MoveObject(const MoveArgs& m) {
             queued = true;
         }
         if (m.applyRelation) {
-            o.m_kind = static_cast<int8_t>(RelationKindOfCode(m.relationCode));
+            o.m_kind = objtables::KindOfCode(m.relationCode);
         }
         o.m_removePending = m.removeWhenDone;
         o.m_effectValue = m.followUpType;

@@ -35,12 +35,6 @@ void VRKPlayer::ClearCrafting() {
     m_crafting.clear();
 }
 
-void VRKPlayer::AddCrafting(std::unique_ptr<CraftingEntry> entry) {
-    if (!entry) return;
-    CriticalSectionLock hold(m_lock);
-    m_crafting.push_back(std::move(entry));
-}
-
 void VRKPlayer::ReplaceCrafting(std::unique_ptr<CraftingEntry> entry) {
     CriticalSectionLock hold(m_lock);
     ClearCrafting();

@@ -67,7 +67,6 @@ public:
 
     // Deletes every crafting entry with everything it owns.
     void ClearCrafting();
-    void AddCrafting(std::unique_ptr<CraftingEntry> entry);
     size_t CraftingCount() const { return m_crafting.size(); }
     // The first crafting entry, or null; the caller holds the Player lock while it reads it.
     const CraftingEntry* FirstCrafting() const { return m_crafting.empty() ? nullptr : m_crafting.front().get(); }

@@ -562,18 +562,6 @@ public:
     SurfaceSprite& OwnOverlap() { return m_ownOverlap; }
     uint8_t& OwnIdleStarted() { return m_ownIdleStarted; }
 
-    // The relation kind of a relation code of the object messages: 3 gives 5, 2 gives 1, 1 gives
-    // 2, 0 gives 4, any other value 3.
-    static uint8_t RelationKindOfCode(uint8_t code) {
-        switch (code) {
-            case 3: return 5;
-            case 2: return 1;
-            case 1: return 2;
-            case 0: return 4;
-            default: return 3;
-        }
-    }
-
     // ---- Actions, movement steps and attack sounds ----
     // A move of an object to a world cell (x 0xFFFF: it turns toward the own character instead):
     // queued when the cell differs from the object's, else the object is created or refreshed.

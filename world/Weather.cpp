@@ -63,11 +63,6 @@ Weather::~Weather() = default;
 int Weather::Width() const { return width_ >= 0 ? width_ : Global::GetInstance().GetViewWidth(); }
 int Weather::Height() const { return height_ >= 0 ? height_ : Global::GetInstance().GetViewHeight(); }
 
-void Weather::SetViewSize(int width, int height) {
-    width_ = width;
-    height_ = height;
-}
-
 void Weather::SetChatSink(ChatSink sink) {
     std::lock_guard<std::mutex> l(g_chatMutex);
     g_chat = std::move(sink);

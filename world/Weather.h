@@ -47,8 +47,6 @@ public:
 
     // Where the toggles' lines go (all weather objects share it).
     static void SetChatSink(ChatSink sink);
-    // The size the particles respawn within (the view's size by default).
-    void SetViewSize(int width, int height);
 
     void Draw(bool animate, int world, int x, int y, const SpriteDrawParams* params, const Sprites& sprites);
     void Update(bool animate, int world, int x, int y);

@@ -44,8 +44,6 @@ void StopAll();
 // pause and answers true. Otherwise false: the caller hands the line on itself.
 bool HoldTypedLine(std::function<void()> handOn);
 bool TypedInputPaused();
-// Whether the calling thread is a script thread.
-bool OnScriptThread();
 // How a script thread starts: std::thread unless a test sets another (empty restores it). A start
 // that throws std::system_error is a start that failed, as on a system out of threads.
 using ThreadStart = std::function<std::thread(std::function<void()>)>;

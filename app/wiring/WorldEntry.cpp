@@ -34,7 +34,6 @@
 #include "Interface/windowkit/Notices.h"
 #include "game/RenderFrame.h"
 #include "Network/Comm.h"
-#include "input/Mouse.h"
 #include "sprites/RandomGenerator.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
@@ -182,7 +181,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     mapLoad.resetReceiveTime = [] { Comm::Get().ResetReceiveTime(); };
     mapLoad.keepAlive = [] {
         VRKPacket keepAlive;
-        keepAlive.Put16(10);
+        keepAlive.Put16(Comm::kKeepAliveId);
         SendRequest(keepAlive);
     };
     Tileset::Instance().SetMapLoadHooks(std::move(mapLoad));

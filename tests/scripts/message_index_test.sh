@@ -126,6 +126,17 @@ sed -i 's/demo.closed = &ForgetDemo;/demo.closed = [] { ForgetDemo(); };/' "$tre
 expect "a hook filled with another function fails" 1 "^\+\| 7 .*a lambda in \`WireEverything\`" \
   "$python" "$script" --root "$tree"
 
+# A hook filled where the function is not defined shows the file of its definition.
+lay_tree "$tree"
+sed -i 's/^void ForgetDemo() {}$//' "$tree/app/Start.cpp"
+echo 'void ForgetDemo() { Hide(); }' >>"$tree/game/Clock.cpp"
+"$python" "$script" --root "$tree" --write >/dev/null
+if grep -qE '^\| 7 .*`DemoHooks::closed`: `ForgetDemo` \(`game/Clock.cpp`\)' "$tree/docs/messages.md"; then
+  echo "ok   a filler shows with the file that defines it"
+else
+  echo "FAIL a filler shows with the file that defines it"; grep '^| 7 ' "$tree/docs/messages.md"; failures=$((failures + 1))
+fi
+
 lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
 sed -i 's/^void DemoWindow::Open() { SendEmpty(request::kAskHello); }/void DemoWindow::Open() { Show(); }/; s/^void DemoWindow::Close() { Hide(); }/void DemoWindow::Close() { SendEmpty(request::kAskHello); }/' \
   "$tree/Interface/demo/DemoWindow.cpp"

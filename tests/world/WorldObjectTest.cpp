@@ -345,7 +345,9 @@ TEST(OwnCharacter, ScreenToTileRoundsDown) {
     Global::GetInstance().SetViewSize(0, 0);
 }
 
-TEST(OwnCharacter, ClearCraftingFreesEverythingItOwns) {
+// The crafting list holds one entry: a new one replaces the old with everything it owns (the
+// sanitizer build sees a leak), and a clear empties it.
+TEST(OwnCharacter, ReplacingAndClearingCraftingFreeEverythingItOwns) {
     VRKPlayer player;
     player.ClearCrafting();  // empty: nothing happens
     EXPECT_EQ(player.CraftingCount(), 0u);
@@ -360,15 +362,18 @@ TEST(OwnCharacter, ClearCraftingFreesEverythingItOwns) {
                 f->ingredients.push_back(std::make_unique<CraftingIngredient>(CraftingIngredient{"Iron ore, refined"}));
             entry->formulas.push_back(std::move(f));
         }
-        player.AddCrafting(std::move(entry));
+        player.ReplaceCrafting(std::move(entry));
+        EXPECT_EQ(player.CraftingCount(), 1u);
     }
-    EXPECT_EQ(player.CraftingCount(), 2u);
+    player.ReplaceCrafting(nullptr);
+    EXPECT_EQ(player.CraftingCount(), 0u);
+    player.ReplaceCrafting(std::make_unique<CraftingEntry>());
     player.Lock();  // the dispatcher clears under the Player lock (re-entrant)
     player.ClearCrafting();
     player.Unlock();
     EXPECT_EQ(player.CraftingCount(), 0u);
     player.ClearCrafting();
-    player.AddCrafting(std::make_unique<CraftingEntry>());  // left for the destructor
+    player.ReplaceCrafting(std::make_unique<CraftingEntry>());  // left for the destructor
 }
 
 }  // namespace
