@@ -188,6 +188,58 @@ TEST_F(PatchPlanTest, TheSweepsWalkStopsAtTheDeadline) {
               3000);
 }
 
+// What the sweep decides over a tree of nested folders, kept files, links and files to remove: the
+// files it removes, in the order of a walk that takes each folder's names in byte order (a folder's
+// files at its name's place), whatever order the disk hands them out in. Links are neither removed
+// nor followed, whatever their name or target.
+TEST_F(PatchPlanTest, TheSweepDecidesFileByFileOverNestedFolders) {
+    for (const char* path :
+         {"a/b/c/deep.dll", "a/b/c/deep.txt", "a/b.txt", "a.txt", "a b/x.exe", "ab/x.exe", "Game Files/a.dda.bak",
+          "Game Files/sub/readme.txt", "Server Files/Main/maps/own.dat", "Server Files/Main/maps/z/aux.asi",
+          "Server Files/Other/deep/1/2/3/4/5/6/7/8/keep.dat", "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll",
+          "Settings/deep/keys.ini", "Settings/deep/tool.exe", "z/qyx-update.lock",
+          "qyx-update.lock", "qyx-installed-list.txt", "z/y/old.qyxold", "z/y/new.abcdefgh.qyxnew"})
+        Put(game / path, "x");
+    const std::string outside = source / "outside";
+    Put(outside + "/victim.dll", "not the game's");
+    std::filesystem::create_directory_symlink(outside, game / "linked");
+    std::filesystem::create_directory_symlink(outside, game / "Server Files/Main/linked");
+    std::filesystem::create_symlink(outside + "/victim.dll", game / "a/b/link.dll");
+    std::filesystem::create_symlink(outside + "/victim.dll", game / "notes.txt.dll");
+
+    patch::PlanOptions keepExtra = sweeping;
+    keepExtra.keepExtraFiles = true;
+    struct Case {
+        const char* name;
+        patch::PlanOptions options;
+        std::vector<std::string> deletes;
+        uint64_t programDeletes;
+    };
+    const Case cases[] = {
+        {"every unnamed file that no rule keeps",
+         sweeping,
+         {"old.dll", "Game Files/a.dda.bak", "Game Files/sub/readme.txt",
+          "Server Files/Main/maps/z/aux.asi", "Server Files/Main/tool.exe",
+          "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll", "Server Files/test_Main/prog.exe", "Settings/deep/tool.exe",
+          "Settings/tool.dll", "a/b/c/deep.dll", "a/b/c/deep.txt", "a/b.txt", "a b/x.exe", "a.txt", "ab/x.exe",
+          "notes.txt", "sub/uninstall qyx.exe", "z/qyx-update.lock"},
+         11},
+        {"extra files kept: programs and libraries only",
+         keepExtra,
+         {"old.dll", "Server Files/Main/maps/z/aux.asi", "Server Files/Main/tool.exe",
+          "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll", "Server Files/test_Main/prog.exe", "Settings/deep/tool.exe",
+          "Settings/tool.dll", "a/b/c/deep.dll", "a b/x.exe", "ab/x.exe", "sub/uninstall qyx.exe"},
+         11},
+    };
+    for (const Case& c : cases) {
+        const patch::Plan plan = PlanFor("Main", c.options);
+        EXPECT_FALSE(plan.stopped) << c.name;
+        EXPECT_EQ(plan.deletes, c.deletes) << c.name;
+        EXPECT_EQ(plan.programDeletes, c.programDeletes) << c.name;
+        EXPECT_TRUE(plan.leftAlone.empty()) << c.name;
+    }
+}
+
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {
     patch::PlanOptions keepExtra = sweeping;
     keepExtra.keepExtraFiles = true;
