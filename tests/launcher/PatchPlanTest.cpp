@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/PatchApply.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPlan.h"
@@ -238,6 +239,39 @@ TEST_F(PatchPlanTest, TheSweepDecidesFileByFileOverNestedFolders) {
         EXPECT_EQ(plan.programDeletes, c.programDeletes) << c.name;
         EXPECT_TRUE(plan.leftAlone.empty()) << c.name;
     }
+}
+
+// A folder of more files for the sweep than one plan holds (thousands of long paths deep in a
+// server folder, as anyone who may write it can plant) is swept over several runs: each plan holds
+// part of them and counts the rest, and the run after it removes the rest; the server's data among
+// them stays.
+TEST_F(PatchPlanTest, AFolderTooLargeForOnePlanIsSweptOverSeveralRuns) {
+    std::string deep = "Server Files/Main";
+    for (int level = 0; level < 12; ++level) deep += "/" + std::string(250, static_cast<char>('a' + level));
+    constexpr size_t kFiles = 3000;
+    for (size_t i = 0; i < kFiles; ++i)
+        Put(game / (deep + "/" + std::to_string(i % 50) + "/" + std::to_string(i) + std::string(240, 'x') + ".dll"), "");
+    Put(game / (deep + "/kept.dat"), "data");
+    list.files.clear();  // nothing to download: the runs only delete
+    size_t removed = 0;
+    int runs = 0;
+    for (; runs < 10; ++runs) {
+        const patch::Plan plan = PlanFor("Main", sweeping);
+        ASSERT_FALSE(plan.stopped);
+        const size_t planted = static_cast<size_t>(
+            std::count_if(plan.deletes.begin(), plan.deletes.end(),
+                          [&](const std::string& path) { return path.rfind(deep + "/", 0) == 0; }));
+        EXPECT_EQ(planted + plan.sweepLeft, kFiles - removed) << "run " << runs;
+        if (planted == 0) break;
+        patch::State state;
+        std::string error;
+        bool replaced = false;
+        ASSERT_TRUE(patch::ApplyUpdate(plan, game.Path(), patch_test::kBase, {}, state, {}, error, replaced)) << error;
+        removed += planted;
+    }
+    EXPECT_EQ(removed, kFiles);
+    EXPECT_GE(runs, 2) << "one plan held every file";
+    EXPECT_EQ(patch_test::Get(game / (deep + "/kept.dat")), "data");
 }
 
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {
