@@ -382,19 +382,18 @@ constexpr const char* kCopyMarkName = ".qyx-test-copy";
 // False when `source` cannot be read as a folder, or the listing was cut at `deadline`.
 bool ListSourceFiles(int source, SourceFiles& list, std::chrono::steady_clock::time_point deadline) {
     const auto late = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
-    const bool read =
-        WalkOpenFolder(
-            source, "", 0,
-            [&](int folder, const std::string& name, const std::string&, bool isFolder) {
-                struct stat st;
-                if (isFolder || name == kCopyMarkName ||
-                    ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-                    return;
-                list.names.push_back(name);
-                list.allocated += static_cast<uint64_t>(st.st_blocks) * 512u;
-                list.length += st.st_size;
-            },
-            late);
+    const bool read = WalkOpenFolder(
+        source, "", 0,
+        [&](int folder, const std::string& name, const std::string&, bool isFolder) {
+            struct stat st;
+            if (isFolder || name == kCopyMarkName || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(st.st_mode))
+                return;
+            list.names.push_back(name);
+            list.allocated += static_cast<uint64_t>(st.st_blocks) * 512u;
+            list.length += st.st_size;
+        },
+        late);
     return read && !late();
 }
 
@@ -454,18 +453,15 @@ bool RemoveLeftover(int serverFiles, const std::string& scratchName, const std::
     struct stat folder;
     bool removed = true;
     switch (FindLeftover(serverFiles, scratchName, folder)) {
-    case Leftover::kNone:
-        return true;
-    case Leftover::kLink:
-        removed = ::unlinkat(serverFiles, scratchName.c_str(), 0) == 0 || errno == ENOENT;
-        break;
-    case Leftover::kOwn:
-        removed = RemoveFolderTreeAt(serverFiles, scratchName, folder, deadline);
-        break;
-    case Leftover::kForeign:
-        DEBUG_LOG("Cannot fill the test server folder %s: %s is not a copy this user left (it stays as it is)",
-                  testName.c_str(), scratchName.c_str());
-        return false;
+        case Leftover::kNone: return true;
+        case Leftover::kLink: removed = ::unlinkat(serverFiles, scratchName.c_str(), 0) == 0 || errno == ENOENT; break;
+        case Leftover::kOwn: removed = RemoveFolderTreeAt(serverFiles, scratchName, folder, deadline); break;
+        case Leftover::kForeign:
+            // An empty folder holds nothing of anyone's (one a copy made and could not mark yet).
+            if (::unlinkat(serverFiles, scratchName.c_str(), AT_REMOVEDIR) == 0) return true;
+            DEBUG_LOG("Cannot fill the test server folder %s: %s is not a copy this user left (it stays as it is)",
+                      testName.c_str(), scratchName.c_str());
+            return false;
     }
     if (!removed)
         DEBUG_LOG("Cannot remove the leftover %s%s", scratchName.c_str(),
@@ -581,8 +577,9 @@ bool FindMissingTestFiles(int serverFiles, const std::string& regularName, const
         late = std::chrono::steady_clock::now() >= deadline;
         return false;
     }
+    size_t looked = 0;
     for (const std::string& name : files.names) {
-        if (missing.size() % 1024 == 0 && std::chrono::steady_clock::now() >= deadline) {
+        if (++looked % 1024 == 0 && std::chrono::steady_clock::now() >= deadline) {
             late = true;
             return false;
         }
@@ -633,8 +630,8 @@ bool UserSettings::NeedsTestServerFolder(const std::string& server) const {
     return DecideTestServerFolder(server, std::chrono::steady_clock::time_point::max()) == TestFolderNeed::kNeeded;
 }
 
-UserSettings::TestFolderNeed UserSettings::DecideTestServerFolder(const std::string& server,
-                                                                  std::chrono::steady_clock::time_point deadline) const {
+UserSettings::TestFolderNeed UserSettings::DecideTestServerFolder(
+    const std::string& server, std::chrono::steady_clock::time_point deadline) const {
     using Need = TestFolderNeed;
     if (!IsTestServerName(server)) return Need::kNone;
     const std::string testName = kTestFolderPrefix + BareServerName(server);

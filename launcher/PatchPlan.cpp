@@ -160,21 +160,18 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         gameFolder,
         [&](const std::string& path) {
             switch (decide(path)) {
-            case Sweep::kKeep:
-                return;
-            case Sweep::kLeaveAlone:
-                hold(leftAlone, path);
-                return;
-            case Sweep::kRemoveProgram:
-                if (!hold(swept, path)) {
-                    ++plan.sweepLeft;
+                case Sweep::kKeep: return;
+                case Sweep::kLeaveAlone: hold(leftAlone, path); return;
+                case Sweep::kRemoveProgram:
+                    if (!hold(swept, path)) {
+                        ++plan.sweepLeft;
+                        return;
+                    }
+                    ++sweptPrograms;
                     return;
-                }
-                ++sweptPrograms;
-                return;
-            case Sweep::kRemove:
-                if (!hold(swept, path)) ++plan.sweepLeft;
-                return;
+                case Sweep::kRemove:
+                    if (!hold(swept, path)) ++plan.sweepLeft;
+                    return;
             }
         },
         late);

@@ -32,9 +32,9 @@ struct Plan {
     // Files the sweep would remove beyond what one plan holds (kMaxSweptPathBytes): not in
     // `deletes`, left for the next run.
     uint64_t sweepLeft = 0;
-    uint64_t totalBytes = 0;      // uncompressed bytes of the downloads
-    std::string ownProgramPath;   // from the options: replacing or deleting it needs a restart
-    bool stopped = false;         // the deadline came first: the plan is incomplete, carry none of it out
+    uint64_t totalBytes = 0;     // uncompressed bytes of the downloads
+    std::string ownProgramPath;  // from the options: replacing or deleting it needs a restart
+    bool stopped = false;        // the deadline came first: the plan is incomplete, carry none of it out
 };
 
 // The most bytes the swept paths of one plan take (with their strings): the sweep decides each file

@@ -650,8 +650,7 @@ TEST_F(UserSettingsTest, ALeftoverScratchFolderIsRemovedWithinTheCopysDeadline) 
     WriteText(files + "/vega/a.dat", "A");
     UserSettings s(Env());
     LeaveCutOffCopy(s, [&] {
-        for (int i = 0; i < 50; ++i)
-            WriteText(files + "/test_Vega.partial/" + std::to_string(i) + "/left.dat", "half");
+        for (int i = 0; i < 50; ++i) WriteText(files + "/test_Vega.partial/" + std::to_string(i) + "/left.dat", "half");
     });
     TestFolderCopyHooks late;
     late.deadline = std::chrono::steady_clock::now();
@@ -677,8 +676,8 @@ TEST_F(UserSettingsTest, TheTestFolderCopyStopsAtItsDeadline) {
     constexpr int kFiles = 5000;
     fs::create_directories(files + "/vega");
     for (int i = 0; i < kFiles; ++i) {
-        const int fd = ::open((files + "/vega/f" + std::to_string(i) + ".dat").c_str(),
-                              O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const int fd =
+            ::open((files + "/vega/f" + std::to_string(i) + ".dat").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
         ::close(fd);
     }

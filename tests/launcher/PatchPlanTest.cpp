@@ -198,8 +198,8 @@ TEST_F(PatchPlanTest, TheSweepDecidesFileByFileOverNestedFolders) {
          {"a/b/c/deep.dll", "a/b/c/deep.txt", "a/b.txt", "a.txt", "a b/x.exe", "ab/x.exe", "Game Files/a.dda.bak",
           "Game Files/sub/readme.txt", "Server Files/Main/maps/own.dat", "Server Files/Main/maps/z/aux.asi",
           "Server Files/Other/deep/1/2/3/4/5/6/7/8/keep.dat", "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll",
-          "Settings/deep/keys.ini", "Settings/deep/tool.exe", "z/qyx-update.lock",
-          "qyx-update.lock", "qyx-installed-list.txt", "z/y/old.qyxold", "z/y/new.abcdefgh.qyxnew"})
+          "Settings/deep/keys.ini", "Settings/deep/tool.exe", "z/qyx-update.lock", "qyx-update.lock",
+          "qyx-installed-list.txt", "z/y/old.qyxold", "z/y/new.abcdefgh.qyxnew"})
         Put(game / path, "x");
     const std::string outside = source / "outside";
     Put(outside + "/victim.dll", "not the game's");
@@ -219,17 +219,18 @@ TEST_F(PatchPlanTest, TheSweepDecidesFileByFileOverNestedFolders) {
     const Case cases[] = {
         {"every unnamed file that no rule keeps",
          sweeping,
-         {"old.dll", "Game Files/a.dda.bak", "Game Files/sub/readme.txt",
-          "Server Files/Main/maps/z/aux.asi", "Server Files/Main/tool.exe",
-          "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll", "Server Files/test_Main/prog.exe", "Settings/deep/tool.exe",
-          "Settings/tool.dll", "a/b/c/deep.dll", "a/b/c/deep.txt", "a/b.txt", "a b/x.exe", "a.txt", "ab/x.exe",
-          "notes.txt", "sub/uninstall qyx.exe", "z/qyx-update.lock"},
+         {"old.dll", "Game Files/a.dda.bak", "Game Files/sub/readme.txt", "Server Files/Main/maps/z/aux.asi",
+          "Server Files/Main/tool.exe", "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll",
+          "Server Files/test_Main/prog.exe", "Settings/deep/tool.exe", "Settings/tool.dll", "a/b/c/deep.dll",
+          "a/b/c/deep.txt", "a/b.txt", "a b/x.exe", "a.txt", "ab/x.exe", "notes.txt", "sub/uninstall qyx.exe",
+          "z/qyx-update.lock"},
          11},
         {"extra files kept: programs and libraries only",
          keepExtra,
          {"old.dll", "Server Files/Main/maps/z/aux.asi", "Server Files/Main/tool.exe",
-          "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll", "Server Files/test_Main/prog.exe", "Settings/deep/tool.exe",
-          "Settings/tool.dll", "a/b/c/deep.dll", "a b/x.exe", "ab/x.exe", "sub/uninstall qyx.exe"},
+          "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll", "Server Files/test_Main/prog.exe",
+          "Settings/deep/tool.exe", "Settings/tool.dll", "a/b/c/deep.dll", "a b/x.exe", "ab/x.exe",
+          "sub/uninstall qyx.exe"},
          11},
     };
     for (const Case& c : cases) {
@@ -250,7 +251,8 @@ TEST_F(PatchPlanTest, AFolderTooLargeForOnePlanIsSweptOverSeveralRuns) {
     for (int level = 0; level < 12; ++level) deep += "/" + std::string(250, static_cast<char>('a' + level));
     constexpr size_t kFiles = 3000;
     for (size_t i = 0; i < kFiles; ++i)
-        Put(game / (deep + "/" + std::to_string(i % 50) + "/" + std::to_string(i) + std::string(240, 'x') + ".dll"), "");
+        Put(game / (deep + "/" + std::to_string(i % 50) + "/" + std::to_string(i) + std::string(240, 'x') + ".dll"),
+            "");
     Put(game / (deep + "/kept.dat"), "data");
     list.files.clear();  // nothing to download: the runs only delete
     size_t removed = 0;
@@ -258,9 +260,9 @@ TEST_F(PatchPlanTest, AFolderTooLargeForOnePlanIsSweptOverSeveralRuns) {
     for (; runs < 10; ++runs) {
         const patch::Plan plan = PlanFor("Main", sweeping);
         ASSERT_FALSE(plan.stopped);
-        const size_t planted = static_cast<size_t>(
-            std::count_if(plan.deletes.begin(), plan.deletes.end(),
-                          [&](const std::string& path) { return path.rfind(deep + "/", 0) == 0; }));
+        const size_t planted =
+            static_cast<size_t>(std::count_if(plan.deletes.begin(), plan.deletes.end(),
+                                              [&](const std::string& path) { return path.rfind(deep + "/", 0) == 0; }));
         EXPECT_EQ(planted + plan.sweepLeft, kFiles - removed) << "run " << runs;
         if (planted == 0) break;
         patch::State state;
