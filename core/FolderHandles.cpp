@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -23,6 +24,21 @@ using StopAsk = std::function<bool()>;
 
 bool Stopped(const StopAsk& stop) { return stop && stop(); }
 
+// Whether the entry `e` of the open folder `fd` is a regular file or a folder (anything else, a
+// link among them, is neither); false for "." and "..".
+bool FileOrFolder(int fd, const struct dirent* e, bool& isFolder) {
+    const char* name = e->d_name;
+    if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat st;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+    }
+    isFolder = type == DT_DIR;
+    return type == DT_DIR || type == DT_REG;
+}
+
 // The regular files and folders that the open folder `dir` holds, in byte order of their names;
 // cut short when `stop` answers true.
 std::vector<ListedEntry> ListEntries(DIR* dir, const StopAsk& stop) {
@@ -31,19 +47,38 @@ std::vector<ListedEntry> ListEntries(DIR* dir, const StopAsk& stop) {
     size_t read = 0;
     while (struct dirent* e = ::readdir(dir)) {
         if (++read % 1024 == 0 && Stopped(stop)) break;
-        const std::string name = e->d_name;
-        if (name.empty() || name == "." || name == "..") continue;
-        unsigned char type = e->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat st;
-            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-        }
-        if (type == DT_DIR || type == DT_REG) entries.push_back({name, type == DT_DIR});
+        bool isFolder = false;
+        if (FileOrFolder(fd, e, isFolder)) entries.push_back({e->d_name, isFolder});
     }
     std::sort(entries.begin(), entries.end(),
               [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
     return entries;
+}
+
+// Walks the folder open as `dir` (which the caller closes) as it reads it, until `stop` answers
+// true: each entry is visited in the order the system hands it out, and no listing is kept.
+void StreamDir(DIR* dir, const std::string& prefix, int levels, const OpenFolderVisit& visit, const StopAsk& stop) {
+    const int fd = ::dirfd(dir);
+    while (struct dirent* e = ::readdir(dir)) {
+        if (Stopped(stop)) return;
+        bool isFolder = false;
+        if (!FileOrFolder(fd, e, isFolder)) continue;
+        const std::string name = e->d_name;
+        const std::string relative = prefix.empty() ? name : prefix + "/" + name;
+        if (isFolder && levels > 0) {
+            const int child = OpenFolderAt(fd, name);
+            if (child >= 0) {
+                if (DIR* sub = ::fdopendir(child)) {
+                    StreamDir(sub, relative, levels - 1, visit, stop);
+                    ::closedir(sub);
+                } else {
+                    ::close(child);
+                }
+            }
+        }
+        if (Stopped(stop)) return;  // a folder whose walk was cut short is not visited
+        visit(fd, name, relative, isFolder);
+    }
 }
 
 // Walks the folder open as `dir` (which the caller closes), until `stop` answers true.
@@ -89,7 +124,8 @@ struct Level {
 // is empty.
 class TreeRemoval {
 public:
-    explicit TreeRemoval(std::chrono::steady_clock::time_point deadline) : deadline_(deadline) {}
+    explicit TreeRemoval(std::chrono::steady_clock::time_point deadline, const struct stat* expected = nullptr)
+        : deadline_(deadline), expected_(expected) {}
     ~TreeRemoval() {
         for (Level& level : levels_)
             if (level.dir) ::closedir(level.dir);
@@ -132,6 +168,14 @@ private:
         const int fd = OpenFolderAt(at, name);
         if (fd < 0) return false;
         struct stat st;
+        // The folder removed must be the one the caller named by its identity (checked on the
+        // descriptor it goes through, not on a name looked up before).
+        if (levels_.empty() && expected_ && ::fstat(fd, &st) == 0 &&
+            (st.st_dev != expected_->st_dev || st.st_ino != expected_->st_ino)) {
+            ::close(fd);
+            errno = ESTALE;
+            return false;
+        }
         DIR* dir = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
         if (!dir) {
             ::close(fd);
@@ -182,6 +226,7 @@ private:
     }
 
     std::chrono::steady_clock::time_point deadline_;
+    const struct stat* expected_;
     int parent_ = -1;
     int rereads_ = 0;
     std::vector<Level> levels_;
@@ -212,6 +257,20 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
     return true;
 }
 
+bool StreamOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
+                      const std::function<bool()>& stop) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    StreamDir(dir, prefix, levels, visit, stop);
+    ::closedir(dir);
+    return true;
+}
+
 bool RemoveTreeAt(int parent, const std::string& name, std::chrono::steady_clock::time_point deadline) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
     // Anything but a folder goes itself, never followed.
@@ -219,6 +278,15 @@ bool RemoveTreeAt(int parent, const std::string& name, std::chrono::steady_clock
         TreeRemoval removal(deadline);
         if (!removal.Remove(parent, name)) return false;
     }
+    struct stat st;
+    return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+bool RemoveFolderTreeAt(int parent, const std::string& name, const struct stat& folder,
+                        std::chrono::steady_clock::time_point deadline) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+    TreeRemoval removal(deadline, &folder);
+    if (!removal.Remove(parent, name)) return false;
     struct stat st;
     return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+struct stat;
+
 // Opens the entry `name` of the open folder `parent` as a folder, never through a symbolic link
 // (a link there, or anything that is not a folder, is refused). The descriptor (close-on-exec), or
 // -1 with errno set.
@@ -28,6 +30,12 @@ using OpenFolderVisit =
 bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
                     const std::function<bool()>& stop = {});
 
+// Visits what the open folder `folder` holds as WalkOpenFolder does, but each folder's entries in the
+// order the system hands them out, as they are read: no folder's listing is kept, so whatever a
+// folder holds the walk needs no more memory than one open folder and one path per level.
+bool StreamOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
+                      const std::function<bool()>& stop = {});
+
 // Removes the entry `name` of the open folder `parent`: a file or a symbolic link itself, or a
 // folder with everything inside it (links, FIFOs and the like as themselves, never followed), each
 // removal made through the open folder that holds the entry. A folder goes in one walk, the deepest
@@ -35,3 +43,9 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
 // stops at `deadline`. True when nothing stands at `name` afterwards.
 bool RemoveTreeAt(int parent, const std::string& name,
                   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+
+// Removes the folder `name` of the open folder `parent` with everything inside it as RemoveTreeAt
+// does, but only while it is the folder `folder` (its device and inode, as the caller found and
+// checked it): a folder put at its name meanwhile is left as it is, and the answer is false.
+bool RemoveFolderTreeAt(int parent, const std::string& name, const struct stat& folder,
+                        std::chrono::steady_clock::time_point deadline);

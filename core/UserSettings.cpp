@@ -319,7 +319,7 @@ bool IsSpaceError(int error) { return error == ENOSPC || error == EDQUOT; }
 // file the copy got. A source that became a link or anything but a regular file since it was
 // listed is left out. 0, or the errno of the failure (a target is only ever made new).
 int CopyFileAt(int from, int to, const std::string& name, const std::function<void(int64_t)>& done,
-               const std::string& toName = {}) {
+               std::chrono::steady_clock::time_point deadline, const std::string& toName = {}) {
     OpenFd in(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.Get() < 0) return errno == ELOOP || errno == ENOENT ? 0 : errno;
     struct stat st;
@@ -337,6 +337,7 @@ int CopyFileAt(int from, int to, const std::string& name, const std::function<vo
         off_t hole = ::lseek(in.Get(), data, SEEK_HOLE);
         if (hole <= data || hole > size) hole = size;
         for (off_t at = data; at < hole;) {
+            if (std::chrono::steady_clock::now() >= deadline) return ETIMEDOUT;
             const size_t want = static_cast<size_t>(std::min<off_t>(off_t(kCopyBlock), hole - at));
             const ssize_t got = ::pread(in.Get(), buffer.data(), want, at);
             if (got < 0 && errno == EINTR) continue;
@@ -372,14 +373,98 @@ struct SourceFiles {
     int64_t length = 0;
 };
 
-bool ListSourceFiles(int source, SourceFiles& list) {
-    return WalkOpenFolder(source, "", 0, [&](int folder, const std::string& name, const std::string&, bool isFolder) {
-        struct stat st;
-        if (isFolder || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
-        list.names.push_back(name);
-        list.allocated += static_cast<uint64_t>(st.st_blocks) * 512u;
-        list.length += st.st_size;
-    });
+// The name of the mark a copy leaves in its scratch folder while it fills it (never one of the
+// regular folder's files, which the copy leaves out).
+constexpr const char* kCopyMarkName = ".qyx-test-copy";
+
+// False when `source` cannot be read as a folder, or the listing was cut at `deadline`.
+bool ListSourceFiles(int source, SourceFiles& list, std::chrono::steady_clock::time_point deadline) {
+    const auto late = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+    const bool read = WalkOpenFolder(
+        source, "", 0,
+        [&](int folder, const std::string& name, const std::string&, bool isFolder) {
+            struct stat st;
+            if (isFolder || name == kCopyMarkName || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(st.st_mode))
+                return;
+            list.names.push_back(name);
+            list.allocated += static_cast<uint64_t>(st.st_blocks) * 512u;
+            list.length += st.st_size;
+        },
+        late);
+    return read && !late();
+}
+
+// The text of the mark that a copy puts in the scratch folder it made: the folder's own device and
+// inode, so that a mark only ever vouches for the folder it was made in.
+std::string CopyMarkText(const struct stat& folder) {
+    return std::to_string(static_cast<unsigned long long>(folder.st_dev)) + " " +
+           std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
+}
+
+// Marks the scratch folder `scratch` (found as `made`) as this user's copy under way: a file made
+// new (never an existing one, never through a link), this user's, naming the folder.
+bool MarkScratchFolder(int scratch, const struct stat& made) {
+    OpenFd mark(::openat(scratch, kCopyMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (mark.Get() < 0) return false;
+    const std::string text = CopyMarkText(made);
+    return ::write(mark.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+// What stands at the scratch name in the open "Server Files" folder.
+enum class Leftover {
+    kNone,     // nothing
+    kOwn,      // a scratch folder a copy of this user's left (`folder` is what was checked)
+    kLink,     // a symbolic link: removed itself, never followed
+    kForeign,  // anything else: another user's folder, a folder of the player's renamed there by
+               // someone who may write "Server Files", an older client's leftover, a file
+};
+
+// A leftover is this user's only when the folder and the mark in it are this user's and the mark
+// names that very folder: anyone who may write "Server Files" can rename any folder of the player's
+// to the scratch name, but can put no file of the player's into it.
+Leftover FindLeftover(int serverFiles, const std::string& scratchName, struct stat& folder) {
+    struct stat st;
+    if (::fstatat(serverFiles, scratchName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Leftover::kNone : Leftover::kForeign;
+    if (S_ISLNK(st.st_mode)) return Leftover::kLink;
+    if (!S_ISDIR(st.st_mode)) return Leftover::kForeign;
+    OpenFd scratch(OpenFolderAt(serverFiles, scratchName));
+    if (scratch.Get() < 0 || ::fstat(scratch.Get(), &folder) != 0 || folder.st_uid != ::geteuid())
+        return Leftover::kForeign;
+    OpenFd mark(::openat(scratch.Get(), kCopyMarkName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat markStat;
+    if (mark.Get() < 0 || ::fstat(mark.Get(), &markStat) != 0 || !S_ISREG(markStat.st_mode) ||
+        markStat.st_uid != ::geteuid() || markStat.st_nlink != 1)
+        return Leftover::kForeign;
+    const std::string expected = CopyMarkText(folder);
+    char text[64];
+    const ssize_t n = ::pread(mark.Get(), text, sizeof text, 0);
+    if (n < 0 || std::string(text, static_cast<size_t>(n)) != expected) return Leftover::kForeign;
+    return Leftover::kOwn;
+}
+
+// Removes what a cut-off copy of this user's left at the scratch name (a link there itself). False,
+// with the reason in the debug log, when something else stands there or it could not go in time.
+bool RemoveLeftover(int serverFiles, const std::string& scratchName, const std::string& testName,
+                    std::chrono::steady_clock::time_point deadline) {
+    struct stat folder;
+    bool removed = true;
+    switch (FindLeftover(serverFiles, scratchName, folder)) {
+        case Leftover::kNone: return true;
+        case Leftover::kLink: removed = ::unlinkat(serverFiles, scratchName.c_str(), 0) == 0 || errno == ENOENT; break;
+        case Leftover::kOwn: removed = RemoveFolderTreeAt(serverFiles, scratchName, folder, deadline); break;
+        case Leftover::kForeign:
+            // An empty folder holds nothing of anyone's (one a copy made and could not mark yet).
+            if (::unlinkat(serverFiles, scratchName.c_str(), AT_REMOVEDIR) == 0) return true;
+            DEBUG_LOG("Cannot fill the test server folder %s: %s is not a copy this user left (it stays as it is)",
+                      testName.c_str(), scratchName.c_str());
+            return false;
+    }
+    if (!removed)
+        DEBUG_LOG("Cannot remove the leftover %s%s", scratchName.c_str(),
+                  std::chrono::steady_clock::now() >= deadline ? " in time" : "");
+    return removed;
 }
 
 // Fills the new folder `testName` in the open "Server Files" folder with the files at the top of
@@ -393,14 +478,11 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
     OpenFd source(OpenFolderAt(serverFiles, regularName));
     if (source.Get() < 0) return Result::kFailed;
     const std::string scratchName = testName + ".partial";
-    // A scratch folder left by a copy that was cut off goes first (a link there is removed itself).
-    if (!RemoveTreeAt(serverFiles, scratchName, hooks.deadline)) {
-        DEBUG_LOG("Cannot remove the leftover %s%s", scratchName.c_str(),
-                  std::chrono::steady_clock::now() >= hooks.deadline ? " in time" : "");
-        return Result::kFailed;
-    }
+    // A scratch folder left by a copy of this user's that was cut off goes first (a link there is
+    // removed itself); anything else there stays, and the copy fails.
+    if (!RemoveLeftover(serverFiles, scratchName, testName, hooks.deadline)) return Result::kFailed;
     SourceFiles files;
-    if (!ListSourceFiles(source.Get(), files)) return Result::kFailed;
+    if (!ListSourceFiles(source.Get(), files, hooks.deadline)) return Result::kFailed;
     uint64_t freeBytes = 0;
     const bool toldFree = hooks.freeBytes ? hooks.freeBytes(serverFiles, freeBytes)
                                           : UserSettings::FreeBytesInFolder(serverFiles, freeBytes);
@@ -417,16 +499,25 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
 
     const int64_t fileCount = static_cast<int64_t>(files.names.size());
     int64_t before = 0;
-    int error = 0;
+    int error = MarkScratchFolder(scratch.Get(), made) ? 0 : (errno != 0 ? errno : EIO);
     for (size_t i = 0; i < files.names.size() && error == 0; ++i) {
+        if (std::chrono::steady_clock::now() >= hooks.deadline) {
+            error = ETIMEDOUT;
+            break;
+        }
         int64_t reached = 0;
-        error = CopyFileAt(source.Get(), scratch.Get(), files.names[i], [&](int64_t at) {
-            reached = at;
-            if (hooks.progress)
-                hooks.progress(int64_t(i) + 1, fileCount, std::min(before + at, files.length), files.length);
-        });
+        error = CopyFileAt(
+            source.Get(), scratch.Get(), files.names[i],
+            [&](int64_t at) {
+                reached = at;
+                if (hooks.progress)
+                    hooks.progress(int64_t(i) + 1, fileCount, std::min(before + at, files.length), files.length);
+            },
+            hooks.deadline);
         before += reached;
     }
+    if (error == ETIMEDOUT)
+        DEBUG_LOG("Stopped filling the test server folder %s at the copy's deadline", testName.c_str());
     bool ok = error == 0;
     if (ok) {
         // Renamed first, never over an existing test folder, and then checked: what now stands at
@@ -439,6 +530,8 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
             ::renameat2(serverFiles, testName.c_str(), serverFiles, scratchName.c_str(), RENAME_NOREPLACE);
             ok = false;
         }
+        // The test folder is whole: the mark goes (through the folder's own descriptor).
+        if (ok) ::unlinkat(scratch.Get(), kCopyMarkName, 0);
     }
     if (!ok) {
         // What this copy made goes again, through the scratch folder's own descriptor; the folder
@@ -470,13 +563,24 @@ namespace {
 // folder a copy left partial (one made before copies took the game folder's lock could lose files
 // to another copy) is told from a complete one by them. False when either folder cannot be read.
 bool FindMissingTestFiles(int serverFiles, const std::string& regularName, const std::string& testName,
-                          std::vector<std::string>& missing) {
+                          std::vector<std::string>& missing, std::chrono::steady_clock::time_point deadline,
+                          bool& late) {
     missing.clear();
+    late = false;
     OpenFd source(OpenFolderAt(serverFiles, regularName));
     OpenFd test(OpenFolderAt(serverFiles, testName));
     SourceFiles files;
-    if (source.Get() < 0 || test.Get() < 0 || !ListSourceFiles(source.Get(), files)) return false;
+    if (source.Get() < 0 || test.Get() < 0) return false;
+    if (!ListSourceFiles(source.Get(), files, deadline)) {
+        late = std::chrono::steady_clock::now() >= deadline;
+        return false;
+    }
+    size_t looked = 0;
     for (const std::string& name : files.names) {
+        if (++looked % 1024 == 0 && std::chrono::steady_clock::now() >= deadline) {
+            late = true;
+            return false;
+        }
         struct stat st;
         if (::fstatat(test.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
             missing.push_back(name);
@@ -494,6 +598,10 @@ TestFolderResult FillMissingTestFiles(int serverFiles, const std::string& regula
     if (source.Get() < 0 || test.Get() < 0) return TestFolderResult::kFailed;
     const int64_t count = static_cast<int64_t>(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
+        if (std::chrono::steady_clock::now() >= hooks.deadline) {
+            DEBUG_LOG("Stopped filling the test server folder %s at the copy's deadline", testName.c_str());
+            return TestFolderResult::kFailed;
+        }
         const std::string scratch = names[i] + ".partial";
         ::unlinkat(test.Get(), scratch.c_str(), 0);  // one left by a copy that was cut off
         int error = CopyFileAt(
@@ -501,12 +609,14 @@ TestFolderResult FillMissingTestFiles(int serverFiles, const std::string& regula
             [&](int64_t) {
                 if (hooks.progress) hooks.progress(int64_t(i) + 1, count, int64_t(i), count);
             },
-            scratch);
+            hooks.deadline, scratch);
         if (error == 0 &&
             ::renameat2(test.Get(), scratch.c_str(), test.Get(), names[i].c_str(), RENAME_NOREPLACE) != 0 &&
             errno != EEXIST)
             error = errno;
         ::unlinkat(test.Get(), scratch.c_str(), 0);
+        if (error == ETIMEDOUT)
+            DEBUG_LOG("Stopped filling the test server folder %s at the copy's deadline", testName.c_str());
         if (error != 0) return IsSpaceError(error) ? TestFolderResult::kNoSpace : TestFolderResult::kFailed;
     }
     return TestFolderResult::kReady;
@@ -515,23 +625,40 @@ TestFolderResult FillMissingTestFiles(int serverFiles, const std::string& regula
 }  // namespace
 
 bool UserSettings::NeedsTestServerFolder(const std::string& server) const {
-    if (!IsTestServerName(server)) return false;
+    return DecideTestServerFolder(server, std::chrono::steady_clock::time_point::max()) == TestFolderNeed::kNeeded;
+}
+
+UserSettings::TestFolderNeed UserSettings::DecideTestServerFolder(
+    const std::string& server, std::chrono::steady_clock::time_point deadline) const {
+    using Need = TestFolderNeed;
+    if (!IsTestServerName(server)) return Need::kNone;
     const std::string testName = kTestFolderPrefix + BareServerName(server);
     const std::string regularName = GetServerFolder(server);
     // An unsafe name is refused by the copy itself.
-    if (!IsSafePathComponent(testName) || !IsSafePathComponent(regularName)) return true;
+    if (!IsSafePathComponent(testName) || !IsSafePathComponent(regularName)) return Need::kNeeded;
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
-    if (!IsFolder(Join(serverFiles, regularName))) return false;
-    if (!IsFolder(Join(serverFiles, testName))) return true;
+    if (!IsFolder(Join(serverFiles, regularName))) return Need::kNone;
+    if (!IsFolder(Join(serverFiles, testName))) return Need::kNeeded;
     OpenFd install(::open(installFolder_.empty() ? "." : installFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     OpenFd files(install.Get() < 0 ? -1 : OpenFolderAt(install.Get(), kServerFilesFolder));
     std::vector<std::string> missing;
-    return files.Get() >= 0 && FindMissingTestFiles(files.Get(), regularName, testName, missing) && !missing.empty();
+    bool late = false;
+    const bool found =
+        files.Get() >= 0 && FindMissingTestFiles(files.Get(), regularName, testName, missing, deadline, late);
+    if (late) return Need::kLate;
+    return found && !missing.empty() ? Need::kNeeded : Need::kNone;
 }
 
 TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server,
                                                        const TestFolderCopyHooks& hooks) const {
-    if (!NeedsTestServerFolder(server)) return TestFolderResult::kReady;
+    // Reading a regular folder of very many files takes a while: the decision is inside the
+    // copy's time too.
+    const TestFolderNeed need = DecideTestServerFolder(server, hooks.deadline);
+    if (need == TestFolderNeed::kNone) return TestFolderResult::kReady;
+    if (need == TestFolderNeed::kLate) {
+        DEBUG_LOG("Stopped filling the test server folder for %s at the copy's deadline", server.c_str());
+        return TestFolderResult::kFailed;
+    }
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
     const std::string testName = kTestFolderPrefix + BareServerName(server);
     const std::string regularName = GetServerFolder(server);
@@ -563,10 +690,13 @@ TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server
         // Another copy may have made the folder while this one waited; one left partial is filled.
         OpenFd existing(OpenFolderAt(files.Get(), testName));
         std::vector<std::string> missing;
+        bool late = false;
         if (existing.Get() < 0)
             result = FillTestFolder(files.Get(), regularName, testName, hooks);
-        else if (FindMissingTestFiles(files.Get(), regularName, testName, missing))
+        else if (FindMissingTestFiles(files.Get(), regularName, testName, missing, hooks.deadline, late))
             result = FillMissingTestFiles(files.Get(), regularName, testName, missing, hooks);
+        else if (late)
+            DEBUG_LOG("Stopped filling the test server folder %s at the copy's deadline", testName.c_str());
     }
     if (result != TestFolderResult::kReady)
         DEBUG_LOG("Cannot fill the test server folder %s from %s", testFolder.c_str(), regularFolder.c_str());

@@ -121,6 +121,8 @@ public:
     // holes. Refused, with nothing made, when the files take more of the disk (their blocks, not
     // their lengths) than `hooks.freeBytes` tells is free, or when the disk fills up meanwhile.
     // Failed when the copy fails (or a folder name is unsafe); ready otherwise.
+    // Decides first, within `hooks.deadline` (NeedsTestServerFolder), and fails at the deadline
+    // wherever the copy is (the rest is left as the next copy finds it).
     TestFolderResult PrepareTestServerFolder(const std::string& server, const TestFolderCopyHooks& hooks = {}) const;
     static bool IsTestServerName(const std::string& server);
     static std::string BareServerName(const std::string& server);  // without the mark, trimmed
@@ -254,6 +256,10 @@ private:
     std::string ServerPath(const std::string& file, const std::string& server) const;
     std::string LookupServerFolder(const std::string& key) const;
     void LoadFile();
+    // Whether a test folder needs filling (NeedsTestServerFolder), or that the deadline came first.
+    enum class TestFolderNeed { kNone, kNeeded, kLate };
+    TestFolderNeed DecideTestServerFolder(const std::string& server,
+                                          std::chrono::steady_clock::time_point deadline) const;
 
     std::string installFolder_;
     std::string userFolder_;

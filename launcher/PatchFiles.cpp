@@ -185,6 +185,21 @@ bool ListFiles(const std::string& folder, std::vector<std::string>& files, const
     return true;
 }
 
+bool WalkFiles(const std::string& folder, const std::function<void(const std::string& relative)>& file,
+               const std::function<bool()>& stop) {
+    if (folder.empty()) return false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool walked = StreamOpenFolder(
+        fd, "", kMaxWalkDepth,
+        [&file](int, const std::string&, const std::string& relative, bool isFolder) {
+            if (!isFolder) file(relative);
+        },
+        stop);
+    ::close(fd);
+    return walked;
+}
+
 bool RemoveInFolder(int folder, const std::string& name, bool isFolder) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
     if (UnlinkAt(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0) == 0) return true;

@@ -85,6 +85,15 @@ void WalkFolder(const std::string& folder, const std::string& prefix, int depth,
 // and `files` holds what was found until then.
 bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop = {});
 
+// Hands each file below `folder` to `file` with its relative path ('/' between names) as the walk
+// reads it, each folder's names in the order the system hands them out: unlike ListFiles it keeps
+// no list, of the files or of any folder's names, so whatever the folder holds the walk's memory
+// stays bounded by its depth. Folders are opened as WalkOpenFolders opens them (never through a
+// link below `folder`), down to the same level. False when `folder` is not a folder. `stop` as
+// for ListFiles.
+bool WalkFiles(const std::string& folder, const std::function<void(const std::string& relative)>& file,
+               const std::function<bool()>& stop = {});
+
 // Removes the entry `name` of the open folder `folder`: a file (or a link itself, never what it
 // points to), or with `isFolder` an empty folder. True when it is gone.
 bool RemoveInFolder(int folder, const std::string& name, bool isFolder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -48,6 +49,19 @@ bool IsUsersOwnFile(const std::string& path, const PlanOptions& options) {
     if (slash == std::string::npos) return true;
     const std::string top = path.substr(0, slash);
     return std::find(options.userSubfolders.begin(), options.userSubfolders.end(), top) != options.userSubfolders.end();
+}
+
+// The order of a depth-first walk that takes each folder's names in byte order: paths compared
+// name by name ('/' before any byte a name may hold).
+bool WalkOrderLess(const std::string& a, const std::string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) continue;
+        const unsigned char x = a[i] == '/' ? 0 : static_cast<unsigned char>(a[i]);
+        const unsigned char y = b[i] == '/' ? 0 : static_cast<unsigned char>(b[i]);
+        return x < y;
+    }
+    return a.size() < b.size();
 }
 
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
@@ -108,59 +122,90 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     const std::string ownProgram = LowerPath(options.ownProgramPath);
     const std::string traceLog = LowerPath(qyx::platform::kTraceFileName);
 
-    // The walk of a huge folder is inside the budget too: it ends at the deadline.
-    const auto late = [&options] { return std::chrono::steady_clock::now() >= options.deadline; };
-    std::vector<std::string> files;
-    ListFiles(gameFolder, files, late);
-    if (late()) {
-        plan.stopped = true;
-        return plan;
-    }
-    size_t looked = 0;
-    for (const std::string& path : files) {
-        if (++looked % 4096 == 0 && late()) {
-            plan.stopped = true;
-            return plan;
-        }
+    // What the sweep does with one file the walk found.
+    enum class Sweep { kKeep, kRemove, kRemoveProgram, kLeaveAlone };
+    const auto decide = [&](const std::string& path) {
         // Test servers' folders are swept by the same rules: their data stays under the server
         // folders' keep pattern, while an unnamed program or library goes wherever it lies.
         // A name that no list could name ("hook:1.dll", "aux.asi", "notes.") is swept like any
         // other: it is removed through the open folder that holds it. Only a path that cannot be
         // reached one folder at a time is left alone (the walk never yields one).
-        if (!IsReachablePath(path)) {
-            plan.leftAlone.push_back(path);
-            continue;
-        }
+        if (!IsReachablePath(path)) return Sweep::kLeaveAlone;
         // The player's own files (settings, saved games, accounts, logs, the update state and its
         // held lock) when the user folder lies in the game folder, and the running program's
         // trace log, which holds this run's own lines.
-        if (IsUsersOwnFile(path, options)) continue;
+        if (IsUsersOwnFile(path, options)) return Sweep::kKeep;
         const std::string lower = LowerPath(path);
-        if (lower == traceLog) continue;
+        if (lower == traceLog) return Sweep::kKeep;
         if (std::binary_search(lowerListed.begin(), lowerListed.end(), lower) ||
             std::binary_search(lowerDeletes.begin(), lowerDeletes.end(), lower))
-            continue;
+            return Sweep::kKeep;
         // What a test copy brought from the regular folder is the test server's data, whatever
         // its name (".bin" data among it).
         if (InTestServerFolder(path) &&
             std::binary_search(lowerListed.begin(), lowerListed.end(), RegularFolderPath(lower)))
-            continue;
-        if (!ownProgram.empty() && lower == ownProgram) continue;
-        if (lower == kUninstallerPath) continue;
+            return Sweep::kKeep;
+        if (!ownProgram.empty() && lower == ownProgram) return Sweep::kKeep;
+        if (lower == kUninstallerPath) return Sweep::kKeep;
         // The game folder's update lock: a new file at its name would be a second lock. And the
         // list installed last, the folder's floor.
-        if (lower == kGameFolderLockName || lower == kInstalledListName) continue;
-        if (lower.size() > 7 && PlanNameEndsWith(lower, kSetAsideSuffix)) continue;
+        if (lower == kGameFolderLockName || lower == kInstalledListName) return Sweep::kKeep;
+        if (lower.size() > 7 && PlanNameEndsWith(lower, kSetAsideSuffix)) return Sweep::kKeep;
         // Temporaries go by their age alone (RemoveLeftoverTemporaries): another user's run may
         // be writing this one.
-        if (lower.size() > 7 && PlanNameEndsWith(lower, kTemporarySuffix)) continue;
-        if (IsProgramFile(path)) {
-            plan.deletes.push_back(path);
-            ++plan.programDeletes;
-        } else if (!options.keepExtraFiles && !IsKept(path, list.keep) && !IsKept(path, kBuiltInKeepPatterns)) {
-            plan.deletes.push_back(path);
-        }
+        if (lower.size() > 7 && PlanNameEndsWith(lower, kTemporarySuffix)) return Sweep::kKeep;
+        if (IsProgramFile(path)) return Sweep::kRemoveProgram;
+        if (!options.keepExtraFiles && !IsKept(path, list.keep) && !IsKept(path, kBuiltInKeepPatterns))
+            return Sweep::kRemove;
+        return Sweep::kKeep;
+    };
+
+    // Each file is decided as the walk finds it, and only what the sweep removes is kept, up to a
+    // bound: a folder of millions of files (planted by anyone who may write a folder of the game,
+    // with names as long and as deep as the system allows) costs the plan no more than the bound.
+    // What the sweep would remove beyond it is only counted; the next run removes it.
+    const auto late = [&options] { return std::chrono::steady_clock::now() >= options.deadline; };
+    std::vector<std::string> swept, leftAlone;
+    size_t heldBytes = 0;
+    uint64_t sweptPrograms = 0;
+    const auto hold = [&](std::vector<std::string>& into, const std::string& path) {
+        const size_t cost = sizeof(std::string) + path.size() + 1;
+        if (heldBytes + cost > kMaxSweptPathBytes) return false;
+        heldBytes += cost;
+        into.push_back(path);
+        return true;
+    };
+    WalkFiles(
+        gameFolder,
+        [&](const std::string& path) {
+            switch (decide(path)) {
+                case Sweep::kKeep: return;
+                case Sweep::kLeaveAlone: hold(leftAlone, path); return;
+                case Sweep::kRemoveProgram:
+                    if (!hold(swept, path)) {
+                        ++plan.sweepLeft;
+                        return;
+                    }
+                    ++sweptPrograms;
+                    return;
+                case Sweep::kRemove:
+                    if (!hold(swept, path)) ++plan.sweepLeft;
+                    return;
+            }
+        },
+        late);
+    if (late()) {
+        plan.stopped = true;
+        return plan;
     }
+    // In the order of a walk that takes each folder's names in byte order, whatever order the
+    // disk handed them out in.
+    std::sort(swept.begin(), swept.end(), WalkOrderLess);
+    std::sort(leftAlone.begin(), leftAlone.end(), WalkOrderLess);
+    plan.deletes.insert(plan.deletes.end(), std::make_move_iterator(swept.begin()),
+                        std::make_move_iterator(swept.end()));
+    plan.leftAlone = std::move(leftAlone);
+    plan.programDeletes += sweptPrograms;
     plan.stopped = std::chrono::steady_clock::now() >= options.deadline;
     return plan;
 }

@@ -3,6 +3,7 @@
 // cache of the state); it changes nothing on disk.
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,10 +36,17 @@ struct Plan {
     // component), in walk order: left alone.
     std::vector<std::string> leftAlone;
     uint64_t programDeletes = 0;  // how many deletes are program or library files
-    uint64_t totalBytes = 0;      // uncompressed bytes of the downloads
-    std::string ownProgramPath;   // from the options: replacing or deleting it needs a restart
-    bool stopped = false;         // the deadline came first: the plan is incomplete, carry none of it out
+    // Files the sweep would remove beyond what one plan holds (kMaxSweptPathBytes): not in
+    // `deletes`, left for the next run.
+    uint64_t sweepLeft = 0;
+    uint64_t totalBytes = 0;     // uncompressed bytes of the downloads
+    std::string ownProgramPath;  // from the options: replacing or deleting it needs a restart
+    bool stopped = false;        // the deadline came first: the plan is incomplete, carry none of it out
 };
+
+// The most bytes the swept paths of one plan take (with their strings): the sweep decides each file
+// as its walk finds it and keeps only those it removes, up to this bound.
+inline constexpr size_t kMaxSweptPathBytes = size_t{8} << 20;
 
 // The sweep's own keep patterns.
 extern const std::vector<std::string> kBuiltInKeepPatterns;

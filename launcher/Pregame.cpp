@@ -93,7 +93,10 @@ UpdateHooks ProcessUpdateHooks() {
 
 bool StartTestFolderCopy(const UserSettings& settings, const std::shared_ptr<TestFolderCopy>& copy,
                          TestFolderCopyHooks hooks) {
-    if (!settings.NeedsTestServerFolder(copy->server)) {
+    // Only the name is read here, on the thread that draws the page: whether the folder needs
+    // filling is decided on the update's thread (it reads the regular folder, which may hold very
+    // many files), within the copy's time.
+    if (!UserSettings::IsTestServerName(copy->server)) {
         copy->result = static_cast<int>(TestFolderResult::kReady);
         return false;
     }

@@ -163,8 +163,9 @@ struct UpdateHooks {
     std::function<bool()> busy;
     std::function<void(const std::string& folder)> startCheck;
     std::function<bool()> restartProgram;  // true when the new process started
-    // Starts filling the missing test folder of `copy->server` on the update's own thread (true),
-    // or answers at once in `copy->result` (false): nothing to fill, or the copy did not start.
+    // Starts deciding whether the test folder of `copy->server` needs filling, and filling it, on
+    // the update's own thread (true), or answers at once in `copy->result` (false): not a test
+    // server, or the copy did not start.
     std::function<bool(const std::shared_ptr<TestFolderCopy>& copy)> startTestCopy;
 };
 UpdateHooks ProcessUpdateHooks();

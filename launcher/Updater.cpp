@@ -706,6 +706,8 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     for (size_t i = 0; i < plan.deletes.size() && i < kMaxLoggedRemoves; ++i) UpdateLog("  remove " + plan.deletes[i]);
     for (size_t i = 0; i < plan.leftAlone.size() && i < kMaxLoggedRemoves; ++i)
         UpdateLog("left alone, a path that cannot be reached safely: " + plan.leftAlone[i]);
+    if (plan.sweepLeft > 0)
+        UpdateLog("the cleanup leaves " + Decimal(plan.sweepLeft) + " more files to remove for the next run");
 
     if (plan.downloads.empty() && plan.deletes.empty()) {
         state.version = list.version;

@@ -114,4 +114,31 @@ TEST(FolderHandles, TheRemovalStopsAtItsDeadline) {
     ::close(files);
 }
 
+// A folder removed by its identity goes only while its name holds that folder: another folder put
+// at the name meanwhile (the player's own, renamed there by someone who may write the folder above)
+// keeps everything it holds, and the removal says it failed.
+TEST(FolderHandles, ATreeRemovedByItsIdentityLeavesAnotherFolderAtItsName) {
+    ScratchFolder dir;
+    const std::string checked = dir.Sub("files/test_main.partial");
+    WriteText(checked + "/copied.dat", "copied");
+    struct stat identity {};
+    ASSERT_EQ(::stat(checked.c_str(), &identity), 0);
+    const int files = ::open(dir.Sub("files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(files, 0);
+
+    fs::rename(checked, dir.Sub("files/elsewhere"));
+    WriteText(dir.Sub("files/main/maps/own.dat"), "the player's map");
+    fs::rename(dir.Sub("files/main"), checked);
+    EXPECT_FALSE(
+        RemoveFolderTreeAt(files, "test_main.partial", identity, std::chrono::steady_clock::time_point::max()));
+    EXPECT_EQ(ReadText(checked + "/maps/own.dat"), "the player's map");
+
+    fs::rename(checked, dir.Sub("files/main"));
+    fs::rename(dir.Sub("files/elsewhere"), checked);
+    EXPECT_TRUE(RemoveFolderTreeAt(files, "test_main.partial", identity, std::chrono::steady_clock::time_point::max()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(checked)));
+    EXPECT_EQ(ReadText(dir.Sub("files/main/maps/own.dat")), "the player's map");
+    ::close(files);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -344,6 +345,24 @@ TEST_F(UserSettingsTest, AServerFolderNameWithControlCharactersIsLoggedEscaped) 
         << lines[0];
 }
 
+// Leaves the scratch folder of a copy of "[t] Vega" cut off at its first file, as one whose process
+// died there would, with what `plant` puts in it meanwhile (the odd things a leftover may hold).
+void LeaveCutOffCopy(const UserSettings& s, const std::function<void()>& plant) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TestFolderCopyHooks hooks;
+        hooks.progress = [&](int64_t, int64_t, int64_t, int64_t) {
+            plant();
+            ::_exit(0);
+        };
+        s.PrepareTestServerFolder("[t] Vega", hooks);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy was not cut off at its first file";
+}
+
 TEST_F(UserSettingsTest, PrepareTestServerFolder) {
     const std::string files = Install() + "/Server Files";
     WriteText(files + "/vega/a.dat", "A");
@@ -610,11 +629,14 @@ TEST_F(UserSettingsTest, TheTestFolderIsWhatTheCopyFilled) {
 TEST_F(UserSettingsTest, ADeepLeftoverScratchFolderGoes) {
     const std::string files = Install() + "/Server Files";
     WriteText(files + "/vega/a.dat", "A");
-    std::string deep = files + "/test_Vega.partial";
-    for (int level = 0; level < 200; ++level) deep += "/d";
-    WriteText(deep + "/left.dat", "half");
-    fs::create_directory_symlink(dir.Sub("install"), deep + "/link");
     UserSettings s(Env());
+    LeaveCutOffCopy(s, [&] {
+        std::string deep = files + "/test_Vega.partial";
+        for (int level = 0; level < 200; ++level) deep += "/d";
+        WriteText(deep + "/left.dat", "half");
+        fs::create_directory_symlink(dir.Sub("install"), deep + "/link");
+    });
+    ASSERT_TRUE(fs::is_directory(files + "/test_Vega.partial"));
     EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
     EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
     EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
@@ -626,8 +648,10 @@ TEST_F(UserSettingsTest, ADeepLeftoverScratchFolderGoes) {
 TEST_F(UserSettingsTest, ALeftoverScratchFolderIsRemovedWithinTheCopysDeadline) {
     const std::string files = Install() + "/Server Files";
     WriteText(files + "/vega/a.dat", "A");
-    for (int i = 0; i < 50; ++i) WriteText(files + "/test_Vega.partial/" + std::to_string(i) + "/left.dat", "half");
     UserSettings s(Env());
+    LeaveCutOffCopy(s, [&] {
+        for (int i = 0; i < 50; ++i) WriteText(files + "/test_Vega.partial/" + std::to_string(i) + "/left.dat", "half");
+    });
     TestFolderCopyHooks late;
     late.deadline = std::chrono::steady_clock::now();
     {
@@ -641,6 +665,47 @@ TEST_F(UserSettingsTest, ALeftoverScratchFolderIsRemovedWithinTheCopysDeadline) 
     EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", inTime), TestFolderResult::kReady);
     EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
     EXPECT_FALSE(fs::exists(files + "/test_Vega.partial"));
+}
+
+// A copy that meets its deadline stops there, whatever the regular folder holds (here very many
+// empty files): it gives up partway through, says so, and leaves no scratch folder behind; a test
+// folder it was filling keeps what it held. The copy is held at its first file until the deadline
+// has passed, so no timing decides the outcome.
+TEST_F(UserSettingsTest, TheTestFolderCopyStopsAtItsDeadline) {
+    const std::string files = Install() + "/Server Files";
+    constexpr int kFiles = 5000;
+    fs::create_directories(files + "/vega");
+    for (int i = 0; i < kFiles; ++i) {
+        const int fd =
+            ::open((files + "/vega/f" + std::to_string(i) + ".dat").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    struct Case {
+        const char* name;
+        bool partialTestFolder;  // the copy fills the files an existing test folder lacks
+    };
+    const Case cases[] = {{"a new test folder", false}, {"filling a partial test folder", true}};
+    UserSettings s(Env());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(files + "/test_Vega", ec);
+        if (c.partialTestFolder) WriteText(files + "/test_Vega/f0.dat", "");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        int64_t copiedFiles = 0;
+        TestFolderCopyHooks hooks;
+        hooks.deadline = deadline;
+        hooks.progress = [&](int64_t, int64_t, int64_t, int64_t) {
+            if (++copiedFiles == 1) std::this_thread::sleep_until(deadline + std::chrono::milliseconds(10));
+        };
+        LogCapture log;
+        EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", hooks), TestFolderResult::kFailed);
+        EXPECT_LT(copiedFiles, kFiles / 2) << "the copy went on past its deadline";
+        EXPECT_TRUE(log.Contains("Stopped filling the test server folder")) << "the stop is not said";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+        EXPECT_EQ(fs::exists(files + "/test_Vega"), c.partialTestFolder);
+    }
 }
 
 // The test folder copy of a shared game folder, with a second OS user. The copy of a user who
@@ -697,6 +762,35 @@ TEST_F(UserSettingsTest, TheTestFolderCopyWritesOnlyUnderTheGameFoldersLock) {
     EXPECT_EQ(s.PrepareTestServerFolder("[t] Orion", hooks), TestFolderResult::kReady);
     reader.Finish();
     EXPECT_EQ(ReadText(files + "/test_Orion/o.dat"), "O");
+}
+
+// A neighbour who may write "Server Files" (no sticky bit) renames the player's regular folder to
+// the copy's scratch name and puts a folder of their own in its place: the player's next copy does
+// not take the renamed folder for one it left, removes none of it, and fails saying why.
+TEST_F(UserSettingsTest, TheCopyRemovesOnlyAScratchFolderThisUserMade) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/main/maps/own.dat", "the player's map");
+    WriteText(files + "/main/a.dat", "A");
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Install().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(files.c_str(), 0777), 0);
+    test_users::OtherUser neighbour;
+    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
+        if (::rename((files + "/main").c_str(), (files + "/test_main.partial").c_str()) != 0) return "not renamed";
+        if (::mkdir((files + "/main").c_str(), 0755) != 0) return "no dummy";
+        return "swapped";
+    });
+    ASSERT_EQ(answer, "swapped");
+    neighbour.Finish();
+
+    const UserSettings s(Env());
+    LogCapture log;
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] main"), TestFolderResult::kFailed);
+    EXPECT_EQ(ReadText(files + "/test_main.partial/maps/own.dat"), "the player's map");
+    EXPECT_EQ(ReadText(files + "/test_main.partial/a.dat"), "A");
+    EXPECT_TRUE(log.Contains("test_main.partial is not a copy this user left")) << "the refusal is not said";
+    EXPECT_FALSE(fs::exists(files + "/test_main"));
 }
 
 TEST_F(UserSettingsTest, CurrentServerName) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/PatchApply.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPlan.h"
@@ -186,6 +187,93 @@ TEST_F(PatchPlanTest, TheSweepsWalkStopsAtTheDeadline) {
     EXPECT_EQ(std::count_if(inTime.deletes.begin(), inTime.deletes.end(),
                             [](const std::string& path) { return path.rfind("junk/", 0) == 0; }),
               3000);
+}
+
+// What the sweep decides over a tree of nested folders, kept files, links and files to remove: the
+// files it removes, in the order of a walk that takes each folder's names in byte order (a folder's
+// files at its name's place), whatever order the disk hands them out in. Links are neither removed
+// nor followed, whatever their name or target.
+TEST_F(PatchPlanTest, TheSweepDecidesFileByFileOverNestedFolders) {
+    for (const char* path :
+         {"a/b/c/deep.dll", "a/b/c/deep.txt", "a/b.txt", "a.txt", "a b/x.exe", "ab/x.exe", "Game Files/a.dda.bak",
+          "Game Files/sub/readme.txt", "Server Files/Main/maps/own.dat", "Server Files/Main/maps/z/aux.asi",
+          "Server Files/Other/deep/1/2/3/4/5/6/7/8/keep.dat", "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll",
+          "Settings/deep/keys.ini", "Settings/deep/tool.exe", "z/qyx-update.lock", "qyx-update.lock",
+          "qyx-installed-list.txt", "z/y/old.qyxold", "z/y/new.abcdefgh.qyxnew"})
+        Put(game / path, "x");
+    const std::string outside = source / "outside";
+    Put(outside + "/victim.dll", "not the game's");
+    std::filesystem::create_directory_symlink(outside, game / "linked");
+    std::filesystem::create_directory_symlink(outside, game / "Server Files/Main/linked");
+    std::filesystem::create_symlink(outside + "/victim.dll", game / "a/b/link.dll");
+    std::filesystem::create_symlink(outside + "/victim.dll", game / "notes.txt.dll");
+
+    patch::PlanOptions keepExtra = sweeping;
+    keepExtra.keepExtraFiles = true;
+    struct Case {
+        const char* name;
+        patch::PlanOptions options;
+        std::vector<std::string> deletes;
+        uint64_t programDeletes;
+    };
+    const Case cases[] = {
+        {"every unnamed file that no rule keeps",
+         sweeping,
+         {"old.dll", "Game Files/a.dda.bak", "Game Files/sub/readme.txt", "Server Files/Main/maps/z/aux.asi",
+          "Server Files/Main/tool.exe", "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll",
+          "Server Files/test_Main/prog.exe", "Settings/deep/tool.exe", "Settings/tool.dll", "a/b/c/deep.dll",
+          "a/b/c/deep.txt", "a/b.txt", "a b/x.exe", "a.txt", "ab/x.exe", "notes.txt", "sub/uninstall qyx.exe",
+          "z/qyx-update.lock"},
+         11},
+        {"extra files kept: programs and libraries only",
+         keepExtra,
+         {"old.dll", "Server Files/Main/maps/z/aux.asi", "Server Files/Main/tool.exe",
+          "Server Files/Other/deep/1/2/3/4/5/6/7/8/hook.dll", "Server Files/test_Main/prog.exe",
+          "Settings/deep/tool.exe", "Settings/tool.dll", "a/b/c/deep.dll", "a b/x.exe", "ab/x.exe",
+          "sub/uninstall qyx.exe"},
+         11},
+    };
+    for (const Case& c : cases) {
+        const patch::Plan plan = PlanFor("Main", c.options);
+        EXPECT_FALSE(plan.stopped) << c.name;
+        EXPECT_EQ(plan.deletes, c.deletes) << c.name;
+        EXPECT_EQ(plan.programDeletes, c.programDeletes) << c.name;
+        EXPECT_TRUE(plan.leftAlone.empty()) << c.name;
+    }
+}
+
+// A folder of more files for the sweep than one plan holds (thousands of long paths deep in a
+// server folder, as anyone who may write it can plant) is swept over several runs: each plan holds
+// part of them and counts the rest, and the run after it removes the rest; the server's data among
+// them stays.
+TEST_F(PatchPlanTest, AFolderTooLargeForOnePlanIsSweptOverSeveralRuns) {
+    std::string deep = "Server Files/Main";
+    for (int level = 0; level < 12; ++level) deep += "/" + std::string(250, static_cast<char>('a' + level));
+    constexpr size_t kFiles = 3000;
+    for (size_t i = 0; i < kFiles; ++i)
+        Put(game / (deep + "/" + std::to_string(i % 50) + "/" + std::to_string(i) + std::string(240, 'x') + ".dll"),
+            "");
+    Put(game / (deep + "/kept.dat"), "data");
+    list.files.clear();  // nothing to download: the runs only delete
+    size_t removed = 0;
+    int runs = 0;
+    for (; runs < 10; ++runs) {
+        const patch::Plan plan = PlanFor("Main", sweeping);
+        ASSERT_FALSE(plan.stopped);
+        const size_t planted =
+            static_cast<size_t>(std::count_if(plan.deletes.begin(), plan.deletes.end(),
+                                              [&](const std::string& path) { return path.rfind(deep + "/", 0) == 0; }));
+        EXPECT_EQ(planted + plan.sweepLeft, kFiles - removed) << "run " << runs;
+        if (planted == 0) break;
+        patch::State state;
+        std::string error;
+        bool replaced = false;
+        ASSERT_TRUE(patch::ApplyUpdate(plan, game.Path(), patch_test::kBase, {}, state, {}, error, replaced)) << error;
+        removed += planted;
+    }
+    EXPECT_EQ(removed, kFiles);
+    EXPECT_GE(runs, 2) << "one plan held every file";
+    EXPECT_EQ(patch_test::Get(game / (deep + "/kept.dat")), "data");
 }
 
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "core/DebugLog.h"
 #include "core/UserSettings.h"
 #include "launcher/Pregame.h"
 #include "launcher/Updater.h"
@@ -71,11 +73,49 @@ TEST(TestFolderCopy, RunsOnTheUpdatesThreadWhileTheCallerGoesOn) {
     EXPECT_EQ(patch_test::Get(dir / "install/Server Files/test_Vega/b.dat"), std::string(300000, 'b'));
     EXPECT_EQ(GetUpdateStatus().state, kUpdateUpToDate) << "the status is put back as it was";
 
-    // With the folder there, nothing is started.
+    // With the folder there, the copy finds nothing to fill.
+    asked = false;  // released stays true: a copy made again would not wait
     auto again = std::make_shared<pregame::TestFolderCopy>();
     again->server = "[t] Vega";
-    EXPECT_FALSE(pregame::StartTestFolderCopy(settings, again, hooks));
+    pregame::StartTestFolderCopy(settings, again, hooks);
+    ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(again->result.load(), static_cast<int>(TestFolderResult::kReady));
+    EXPECT_FALSE(asked) << "copied again";
+    ResetUpdateStatusForTesting();
+}
+
+// Whether a test server's folder needs filling is decided on the update's own thread, not on the
+// thread of the frame that asked (reading a regular folder of very many files takes seconds): the
+// decision's own lines come from another thread, and its answer arrives in the copy's result.
+TEST(TestFolderCopy, TheDecisionIsMadeOffTheCallingThread) {
+    TempFolder dir;
+    Put(dir / "install/Server Files/vega/a.dat", "A");
+    std::filesystem::create_directories(dir / "home");
+    const UserSettings settings({dir / "install", "", dir / "home"});
+    ResetUpdateStatusForTesting();
+    SetUpdateStatus(kUpdateUpToDate, "");
+    std::mutex mutex;
+    std::vector<std::thread::id> decidingThreads;
+    DebugLog::SetSink([&](const std::string& line) {
+        if (line.find("No regular server folder for [t] Nowhere") == std::string::npos) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        decidingThreads.push_back(std::this_thread::get_id());
+    });
+    const bool wasEnabled = DebugLog::IsEnabled();
+    DebugLog::SetEnabled(true);
+    auto copy = std::make_shared<pregame::TestFolderCopy>();
+    copy->server = "[t] Nowhere";
+    pregame::StartTestFolderCopy(settings, copy, {});
+    const bool idle = WaitUntilIdle();
+    DebugLog::SetSink(nullptr);
+    DebugLog::SetEnabled(wasEnabled);
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(copy->result.load(), static_cast<int>(TestFolderResult::kReady)) << "nothing to fill it from";
+    EXPECT_FALSE(std::filesystem::exists(dir / "install/Server Files/test_nowhere"));
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(decidingThreads.empty());
+    for (const std::thread::id& id : decidingThreads)
+        EXPECT_NE(id, std::this_thread::get_id()) << "decided on the thread that draws the page";
     ResetUpdateStatusForTesting();
 }
 

@@ -1,0 +1,120 @@
+// The memory of the sweep's plan over a game folder that someone filled with files: 300,000 files
+// of 255-byte names at the bottom of 21 folders of 255-byte names under "Server Files", their
+// paths about 5.4 KB each. Each plan runs in a child process of its own, and the benchmark
+// reports the child's peak resident set over a plan of the same folder without them
+// (`over_empty_kB`), for files the sweep keeps (server data) and for files it removes (libraries).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/FolderHandles.h"
+#include "launcher/PatchList.h"
+#include "launcher/PatchPlan.h"
+#include "launcher/PatchState.h"
+
+namespace {
+
+constexpr int kSweptFolderDepth = 21;
+constexpr size_t kLongName = 255;
+
+// A name of 255 bytes that begins with `index` and ends with `tail`.
+std::string SweepLongName(long index, const std::string& tail) {
+    std::string name = std::to_string(index) + "-";
+    name.append(kLongName - name.size() - tail.size(), 'n');
+    return name + tail;
+}
+
+// A game folder in a scratch folder of its own, removed with everything in it at the end (its
+// paths are longer than a path may be: it is made and removed one open folder at a time).
+class SweptGameFolder {
+public:
+    SweptGameFolder(long files, bool programs) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sweepbench.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        scratch_ = pattern;
+        game_ = scratch_ + "/game";
+        std::filesystem::create_directories(game_ + "/Game Files");
+        std::filesystem::create_directories(game_ + "/Server Files/main");
+        if (files == 0) return;
+        int folder = ::open((game_ + "/Server Files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < kSweptFolderDepth && folder >= 0; ++level) {
+            const std::string name = SweepLongName(level, "");
+            ::mkdirat(folder, name.c_str(), 0755);
+            const int below = OpenFolderAt(folder, name);
+            ::close(folder);
+            folder = below;
+        }
+        if (folder < 0) std::abort();
+        for (long i = 0; i < files; ++i) {
+            const int fd = ::openat(folder, SweepLongName(i, programs ? ".dll" : ".dat").c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0) std::abort();
+            ::close(fd);
+        }
+        ::close(folder);
+    }
+    ~SweptGameFolder() {
+        const int parent = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        RemoveTreeAt(parent, std::filesystem::path(scratch_).filename().string());
+        ::close(parent);
+    }
+    SweptGameFolder(const SweptGameFolder&) = delete;
+    SweptGameFolder& operator=(const SweptGameFolder&) = delete;
+    const std::string& Game() const { return game_; }
+
+private:
+    std::string scratch_, game_;
+};
+
+// The peak resident set (KiB) of a child process that plans a sweeping update of `game`; -1 when
+// the child failed.
+long SweepPlanPeakKiB(const std::string& game) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        patch::List list;
+        list.version = 2;
+        list.sweep = true;
+        patch::PlanOptions options;
+        options.sweepAllowed = true;
+        patch::State state;
+        const patch::Plan plan = patch::PlanUpdate(list, game, "main", state, options);
+        ::_exit(plan.stopped ? 1 : 0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void BM_SweepPlanPeakResidentSet(benchmark::State& st) {
+    const long files = st.range(0);
+    const bool programs = st.range(1) != 0;
+    const SweptGameFolder empty(0, programs);
+    const SweptGameFolder full(files, programs);
+    long emptyPeak = 0, fullPeak = 0;
+    for (auto _ : st) {
+        emptyPeak = SweepPlanPeakKiB(empty.Game());
+        fullPeak = SweepPlanPeakKiB(full.Game());
+        if (emptyPeak < 0 || fullPeak < 0) st.SkipWithError("a plan failed");
+    }
+    st.counters["empty_peak_kB"] = static_cast<double>(emptyPeak);
+    st.counters["peak_kB"] = static_cast<double>(fullPeak);
+    st.counters["over_empty_kB"] = static_cast<double>(fullPeak - emptyPeak);
+}
+BENCHMARK(BM_SweepPlanPeakResidentSet)
+    ->ArgNames({"files", "programs"})
+    ->Args({300000, 0})
+    ->Args({300000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
