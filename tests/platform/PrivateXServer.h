@@ -33,9 +33,11 @@ public:
             ::close(fds[0]);
             return;
         }
+        // Xvfb tries the display numbers one by one, and on a machine loaded with other tests (each
+        // starting servers of its own) that takes seconds: a minute is for a server that hangs.
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
-        while (::poll(&p, 1, 10000) > 0) {
+        while (::poll(&p, 1, 60000) > 0) {
             char c;
             if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
             number.push_back(c);
