@@ -199,39 +199,126 @@ private:
     bool wholeFits_ = false;
 };
 
-// Whether a "[:" that opens no tag is left in the text: more text after it could close it and
-// hide what lies between. Walks the text as StripColorTags does.
-bool LeavesTagUnfinished(std::string_view text) {
-    ColorTagScanner scan(text);
-    int open = 0;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '[') {
-            size_t length = 0;
-            if (scan.OpeningTagAt(i, &length, nullptr)) {
-                ++open;
-                i += length;
-                continue;
-            }
-            if (i + 1 < text.size() && text[i + 1] == ':') return true;
-            if (open > 0 && scan.ClosingTagAt(i)) {
-                --open;
-                i += 3;
-                continue;
-            }
-        }
-        ++i;
+// What a line shows, read from its start and kept as the line grows. A line only ever grows by a
+// blank and a word, so the walk reads it as if a blank and more followed: a "[::]" at its end is a
+// whole tag, a mark at its end waits for the blank it takes. Everything the walk decided stays so
+// when the line grows, except that a ":]" in a later word closes the first "[:" the tagged piece at
+// the end left unfinished (and hides all after it): only then is the line walked again, from there.
+class LineWalk {
+public:
+    LineWalk(WrapParse parse, CharAdvances& advances) : parse_(parse), advances_(&advances) {}
+
+    void Reset() {
+        at_ = State{};
+        unfinished_.reset();
+        lastTagStart_ = lastTagEnd_ = 0;
     }
-    return false;
+    // Whether a ":]" in `added` could change what the walk decided before it.
+    bool ReopenedBy(std::string_view added) const { return unfinished_ && added.find(":]") != std::string_view::npos; }
+    // Back to the first unfinished "[:" of the tagged piece at the end.
+    void Rewind() {
+        if (!unfinished_) return;
+        at_ = *unfinished_;
+        unfinished_.reset();
+    }
+    // Walks `text` (which starts with what was walked before) from where the last walk stopped.
+    void Walk(std::string_view text);
+    // The width of `text`, the walked text, as it shows alone: a "[::]" at its end is text.
+    uint64_t AloneWidth(std::string_view text) const {
+        if (lastTagEnd_ != text.size() || lastTagStart_ + 4 != text.size()) return at_.width;
+        return at_.width + Advance('[') + 2 * Advance(':') + Advance(']');
+    }
+
+private:
+    struct State {
+        size_t pos = 0;
+        uint64_t width = 0;    // what shows of the text before pos
+        int open = 0;          // tags open in the tagged piece at pos
+        bool literal = false;  // mixed text: the piece at pos is literal (a blank goes with it)
+    };
+    uint64_t Advance(unsigned char c) const { return advances_->Of(c); }
+
+    WrapParse parse_;
+    CharAdvances* advances_;
+    State at_;
+    std::optional<State> unfinished_;
+    size_t lastTagStart_ = 0, lastTagEnd_ = 0;
+};
+
+void LineWalk::Walk(std::string_view text) {
+    constexpr size_t npos = std::string_view::npos;
+    const bool mixed = parse_ == WrapParse::Mixed;
+    const size_t n = text.size();
+    State s = at_;
+    // The tagged piece at s.pos: where it ends (at a mark, or the end of the text, where more may
+    // follow), and the first ":]" after a "[:" in it, searched once for a row of "[:".
+    size_t pieceEnd = npos;
+    bool openEnded = false;
+    size_t searchedFrom = npos, close = npos;
+    while (s.pos < n) {
+        const size_t i = s.pos;
+        const char c = text[i];
+        if (parse_ == WrapParse::Literal) {
+            s.width += Advance(static_cast<unsigned char>(c));
+            ++s.pos;
+            continue;
+        }
+        if (mixed && c == kLiteralMark) {
+            if (i + 1 == n) break;  // it takes the blank that follows
+            // A marked character: a literal piece, which ends the tagged one before it for good.
+            s.literal = true;
+            unfinished_.reset();
+            pieceEnd = npos;
+            s.width += advances_->OfMarked(static_cast<unsigned char>(text[i + 1]));
+            s.pos += 2;
+            continue;
+        }
+        if (s.literal && IsMixedBlank(c)) {
+            s.width += Advance(static_cast<unsigned char>(c));
+            ++s.pos;
+            continue;
+        }
+        if (s.literal) {  // a tagged piece begins
+            s.literal = false;
+            s.open = 0;
+        }
+        if (pieceEnd == npos) {
+            pieceEnd = mixed ? text.find(kLiteralMark, i) : npos;
+            openEnded = pieceEnd == npos;
+            if (openEnded) pieceEnd = n;
+            searchedFrom = close = npos;
+        }
+        if (c == '[' && i + 1 < pieceEnd && text[i + 1] == ':' && (openEnded || pieceEnd - i > 4)) {
+            const size_t from = i + 2;
+            if (searchedFrom == npos || searchedFrom > from || (close != npos && close < from)) {
+                searchedFrom = from;
+                close = text.substr(0, pieceEnd).find(":]", from);
+            }
+            if (close != npos) {
+                ++s.open;
+                lastTagStart_ = i;
+                s.pos = lastTagEnd_ = close + 2;
+                continue;
+            }
+            if (openEnded && !unfinished_) unfinished_ = s;
+        } else if (c == '[' && s.open > 0 && i + 2 < pieceEnd && text[i + 1] == '/' && text[i + 2] == ']') {
+            --s.open;
+            s.pos += 3;
+            continue;
+        }
+        s.width += Advance(static_cast<unsigned char>(c));
+        ++s.pos;
+    }
+    at_ = s;
 }
 
-// A line built word by word, its width kept as a running sum: a word joined after a blank adds
-// the blank's width and its characters' widths (each character measured once), as long as
-// neither can change how the other reads. A word whose markup could (a "[" read as markup, a mark
-// left without its character) and a line that leaves a "[:" unfinished are measured with the line
-// again, whole.
+// A line built word by word, its width kept as a running sum: a word joined after a blank is
+// walked on from where the line's walk stopped, each character measured once. The width is the
+// line's measure when it was made plus what the walk adds to it since.
 class GrowingLine {
 public:
-    GrowingLine(WrapParse parse, const WrapMeasure& measure) : parse_(parse), measure_(measure), advances_(measure) {}
+    GrowingLine(WrapParse parse, const WrapMeasure& measure)
+        : measure_(measure), advances_(measure), walk_(parse, advances_) {}
 
     const std::string& Text() const { return text_; }
     bool Empty() const { return text_.empty(); }
@@ -239,82 +326,39 @@ public:
     // Makes `text` the line.
     void Assign(std::string_view text) {
         text_.assign(text);
-        width_ = measure_(text_);
-        closed_ = Closed(text_);
+        walk_.Reset();
+        walk_.Walk(text_);
+        measured_ = measure_(text_);
+        walked_ = walk_.AloneWidth(text_);
     }
     // Appends a blank and `word` when the line then measures below `limit`.
     bool JoinIfFits(std::string_view word, uint32_t limit) {
-        uint64_t wordWidth = 0;
-        if (closed_ && PlainWidth(word, wordWidth)) {
-            const uint64_t width = width_ + Advance(' ') + wordWidth;
-            if (width >= limit) return false;
-            text_ += ' ';
-            text_.append(word);
-            width_ = width;
-            return true;
-        }
-        std::string candidate = text_ + " " + std::string(word);
-        const uint32_t width = measure_(candidate);
-        if (width >= limit) return false;
-        text_ = std::move(candidate);
-        width_ = width;
-        closed_ = Closed(text_);
-        return true;
+        const size_t size = text_.size();
+        const LineWalk before = walk_;
+        text_ += ' ';
+        text_.append(word);
+        if (walk_.ReopenedBy(std::string_view(text_).substr(size))) walk_.Rewind();
+        walk_.Walk(text_);
+        const int64_t width = int64_t(measured_) + int64_t(walk_.AloneWidth(text_)) - int64_t(walked_);
+        if (width < int64_t(limit)) return true;
+        text_.resize(size);
+        walk_ = before;
+        return false;
     }
     std::string Take() {
         std::string text = std::move(text_);
         text_.clear();
+        walk_.Reset();
         return text;
     }
 
 private:
-    uint64_t Advance(unsigned char c) { return advances_.Of(c); }
-    uint64_t MarkedAdvance(unsigned char c) { return advances_.OfMarked(c); }
-    // When the word reads alone as it does after a blank at the end of a closed line (no markup
-    // in it, no mark left to take the next blank): true, with its width, the sum of the widths of
-    // the characters it shows.
-    bool PlainWidth(std::string_view word, uint64_t& width) {
-        width = 0;
-        if (parse_ != WrapParse::Literal && word.find('[') != std::string_view::npos) {
-            if (parse_ == WrapParse::Tags) return false;
-            // Mixed: a marked "[" is a character like any other.
-            for (size_t i = 0; i < word.size(); ++i) {
-                if (word[i] == kLiteralMark)
-                    ++i;
-                else if (word[i] == '[')
-                    return false;
-            }
-        }
-        const bool marks = parse_ == WrapParse::Mixed;
-        for (size_t i = 0; i < word.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(word[i]);
-            if (marks && c == static_cast<unsigned char>(kLiteralMark)) {
-                if (++i == word.size()) return false;
-                width += MarkedAdvance(static_cast<unsigned char>(word[i]));
-            } else {
-                width += Advance(c);
-            }
-        }
-        return true;
-    }
-    // Nothing that follows a blank after the text changes how the text reads.
-    bool Closed(std::string_view text) const {
-        if (parse_ == WrapParse::Literal) return true;
-        if (parse_ == WrapParse::Tags) return !LeavesTagUnfinished(text);
-        size_t i = 0;
-        while (i < text.size()) i += text[i] == kLiteralMark ? 2 : 1;
-        if (i > text.size()) return false;  // ends with a mark that would take the blank
-        // Only the tagged piece that ends the text goes on after the blank.
-        const MixedText pieces = DecodeMixedText(text);
-        return pieces.empty() || pieces.back().literal || !LeavesTagUnfinished(pieces.back().text);
-    }
-
-    WrapParse parse_;
     const WrapMeasure& measure_;
     std::string text_;
-    uint64_t width_ = 0;
-    bool closed_ = true;
+    uint64_t measured_ = 0;  // the measure of the line when it was assigned
+    uint64_t walked_ = 0;    // the walk's width of it then
     CharAdvances advances_;
+    LineWalk walk_;
 };
 
 void WrapSingleLine(const std::vector<WrapWord>& words, uint32_t limit, WrapParse parse, const WrapMeasure& measure,

@@ -163,6 +163,21 @@ void BM_Wrap64KiBZeroWidthWordsPlayerPortable(benchmark::State& state) {
 }
 BENCHMARK(BM_Wrap64KiBZeroWidthWordsPlayerPortable)->Unit(benchmark::kMillisecond);
 
+// Words that are whole tags, 64 KiB of "[::] " as the game sends them: each tag shows nothing
+// once a word follows it, and the last shows as text, so what a line shows changes as it grows.
+void BM_Wrap64KiBWholeTagWordsGamePortable(benchmark::State& state) {
+    WrapZeroWidthWordsPortable(state, RepeatTo64KiB("[::] "));
+}
+BENCHMARK(BM_Wrap64KiBWholeTagWordsGamePortable)->Unit(benchmark::kMillisecond);
+
+// A player's chat line whose last piece is the game's own tagged text: 64 KiB of words that each
+// open and close a colour around a zero-width character.
+void BM_Wrap64KiBTaggedPieceOfMixedTextPortable(benchmark::State& state) {
+    const MixedText line = {{"{", false}, {"Eve", true}, {"}\":\" ", false}, {RepeatTo64KiB("[:red:]\x81[/] "), false}};
+    WrapZeroWidthWordsPortable(state, "[\"08:15:02 PM\"]" + EncodeMixedText(line));
+}
+BENCHMARK(BM_Wrap64KiBTaggedPieceOfMixedTextPortable)->Unit(benchmark::kMillisecond);
+
 const char kSixPieces[] = "[:yellow:]Merchant[/] says \"fine wares\" {today}[:#80FF80:]cheap[/]";
 
 void BM_DrawColorTextSixPiecesModel(benchmark::State& state) {

@@ -1,11 +1,13 @@
-// Colour tags and word wrap on any bytes: the first two bytes choose the limit and the flags, the
-// rest is the text. Text arrives from the server (chat, announcements, names), so nothing in it may
-// crash the parser, the wrap or the draw routines, and the results must keep their promises.
+// Colour tags and word wrap on any bytes: the first two bytes choose the limit and the flags (the
+// wrap's modes among them: literal, mixed), the rest is the text. Text arrives from the server
+// (chat, announcements, names), so nothing in it may crash the parser, the wrap or the draw
+// routines, and the results must keep their promises.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ColorStack.h"
 #include "display/ColorTags.h"
@@ -59,11 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wrap.SetParseLineBreaks(flags & 1);
     wrap.SetSingleLine(flags & 2);
     wrap.SetLiteral(flags & 8);
+    wrap.SetMixed(flags & 64);
     wrap.AddText(text);
     const bool indent = flags & 4;
     wrap.WrapToLength(limit, indent);
     if ((flags & 2) && !text.empty() && wrap.GetLineCount() > 1) abort();
-    for (const std::string& line : wrap.GetLines()) {
+    // Mixed text is wrapped for the sanitizers only: its widths are checked by the wrap's tests.
+    for (const std::string& line : (flags & 64) ? std::vector<std::string>() : wrap.GetLines()) {
         std::string_view body = line;
         if (indent && body.substr(0, 2) == "  ") body.remove_prefix(2);
         const size_t measure = (flags & 8) ? body.size() : StripColorTags(body).size();

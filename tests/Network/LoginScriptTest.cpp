@@ -166,6 +166,25 @@ TEST(TestServerLoop, StopsWhenTheClientGoesQuietOrTheTimeIsUp) {
     EXPECT_TRUE(busy.sent.empty());
 }
 
+// A client that starts slowly (a loaded machine, a sanitizer build) may speak long after the server
+// began: the idle limit counts from its first message, never from the server's own start.
+TEST(TestServerLoop, TheIdleLimitCountsFromTheClientsFirstMessage) {
+    TestServerOptions options;
+    options.idleLimitMs = 1000;
+    options.timeLimitMs = 120 * 1000;
+    ServerHarness h(options);
+    for (int ms = 0; ms < 60000; ms += 500) {
+        h.clock.Advance(500);
+        ASSERT_FALSE(h.server.Step(0).has_value()) << "stopped " << ms + 500 << " ms after its start, no client yet";
+    }
+    h.Deliver(18);  // the greeting that begins the login
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(1000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(1);
+    EXPECT_EQ(h.server.Step(0), TestServer::StopReason::Idle);
+}
+
 // Logs the harness's client in (login 14 then version 99) and forgets what the server sent.
 void LogIn(ServerHarness& h) {
     const VRKPacket login = LoginRequest("demo", "demo");

@@ -287,6 +287,18 @@ TEST(WordWrapTest, EachCharacterIsMeasuredAFewTimesOnly) {
     while (hostile.size() < 65536) hostile += "\x81 ";
     const std::string player =
         "[\"08:15:02 PM\"]" + EncodeMixedText({{"{", false}, {"Eve", true}, {"}\":\" ", false}, {hostile, true}});
+    // Words that are whole tags: each shows nothing once another word follows it, the last shows
+    // as text; and words that open and close a colour, in the game's piece of a player's line.
+    std::string wholeTags;
+    while (wholeTags.size() < 65536) wholeTags += "[::] ";
+    std::string colouredWords;
+    while (colouredWords.size() < 65536) colouredWords += "[:red:]\x81[/] ";
+    const std::string taggedPiece =
+        "[\"08:15:02 PM\"]" +
+        EncodeMixedText({{"{", false}, {"Eve", true}, {"}\":\" ", false}, {colouredWords, false}});
+    // Unfinished tags that a later word closes, again and again.
+    std::string reopened;
+    while (reopened.size() < 65536) reopened += "\x81[: :]\x81 ";
     struct Case {
         const char* what;
         std::string text;
@@ -299,6 +311,11 @@ TEST(WordWrapTest, EachCharacterIsMeasuredAFewTimesOnly) {
         {"mixed", hostile, WrapParse::Mixed, false},
         {"a player's chat line", player, WrapParse::Mixed, false},
         {"one line", hostile + "abcdefgh", WrapParse::Mixed, true},
+        {"whole tags, game text", wholeTags, WrapParse::Tags, false},
+        {"whole tags, mixed", wholeTags, WrapParse::Mixed, false},
+        {"coloured words in the tagged piece of a player's line", taggedPiece, WrapParse::Mixed, false},
+        {"unfinished tags closed by the next word", reopened, WrapParse::Tags, false},
+        {"unfinished tags closed by the next word, mixed", reopened, WrapParse::Mixed, false},
     };
     for (const Case& c : cases) {
         uint64_t measured = 0;

@@ -12,9 +12,13 @@
 #   walking-keys   enters the world; Insert's auto-walk goes on walking after the arrow is let go,
 #                  until Insert again; keypad 8 walks while NumLock is off, not while it is on;
 #   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 20: longer than
-#                  the test server's idle limit, 12 s in this mode, and four times the client's
-#                  3 s keep-alive) without being disconnected, then is closed there: the test
-#                  server stops within 5 seconds.
+#                  the test server's idle limit, 12 s in this mode from the client's first
+#                  message, and four times the client's 3 s keep-alive) without being
+#                  disconnected, then is closed there: the test server stops by its quiet limit
+#                  (4.5 s after the client's last message), not by its idle limit.
+# The bounds are the test's own: they must hold on a loaded machine (a sanitizer build beside other
+# tests), so each waits for what it checks, with room, and the test server's time limit lies beyond
+# the test's own timeout (it only ends a server left behind).
 # In every mode no crash report may be written.
 #
 #   in_world_run.sh MORVANE TESTSERVER HANDOFF [MODE [CLOSE_REQUEST_TOOL]]
@@ -91,7 +95,7 @@ TOUR=1
 [ "$MODE" = walking-keys ] && TOUR=0
 IDLE_LIMIT=30
 [ "$MODE" = character-list ] && IDLE_LIMIT=12
-"$TESTSERVER" --port 0 --idle-limit "$IDLE_LIMIT" --time-limit 240 --tour "$TOUR" >"$ROOT/server.out" 2>"$ROOT/server.err" &
+"$TESTSERVER" --port 0 --idle-limit "$IDLE_LIMIT" --time-limit 600 --tour "$TOUR" >"$ROOT/server.out" 2>"$ROOT/server.err" &
 SERVER_PID=$!
 wait_for 10 grep -q "listening on 127.0.0.1:" "$ROOT/server.out" || fail "the test server did not start"
 PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/server.out")
@@ -211,7 +215,9 @@ if [ "$MODE" = character-list ]; then
   kill -TERM "$CLIENT_PID"
   client_ends_with_0 60 "a termination signal on the character list"
   closed_at=$SECONDS
-  wait_for 6 bash -c "! kill -0 $SERVER_PID 2>/dev/null" || fail "the test server still runs 5 s after its client closed"
+  # The quiet limit stops it 4.5 s after the client's last message; a loaded machine may run the
+  # server late, and the reason it gives tells the quiet limit from the idle limit.
+  wait_for 30 bash -c "! kill -0 $SERVER_PID 2>/dev/null" || fail "the test server still runs 30 s after its client closed"
   grep -q "stopping, the client's keep-alive stopped" "$ROOT/server.err" || fail "the test server stopped for another reason"
   no_crash_report
   echo "on the character list for ${CHARACTER_LIST_SECONDS} s; the server stopped $((SECONDS - closed_at)) s after the client closed"

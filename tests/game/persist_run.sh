@@ -98,7 +98,7 @@ press_until() {  # <from> <what comes> <test...>
 # few seconds there, then a termination signal; the client must leave with exit code 0.
 run_once() {  # <run number>
   rm -f "$TRACE"
-  "$TESTSERVER" --port 0 --idle-limit 30 --time-limit 200 --world-life 0 >"$ROOT/server.out" 2>"$ROOT/server.err" &
+  "$TESTSERVER" --port 0 --idle-limit 30 --time-limit 600 --world-life 0 >"$ROOT/server.out" 2>"$ROOT/server.err" &
   SERVER_PID=$!
   wait_for 10 grep -q "listening on 127.0.0.1:" "$ROOT/server.out" || fail "run $1: the test server did not start"
   local port handoff

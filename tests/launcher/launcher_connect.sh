@@ -59,7 +59,7 @@ click() {
   sleep 0.3
 }
 
-wait_for 30 has_window || fail "the client's window did not appear"
+wait_for 60 has_window || fail "the client's window did not appear"
 wait_for 60 traced "built-in launcher: start (menu)" || fail "the built-in launcher did not start"
 traced "built-in launcher: game site $SITE" || fail "the launcher does not use the test site"
 read -r W H < <(sed -n 's/.*built-in launcher: start (menu), screen \([0-9]*\) x \([0-9]*\).*/\1 \2/p' "$TRACE" | tail -n1)
@@ -110,7 +110,7 @@ grep -qF "$PASSWORD" "$TRACE" && fail "the trace log holds the password"
 traced "CRASH exception" && fail "the trace log holds a crash line"
 
 kill -TERM "$CLIENT_PID" 2>/dev/null
-wait_for 30 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client did not leave on SIGTERM"
+wait_for 60 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client did not leave on SIGTERM"
 CLIENT_PID=""
 grep -qF "$PASSWORD" "$TRACE" && fail "the trace log holds the password"
 [ -e "$ROOT/home/.local/share/Quillmont/Logs/crash_log.txt" ] && fail "a crash report was written"

@@ -24,7 +24,7 @@ start_xvfb
 ) &
 CLIENT_PID=$!
 
-wait_for 30 has_window || fail "the client's window did not appear"
+wait_for 60 has_window || fail "the client's window did not appear"
 wait_for 60 traced "built-in launcher: start (menu)" || fail "the built-in launcher did not start"
 sleep 1
 kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the launcher by itself"
@@ -35,7 +35,7 @@ for _ in $(seq 1 6); do
   wait_for 5 traced "built-in launcher: quit" && break
 done
 traced "built-in launcher: quit" || fail "Escape did not quit the launcher"
-wait_for 20 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client did not leave after the launcher quit"
+wait_for 60 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client did not leave after the launcher quit"
 wait "$CLIENT_PID" 2>/dev/null
 code=$?
 CLIENT_PID=""

@@ -100,7 +100,7 @@ running_installed() {
 }
 stop_client() {  # <pid>
   kill -TERM "$1" 2>/dev/null
-  wait_for 30 gone "$1" || fail "the client did not leave on SIGTERM"
+  wait_for 60 gone "$1" || fail "the client did not leave on SIGTERM"
 }
 
 # 1. The update, the restart into the new program, and its check.
@@ -113,8 +113,8 @@ traced "http: ${SITE}manifest.txt ok" || fail "the list was not fetched from the
 traced "http: ${SITE}manifest.sig ok" || fail "the list's signature was not fetched"
 traced "patch: version 2, server folder '" || fail "the verified list was not planned"
 grep -qF -- "': 2 file(s) to update (" "$TRACE" || fail "the plan was not the two changed files"
-wait_for 30 traced "patch: restarting $INSTALL/morvane" || fail "the program did not restart itself"
-wait_for 30 gone "$FIRST_PID" || fail "the first program did not leave after the restart"
+wait_for 60 traced "patch: restarting $INSTALL/morvane" || fail "the program did not restart itself"
+wait_for 60 gone "$FIRST_PID" || fail "the first program did not leave after the restart"
 wait "$FIRST_PID" 2>/dev/null
 code=$?
 CLIENT_PID=""
@@ -124,11 +124,11 @@ CLIENT_PID=""
 [ "$(cat "$INSTALL/Game Files/v2data00.dda")" = "new game data" ] || fail "the game data was not installed"
 STATE=$(ls "$USER_FOLDER"/patch/state-*.txt 2>/dev/null | head -n1)
 [ -n "$STATE" ] && [ "$(head -n1 "$STATE")" = "$(printf 'version\t2')" ] || fail "the installed state does not say version 2"
-wait_for 30 counted 2 "---- WinMain start" || fail "the restarted program did not start"
-wait_for 10 running_installed >/dev/null || fail "no process runs the installed program file"
+wait_for 60 counted 2 "---- WinMain start" || fail "the restarted program did not start"
+wait_for 30 running_installed >/dev/null || fail "no process runs the installed program file"
 CLIENT_PID=$(running_installed)
 wait_for 60 counted 2 "patch: version 2, server folder '" || fail "the restarted program did not check for updates"
-wait_for 10 traced "': 0 file(s) to update (0 bytes), 0 to delete" || fail "the restarted program did not find the folder up to date"
+wait_for 30 traced "': 0 file(s) to update (0 bytes), 0 to delete" || fail "the restarted program did not find the folder up to date"
 [ "$(count "patch: update done")" = 1 ] || fail "the restarted program updated again"
 stop_client "$CLIENT_PID"
 CLIENT_PID=""

@@ -152,6 +152,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
     }
     for (const VRKPacket& message : batch) {
         lastMessageMs_ = clock_.NowMs64();
+        heardClient_ = true;
         // Ids only: the login request carries the password.
         std::fprintf(stderr, "testserver: message %u\n", unsigned{message.PeekId()});
         std::optional<std::vector<VRKPacket>> played;
@@ -191,7 +192,9 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         Send(message);
     const uint64_t now = clock_.NowMs64();
     if (now - startMs_ > options_.timeLimitMs) return StopReason::TimeLimit;
-    const bool idle = now - lastMessageMs_ > options_.idleLimitMs;
+    // The idle limit counts from the client's first message: a client that starts slowly (a loaded
+    // machine, a sanitizer build) is waited for as long as the time limit allows.
+    const bool idle = heardClient_ && now - lastMessageMs_ > options_.idleLimitMs;
     const bool quiet = keepAliveSeen_ && options_.quietLimitMs > 0 && now - lastMessageMs_ > options_.quietLimitMs;
     // Silence is judged on everything the client sent: what still waits is taken at the next step.
     if ((idle || quiet) && ReadWaiting()) return std::nullopt;

@@ -1,6 +1,7 @@
 // The local test server's loop, independent of sockets: client messages come in through
 // OnMessage (the transport's delivery callback), the script answers them through a send hook,
-// and the loop ends when the client logs out, goes quiet, or the time limit passes.
+// and the loop ends when the client logs out, goes quiet once it has spoken, or the time limit
+// passes.
 //
 // Keep-alive, as a game server does it before the world: the client's keep-alive 10 is answered
 // with 10 (at most one answer a second, so the client's own answer to it is not answered again),
@@ -32,7 +33,7 @@
 struct TestServerOptions {
     LoginScriptOptions script;
     uint32_t timeLimitMs = 3600 * 1000;  // the whole run
-    uint32_t idleLimitMs = 300 * 1000;   // without a message from the client
+    uint32_t idleLimitMs = 300 * 1000;   // without a message from the client, once it has sent one
     // Once the client's first keep-alive came: the silence after which it is gone (0: no limit).
     uint32_t quietLimitMs = 4500;
     // Before the world: the server's own keep-alive after this long without sending anything.
@@ -139,6 +140,7 @@ private:
     uint64_t lifeStartMs_ = 0;  // 0 until the character is in the world
     uint32_t nextBeat_ = 0;
     bool keepAliveSeen_ = false;  // the client's keep-alive has begun
+    bool heardClient_ = false;    // the client has sent a message
     bool keptAlive_ = false;      // the server has sent a keep-alive
 
     std::mutex mutex_;

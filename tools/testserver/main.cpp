@@ -10,8 +10,8 @@
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
 // handshake and the keep-alive, and stops by itself when its client logs out, when the client's
 // keep-alive stops for --quiet-limit seconds (default 4.5; the client closed on any screen; 0 turns
-// it off), after --idle-limit seconds without a message (default 300) or after --time-limit
-// seconds (default 3600).
+// it off), after --idle-limit seconds without a message once the client has sent one (default
+// 300) or after --time-limit seconds (default 3600).
 //
 // In the world the server waits for the player: nothing opens a window or takes the character's
 // life by itself; each comes when the character says its word in the chat line: "party" (Mira's
