@@ -616,7 +616,6 @@ void SetFolder(const std::string& folder) {
     Scripts().folder = folder;
 }
 
-
 void SetThreadStart(ThreadStart start) {
     std::lock_guard<std::mutex> hold(Scripts().lock);
     Scripts().threadStart = std::move(start);
