@@ -6,6 +6,7 @@
 #include "core/GameFileOpen.h"
 #include "core/LocalizedTextTable.h"
 #include "launcher/Pregame.h"
+#include "platform/CodePage.h"
 
 namespace pregame {
 
@@ -143,32 +144,7 @@ std::string ToLower(const std::string& text) {
     return out;
 }
 
-bool IsUtf8(const std::string& text) {
-    bool multi = false;
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const uint8_t b = static_cast<uint8_t>(text[i]);
-        size_t extra;
-        if (b < 0x80)
-            extra = 0;
-        else if ((b >> 5) == 6)
-            extra = 1;
-        else if ((b >> 4) == 14)
-            extra = 2;
-        else if ((b >> 3) == 30)
-            extra = 3;
-        else
-            return false;
-        if (extra > 0) {
-            if (i + extra >= n) return false;
-            for (size_t k = 1; k <= extra; ++k)
-                if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
-            multi = true;
-        }
-        i += extra + 1;
-    }
-    return multi;
-}
+bool IsUtf8(const std::string& text) { return qyx::platform::HoldsUtf8(text); }
 
 std::string Utf8ToAnsi(const std::string& text) {
     std::string out;

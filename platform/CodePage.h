@@ -19,6 +19,11 @@ inline std::string Utf8ToCp1252(std::string_view text);
 // The Unicode character of one code-page byte, or 0 for the five undefined bytes.
 inline uint32_t Cp1252ToCodePoint(unsigned char byte);
 
+// Whether a text read from a file is UTF-8 rather than the code page: it holds at least one
+// well-formed multi-byte sequence and nothing that breaks the UTF-8 shape (plain ASCII reads the
+// same either way and answers false).
+inline bool HoldsUtf8(std::string_view text);
+
 // Backspace (8), Tab (9), Enter (13) and Escape (27) answer themselves; with Ctrl (bit 2) and
 // without Alt (bit 4) the keys 'A'-'Z' answer 1-26; everything else 0.
 inline int KeyToControlChar(int key, int modifiers);
@@ -125,6 +130,33 @@ inline std::string Utf8ToCp1252(std::string_view text) {
         if (byte >= 0) out.push_back(static_cast<char>(byte));
     }
     return out;
+}
+
+inline bool HoldsUtf8(std::string_view text) {
+    bool multi = false;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const uint8_t b = static_cast<uint8_t>(text[i]);
+        size_t extra;
+        if (b < 0x80)
+            extra = 0;
+        else if ((b >> 5) == 6)
+            extra = 1;
+        else if ((b >> 4) == 14)
+            extra = 2;
+        else if ((b >> 3) == 30)
+            extra = 3;
+        else
+            return false;
+        if (extra > 0) {
+            if (i + extra >= n) return false;
+            for (size_t k = 1; k <= extra; ++k)
+                if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+            multi = true;
+        }
+        i += extra + 1;
+    }
+    return multi;
 }
 
 inline int KeyToControlChar(int key, int modifiers) {

@@ -21,6 +21,7 @@
 #include "core/ProcessState.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
+#include "platform/CodePage.h"
 #include "platform/ThreadName.h"
 #include "display/ScreenMessage.h"
 #include "game/GameFlow.h"
@@ -143,8 +144,11 @@ std::string ScriptPath(const std::string& name) {
     }
     if (folder.empty()) folder = UserSettings::Instance().GetInstallFolder();
     // A script is a bare file name in the folder: no folders, no hidden files, no control bytes.
-    if (name.empty() || name[0] == '.' || !IsSafePathComponent(name)) return {};
-    return JoinSafe(folder, name);
+    // The typed name is the game's code page; the file system's names are UTF-8, and the name is
+    // checked as the system will take it.
+    const std::string systemName = qyx::platform::Cp1252ToUtf8(name);
+    if (systemName.empty() || systemName[0] == '.' || !IsSafePathComponent(systemName)) return {};
+    return JoinSafe(folder, systemName);
 }
 
 void FinishRun(const std::shared_ptr<ScriptRun>& run) {
@@ -177,6 +181,10 @@ void RunChatScript(std::shared_ptr<ScriptRun> run) {
         }
         if (cut)
             DEBUG_LOG("chat script %s is longer than %zu bytes: the rest is not played", path.c_str(), kMaxScriptBytes);
+        // A script written in UTF-8 (a byte-order mark dropped) says its lines in the game's code
+        // page; any other file is taken as the code page already.
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        if (qyx::platform::HoldsUtf8(text)) text = qyx::platform::Utf8ToCp1252(text);
         std::istringstream lines(std::move(text));
         std::string line;
         while (std::getline(lines, line)) {

@@ -103,6 +103,25 @@ TEST_F(ChatScriptTest, StopEndsTheScriptAfterItsLine) {
                                                     {"Stop script execution: s.txt.", kChatScriptOrange}}));
 }
 
+// A script's name is typed in the game's code page and its file is named in UTF-8; a file written
+// in UTF-8 says its lines in the code page, and a file already in the code page is said as it is.
+TEST_F(ChatScriptTest, NamesAndLinesCrossFromTheFileSystemsUtf8) {
+    Write(
+        "f\xC3\xAA"
+        "te.txt",
+        "\xEF\xBB\xBFVoil\xC3\xA0 \xC3\xA7\xC5\x93ur 5 \xE2\x82\xAC l\xE2\x80\x99"
+        "arc\n");
+    Write("caf\xC3\xA9.txt", "caf\xE9 cr\xE8me\n");  // no UTF-8 in it: the code page already
+    RunChatCommand("!run f\xEAte.txt", &ProcessChatInput);
+    WaitUntilIdle();
+    RunChatCommand("!run caf\xE9.txt", &ProcessChatInput);
+    WaitUntilIdle();
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("Voil\xE0 \xE7\x9Cur 5 \x80 l\x92"
+                                                                               "arc"),
+                                                                  ScriptSpeech("caf\xE9 cr\xE8me")}));
+    TakeLogLines();
+}
+
 TEST_F(ChatScriptTest, RefusedAndMissingScripts) {
     for (const std::string name : {"missing.txt", "../x", "..", ".hidden", "a\\b"}) {
         SCOPED_TRACE(name);
