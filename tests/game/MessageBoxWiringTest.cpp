@@ -22,29 +22,16 @@
 #include "platform/Platform.h"
 #include "platform/TraceLog.h"
 #include "platform/WindowThread.h"
+#include "tests/platform/MessageBoxRecorder.h"
 
 namespace {
 
 namespace pt = qyx::platform;
 
-class MessageBoxWiring : public ::testing::Test {
+class MessageBoxWiring : public MessageBoxRecorder {
 protected:
-    void SetUp() override {
-        pt::PlatformConfig config;
-        config.dummyDrivers = true;
-        config.width = 32;
-        config.height = 24;
-        ASSERT_TRUE(pt::StartSdlOnWindow(config)) << pt::GetPlatformError();
-        pt::SetTraceSink([this](const std::string& line) {
-            if (line.rfind("message box ", 0) != 0) return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            boxes_.push_back(line);
-            onWindowThread_.push_back(pt::OnWindowThread());
-        });
-    }
     void TearDown() override {
-        pt::SetTraceSink(nullptr);
-        pt::StopPlatform();
+        MessageBoxRecorder::TearDown();
         LocalizedTextTable::Instance().LoadFromText("{}", 0);
         g_boQuitApp = false;
     }
@@ -57,18 +44,6 @@ protected:
             SDL_WaitEventTimeout(&event, 20);
         }
     }
-    std::vector<std::string> Boxes() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return boxes_;
-    }
-    std::vector<bool> OnWindowThread() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return onWindowThread_;
-    }
-
-    std::mutex mutex_;
-    std::vector<std::string> boxes_;
-    std::vector<bool> onWindowThread_;
 };
 
 // An exit with error 1: the shutdown thread's step 10 hands the box to the window thread, which

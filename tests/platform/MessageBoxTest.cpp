@@ -18,6 +18,7 @@
 #include "platform/TraceLog.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowThread.h"
+#include "tests/platform/MessageBoxRecorder.h"
 
 namespace {
 
@@ -48,34 +49,11 @@ TEST(MessageBoxText, LinesBreakAtSpacesWithinTheWidth) {
 
 // The box's text and title as they reach SDL, read from the box's trace line (control characters
 // are escaped there: a line break is "\x0a").
-class MessageBoxes : public ::testing::Test {
+class MessageBoxes : public MessageBoxRecorder {
 protected:
-    void SetUp() override {
-        pt::PlatformConfig config;
-        config.dummyDrivers = true;
-        config.width = 32;
-        config.height = 24;
-        ASSERT_TRUE(pt::StartSdlOnWindow(config)) << pt::GetPlatformError();
-        pt::SetTraceSink([this](const std::string& line) {
-            if (line.rfind("message box ", 0) != 0) return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            boxes_.push_back(line);
-            onWindowThread_.push_back(pt::OnWindowThread());
-        });
-    }
     void TearDown() override {
-        pt::SetTraceSink(nullptr);
         SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
-        pt::StopPlatform();
-    }
-
-    std::vector<std::string> Boxes() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return boxes_;
-    }
-    std::vector<bool> OnWindowThread() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return onWindowThread_;
+        MessageBoxRecorder::TearDown();
     }
 
     // The lines of the one box traced, after its title.
@@ -95,10 +73,6 @@ protected:
         }
         return lines;
     }
-
-    std::mutex mutex_;
-    std::vector<std::string> boxes_;
-    std::vector<bool> onWindowThread_;
 };
 
 // Characters of a UTF-8 line.
@@ -147,10 +121,7 @@ TEST_F(MessageBoxes, TheTextIsWrappedToTheScreenAndTheCommandStaysWhole) {
     std::vector<size_t> widestOfScreen;
     for (const int screen : {1024, 1280}) {
         SCOPED_TRACE(screen);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            boxes_.clear();
-        }
+        ForgetBoxes();
         const std::string bounds = "0,0," + std::to_string(screen) + ",700";
         SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, bounds.c_str());
         pt::MessageBoxRequest box;
