@@ -242,9 +242,12 @@ int OpenFolderAt(int parent, const std::string& name) {
     return ::openat(parent, name.c_str(), kFolderFlags);
 }
 
-bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
-                    const std::function<bool()>& stop) {
-    // A description of its own: the listing never moves the caller's position in the folder.
+namespace {
+
+// Reads `folder` through a description of its own (the caller's position in the folder never
+// moves) with one of the walks above.
+template <typename Walk>
+bool WalkOwnDescription(int folder, const Walk& walk) {
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     DIR* dir = ::fdopendir(fd);
@@ -252,23 +255,21 @@ bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const Ope
         ::close(fd);
         return false;
     }
-    WalkDir(dir, prefix, levels, visit, stop);
+    walk(dir);
     ::closedir(dir);
     return true;
 }
 
+}  // namespace
+
+bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
+                    const std::function<bool()>& stop) {
+    return WalkOwnDescription(folder, [&](DIR* dir) { WalkDir(dir, prefix, levels, visit, stop); });
+}
+
 bool StreamOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
                       const std::function<bool()>& stop) {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    StreamDir(dir, prefix, levels, visit, stop);
-    ::closedir(dir);
-    return true;
+    return WalkOwnDescription(folder, [&](DIR* dir) { StreamDir(dir, prefix, levels, visit, stop); });
 }
 
 bool RemoveTreeAt(int parent, const std::string& name, std::chrono::steady_clock::time_point deadline) {
