@@ -63,6 +63,8 @@
 #include "tools/testserver/WorldPlay.h"
 #include "ui/ListUI.h"
 #include "ui/ButtonUi.h"
+#include "ui/DropZoneUI.h"
+#include "ui/GridUI.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
@@ -125,6 +127,19 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     }
     const std::deque<GameUi*> children = e.Children();
     for (GameUi* child : children) Walk(*child, window, faults);
+    // The item controls a grid lays out and an equipment zone holds are drawn by them, not among
+    // their children.
+    std::vector<GameUi*> items;
+    if (auto* grid = dynamic_cast<GridUI*>(&e)) grid->GetItems(items);
+    if (auto* zone = dynamic_cast<DropZoneUI*>(&e); zone && zone->GetItem()) items.push_back(zone->GetItem());
+    for (GameUi* item : items) Walk(*item, window, faults);
+}
+
+// A fault of Walk's that is a picture drawn black or as the shared "???" icon.
+bool PictureFault(const std::string& fault) {
+    for (const char* what : {"no picture", "\"???\" icon", "icon without its picture", "black stand-in"})
+        if (fault.find(what) != std::string::npos) return true;
+    return false;
 }
 
 // A window that opens partly off the view is cut: its title or close button may be out of reach.
@@ -418,9 +433,7 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
             std::vector<std::string> faults;
             Walk(window, name, faults);
             for (const std::string& f : faults)
-                if (f.find(kBlackStandIn) != std::string::npos || f.find("no picture") != std::string::npos ||
-                    f.find("\"???\" icon") != std::string::npos)
-                    black.push_back(f);
+                if (PictureFault(f)) black.push_back(f);
         });
         if (HasFatalFailure()) return;
 
