@@ -69,6 +69,7 @@
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
 #include "world/ObjectTypeTables.h"
+#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -462,7 +463,7 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
 
         // A fight with a creature in view: a blow (its missile flies to the creature), a shot with
         // the bow in the hands, a dart of fire cast from the spell book, and a last blow that fells
-        // it.
+        // it, struck in the combat mode of Ctrl+A.
         {
             uint32_t creature = 0;
             for (uint32_t id = worldlife::kFirstMonsterId; id < worldlife::kFirstMonsterId + worldlife::kMonsters; ++id)
@@ -474,7 +475,14 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
             ASSERT_TRUE(scene.Say("bow")) << scene.Error();
             ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
             ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
+            // Ctrl+A: the combat mode, in which the last blow falls; then out of it again.
+            ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
+            ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 1)
+                << "Ctrl+A did not turn the combat mode on";
             ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
+            ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 0)
+                << "Ctrl+A did not turn the combat mode off";
         }
 
         // Rain, then snow, as the game master's words bring them.
