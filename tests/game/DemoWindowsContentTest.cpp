@@ -44,6 +44,7 @@
 #include "catalogue/CatalogueSteps.h"
 #include "catalogue/CatalogueLoading.h"
 #include "catalogue/CatalogueTables.h"
+#include "catalogue/WorldGraphicLoaders.h"
 #include "core/StringUtils.h"
 #include "core/Global.h"
 #include "core/DebugLog.h"
@@ -53,6 +54,7 @@
 #include "game/LoginScreen.h"
 #include "input/Mouse.h"
 #include "tests/Prerequisites.h"
+#include "tests/catalogue/GraphicTestSupport.h"
 #include "tests/game/DemoChatWords.h"
 #include "tests/game/DemoRunWindows.h"
 #include "tests/game/OwnProcess.h"
@@ -69,6 +71,8 @@
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
 #include "world/ObjectTypeTables.h"
+#include "world/Tileset.h"
+#include "world/WallSet.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
@@ -341,6 +345,56 @@ std::set<std::string> RunCataloguePictures() {
     return names;
 }
 
+// The pieces the map lays as objects in the map view's window (every piece of the generated map
+// lies near the start): the names their loaders load (whole wall sets, and the loaders they run
+// first), and the ids of the pieces that draw the black stand-in in one of their picks (any cell,
+// season or variant).
+struct MapPieces {
+    std::set<std::string> loaded;
+    std::set<uint16_t> drawnBlack;
+};
+
+void AddLoaderNames(int loader, std::set<std::string>& names, std::set<int>& seen) {
+    if (loader < 0 || !seen.insert(loader).second) return;
+    const LoaderRows* rows = RowsOfLoader(loader);
+    if (!rows) return;
+    for (int32_t first : rows->runsFirst)
+        if (first >= 0) AddLoaderNames(BoundLoaderIndex(first), names, seen);
+    for (std::string& n : LoadRowNames(rows->rows, rows->rowCount)) names.insert(std::move(n));
+}
+
+MapPieces PlacedMapPieces() {
+    Tileset& tiles = Tileset::Instance();
+    std::set<uint16_t> ids;
+    for (int32_t row = 0; row < 1024; ++row)
+        for (int32_t column = 0; column < 1024; ++column)
+            if (const uint16_t id = tiles.WindowLayerCell(1, column, row)) ids.insert(id);
+    MapPieces pieces;
+    std::set<int> seen;
+    for (uint16_t id : ids) {
+        std::vector<const CV2Sprite*> drawn;
+        if (WallSet* set = tiles.GetWallSet(id)) {
+            for (std::string& n : set->SpriteNames()) pieces.loaded.insert(std::move(n));
+            for (int32_t v = 0; v < set->VariantCount(); ++v) drawn.push_back(set->PieceAt(id, v).sprite);
+        } else {
+            for (Tileset::GraphicLoader loader : {tiles.GetGraphicLoader(id), tiles.GetSecondLoader(id)})
+                if (loader) AddLoaderNames(WorldGraphicLoaderIndex(loader), pieces.loaded, seen);
+            if (const GraphicDrawCase* drawCase = tiles.DrawCases().Find(id))
+                for (const GraphicDrawStep& step : drawCase->steps)
+                    for (const CV2Sprite* member : DrawableMembers(step)) drawn.push_back(member);
+        }
+        for (const CV2Sprite* sprite : drawn)
+            if (sprite && sprite->GetName() == kBlackStandIn) pieces.drawnBlack.insert(id);
+    }
+    return pieces;
+}
+
+// Taken once the map's pieces have been drawn.
+const MapPieces& PlacedPieces() {
+    static const MapPieces pieces = PlacedMapPieces();
+    return pieces;
+}
+
 bool StartsWithAny(const std::string& name, std::initializer_list<const char*> prefixes) {
     for (const char* prefix : prefixes)
         if (name.rfind(prefix, 0) == 0) return true;
@@ -372,14 +426,11 @@ const UnplacedPreload kUnplacedPreloads[] = {
          static const std::set<std::string> shown = RunCataloguePictures();
          return preload && !shown.count(name) && !StartsWithAny(name, {"Weather_", "64kMiscIcon_"});
      }},
-    {"the rest of the wall sets the map uses",
-     "the map places a Dungeon01 wall, a crypt wall, a cavern floor and the fence's plain pieces; their loaders "
-     "load the other pieces of those sets (doors, corners, arcs, patches) and of the sets they run with them",
-     [](const std::string& name, bool) {
-         return StartsWithAny(name,
-                              {"Dungeon01", "DungeonMainArc", "DungeonDarkArc", "64kDungeonRock", "crypt", "GCavern",
-                               "GInnerCorner", "FenceBorder", "FenceCorner", "FenceDark", "FenceException"});
-     }},
+    {"the rest of the wall sets and dungeon pieces the map places",
+     "the map places a Dungeon01 wall, a crypt wall, rock walls, an ice-cavern floor and the fence's plain "
+     "pieces; their loaders load the other pieces of those sets (doors, corners, arcs, patches) and of the sets "
+     "they run first; what the placed pieces draw is checked where they are drawn",
+     [](const std::string& name, bool) { return PlacedPieces().loaded.count(name) > 0; }},
 };
 
 const UnplacedPreload* UnplacedPreloadOf(const std::string& name, bool preload) {
@@ -509,6 +560,9 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
             if (!picture || picture->GetName() == kBlackStandIn)
                 black.push_back("item type " + std::to_string(type) + " on the ground");
         }
+        // The pieces the map places, in every pick they may draw as the view moves.
+        for (uint16_t id : PlacedPieces().drawnBlack)
+            black.push_back("map piece " + std::to_string(id) + ", a picture of its own missing");
         std::string drawnBlack;
         for (const std::string& f : black) drawnBlack += "\n  " + f;
         EXPECT_TRUE(black.empty()) << "pictures drawn as the black stand-in:" << drawnBlack;
