@@ -457,9 +457,10 @@ void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
 
 // Every picture the run asks for is in the stand-in data: with the debug log on, the scene is
 // entered, every window of the run's keys and chat words is opened, drawn and its lists clicked,
-// the game-master panel's pages are shown (a cell of its grid painted), every frame of every
-// cursor is loaded, and both weathers fall. A name the sprite database does not hold shows as a
-// black stand-in in the run; only the preloads above may be missing.
+// the game-master panel's pages are shown (a cell of its grid painted), a creature is fought (in
+// and out of combat mode), every frame of every cursor is loaded, and both weathers fall. A name
+// the sprite database does not hold shows as a black stand-in in the run; only the names above
+// may be missing, and none of them where it is drawn.
 TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
