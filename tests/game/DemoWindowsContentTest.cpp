@@ -346,9 +346,9 @@ std::set<std::string> RunCataloguePictures() {
 }
 
 // The pieces the map lays as objects in the map view's window (every piece of the generated map
-// lies near the start): the names their loaders load (whole wall sets, and the loaders they run
-// first), and the ids of the pieces that draw the black stand-in in one of their picks (any cell,
-// season or variant).
+// lies near the start), each loaded as its first draw loads it: the names their loaders load
+// (whole wall sets, and the loaders they run first), and the ids of the pieces that draw the black
+// stand-in in one of their picks (any cell, season or variant).
 struct MapPieces {
     std::set<std::string> loaded;
     std::set<uint16_t> drawnBlack;
@@ -372,6 +372,8 @@ MapPieces PlacedMapPieces() {
     MapPieces pieces;
     std::set<int> seen;
     for (uint16_t id : ids) {
+        // Loaded as the first draw of the piece loads it, whether or not the walk brought it into view.
+        tiles.LoadGraphic(id);
         std::vector<const CV2Sprite*> drawn;
         if (WallSet* set = tiles.GetWallSet(id)) {
             for (std::string& n : set->SpriteNames()) pieces.loaded.insert(std::move(n));
