@@ -88,31 +88,33 @@ int32_t WallSet::VariantAt(int32_t playerTileX, int32_t column, int32_t halfView
     return static_cast<int32_t>(v);
 }
 
-void WallSet::Draw(int32_t id, int32_t x, int32_t y, const RECT* clip, const RECT* wrap, DDrawSurface* target,
-                   int32_t column) const {
+WallSet::Piece WallSet::PieceAt(int32_t id, int32_t v) const {
     const int32_t piece = id - m_firstId;
     const int32_t s = (m_variantCount - 1) / 2;
-    const int32_t v =
-        VariantAt(VRKPlayer::Get(VRKPlayer::Instance().m_x), column, Global::GetInstance().GetHalfViewTilesX());
-    CV2Sprite* sprite = nullptr;
-    int32_t dx = 0, dy = 0;
     switch (piece) {
-        case 0: sprite = Sprite(kCorner, 2), dx = -32 * s, dy = 16 * s; break;   // "CornerN"
-        case 1: sprite = Sprite(kCorner, 0), dy = -16 * s; break;                // "Corner"
-        case 2: sprite = Sprite(kCorner, 1), dx = -32 * s, dy = -16 * s; break;  // "Corner2"
-        case 3: sprite = Sprite(kCorner, 3), dx = -32 * s, dy = -16 * s; break;  // "CornerV"
-        case 4: sprite = Sprite(kDark, v); break;
-        case 5: sprite = Sprite(kPlain, v); break;
-        case 6: sprite = Sprite(kBorder, 3); break;  // "Border2Dark 1"
-        case 7: sprite = Sprite(kBorder, 1); break;  // "Border2 1"
-        case 8: sprite = Sprite(kBorder, 0); break;  // "Border1 1"
-        case 9: sprite = Sprite(kBorder, 2); break;  // "Border1Dark 1"
+        case 0: return {Sprite(kCorner, 2), -32 * s, 16 * s};   // "CornerN"
+        case 1: return {Sprite(kCorner, 0), 0, -16 * s};        // "Corner"
+        case 2: return {Sprite(kCorner, 1), -32 * s, -16 * s};  // "Corner2"
+        case 3: return {Sprite(kCorner, 3), -32 * s, -16 * s};  // "CornerV"
+        case 4: return {Sprite(kDark, v)};
+        case 5: return {Sprite(kPlain, v)};
+        case 6: return {Sprite(kBorder, 3)};  // "Border2Dark 1"
+        case 7: return {Sprite(kBorder, 1)};  // "Border2 1"
+        case 8: return {Sprite(kBorder, 0)};  // "Border1 1"
+        case 9: return {Sprite(kBorder, 2)};  // "Border1Dark 1"
         default:
             if (piece >= 14 && piece <= 23) {
                 const int k = (piece - 12) / 2;
-                if (k <= m_exceptionCount) sprite = Sprite(ExceptionGroup(k, (piece & 1) == 0), v);
+                if (k <= m_exceptionCount) return {Sprite(ExceptionGroup(k, (piece & 1) == 0), v)};
             }
-            break;
+            return {};
     }
+}
+
+void WallSet::Draw(int32_t id, int32_t x, int32_t y, const RECT* clip, const RECT* wrap, DDrawSurface* target,
+                   int32_t column) const {
+    const int32_t v =
+        VariantAt(VRKPlayer::Get(VRKPlayer::Instance().m_x), column, Global::GetInstance().GetHalfViewTilesX());
+    const auto [sprite, dx, dy] = PieceAt(id, v);
     if (sprite && sprite->IsLoaded()) sprite->Draw(x + dx, y + dy, clip, wrap, target, 0, 0, nullptr);
 }

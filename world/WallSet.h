@@ -53,6 +53,13 @@ public:
     void Draw(int32_t id, int32_t x, int32_t y, const RECT* clip, const RECT* wrap, DDrawSurface* target,
               int32_t column) const;
 
+    // What piece (id - first id) draws in numbered variant `variant`: its sprite (null: none) and
+    // the sprite's offset from the cell.
+    struct Piece {
+        CV2Sprite* sprite = nullptr;
+        int32_t dx = 0, dy = 0;
+    };
+    Piece PieceAt(int32_t id, int32_t variant) const;
     // The numbered variant drawn at a column, 0 to variant count - 1, also for a negative sum.
     int32_t VariantAt(int32_t playerTileX, int32_t column, int32_t halfViewTiles) const;
     // The sprite of a group (nullptr where the set has none).

@@ -44,6 +44,7 @@
 #include "catalogue/CatalogueSteps.h"
 #include "catalogue/CatalogueLoading.h"
 #include "catalogue/CatalogueTables.h"
+#include "catalogue/WorldGraphicLoaders.h"
 #include "core/StringUtils.h"
 #include "core/Global.h"
 #include "core/DebugLog.h"
@@ -53,6 +54,7 @@
 #include "game/LoginScreen.h"
 #include "input/Mouse.h"
 #include "tests/Prerequisites.h"
+#include "tests/catalogue/GraphicTestSupport.h"
 #include "tests/game/DemoChatWords.h"
 #include "tests/game/DemoRunWindows.h"
 #include "tests/game/OwnProcess.h"
@@ -63,10 +65,15 @@
 #include "tools/testserver/WorldPlay.h"
 #include "ui/ListUI.h"
 #include "ui/ButtonUi.h"
+#include "ui/DropZoneUI.h"
+#include "ui/GridUI.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
 #include "world/ObjectTypeTables.h"
+#include "world/Tileset.h"
+#include "world/WallSet.h"
+#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -125,6 +132,19 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     }
     const std::deque<GameUi*> children = e.Children();
     for (GameUi* child : children) Walk(*child, window, faults);
+    // The item controls a grid lays out and an equipment zone holds are drawn by them, not among
+    // their children.
+    std::vector<GameUi*> items;
+    if (auto* grid = dynamic_cast<GridUI*>(&e)) grid->GetItems(items);
+    if (auto* zone = dynamic_cast<DropZoneUI*>(&e); zone && zone->GetItem()) items.push_back(zone->GetItem());
+    for (GameUi* item : items) Walk(*item, window, faults);
+}
+
+// A fault of Walk's that is a picture drawn black or as the shared "???" icon.
+bool PictureFault(const std::string& fault) {
+    for (const char* what : {"no picture", "\"???\" icon", "icon without its picture", "black stand-in"})
+        if (fault.find(what) != std::string::npos) return true;
+    return false;
 }
 
 // A window that opens partly off the view is cut: its title or close button may be out of reach.
@@ -325,6 +345,58 @@ std::set<std::string> RunCataloguePictures() {
     return names;
 }
 
+// The pieces the map lays as objects in the map view's window (every piece of the generated map
+// lies near the start), each loaded as its first draw loads it: the names their loaders load
+// (whole wall sets, and the loaders they run first), and the ids of the pieces that draw the black
+// stand-in in one of their picks (any cell, season or variant).
+struct MapPieces {
+    std::set<std::string> loaded;
+    std::set<uint16_t> drawnBlack;
+};
+
+void AddLoaderNames(int loader, std::set<std::string>& names, std::set<int>& seen) {
+    if (loader < 0 || !seen.insert(loader).second) return;
+    const LoaderRows* rows = RowsOfLoader(loader);
+    if (!rows) return;
+    for (int32_t first : rows->runsFirst)
+        if (first >= 0) AddLoaderNames(BoundLoaderIndex(first), names, seen);
+    for (std::string& n : LoadRowNames(rows->rows, rows->rowCount)) names.insert(std::move(n));
+}
+
+MapPieces PlacedMapPieces() {
+    Tileset& tiles = Tileset::Instance();
+    std::set<uint16_t> ids;
+    for (int32_t row = 0; row < 1024; ++row)
+        for (int32_t column = 0; column < 1024; ++column)
+            if (const uint16_t id = tiles.WindowLayerCell(1, column, row)) ids.insert(id);
+    MapPieces pieces;
+    std::set<int> seen;
+    for (uint16_t id : ids) {
+        // Loaded as the first draw of the piece loads it, whether or not the walk brought it into view.
+        tiles.LoadGraphic(id);
+        std::vector<const CV2Sprite*> drawn;
+        if (WallSet* set = tiles.GetWallSet(id)) {
+            for (std::string& n : set->SpriteNames()) pieces.loaded.insert(std::move(n));
+            for (int32_t v = 0; v < set->VariantCount(); ++v) drawn.push_back(set->PieceAt(id, v).sprite);
+        } else {
+            for (Tileset::GraphicLoader loader : {tiles.GetGraphicLoader(id), tiles.GetSecondLoader(id)})
+                if (loader) AddLoaderNames(WorldGraphicLoaderIndex(loader), pieces.loaded, seen);
+            if (const GraphicDrawCase* drawCase = tiles.DrawCases().Find(id))
+                for (const GraphicDrawStep& step : drawCase->steps)
+                    for (const CV2Sprite* member : DrawableMembers(step)) drawn.push_back(member);
+        }
+        for (const CV2Sprite* sprite : drawn)
+            if (sprite && sprite->GetName() == kBlackStandIn) pieces.drawnBlack.insert(id);
+    }
+    return pieces;
+}
+
+// Taken once the map's pieces have been drawn.
+const MapPieces& PlacedPieces() {
+    static const MapPieces pieces = PlacedMapPieces();
+    return pieces;
+}
+
 bool StartsWithAny(const std::string& name, std::initializer_list<const char*> prefixes) {
     for (const char* prefix : prefixes)
         if (name.rfind(prefix, 0) == 0) return true;
@@ -356,14 +428,11 @@ const UnplacedPreload kUnplacedPreloads[] = {
          static const std::set<std::string> shown = RunCataloguePictures();
          return preload && !shown.count(name) && !StartsWithAny(name, {"Weather_", "64kMiscIcon_"});
      }},
-    {"the rest of the wall sets the map uses",
-     "the map places a Dungeon01 wall, a crypt wall, a cavern floor and the fence's plain pieces; their loaders "
-     "load the other pieces of those sets (doors, corners, arcs, patches) and of the sets they run with them",
-     [](const std::string& name, bool) {
-         return StartsWithAny(name,
-                              {"Dungeon01", "DungeonMainArc", "DungeonDarkArc", "64kDungeonRock", "crypt", "GCavern",
-                               "GInnerCorner", "FenceBorder", "FenceCorner", "FenceDark", "FenceException"});
-     }},
+    {"the rest of the wall sets and dungeon pieces the map places",
+     "the map places a Dungeon01 wall, a crypt wall, rock walls, an ice-cavern floor and the fence's plain "
+     "pieces; their loaders load the other pieces of those sets (doors, corners, arcs, patches) and of the sets "
+     "they run first; what the placed pieces draw is checked where they are drawn",
+     [](const std::string& name, bool) { return PlacedPieces().loaded.count(name) > 0; }},
 };
 
 const UnplacedPreload* UnplacedPreloadOf(const std::string& name, bool preload) {
@@ -390,9 +459,10 @@ void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
 
 // Every picture the run asks for is in the stand-in data: with the debug log on, the scene is
 // entered, every window of the run's keys and chat words is opened, drawn and its lists clicked,
-// the game-master panel's pages are shown (a cell of its grid painted), every frame of every
-// cursor is loaded, and both weathers fall. A name the sprite database does not hold shows as a
-// black stand-in in the run; only the preloads above may be missing.
+// the game-master panel's pages are shown (a cell of its grid painted), a creature is fought (in
+// and out of combat mode), every frame of every cursor is loaded, and both weathers fall. A name
+// the sprite database does not hold shows as a black stand-in in the run; only the names above
+// may be missing, and none of them where it is drawn.
 TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
@@ -418,9 +488,7 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
             std::vector<std::string> faults;
             Walk(window, name, faults);
             for (const std::string& f : faults)
-                if (f.find(kBlackStandIn) != std::string::npos || f.find("no picture") != std::string::npos ||
-                    f.find("\"???\" icon") != std::string::npos)
-                    black.push_back(f);
+                if (PictureFault(f)) black.push_back(f);
         });
         if (HasFatalFailure()) return;
 
@@ -449,7 +517,7 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
 
         // A fight with a creature in view: a blow (its missile flies to the creature), a shot with
         // the bow in the hands, a dart of fire cast from the spell book, and a last blow that fells
-        // it.
+        // it, struck in the combat mode of Ctrl+A.
         {
             uint32_t creature = 0;
             for (uint32_t id = worldlife::kFirstMonsterId; id < worldlife::kFirstMonsterId + worldlife::kMonsters; ++id)
@@ -461,7 +529,14 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
             ASSERT_TRUE(scene.Say("bow")) << scene.Error();
             ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
             ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
+            // Ctrl+A: the combat mode, in which the last blow falls; then out of it again.
+            ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
+            ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 1)
+                << "Ctrl+A did not turn the combat mode on";
             ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
+            ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 0)
+                << "Ctrl+A did not turn the combat mode off";
         }
 
         // Rain, then snow, as the game master's words bring them.
@@ -488,6 +563,9 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
             if (!picture || picture->GetName() == kBlackStandIn)
                 black.push_back("item type " + std::to_string(type) + " on the ground");
         }
+        // The pieces the map places, in every pick they may draw as the view moves.
+        for (uint16_t id : PlacedPieces().drawnBlack)
+            black.push_back("map piece " + std::to_string(id) + ", a picture of its own missing");
         std::string drawnBlack;
         for (const std::string& f : black) drawnBlack += "\n  " + f;
         EXPECT_TRUE(black.empty()) << "pictures drawn as the black stand-in:" << drawnBlack;

@@ -54,9 +54,11 @@
 #include "game/RenderThread.h"
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
+#include "input/HotKeyList.h"
 #include "input/Mouse.h"
 #include "input/MouseActionPass.h"
 #include "input/WorldActions.h"
+#include "input/WorldHotkeys.h"
 #include "platform/PortableText.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/CV2Database.h"
@@ -699,6 +701,28 @@ bool DemoScene::Cast(uint16_t spell, uint32_t id, int frames) {
         DrawFrame();
     }
     return Pump();
+}
+
+bool DemoScene::PressCombatKey() {
+    State& s = *state_;
+    if (!s.entered) return false;
+    // The world's keys as the session registers them, on the scene's clock; what the world objects
+    // send goes to the script while the key acts (the scene has no connection).
+    struct ToTheScript : ObjectServices {
+        explicit ToTheScript(State& state) : state(state) {}
+        void Send(const VRKPacket& packet) override { state.Send(packet); }
+        State& state;
+    } services(s);
+    const uint8_t key = UserSettings::Instance().GetAttackModeKey();
+    RegisterWorldHotkeys(HotKeyList::Instance(), key, VisualObjectList::Instance(), s.clock);
+    VisualObjectList::Instance().SetServices(&services);
+    const HotKey combat = HotKey::Make(key, true, false, false);
+    const bool taken = HotKeyList::Instance().Dispatch(combat);
+    VisualObjectList::Instance().SetServices(nullptr);
+    // The keys timed by the scene's clock go with the press.
+    HotKeyList::Instance().Unregister(combat);
+    HotKeyList::Instance().Unregister(HotKey::Make('N', true, true, false));
+    return taken && Pump();
 }
 
 bool DemoScene::Say(const std::string& line) {

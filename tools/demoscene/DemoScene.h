@@ -80,6 +80,11 @@ public:
     // hand cursor sends it (request 32 with its cell), answered by the server, then `frames`
     // world ticks, each drawn. False when the object is not in view or an answer failed.
     bool Cast(uint16_t spell, uint32_t id, int frames);
+    // Ctrl and the attack-mode key ("Combat mode", A unless changed), pressed as the window thread
+    // hands it to the world's keys: the key's request (198) goes to the script, whose answer turns
+    // every unit hostile (or back). False before the entry, when the key did nothing or an answer
+    // failed.
+    bool PressCombatKey();
     // A line typed into the chat and sent: the server says it back as the character's speech, and
     // a word of the test server's (a chest, the merchant, a trainer, a question...) opens what it
     // opens in the run.
