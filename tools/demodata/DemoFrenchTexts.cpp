@@ -57,7 +57,7 @@ const std::map<int, std::string>& FrenchTexts() {
             {1297, "Tchat"},  // the Chat category's button is 36 pixels wide
             {844, "Discussion"},
             {1298, "Combat"},
-            {1299, "Affichage"},
+            {1299, "Écran"},  // the Display category's button: "Affichage" met its border
             {1310, "Affichage"},
             {1300, "Interface"},
             {1301, "Ancien"},
