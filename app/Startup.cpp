@@ -60,7 +60,6 @@ namespace startup {
 
 namespace {
 constexpr const char* kPrivateFont = "Fonts/qyxbrackwellV2.ttf";
-constexpr const char* kWindowTitle = "Morvane";
 constexpr const char* kWindowTitleSuffix = " - 64bits";
 #ifndef MORVANE_COMMIT
 #define MORVANE_COMMIT "unknown"

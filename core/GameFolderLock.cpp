@@ -124,8 +124,7 @@ std::string MendingCommand(const std::string& folder, const std::string& path) {
     struct stat dir;
     if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0) return "";
     if (qyx::platform::HasControlCharacter(path)) return "";
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(LockFileMode(dir.st_mode, dir.st_gid, dir.st_gid)));
+    const std::string mode = Octal(static_cast<unsigned>(LockFileMode(dir.st_mode, dir.st_gid, dir.st_gid)));
     const std::string word = ShellWord(path);
     return "chown " + std::to_string(dir.st_uid) + ":" + std::to_string(dir.st_gid) + " " + word + " && chmod " + mode +
            " " + word;

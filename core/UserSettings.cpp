@@ -377,21 +377,35 @@ struct SourceFiles {
 // regular folder's files, which the copy leaves out).
 constexpr const char* kCopyMarkName = ".qyx-test-copy";
 
-// False when `source` cannot be read as a folder, or the listing was cut at `deadline`.
+// What the names of one copy's files may take in all: a regular folder that someone filled with
+// far more files than a server's data is refused, whatever it holds, instead of listed whole.
+constexpr size_t kMaxCopiedNameBytes = size_t{8} << 20;
+
+// False when `source` cannot be read as a folder, when the listing was cut at `deadline`, or when
+// the folder holds more names than a copy takes (kMaxCopiedNameBytes, logged). Each entry is
+// decided as the folder is read: nothing but the files to copy is kept.
 bool ListSourceFiles(int source, SourceFiles& list, std::chrono::steady_clock::time_point deadline) {
     const auto late = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
-    const bool read = WalkOpenFolder(
+    size_t nameBytes = 0;
+    const bool read = StreamOpenFolder(
         source, "", 0,
         [&](int folder, const std::string& name, const std::string&, bool isFolder) {
             struct stat st;
             if (isFolder || name == kCopyMarkName || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
                 !S_ISREG(st.st_mode))
                 return;
+            nameBytes += name.size();
+            if (nameBytes > kMaxCopiedNameBytes) return;
             list.names.push_back(name);
             list.allocated += static_cast<uint64_t>(st.st_blocks) * 512u;
             list.length += st.st_size;
         },
-        late);
+        [&] { return nameBytes > kMaxCopiedNameBytes || late(); });
+    if (nameBytes > kMaxCopiedNameBytes) {
+        DEBUG_LOG("The regular server folder holds more files than a test copy takes (over %zu bytes of names)",
+                  kMaxCopiedNameBytes);
+        return false;
+    }
     return read && !late();
 }
 
@@ -482,7 +496,11 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
     // removed itself); anything else there stays, and the copy fails.
     if (!RemoveLeftover(serverFiles, scratchName, testName, hooks.deadline)) return Result::kFailed;
     SourceFiles files;
-    if (!ListSourceFiles(source.Get(), files, hooks.deadline)) return Result::kFailed;
+    if (!ListSourceFiles(source.Get(), files, hooks.deadline)) {
+        if (std::chrono::steady_clock::now() >= hooks.deadline)
+            DEBUG_LOG("Stopped filling the test server folder %s at the copy's deadline", testName.c_str());
+        return Result::kFailed;
+    }
     uint64_t freeBytes = 0;
     const bool toldFree = hooks.freeBytes ? hooks.freeBytes(serverFiles, freeBytes)
                                           : UserSettings::FreeBytesInFolder(serverFiles, freeBytes);

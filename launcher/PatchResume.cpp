@@ -68,9 +68,9 @@ void RemovePartialDownloads(const ResumeOptions& options, const std::vector<File
         ::close(folder);
         return;
     }
-    // "partial-<12 hex>-<16 hex>.gz" of any key.
-    const size_t keyLength = 12, entryLength = 16;
-    const size_t nameLength = std::strlen(kPartialPrefix) + keyLength + 1 + entryLength + suffix.size();
+    // "partial-<12 hex>-<16 hex>.gz" of any key: as long as this key's names.
+    const size_t entryLength = 16;
+    const size_t nameLength = prefix.size() + entryLength + suffix.size();
     const auto staleBefore = std::chrono::system_clock::now() - kStalePartialAge;
     std::vector<std::string> gone;
     while (const dirent* found = ::readdir(listing)) {

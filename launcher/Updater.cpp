@@ -230,7 +230,7 @@ void RunCaught(const std::function<void()>& body, const bool& replaced) {
     UpdateLog(error);
     std::lock_guard<StatusLock> lock(g_statusLock);
     g_status.state = replaced ? kUpdateRestartNeeded : kUpdateFailed;
-    g_status.message = error;
+    g_status.message = UpdateStatusText(error);
 }
 
 void UpdateThreadBody(const std::string& folder) {
@@ -567,7 +567,7 @@ int FailNotStarted(const std::string& error, RunClock::time_point deadline) {
     UpdateLog("update not started: " + error);
     std::lock_guard<StatusLock> lock(g_statusLock);
     g_status.state = kUpdateFailed;
-    g_status.message = error;
+    g_status.message = UpdateStatusText(error);
     if (MillisecondsLeft(deadline) == 0) g_status.timedOut = true;
     return kUpdateFailed;
 }

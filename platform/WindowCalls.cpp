@@ -113,6 +113,12 @@ SDL_MessageBoxFlags BoxFlags(MessageBoxRequest::Kind kind) {
 
 int ShowMessageBox(const MessageBoxRequest& box) {
     AssertOnWindowThread("a message box");
+    // A lost display is never asked for its size: a call through a broken connection may not come
+    // back. The box is only traced.
+    if (IsDisplayLost()) {
+        TraceLog("message box \"%s\": %s", Cp1252ToUtf8(box.title).c_str(), Cp1252ToUtf8(box.text).c_str());
+        return -1;
+    }
     int width = 0;
     float scale = 1.0f;
     BoxDisplay(box.parent, width, scale);
@@ -121,7 +127,6 @@ int ShowMessageBox(const MessageBoxRequest& box) {
     if (!box.command.empty()) text += (text.empty() ? "" : "\n") + box.command;
     const std::string title = Cp1252ToUtf8(box.title);
     TraceLog("message box \"%s\": %s", title.c_str(), text.c_str());
-    if (IsDisplayLost()) return -1;
 
     std::vector<MessageBoxButton> buttons = box.buttons;
     if (buttons.empty()) buttons.push_back({0, "OK", true, true});

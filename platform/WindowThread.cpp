@@ -43,10 +43,16 @@ bool RunOnWindowThreadAndWait(const std::function<void()>& work, const std::func
         enum class Stage { kWaiting, kRunning, kDone, kDropped } stage = Stage::kWaiting;
     };
     auto turn = std::make_shared<Turn>();
-    const bool handed = RunOnWindowThread([turn, &work] {
+    const bool handed = RunOnWindowThread([turn, &work, &dropIf] {
         {
             std::lock_guard<std::mutex> lock(turn->mutex);
             if (turn->stage != Turn::Stage::kWaiting) return;  // dropped: `work` is gone
+            // Given up meanwhile (the asker is still waiting, so `dropIf` is alive): never run.
+            if (dropIf && dropIf()) {
+                turn->stage = Turn::Stage::kDropped;
+                turn->changed.notify_all();
+                return;
+            }
             turn->stage = Turn::Stage::kRunning;
         }
         work();
@@ -58,6 +64,7 @@ bool RunOnWindowThreadAndWait(const std::function<void()>& work, const std::func
     std::unique_lock<std::mutex> lock(turn->mutex);
     for (;;) {
         if (turn->stage == Turn::Stage::kDone) return true;
+        if (turn->stage == Turn::Stage::kDropped) return false;
         if (turn->stage == Turn::Stage::kWaiting && dropIf && dropIf()) {
             turn->stage = Turn::Stage::kDropped;
             return false;

@@ -16,7 +16,6 @@ namespace startup {
 namespace pt = qyx::platform;
 
 namespace {
-constexpr const char* kExitBoxTitle = "Morvane";
 constexpr int kSoundFailedTitle = 504;
 constexpr int kSoundFailedText = 503;
 constexpr int kRetry = 1;
@@ -24,7 +23,7 @@ constexpr int kRetry = 1;
 
 void ShowExitErrorBox(const std::string& message) {
     pt::MessageBoxRequest box;
-    box.title = kExitBoxTitle;
+    box.title = kWindowTitle;
     box.text = message;
     // The quit flag is up by now: only a display gone lets the box go unshown.
     pt::RunOnWindowThreadAndWait([&box] { pt::ShowMessageBox(box); }, [] { return pt::IsDisplayLost(); });

@@ -81,6 +81,8 @@ void FreeTextServices();
 // 10, titled "Morvane"); the loader's question when the sound does not start (title 504, text 503,
 // Retry or Cancel): true for Retry, false for Cancel, without a working box or when the program
 // leaves before the box is up.
+// The program's name: the window's title (with its suffix) and the exit error box's.
+inline constexpr const char* kWindowTitle = "Morvane";
 void ShowExitErrorBox(const std::string& message);
 bool AskRetrySound();
 // Every screenshot also offered on the clipboard as a PNG (Screenshot.cpp; by WireCoreServices).

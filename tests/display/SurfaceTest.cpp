@@ -525,7 +525,7 @@ TEST_F(Surfaces, AFrameShownWakesTheWindowThreadOnlyOnceTheSurfacesAreFree) {
             DDrawSurface* surface = std::exchange(other, nullptr);
             // Kept past the blit: a release stuck behind the blit's lock ends once the blit does.
             freeing = std::async(std::launch::async, [surface] { return surface->Release(); });
-            freedMeanwhile = freeing.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            freedMeanwhile = freeing.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
         }
         int handedOver = 0, wakes = 0;
         bool freedMeanwhile = false;

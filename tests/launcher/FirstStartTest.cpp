@@ -293,7 +293,7 @@ TEST_F(FirstStartUnwritableTest, AFolderThisUserCannotWriteIsNamedNotTheConnecti
     EXPECT_EQ(box.back(), ':') << box;  // "... to update it, run as <owner>:", the command apart
     EXPECT_EQ(box.find("--qyx-apply-patch"), std::string::npos) << box;
     EXPECT_EQ(view.commands[0].rfind("cd '" + game.Path() + "' && '", 0), 0u) << view.commands[0];
-    EXPECT_EQ(view.commands[0].size() - view.commands[0].rfind("' --qyx-apply-patch 'Main'"), 26u) << view.commands[0];
+    EXPECT_TRUE(view.commands[0].ends_with("' --qyx-apply-patch 'Main'")) << view.commands[0];
     EXPECT_EQ(box.find("connection"), std::string::npos) << box;
     EXPECT_EQ(Snapshot(game.Path()), before);
 }

@@ -123,14 +123,7 @@ TEST_F(WrittenDemoData, TheLanguageFileHoldsItsLettersInUtf8) {
     ASSERT_TRUE(first->ok);
     const std::string bytes = ReadAll(SharedFiles() + "/translations.json");
     // Well formed: every byte above ASCII belongs to a UTF-8 sequence of its length.
-    for (size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        const size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        ASSERT_NE(length, 0u) << "a byte 0x" << std::hex << unsigned(b) << " at " << std::dec << i;
-        for (size_t k = 1; k < length; ++k)
-            ASSERT_TRUE(i + k < bytes.size() && (static_cast<unsigned char>(bytes[i + k]) >> 6) == 2) << i;
-        i += length;
-    }
+    ASSERT_TRUE(qyx::platform::HoldsUtf8(bytes));
     LocalizedTextTable french(SharedFiles() + "/translations.json", [] { return 1; });
     ASSERT_TRUE(french.Load());
     int accented = 0;

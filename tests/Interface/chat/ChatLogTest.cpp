@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 
 #include <filesystem>
@@ -57,6 +59,22 @@ std::string ReadFile(const std::string& path) {
 
 class ChatLogTest : public ::testing::Test {
 protected:
+    // The log's clock at the given time of 13 December 2026 (local time).
+    static void StampAt(int hour, int minute, int second) {
+        stamp_ = {hour, minute, second};
+        ChatLogFile::SetTimeSource([] {
+            std::tm t{};
+            t.tm_year = 2026 - 1900;
+            t.tm_mon = 11;
+            t.tm_mday = 13;
+            t.tm_hour = stamp_[0];
+            t.tm_min = stamp_[1];
+            t.tm_sec = stamp_[2];
+            t.tm_isdst = -1;
+            return std::mktime(&t);
+        });
+    }
+    static inline std::array<int, 3> stamp_{};
     void SetUp() override {
         ResetChatWorld();
         std::filesystem::create_directories(UserSettings::Instance().GetLogPath(""));
@@ -224,17 +242,7 @@ TEST_F(ChatLogTest, AddMessageTable) {
 }
 
 TEST_F(ChatLogTest, LogLineIsStampedAndCannotBeForged) {
-    ChatLogFile::SetTimeSource([] {
-        std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 11;
-        t.tm_mday = 13;
-        t.tm_hour = 9;
-        t.tm_min = 5;
-        t.tm_sec = 3;
-        t.tm_isdst = -1;
-        return std::mktime(&t);
-    });
+    StampAt(9, 5, 3);
     LogOn(logName_);
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
     log.AddMessage("", "{Ann}\":\" hi [:red:]there", 0x123456, false, false);
@@ -263,15 +271,7 @@ TEST_F(ChatLogTest, LogLineIsStampedAndCannotBeForged) {
 // in UTF-8, and the file's name (the settings window's text, with the character's name in it) is
 // the same name in UTF-8 on disk.
 TEST_F(ChatLogTest, TheLogOnDiskIsUtf8UnderItsNameInUtf8) {
-    ChatLogFile::SetTimeSource([] {
-        std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 11;
-        t.tm_mday = 13;
-        t.tm_hour = 9;
-        t.tm_isdst = -1;
-        return std::mktime(&t);
-    });
+    StampAt(9, 0, 0);
     const std::string stem = "chat_log_test_" + std::to_string(::getpid());
     const std::string diskName = stem + "_Fran\xC3\xA7oise_\xC3\xA9t\xC3\xA9.txt";
     const std::string diskPath = UserSettings::Instance().GetLogPath(diskName);
