@@ -266,6 +266,22 @@ TEST_F(UpdaterFixture, TheStatusShowsTheFolderInTheCodePageAndItsCommandStillNam
 // A neighbour who may write into the game folder replaces an installed file by other bytes of the
 // same size and copies its last-write time over (touch -r, then a rename): the hash cache does not
 // vouch for it (its change time and inode differ), and the next run puts the listed file back.
+// A run that cannot start says why in the game's letters as well: the refusal names the game
+// folder, whose UTF-8 name the status holds in the code page.
+TEST_F(UpdaterFixture, ARunThatCannotStartShowsTheFolderInTheCodePage) {
+    Publish();
+    const std::string gameFolder = game / "jeu \xC3\xA9t\xC3\xA9";
+    std::filesystem::create_directories(gameFolder + "/qyx-update.lock");  // no regular file there
+    UpdaterOverrides o = Overrides();
+    o.gameFolder = gameFolder;
+    SetUpdaterOverridesForTesting(o);
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
+    const std::string message = GetUpdateStatus().message;
+    EXPECT_NE(message.find("jeu \xE9t\xE9"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\xC3'), std::string::npos) << message;
+}
+
 TEST_F(UpdaterFixture, AFileSwappedWithItsTimeCopiedIsRepairedByTheNextRun) {
     Publish();
     bool replaced = false;
