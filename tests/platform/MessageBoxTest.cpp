@@ -186,4 +186,28 @@ TEST_F(MessageBoxes, ABoxOfAnotherThreadIsShownOnTheWindowThreadOrDroppedBeforeI
     EXPECT_FALSE(shown);
 }
 
+// A box given up while it waits for its turn is not shown when the window thread then takes it
+// before the asker has looked again (the program leaving while the sound question waits).
+TEST_F(MessageBoxes, ABoxGivenUpIsNotShownWhenTheWindowThreadTakesItAfterwards) {
+    std::atomic<bool> asked{false}, leaving{false}, shown{false}, done{false};
+    std::thread asker([&] {
+        const bool ran = pt::RunOnWindowThreadAndWait([&] { shown = true; },
+                                                      [&] {
+                                                          asked = true;
+                                                          return leaving.load();
+                                                      });
+        EXPECT_FALSE(ran);
+        done = true;
+    });
+    while (!asked.load()) std::this_thread::yield();
+    leaving = true;  // and the window thread takes the handed work at once
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done.load() && std::chrono::steady_clock::now() < giveUp) {
+        SDL_Event event;
+        SDL_WaitEventTimeout(&event, 1);
+    }
+    asker.join();
+    EXPECT_FALSE(shown.load());
+}
+
 }  // namespace
