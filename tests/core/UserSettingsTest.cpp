@@ -708,6 +708,31 @@ TEST_F(UserSettingsTest, TheTestFolderCopyStopsAtItsDeadline) {
     }
 }
 
+// A regular folder that someone filled with far more files than a server's data (here 9 MiB of
+// names, 255 bytes each) is refused as a whole instead of listed into memory: nothing is copied,
+// the debug log says why, and no scratch folder is left.
+TEST_F(UserSettingsTest, TheTestFolderCopyRefusesAFolderOfMoreNamesThanItTakes) {
+    const std::string files = Install() + "/Server Files";
+    fs::create_directories(files + "/vega");
+    const int vega = ::open((files + "/vega").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(vega, 0);
+    const size_t count = (size_t{9} << 20) / 255;
+    for (size_t i = 0; i < count; ++i) {
+        std::string name = std::to_string(i);
+        name.resize(255, 'x');
+        const int fd = ::openat(vega, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ::close(vega);
+    UserSettings s(Env());
+    LogCapture log;
+    EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kFailed);
+    EXPECT_TRUE(log.Contains("holds more files than a test copy takes")) << "the refusal is not said";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+}
+
 // The test folder copy of a shared game folder, with a second OS user. The copy of a user who
 // cannot open the game folder's lock for writing (a third user's file, mode 0600) makes nothing,
 // though that user could write the folder; a user who may only read the folder holds nothing that
