@@ -41,13 +41,6 @@ int OpenOrMakeFolderLock(const std::string& path) {
     return -1;
 }
 
-// `word` as one word of a POSIX shell command: in single quotes, each ' written as '\''.
-std::string ShellWord(const std::string& word) {
-    std::string out = "'";
-    for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The bits of a lock file of the group `fileGroup` in a folder of mode `folderMode` and group
 // `folderGroup`: reading and writing for exactly the folder's writers.
 mode_t LockFileMode(mode_t folderMode, gid_t folderGroup, gid_t fileGroup) {
@@ -125,7 +118,7 @@ std::string MendingCommand(const std::string& folder, const std::string& path) {
     if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0) return "";
     if (qyx::platform::HasControlCharacter(path)) return "";
     const std::string mode = Octal(static_cast<unsigned>(LockFileMode(dir.st_mode, dir.st_gid, dir.st_gid)));
-    const std::string word = ShellWord(path);
+    const std::string word = qyx::platform::ShellWord(path);
     return "chown " + std::to_string(dir.st_uid) + ":" + std::to_string(dir.st_gid) + " " + word + " && chmod " + mode +
            " " + word;
 }
@@ -156,8 +149,10 @@ std::string MoreThanOneName(const std::string& folder, const std::string& path, 
                        " names; it may stand for another file, so it is neither locked nor changed)";
     const std::string top = FileSystemTop(folder);
     if (qyx::platform::HasControlCharacter(path) || qyx::platform::HasControlCharacter(top)) return text;
-    return text + "; its other names are found by: find " + ShellWord(top) + " -xdev -samefile " + ShellWord(path) +
-           "; remove the lock file while no update runs (the next run makes it anew): rm " + ShellWord(path);
+    return text + "; its other names are found by: find " + qyx::platform::ShellWord(top) + " -xdev -samefile " +
+           qyx::platform::ShellWord(path) +
+           "; remove the lock file while no update runs (the next run makes it anew): rm " +
+           qyx::platform::ShellWord(path);
 }
 
 // Tries the write lock once: 1 taken, 0 held by another run, -1 failed (errno set).

@@ -31,6 +31,7 @@
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
 #include "platform/CodePage.h"
+#include "platform/ControlEscape.h"
 #include "platform/ThreadName.h"
 #include "platform/TraceLog.h"
 
@@ -486,20 +487,6 @@ std::string GroupName(gid_t gid) {
     return "gid " + std::to_string(gid);
 }
 
-// `word` as one word of a POSIX shell command: in single quotes, inside which nothing is special,
-// each ' written as '\'' (end the quotes, a quoted ', quotes again).
-std::string ShellWord(const std::string& word) {
-    std::string out = "'";
-    for (const char c : word) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out + "'";
-}
-
 // Who may write the game folder, and the command that runs the update alone as its owner, every
 // part of it quoted for the shell: the server folder's name comes from server-folders.ini, which
 // other local users may write, and the owner is asked to paste the command. There is no elevation
@@ -535,8 +522,8 @@ std::string WhoCanWrite(const std::string& gameFolder, const std::string& server
                                                 : "path of the program") +
                 " holds a character the game's texts cannot show";
     } else {
-        command = "cd " + ShellWord(gameFolder) + " && " + ShellWord(program) + " " + kApplyPatchSwitch + " " +
-                  ShellWord(serverFolder);
+        command = "cd " + qyx::platform::ShellWord(gameFolder) + " && " + qyx::platform::ShellWord(program) + " " +
+                  kApplyPatchSwitch + " " + qyx::platform::ShellWord(serverFolder);
         text += "; to update it, run as " + owner + ": " + command;
     }
     return qyx::platform::EscapeControlCharacters(text);

@@ -1,5 +1,5 @@
-// Control characters in logged text. Inline: the lowest areas, which do not link the platform
-// library, write their logs with it too.
+// Control characters in logged text, and a word quoted for a POSIX shell. Inline: the lowest areas,
+// which do not link the platform library, write their logs and commands with them too.
 #pragma once
 #include <string>
 
@@ -31,6 +31,19 @@ inline std::string EscapeControlCharacters(const std::string& text) {
         out.push_back(kDigits[u & 15]);
     }
     return out;
+}
+
+// `word` as one word for a POSIX shell: in single quotes, each `'` written as `'\''`, so that
+// nothing in it ($(...), `...`, ;) runs.
+inline std::string ShellWord(const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out.push_back(c);
+    }
+    return out + "'";
 }
 
 }  // namespace qyx::platform

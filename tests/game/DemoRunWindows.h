@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,11 +34,25 @@
 #include "Interface/windowkit/CharacterFrame.h"
 #include "core/Locks.h"
 #include "tests/game/DemoChatWords.h"
+#include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 #include "ui/RootBoxUI.h"
+#include "ui/UIRect.h"
 #include "ui/UiState.h"
 
 namespace demorun {
+
+// The fonts the demo's windows draw with are on the machine.
+inline bool FontsInstalled() {
+    return std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") &&
+           std::filesystem::exists(demodata::kStandInTypeface);
+}
+
+// A rectangle as a fault names it: "(left,top)-(right,bottom)".
+inline std::string Place(const UIRect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
 
 // A potion the test server's character carries.
 inline constexpr uint32_t kDemoPotionId = 6002;
@@ -57,7 +72,7 @@ using WindowVisit = std::function<void(BoxUi& window, const std::string& name, b
 // said in the chat line has the test server open; each is drawn, visited, then closed (the HUD
 // windows stay). Fails the test when one does not open.
 inline void OpenTheRunsWindows(demoscene::DemoScene& scene, const WindowVisit& visit) {
-    auto frame = [](CharacterFrame& w) -> BoxUi& {
+    auto shown = [](auto& w) -> BoxUi& {
         if (!w.IsVisible()) w.Toggle();
         return w;
     };
@@ -67,27 +82,17 @@ inline void OpenTheRunsWindows(demoscene::DemoScene& scene, const WindowVisit& v
         {"radar", []() -> BoxUi& { return V3_Radar::GetInstance(); }},
         {"chat log", []() -> BoxUi& { return V3_ChatLogDlg::GetInstance(); }},
         {"active effects", []() -> BoxUi& { return V3_EffectStatusDlg::GetInstance(); }},
-        {"inventory",
-         []() -> BoxUi& {
-             V3_InvDlg& w = V3_InvDlg::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
+        {"inventory", [&]() -> BoxUi& { return shown(V3_InvDlg::GetInstance()); }},
         {"character sheet", nullptr,
          [&]() -> BoxUi* { return scene.OpenCharacterSheet() ? &V3_StatsDlg::GetInstance() : nullptr; }},
-        {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
-        {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
-        {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
-        {"party", [&]() -> BoxUi& { return frame(V3_GroupeDlg::GetInstance()); }},
-        {"guild", [&]() -> BoxUi& { return frame(V3_GuildDlg::GetInstance()); }},
-        {"options", [&]() -> BoxUi& { return frame(V3OptionsDlg::GetInstance()); }},
-        {"settings", [&]() -> BoxUi& { return frame(V3_SettingsDlg::GetInstance()); }},
-        {"chat window",
-         []() -> BoxUi& {
-             V3_ChatDlg& w = V3_ChatDlg::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
+        {"spell book", [&]() -> BoxUi& { return shown(V3_SpellDlg::GetInstance()); }},
+        {"macros", [&]() -> BoxUi& { return shown(V3_MacroDlg::GetInstance()); }},
+        {"crafting", [&]() -> BoxUi& { return shown(V3_ProfessionDlg::GetInstance()); }},
+        {"party", [&]() -> BoxUi& { return shown(V3_GroupeDlg::GetInstance()); }},
+        {"guild", [&]() -> BoxUi& { return shown(V3_GuildDlg::GetInstance()); }},
+        {"options", [&]() -> BoxUi& { return shown(V3OptionsDlg::GetInstance()); }},
+        {"settings", [&]() -> BoxUi& { return shown(V3_SettingsDlg::GetInstance()); }},
+        {"chat window", [&]() -> BoxUi& { return shown(V3_ChatDlg::GetInstance()); }},
         {"trade",
          []() -> BoxUi& {
              V3_TradeDlg& w = V3_TradeDlg::GetInstance();
@@ -108,12 +113,7 @@ inline void OpenTheRunsWindows(demoscene::DemoScene& scene, const WindowVisit& v
          }},
         {"help book (F1)", nullptr,
          [&]() -> BoxUi* { return scene.OpenHelpBook(1) ? &V3_DisplayHelpDlg::GetInstance() : nullptr; }},
-        {"large map (Tab)",
-         []() -> BoxUi& {
-             V3_Discovery& w = V3_Discovery::GetInstance();
-             if (!w.IsVisible()) w.Toggle();
-             return w;
-         }},
+        {"large map (Tab)", [&]() -> BoxUi& { return shown(V3_Discovery::GetInstance()); }},
         {"item information (right click on an item)", nullptr,
          [&]() -> BoxUi* {
              return scene.OpenItemInformation(kDemoPotionId) ? &V3_ItemInfoDlg::GetInstance() : nullptr;

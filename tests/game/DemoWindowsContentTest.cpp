@@ -80,15 +80,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool FontsInstalled() {
-    return fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") && fs::exists(demodata::kStandInTypeface);
-}
-
-std::string Place(GameUi& e) {
-    const UIRect r = e.GetRect();
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
+std::string Place(GameUi& e) { return demorun::Place(e.GetRect()); }
 
 // What the sprite database loads in place of a name it does not hold: drawn black.
 constexpr const char* kBlackStandIn = "Black Tile";
@@ -178,7 +170,8 @@ void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
 }
 
 TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "fonts-dejavu-core and fonts-dejavu-extra are not installed");
+    MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(),
+                                 "fonts-dejavu-core and fonts-dejavu-extra are not installed");
     RunInAProcessOfItsOwn([&] {
         demoscene::SceneOptions options;
         options.width = 1024;
@@ -216,7 +209,7 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
 // (the bow with a bow in the hands, the chat word "bow") and the move cursor over the drag bars;
 // without them the pointer stays the arrow there.
 TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
+    MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
         demoscene::DemoScene scene;
         ASSERT_TRUE(scene.Ready()) << scene.Error();
@@ -236,7 +229,7 @@ TEST(DemoWindowsContent, TheWorldsCursorsAreInTheData) {
 // 1210, in the font the window draws its rows with, from the window's level column) ends before
 // the bar's column, where the arrows and the thumb are drawn over the rows.
 TEST(DemoWindowsContent, TheQuestBooksLevelsEndBeforeItsScrollBar) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
+    MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
         demoscene::DemoScene scene;
         ASSERT_TRUE(scene.Ready()) << scene.Error();
@@ -464,7 +457,7 @@ void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
 // the sprite database does not hold shows as a black stand-in in the run; only the names above
 // may be missing, and none of them where it is drawn.
 TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "the DejaVu fonts are not installed");
+    MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
         MissingPictures missing;
         demoscene::SceneOptions options;

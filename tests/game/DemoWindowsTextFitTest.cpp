@@ -27,16 +27,6 @@
 
 namespace {
 
-bool TextFitFontsInstalled() {
-    return std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") &&
-           std::filesystem::exists(demodata::kStandInTypeface);
-}
-
-std::string TextFitPlace(const UIRect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
-
 // A text as a window draws it: the pixels its line takes (the text's width by the font's line
 // height, where the control puts it) and the control that holds it.
 struct DrawnText {
@@ -108,14 +98,14 @@ void CheckTextsFit(GameUi& window, const std::string& name, std::vector<std::str
     CollectDrawnTexts(window, dc.Get(), texts);
     for (const DrawnText& t : texts)
         if (t.drawn.Width() > t.control.Width() + TextFitSpaceAllowed(name, t.control))
-            faults.push_back(name + " " + TextFitPlace(t.control) + ": \"" + t.text + "\" is " +
+            faults.push_back(name + " " + demorun::Place(t.control) + ": \"" + t.text + "\" is " +
                              std::to_string(t.drawn.Width()) + " pixels wide, its place " +
                              std::to_string(t.control.Width()));
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t k = i + 1; k < texts.size(); ++k)
             if (Overlap(texts[i].drawn, texts[k].drawn))
-                faults.push_back(name + ": \"" + texts[i].text + "\" " + TextFitPlace(texts[i].drawn) + " and \"" +
-                                 texts[k].text + "\" " + TextFitPlace(texts[k].drawn) + " overlap");
+                faults.push_back(name + ": \"" + texts[i].text + "\" " + demorun::Place(texts[i].drawn) + " and \"" +
+                                 texts[k].text + "\" " + demorun::Place(texts[k].drawn) + " overlap");
 }
 
 struct TextFitLanguage {
@@ -124,7 +114,7 @@ struct TextFitLanguage {
 };
 
 TEST(DemoWindowsTextFit, EveryWindowsTextsFitTheirPlacesInEachLanguage) {
-    MORVANE_REQUIRE_PREREQUISITE(TextFitFontsInstalled(), "the DejaVu fonts are not installed");
+    MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     for (const TextFitLanguage& l : {TextFitLanguage{0, "English"}, TextFitLanguage{1, "French"}}) {
         SCOPED_TRACE(l.name);
         RunInAProcessOfItsOwn([&] {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Interface/character/SpellBook.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/windowkit/LayoutWindow.h"
@@ -674,27 +675,21 @@ bool CellOf(uint32_t id, uint16_t& x, uint16_t& y) {
 }  // namespace
 
 bool DemoScene::Attack(uint32_t id, int frames) {
-    if (!state_->entered) return false;
-    uint16_t x = 0, y = 0;
-    if (!CellOf(id, x, y)) return false;
     // The request the click sends on the connection, which the scene has not.
-    state_->Send(VRKPacket::CellRequest(24, x, y, id));
-    if (!Pump()) return false;
-    for (int i = 0; i < frames; ++i) {
-        Ticks(1);
-        DrawFrame();
-    }
-    return Pump();
+    return SendAtAndPlay(id, frames, [id](uint16_t x, uint16_t y) { return VRKPacket::CellRequest(24, x, y, id); });
 }
 
 bool DemoScene::Cast(uint16_t spell, uint32_t id, int frames) {
+    // The request the spell book's cast sends on the connection once the target is clicked.
+    return SendAtAndPlay(id, frames,
+                         [spell, id](uint16_t x, uint16_t y) { return spellbook::CastRequest(spell, x, y, id); });
+}
+
+bool DemoScene::SendAtAndPlay(uint32_t id, int frames, const std::function<VRKPacket(uint16_t, uint16_t)>& request) {
     if (!state_->entered) return false;
     uint16_t x = 0, y = 0;
     if (!CellOf(id, x, y)) return false;
-    // The request the spell book's cast sends on the connection once the target is clicked.
-    VRKPacket cast;
-    cast.Put16(32).Put16(spell).Put16(x).Put16(y).Put32(id);
-    state_->Send(cast);
+    state_->Send(request(x, y));
     if (!Pump()) return false;
     for (int i = 0; i < frames; ++i) {
         Ticks(1);

@@ -16,6 +16,8 @@
 
 #include "game/RenderFrame.h"
 
+class VRKPacket;
+
 namespace demoscene {
 
 struct SceneOptions {
@@ -135,6 +137,9 @@ private:
     // reply failed.
     bool Pump();
     bool WaitForPlacement();
+    // Sends the request made for the cell of the object `id` in view, answers it, then plays
+    // `frames` world ticks, each drawn. False when the object is not in view or an answer failed.
+    bool SendAtAndPlay(uint32_t id, int frames, const std::function<VRKPacket(uint16_t, uint16_t)>& request);
     SceneOptions options_;
     std::string error_;
     std::unique_ptr<State> state_;
