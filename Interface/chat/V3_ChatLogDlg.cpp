@@ -354,10 +354,10 @@ bool V3_ChatLogDlg::BeginResize(UIPoint p) {
 }
 
 void V3_ChatLogDlg::EndResize() {
+    const bool widthChanged = widthChanging_ != 0;
     if (widthChanging_) {
         width_ = ResizedWidth(kMainBarSnap);
         widthChanging_ = 0;
-        page_.Rewrap();
     } else if (heightChanging_) {
         ResizedHeight(y_, height_);
         heightChanging_ = 0;
@@ -370,6 +370,9 @@ void V3_ChatLogDlg::EndResize() {
     if (x_ + width_ > g.GetViewWidth()) x_ = g.GetViewWidth() - width_;
     if (y_ + height_ > g.GetViewHeight()) y_ = g.GetViewHeight() - height_;
     EndInteraction();
+    // The page wraps to the width it now has: before the final layout it would still have the
+    // width of the last preview (or the old one, when no frame came between).
+    if (widthChanged) page_.Rewrap();
 }
 
 void V3_ChatLogDlg::ShowPinState() {

@@ -661,6 +661,59 @@ TEST_F(ChatLogGeometryTest, SizeChanges) {
     EXPECT_FALSE(w.BeginResize({200, 195})) << "above the top edge starts nothing";
 }
 
+// A width change wraps the kept messages to the width the window ends with: released without a
+// frame between, or short of the snap a frame's preview showed.
+TEST_F(ChatLogGeometryTest, AWidthChangeWrapsThePageToTheFinalWidth) {
+    const int32_t right = kBarX + 592;
+    V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+    TextPageUI& page = w.Page();
+    CharacterOptions& options = CharacterOptions::Instance();
+    const int wasShown = options.GetChatWindow();
+    options.SetChatWindow(1);  // the window draws (and so previews) only while the option shows it
+    auto texts = [&page] {
+        std::vector<std::string> out;
+        for (const TextPageUI::Line& l : page.GetLines()) out.push_back(l.text);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        int32_t releaseX;
+        bool previewFrame;
+        int32_t width;
+    } cases[] = {
+        {"widened from 300 to 500 with no frame between", 395 + 200, false, 500},
+        {"released 14 short of the snap after a snapped preview", right - 14 - 5, true, right - 14 - 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(100, 200);
+        w.Open();
+        page.Clear();
+        // Words of many lengths, so that a few pixels of width move some line breaks.
+        for (int i = 0; i < 12; ++i) {
+            std::string text;
+            for (int k = 0; k < 24; ++k) text += std::string(size_t(1 + (k * 7 + i) % 9), 'm') + ' ';
+            w.AddMessage("", text, 0, false, false);
+        }
+        const size_t narrowLines = page.LineCount();
+        ASSERT_TRUE(w.BeginResize({395, 300}));
+        if (c.previewFrame) {
+            Mouse::SetPosition(right - 5, 300);
+            w.Draw(nullptr);
+            ASSERT_EQ(page.GetTextRect().right, right - 2) << "the preview shows the snapped width";
+        }
+        Mouse::SetPosition(c.releaseX, 300);
+        w.EndResize();
+        ASSERT_EQ(w.StoredRect().Width(), c.width);
+        const std::vector<std::string> kept = texts();
+        EXPECT_LT(kept.size(), narrowLines) << "the wider page takes fewer lines";
+        page.Rewrap();
+        EXPECT_EQ(kept, texts()) << "the lines are those of a fresh wrap at the final width";
+    }
+    w.Hide();
+    options.SetChatWindow(wasShown);
+}
+
 TEST_F(ChatLogGeometryTest, PinningAndLockedInterfaces) {
     V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
     Start(100, 200);
