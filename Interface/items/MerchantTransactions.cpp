@@ -74,7 +74,8 @@ void V3_BuyDlg::Spin(bool raise) {
     if (!row || !MerchantTransactionsValidMode(mode_)) return;
     MerchantItem& item = row->item;
     const int32_t rowIndex = list_.GetClickedRow();
-    const uint32_t cellColour = mode_ == kModeSell ? kMerchantTransactionsValueColour : RowColour(item, false);
+    // A quantity set here is shown in the value colour in every mode, whatever the row's colour.
+    const uint32_t cellColour = kMerchantTransactionsValueColour;
     if (!raise) {
         if (item.quantity == 0) {
             PlayRefusalSound();

@@ -203,6 +203,39 @@ TEST_F(MerchantWindowTest, FreshRaisesStopAtTheFundsWithTheRefusalText) {
     EXPECT_EQ(ChatTexts(), std::vector<std::string>{"Too poor"});
 }
 
+// Whatever colour the row was built in, a quantity the spin buttons set is shown in the value
+// colour, raised or lowered, in every mode.
+TEST_F(MerchantWindowTest, ASpunQuantityIsShownInTheValueColour) {
+    MerchantItem plain = Entry(1, 3, 9);
+    plain.useColour = false;
+    struct Case {
+        const char* what;
+        int mode;
+        MerchantItem item;
+    } cases[] = {
+        {"buying a coloured row", 0, Entry(1, 3, 9)},
+        {"buying a row without a colour", 0, plain},
+        {"selling", 1, Entry(1, 3, 9)},
+        {"bartering", 2, Entry(1, 3, 9)},
+        {"a named shop", 5, Entry(1, 3, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close();
+        if (c.mode == 0)
+            window.SetBuyList({c.item});
+        else if (c.mode == 1)
+            window.SetSellList({c.item});
+        else
+            window.SetShopList({c.item}, 1000, c.mode, 1, "Ilsa");
+        for (bool raise : {true, true, false}) {
+            SpinClick(0, raise);
+            EXPECT_EQ(window.Cell(3, 0)->GetLabel()->GetColors().Top(), 0x7BA5CFu) << (raise ? "raised" : "lowered");
+        }
+        EXPECT_EQ(MerchantText(*window.Cell(3, 0)), "1");
+    }
+}
+
 TEST_F(MerchantWindowTest, ShopRefusalsNameTheirModeAndTheMerchant) {
     struct Case {
         int mode;
