@@ -81,6 +81,16 @@ void DrawColumnOne(Screen& s, int c1, int t, int cw) {
     if (ui.Button(c1 + cw - 26, t + 292, 26, 24, ">", true, false)) o.fontName = kFontNames[(index + 1) % kFontChoices];
 }
 
+// The window of each shortcut row, by its shortcut index: the row names (texts 1434 to 1447) list
+// the last four windows in another order than the shortcut table.
+constexpr int kShortcutRowWindow[kHotkeyFlags] = {
+    UserSettings::kInventoryHotkey,  UserSettings::kCharacterHotkey,    UserSettings::kChatterHotkey,
+    UserSettings::kGroupPlayHotkey,  UserSettings::kSpellHotkey,        UserSettings::kMacroHotkey,
+    UserSettings::kTradeHotkey,      UserSettings::kOptionHotkey,       UserSettings::kSettingHotkey,
+    UserSettings::kIdentifyHotkey,   UserSettings::kShowWorldMapHotkey, UserSettings::kGuildHotkey,
+    UserSettings::kProfessionHotkey, UserSettings::kStoredHotkeyCount,  // combat mode
+};
+
 void DrawColumnTwo(Screen& s, int c2, int t, int cw) {
     Ui& ui = s.ui;
     Options& o = s.options;
@@ -88,13 +98,14 @@ void DrawColumnTwo(Screen& s, int c2, int t, int cw) {
     ui.GroupBox(c2, t, cw, 330, Text(1412));
     for (int j = 0; j < kHotkeyFlags; ++j) {
         const int y = t + 10 + 20 * j;
+        const int window = kShortcutRowWindow[j];
         if (j < kHotkeyFlags - 1) {
-            ui.CheckBox(c2 + 10, y, Text(1434 + j), o.hotkeyEnabled[size_t(j)], true);
+            ui.CheckBox(c2 + 10, y, Text(1434 + j), o.hotkeyEnabled[size_t(window)], true);
         } else {
             bool always = true;  // the combat-mode key cannot be switched off
             ui.CheckBox(c2 + 10, y, Text(1434 + j), always, false);
         }
-        const std::string key = KeyName(settings.GetHotkey(j));
+        const std::string key = KeyName(settings.GetHotkey(window));
         ui.DrawText(c2 + cw - 10 - ui.TextWidth(ui.fonts.label, key), y + 1, key, kCaptionColour, ui.fonts.label);
     }
     if (ui.Button(c2 + 10, t + 296, cw - 20, 24, Text(1413), true, false)) {

@@ -364,6 +364,41 @@ TEST_F(PregameOptionsTest, ResetShortcutsIsDroppedByBackAndAppliedBySave) {
     EXPECT_TRUE(u.IsHotkeyEnabled(13));
 }
 
+// Each shortcut row names its own window beside that window's key, and its tick switches that
+// window's key alone.
+TEST_F(PregameOptionsTest, EachShortcutRowShowsAndSwitchesItsOwnWindowsKey) {
+    struct Case {
+        const char* name;
+        const char* key;
+        int window;
+    } cases[] = {
+        {"Inventory", "CTRL + I", UserSettings::kInventoryHotkey},
+        {"Configs", "CTRL + F", UserSettings::kSettingHotkey},
+        {"Identifications", "CTRL + N", UserSettings::kIdentifyHotkey},
+        {"Maps", "CTRL + W", UserSettings::kShowWorldMapHotkey},
+        {"Guild", "CTRL + D", UserSettings::kGuildHotkey},
+        {"Jobs", "CTRL + J", UserSettings::kProfessionHotkey},
+    };
+    UserSettings& u = UserSettings::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        u.ResetHotkeys();
+        Open();
+        Begin();
+        pregame::DrawOptionsPage(*screen);
+        const pregame::TextItem* name = FindText(c.name);
+        const pregame::TextItem* key = FindText(c.key);
+        ASSERT_TRUE(name && key);
+        EXPECT_EQ(key->y, name->y + 1) << "the key stands on its window's row";
+        EXPECT_LT(name->x + screen->ui.TextWidth(name->font, c.name), key->x) << "the name ends before its key";
+        const int rowTop = name->y;
+        Frame(ClickAt(kC2 + 15, rowTop + 8));
+        Frame(kSave);
+        for (int j = 0; j < UserSettings::kStoredHotkeyCount; ++j)
+            EXPECT_EQ(u.IsHotkeyEnabled(j), j != c.window) << "shortcut " << j;
+    }
+}
+
 TEST_F(PregameOptionsTest, BackDropsTheRecordAndFullResetKeepsTheLanguage) {
     UserSettings& u = UserSettings::Instance();
     u.SetGameLanguage(2);
