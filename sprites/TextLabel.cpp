@@ -10,6 +10,7 @@
 #include "display/TextDevice.h"
 #include "display/TextFont.h"
 #include "display/WordWrap.h"
+#include "sprites/BasicSprite.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void TextLabel::SetText(std::string_view text, uint32_t color, int32_t wrapWidth
         return;
     }
     needsRendering_ = false;
+    lastUse_ = BasicSprite::Now();
     outlineChanged_ = false;  // this rendering carries the outline as it is now
     colors_.Clear();
     colors_.Push(color);
@@ -100,6 +102,7 @@ void TextLabel::SetTextWithColorState(std::string_view text, const ColorStack& c
         return;
     }
     needsRendering_ = false;
+    lastUse_ = BasicSprite::Now();
     outlineChanged_ = false;
     colors_ = colors;
     Store(text, wrapWidth, lineSpacing, opaque, parseLineBreaks, indent, singleLine);
@@ -112,6 +115,7 @@ void TextLabel::SetTextKeepStyle(std::string_view text) {
 
 void TextLabel::SetWrapWidth(int32_t width, int32_t lineSpacing) {
     needsRendering_ = false;
+    lastUse_ = BasicSprite::Now();
     wrapWidth_ = width;
     if (lineSpacing != -1) lineSpacing_ = lineSpacing;
     if (!IsBlank(text_)) Render();
@@ -144,6 +148,10 @@ void TextLabel::ClearOutline() {
 void TextLabel::FreeSurface() {
     needsRendering_ = true;
     surface_.FreeSurface();
+}
+
+void TextLabel::ExpireIfUnused() {
+    if (!needsRendering_ && BasicSprite::Now() - lastUse_ > kExpiryMs) FreeSurface();
 }
 
 void TextLabel::NoteRenderingFont() {
@@ -370,6 +378,7 @@ void TextLabel::Draw(int32_t x, int32_t y, const RECT* clip) {
     const int64_t w = surface_.GetWidth(), h = surface_.GetHeight();
     if (x > area.right || y > area.bottom || int64_t(x) + w < area.left || int64_t(y) + h < area.top) return;
     if (needsRendering_) Render();
+    lastUse_ = BasicSprite::Now();
     IDirectXDraw* display = GetDirectXDraw();
     DDrawSurface* target = display ? display->GetBackBuffer() : nullptr;
     if (!surface_.GetSurface() || !target) return;

@@ -2,7 +2,8 @@
 // needed: wrapped to a width, coloured by tags, quote marks and braces, optionally outlined in
 // black and centred, cut to a window of lines with a more-text marker, on an opaque black or a
 // transparent background. It renders again only when its text, colour or layout changes, when an
-// outline change is marked, or after its owner freed the surface; nothing frees it by time.
+// outline change is marked, or after its surface was freed: by its owner, or by ExpireIfUnused
+// once it has gone unused for more than ten seconds.
 // A rendering made while its slot held no font (or another font than now), or while there was no
 // display to make its picture on, is out of date: the label renders again at its next draw or
 // measure once the font and the display are there (windows are built at start-up, before both).
@@ -76,6 +77,10 @@ public:
     uint32_t GetLineCount() const { return shownLineEnd_; }
     // Frees the rendered surface; the next draw renders again.
     void FreeSurface();
+    // Frees the surface when the label has been neither drawn nor given a text or a wrap width for
+    // more than kExpiryMs (on BasicSprite's clock), unless it is freed already.
+    void ExpireIfUnused();
+    static constexpr uint32_t kExpiryMs = 10000;
 
     const std::string& GetText() const { return text_; }
     const ColorStack& GetColors() const { return colors_; }
@@ -122,6 +127,7 @@ private:
     bool centered_ = false;
     uint16_t shownLineEnd_ = 0;
     ColorStack colors_{0x000000};
+    uint32_t lastUse_ = 0;  // when it was last drawn or given a text or a wrap width
 };
 
 // The marker after the last shown line when lines are cut off: a quote mark, byte 254, a quote mark.

@@ -181,6 +181,15 @@ void TextPageUI::SetLayout(int32_t ox, int32_t oy, int32_t b, int32_t left, int3
 // ---- drawing ----
 
 void TextPageUI::Draw(const DrawParams* params) {
+    DrawLines(params);
+    // The line labels the page has not shown for a while (it shows fewer lines than before, or
+    // holds fewer) give their surfaces back; a label shown again renders anew.
+    CriticalSectionLock hold(pageLock_);
+    for (auto& label : labels_)
+        if (TextLabel* rendered = label->GetLabel()) rendered->ExpireIfUnused();
+}
+
+void TextPageUI::DrawLines(const DrawParams* params) {
     drawnLabels_.clear();
     CriticalSectionLock hold(pageLock_);
     if (lines_.empty()) return;

@@ -96,6 +96,7 @@ private:
     int32_t UsableLineHeight() const { return lineHeight_ > 0 ? lineHeight_ : 1; }
     void SetRangeFromLines();
     int HitLabel(UIPoint p);
+    void DrawLines(const DrawParams* params);
 
     std::unique_ptr<TextLabel> measure_;
     int32_t serial_ = 0;

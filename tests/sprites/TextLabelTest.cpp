@@ -14,6 +14,7 @@
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextFont.h"
+#include "sprites/BasicSprite.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "sprites/TimedText.h"
@@ -346,6 +347,53 @@ TEST_F(TextLabelTest, ALabelWithoutTextRendersNothingWhenItsFontComes) {
     }
     EXPECT_TRUE(device.drawn.empty());
     EXPECT_EQ(device.measures, 0);
+}
+
+// A label unused (neither drawn nor given a text or a wrap width) for more than ten seconds gives
+// its surface back, and renders again when it is drawn; each use starts the ten seconds anew.
+TEST_F(TextLabelTest, ALabelUnusedForMoreThanTenSecondsGivesItsSurfaceBack) {
+    ManualClock clock(5000);
+    BasicSprite::SetClock(&clock);
+    struct Restore {
+        ~Restore() { BasicSprite::SetClock(nullptr); }
+    } restore;
+    struct Case {
+        const char* what;
+        void (*use)(TextLabel&);
+    } cases[] = {
+        {"a text set", [](TextLabel& l) { l.SetText("hello", kRed, 200, 0, false, true, false, false); }},
+        {"a draw", [](TextLabel& l) { l.Draw(0, 0); }},
+        {"a wrap width", [](TextLabel& l) { l.SetWrapWidth(150, -1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextLabel fresh{&slot};
+        Set(fresh, "first");
+        clock.Advance(4000);
+        c.use(fresh);
+        ASSERT_NE(fresh.GetSurface().GetSurface(), nullptr);
+        clock.Advance(TextLabel::kExpiryMs);
+        fresh.ExpireIfUnused();
+        EXPECT_NE(fresh.GetSurface().GetSurface(), nullptr) << "ten seconds exactly: kept";
+        EXPECT_FALSE(fresh.NeedsRendering());
+        clock.Advance(1);
+        fresh.ExpireIfUnused();
+        EXPECT_EQ(fresh.GetSurface().GetSurface(), nullptr) << "one millisecond more: freed";
+        EXPECT_TRUE(fresh.NeedsRendering());
+        device.Forget();
+        fresh.Draw(0, 0);
+        EXPECT_NE(fresh.GetSurface().GetSurface(), nullptr) << "drawn again: rendered again";
+        EXPECT_FALSE(device.drawn.empty());
+    }
+    // Across the wrap of the millisecond clock the true time counts.
+    clock.Set(0xFFFFFFFFull - 3000);
+    Set(label, "wrapping");
+    clock.Advance(9000);
+    label.ExpireIfUnused();
+    EXPECT_NE(label.GetSurface().GetSurface(), nullptr);
+    clock.Advance(2000);
+    label.ExpireIfUnused();
+    EXPECT_EQ(label.GetSurface().GetSurface(), nullptr);
 }
 
 TEST_F(TextLabelTest, RenderedWidthAfterTheSurfaceWasFreed) {

@@ -10,6 +10,8 @@
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 #include "display/ColorTags.h"
+#include "sprites/BasicSprite.h"
+#include "sprites/TextLabel.h"
 #include "tests/display/RecordingTextDevice.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "ui/TextPageUI.h"
@@ -255,6 +257,36 @@ TEST_F(TextPageTest, ClicksReportTheLineAndItsSender) {
     EXPECT_FALSE(silent.LeftButtonUp({0, 0}));
     EXPECT_FALSE(silent.RightButtonUp({0, 0}));
     EXPECT_FALSE(silent.WheelDown({0, 0}));
+}
+
+// The line labels a page no longer shows give their surfaces back more than ten seconds after
+// they were last drawn; the lines it shows keep theirs.
+TEST_F(TextPageTest, LineLabelsNoLongerShownGiveTheirSurfacesBack) {
+    BasicSprite::SetClock(&clock);
+    struct Restore {
+        ~Restore() { BasicSprite::SetClock(nullptr); }
+    } restore;
+    for (int i = 0; i < 30; ++i) Add("line " + std::to_string(i));
+    page->Draw(nullptr);
+    auto held = [this] {
+        std::vector<int> out;
+        for (int k = 0; k < TextPageUI::kLabelCount; ++k) {
+            TextLabel* l = page->LineLabel(k).GetLabel();
+            if (l && l->GetSurface().GetSurface()) out.push_back(k);
+        }
+        return out;
+    };
+    ASSERT_EQ(held(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    Place(30);  // three lines shown from now on
+    clock.Advance(TextLabel::kExpiryMs);
+    page->Draw(nullptr);
+    EXPECT_EQ(held().size(), 10u) << "ten seconds exactly: all kept";
+    clock.Advance(1);
+    page->Draw(nullptr);
+    EXPECT_EQ(held(), (std::vector<int>{0, 1, 2})) << "the labels not shown are freed";
+    Place(100);
+    page->Draw(nullptr);
+    EXPECT_EQ(held().size(), 10u) << "shown again, they render again";
 }
 
 TEST_F(TextPageTest, LayoutShrinkingLowPagesAndAZeroLineHeight) {
