@@ -25,9 +25,10 @@ inline constexpr int kMaxSavedAccountText = 4096;
 SavedAccounts LoadAccounts(const std::string& path);
 SavedAccounts LoadAccounts(const std::string& path, UserSealing& sealing);
 
-// Writes the whole file (mode 0600) to "<path>.tmp", flushes it and renames it over the path; the
-// old file is never removed first. False when the file was not replaced or a password could not
-// be sealed (nothing is then written).
+// Writes the whole file (mode 0600) to a new temporary "<path>.XXXXXX" of a unique name in the
+// same folder (WriteFileReplacing, core/BinaryFile.h), flushes it and renames it over the path;
+// the old file is never removed first, and a failed write removes the temporary. False when the
+// file was not replaced or a password could not be sealed (nothing is then written).
 bool SaveAccounts(const std::string& path, const SavedAccounts& accounts);
 bool SaveAccounts(const std::string& path, const SavedAccounts& accounts, UserSealing& sealing);
 

@@ -1,8 +1,9 @@
 #include "Interface/options/TabbedWindowOpener.h"
 
-#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
+#include "Interface/character/V3_SpellDlg.h"
+#include "Interface/character/V3_StatsDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"

@@ -3,6 +3,6 @@
 // opens, the options and settings windows among them.
 #pragma once
 
-// Opens the tabbed window of a tab (0 statistics .. 8 settings) through its own toggle; the
-// guild tab opens nothing yet.
+// Opens the tabbed window of a tab (0 statistics .. 8 settings) through its own toggle; any other
+// tab opens nothing.
 void OpenTabbedWindow(int tab);
