@@ -54,10 +54,9 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     // 1. The "Ice Cloud" plays first, whatever becomes of the object.
     if (passed == kIceCloud) {
         svc.AddSoundReference(kIceCloudSound, "Ice Cloud");
-        WorldSound& slot = m_soundRing[m_soundRingNext % kSoundRingSlots];
+        WorldSound& slot = NextRingSlot();
         slot.Set(svc.DuplicateSound(kIceCloudSound));
         PlaySoundNear(&slot, nullptr);
-        ++m_soundRingNext;
     }
     // 2. The display filters of spell effects.
     if (FilterSelfEffects(passed, s.attackerId, s.targetId) || FilterPlayerEffects(passed, s.attackerId, s.targetId) ||

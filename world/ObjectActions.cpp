@@ -161,7 +161,8 @@ void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t v
 void VisualObjectList::PlayAttackSounds(uint32_t target, uint8_t healthPercent) {
     m_ownCombat.lastAttack = Now();
     RandomGenerator& random = RandomGenerator::Get();
-    WorldSound swing;
+    // No object keeps the swing: it plays from the voice ring, which holds it until it has sounded.
+    WorldSound& swing = NextRingSlot();
     if (HasAltStance(m_ownObject))
         swing.SetFromId(kBowAttack);
     else if (SpecialWeapon(m_ownObject.m_layerSprites[8]))

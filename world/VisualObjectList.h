@@ -235,7 +235,8 @@ public:
     // The services the object operations use (null: the program's).
     void SetServices(ObjectServices* services) { services_ = services; }
     ObjectServices& Services() const { return services_ ? *services_ : ProgramObjectServices(); }
-    // The "Ice Cloud" voices: ten slots used in turn.
+    // The voices no object keeps (an "Ice Cloud", the own swing): ten slots used in turn, so that
+    // each sounds until ten later ones have taken the ring round.
     static constexpr int kSoundRingSlots = 10;
     static constexpr uint16_t kIceCloudSound = 59;
     uint32_t SoundRingNext() const { return m_soundRingNext; }
@@ -665,6 +666,8 @@ private:
     ObjectServices* services_ = nullptr;
     std::array<WorldSound, kSoundRingSlots> m_soundRing;
     uint32_t m_soundRingNext = 0;
+    // The ring's next slot, for a voice to play from it.
+    WorldSound& NextRingSlot() { return m_soundRing[m_soundRingNext++ % kSoundRingSlots]; }
     void FillPattern(int32_t column0, int32_t row0, int32_t left, int32_t right, int32_t up, int32_t down,
                      int32_t divisor, int32_t centreColumn, int32_t rowShift, uint8_t colour, uint32_t id,
                      bool colourFiveRule);

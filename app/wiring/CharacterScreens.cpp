@@ -1,11 +1,7 @@
 // Wiring of the character screens (game/CharacterScreens.h) to the areas above the game flow: the
-// shared click sound of the front-end screens, the legal line of the loading screen and the
-// character figure, drawn by the world objects' skins. The game cursor stays with the input area,
-// whose wiring (Input.cpp) fills those two hooks before the loader thread runs.
-#include <memory>
-#include <mutex>
-
-#include "SoundEngine/SoundObject.h"
+// shared click sound of the front-end screens (FrontEndClick.cpp), the legal line of the loading
+// screen and the character figure, drawn by the world objects' skins. The game cursor stays with
+// the input area, whose wiring (Input.cpp) fills those two hooks before the loader thread runs.
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
 #include "game/CharacterScreens.h"
@@ -15,8 +11,6 @@
 namespace startup {
 
 namespace {
-std::mutex g_clickMutex;
-std::unique_ptr<SoundObject> g_clickSound;  // "Generic Drop Item"
 // A figure of the character screens: a passing world object of the type, in the layered character
 // skin, dressed in the nine worn-appearance values, drawn standing onto the back buffer, all under
 // the Objects lock.
@@ -35,20 +29,7 @@ void DrawCharacterScreenFigure(int x, int y, int direction, const RECT& view, in
 
 void WireCharacterScreens() {
     CharacterScreenHooks hooks = GetCharacterScreenHooks();
-    hooks.createClickSound = [] {
-        std::lock_guard<std::mutex> lock(g_clickMutex);
-        if (g_clickSound) return;
-        g_clickSound = std::make_unique<SoundObject>();
-        g_clickSound->Create("Generic Drop Item", 2);
-    };
-    hooks.destroyClickSound = [] {
-        std::lock_guard<std::mutex> lock(g_clickMutex);
-        g_clickSound.reset();
-    };
-    hooks.playClickSound = [] {
-        std::lock_guard<std::mutex> lock(g_clickMutex);
-        if (g_clickSound) g_clickSound->Play(SoundObject::kFrontEnd);
-    };
+    AddFrontEndClickHooks(hooks);
     hooks.drawLegalLine = [] { DrawFrontEndLegalLine(); };
     hooks.drawFigure = DrawCharacterScreenFigure;
     SetCharacterScreenHooks(std::move(hooks));

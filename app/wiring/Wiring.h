@@ -16,6 +16,7 @@
 #include "core/ExitState.h"
 #include "core/SaveGame.h"
 
+struct CharacterScreenHooks;
 struct VRKSocketHooks;
 struct RenderHooks;
 struct MouseActionHooks;
@@ -101,6 +102,8 @@ void WireCreatureSkins();
 
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).
 void WireCharacterScreens();
+// The front-end screens' click sound into those hooks (FrontEndClick.cpp).
+void AddFrontEndClickHooks(CharacterScreenHooks& hooks);
 
 // The keyboard (Keyboard.cpp): the hotkeys' teleport block and the character screens' mouse thread
 // and keyboard device, before the game thread starts; the game thread's key reads through the keyboard

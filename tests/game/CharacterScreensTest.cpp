@@ -3,8 +3,10 @@
 // screen into an in-memory back buffer from generated sprites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "SoundEngine/Mixer.h"
 #include "app/wiring/Wiring.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
@@ -35,6 +38,7 @@
 #include "platform/PortableText.h"
 #include "tests/Prerequisites.h"
 #include "tests/SdlInputEvents.h"
+#include "tests/SoundEngine/SoundEnv.h"
 #include "tests/sprites/SpriteTestSupport.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/SpriteWriter.h"
@@ -643,6 +647,65 @@ TEST_F(CharacterScreensLoop, KeysTypedBeforeTheScreensShowAreNotReplayedThere) {
     FrontEndKey::Instance().Clear();
     GetGameFlow().characterChosen = false;
     g_FrontEndState = 0;
+}
+
+// ---- the click, heard ----
+
+// The screens' click as the program wires it (the drop-item sound of the wiring), heard through
+// the sound engine's mixer.
+class CharacterScreensClick : public soundtest::SoundEnv {
+protected:
+    void SetUp() override {
+        SoundEnv::SetUp();
+        WriteBank({Entry("Generic Drop Item", std::vector<uint8_t>(8820, 0x40))});  // 0.2 s at half scale
+        StartAudio();
+        opts.inGame = false;
+        Global::GetInstance().SetViewSize(kViewWidth, kViewHeight);
+        GetGameFlow().characterChosen = false;
+        CharacterScreenHooks hooks;
+        startup::AddFrontEndClickHooks(hooks);
+        SetCharacterScreenHooks(std::move(hooks));
+    }
+    void TearDown() override {
+        screens.reset();
+        for (int i = 0; i < 100; ++i) Peak();
+        DestroyDropItemSound();  // nothing sounds any more: every click goes
+        SetCharacterScreenHooks({});
+        GetGameFlow().characterChosen = false;
+        SoundEnv::TearDown();
+    }
+    // The loudest sample of the next 256 frames the mixer puts out.
+    static float Peak() {
+        std::vector<float> out(2 * 256);
+        MixerMix(out.data(), 256, 44100);
+        float peak = 0.0f;
+        for (float v : out) peak = std::max(peak, std::fabs(v));
+        return peak;
+    }
+
+    Harness h;
+    std::unique_ptr<CharacterScreens> screens;
+};
+
+TEST_F(CharacterScreensClick, TheClickThatLeavesTheScreensIsHeardAfterThem) {
+    const size_t voices = MixerVoiceCount();
+    CharacterScreensEnvironment env = h.Env(false);
+    env.frontEnd.playClick = [] { PlayDropItemSound(); };  // the program's
+    screens = std::make_unique<CharacterScreens>(env);
+    screens->Enter(kScreenCharacterList);
+    h.queue.push_back(ListReply({"Ann"}));
+    screens->Pass();
+    const auto [x, y] = Where(kScreenCharacterList, C::EnterArea, 0, 0, 1);
+    h.mouse = {x, y, 0};
+    h.clickPending = true;
+    EXPECT_TRUE(screens->Run()) << "the click on the enter area leaves with the character";
+    EXPECT_GT(Peak(), 0.3f) << "the screens have let their click go, still sounding";
+    CreateDropItemSound();  // the next screens make theirs at once (the login screen's way out)
+    EXPECT_GT(Peak(), 0.3f);
+    for (int i = 0; i < 40; ++i) Peak();
+    EXPECT_LT(Peak(), 0.3f) << "it has played out";
+    DestroyDropItemSound();
+    EXPECT_EQ(MixerVoiceCount(), voices) << "a silent click goes at once, and the one kept before it with it";
 }
 
 // ---- drawing ----
