@@ -182,8 +182,7 @@ UserSettings::UserSettings(const Environment& env) {
                                   : "the user folder " + Join(dataHome, kUserFolderName) + " cannot be made") +
                 ", and the game folder " + installFolder_ + " cannot take them (" + why +
                 "); set HOME (or XDG_DATA_HOME) to a folder of this user's own and start the program again (the "
-                "files an older version kept in the game folder stay there, to be moved into " +
-                (dataHome.empty() ? std::string("the new user folder") : Join(dataHome, kUserFolderName)) + ")";
+                "files an older version kept in the game folder stay there, to be moved into the new user folder)";
             DEBUG_LOG("%s", userFolderRefusal_.c_str());
             return;
         }
