@@ -13,8 +13,9 @@
 #    listed one: a file of the player's (0644, as the player's test copy would make of a file the
 #    neighbour put in a server folder) in a "patch" folder of the neighbour's. The player's run
 #    without a home folder does not trust it: the program keeps nothing of the player's in a
-#    folder others may write, so the run is refused, saying how to mend the home. With a home
-#    folder, the player's run fetches the file.
+#    folder others may write, so the run is refused, saying how to mend the home (the program
+#    started without arguments ends at once with the same words, making nothing in the game
+#    folder). With a home folder, the player's run fetches the file.
 # 3. The neighbour renames the player's folders (SaveGame, Logs, patch), whose files it cannot
 #    remove: neither the player's run without a home folder nor root's removes a file in them.
 #
@@ -155,6 +156,15 @@ tail -n +"$((before + 1))" "$TRACE" | grep -qF "] patch: version 1, server folde
 [ "$code" = 1 ] || fail "the player's run without a home folder exited with $code"
 grep -qF "] patch: update not started: no folder of this user's own for the settings, saved games and logs: the user folder /nonexistent/.local/share/Quillmont cannot be made, and the game folder $(realpath "$INSTALL") cannot take them ($(realpath "$INSTALL") belongs to uid 0, not to this user); set HOME (or XDG_DATA_HOME) to a folder of this user's own" \
   "$TRACE" || fail "the player's run did not say how to mend the home: $(grep -F "update not started" "$TRACE")"
+# Started without arguments, the program ends at once with the same words.
+(cd "$INSTALL" && as_user "$PLAYER" /nonexistent SDL_VIDEO_DRIVER=dummy SDL_AUDIO_DRIVER=dummy \
+  timeout 60 ./morvane >"$ROOT/window.out" 2>&1)
+code=$?
+[ "$code" = 1 ] || fail "the player's program without a home folder exited with $code: $(cat "$ROOT/window.out")"
+grep -qF "set HOME (or XDG_DATA_HOME) to a folder of this user's own" "$ROOT/window.out" ||
+  fail "the player's program did not say how to mend the home: $(cat "$ROOT/window.out")"
+grep -qF "] the program ends: no folder of this user's own" "$TRACE" || fail "the trace does not say why the program ended"
+[ -e "$INSTALL/Screenshot" ] && fail "the program made its folders in the game folder"
 code=$(apply_patch "$PLAYER" "$ROOT/home-player")
 [ "$code" = 0 ] || fail "the player's run with a home folder exited with $code"
 cmp -s "$INSTALL/Server Files/main/m01.dat" "$ROOT/r1/Server Files/main/m01.dat" ||
