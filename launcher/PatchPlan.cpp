@@ -54,9 +54,12 @@ bool IsUsersOwnFile(const std::string& path, const PlanOptions& options) {
         return std::any_of(options.userFiles.begin(), options.userFiles.end(),
                            [&](const std::string& name) { return WildcardMatch(name.c_str(), path.c_str()); });
     }
-    const std::string top = LowerPath(std::string_view(path).substr(0, slash));
-    return std::any_of(options.userSubfolders.begin(), options.userSubfolders.end(),
-                       [&](const std::string& name) { return LowerPath(name) == top; });
+    const std::string_view top = std::string_view(path).substr(0, slash);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::any_of(options.userSubfolders.begin(), options.userSubfolders.end(), [&](const std::string& name) {
+        return name.size() == top.size() &&
+               std::equal(name.begin(), name.end(), top.begin(), [&](char a, char b) { return lower(a) == lower(b); });
+    });
 }
 
 // True when other users than its owner may write the game folder: a player without a home folder
@@ -184,7 +187,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         // player's files in it stay whatever the folder is called now.
         if (const size_t slash = lower.find('/');
             shared && slash != std::string::npos &&
-            !std::binary_search(listedTops.begin(), listedTops.end(), lower.substr(0, slash)))
+            !std::binary_search(listedTops.begin(), listedTops.end(), std::string_view(lower).substr(0, slash)))
             return Sweep::kKeep;
         if (!options.keepExtraFiles && !IsKept(path, list.keep) && !IsKept(path, kBuiltInKeepPatterns))
             return Sweep::kRemove;
