@@ -425,6 +425,17 @@ int RunMorvane(int argc, char** argv) {
         return 1;
     }
 
+    // No folder of this user's own for the player's files (no home folder to use, and a game
+    // folder others may change): the program keeps nothing and ends, saying how to mend the home.
+    if (const std::string& refusal = UserSettings::Instance().UserFolderRefusal(); !refusal.empty()) {
+        WipeString(commandLine);
+        WipeArguments(argc, argv);
+        Trace("the program ends: %s", refusal.c_str());
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, refusal.c_str(), nullptr);
+        return 1;
+    }
+
     // 3. Crash handler: the report goes to the user's Logs folder. Termination signals ask for the
     // normal exit.
     UserSettings& settings = UserSettings::Instance();

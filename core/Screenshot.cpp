@@ -1,6 +1,7 @@
 #include "core/Screenshot.h"
 
 #include <jpeglib.h>
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <tiffio.h>
@@ -157,9 +158,13 @@ bool WriteJpeg(const Rgb565Surface& s, std::FILE* f, float quality) {
     return true;
 }
 
-bool WriteTiff(const Rgb565Surface& s, const std::string& path) {
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
-    if (!tif) return false;
+// Writes the TIFF through the open descriptor `fd` (named `name`), which it closes.
+bool WriteTiff(const Rgb565Surface& s, int fd, const std::string& name) {
+    TIFF* tif = TIFFFdOpen(fd, name.c_str(), "w");
+    if (!tif) {
+        ::close(fd);
+        return false;
+    }
     bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(s.width)) &&
               TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(s.height)) &&
               TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3) &&
@@ -215,22 +220,27 @@ std::vector<uint8_t> EncodeScreenshotPng(const Rgb565Surface& surface) {
 
 bool WriteScreenshotFile(const Rgb565Surface& surface, int format, float jpegQuality, const std::string& path) {
     if (!Usable(surface)) return false;
-    const std::string tmp = path + ".tmp";
-    bool ok;
+    // A new file of a name of its own (mkostemp: O_CREAT | O_EXCL), never an existing file or
+    // whatever a link or a FIFO put at a fixed name leads to; renamed over the name once written.
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0644) == 0;
     if (format == kScreenshotTiff) {
-        ok = WriteTiff(surface, tmp);
-    } else {
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) return false;
+        ok = WriteTiff(surface, fd, tmp) && ok;
+    } else if (std::FILE* f = ::fdopen(fd, "wb")) {
         switch (format) {
-            case kScreenshotBmp: ok = WriteBmp(surface, f); break;
-            case kScreenshotJpeg: ok = WriteJpeg(surface, f, jpegQuality); break;
-            default: ok = WritePng(surface, f); break;
+            case kScreenshotBmp: ok = WriteBmp(surface, f) && ok; break;
+            case kScreenshotJpeg: ok = WriteJpeg(surface, f, jpegQuality) && ok; break;
+            default: ok = WritePng(surface, f) && ok; break;
         }
         ok = (std::fclose(f) == 0) && ok;
+    } else {
+        ::close(fd);
+        ok = false;
     }
     if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
+    if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 

@@ -67,6 +67,60 @@ bool IsFolder(const std::string& p) {
     return fs::is_directory(p, ec);
 }
 
+// The words for a folder others may change: "" when only `uid` (or root, above it) may.
+std::string OthersMayChange(const std::string& path, const struct stat& st, uid_t uid, bool above) {
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    if (st.st_uid != uid && !(above && st.st_uid == 0))
+        return path + " belongs to uid " + std::to_string(st.st_uid) + ", not to this user";
+    // Above the folder, a sticky folder lets no one else rename or remove what is this user's.
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !(above && (st.st_mode & S_ISVTX) != 0))
+        return path + " may be written by other users (mode " + mode + ")";
+    return {};
+}
+
+// True when `folder` can hold the player's files for this user alone: the folder and the user
+// folders in it are this user's, no one else may write them, and no folder above it lets anyone
+// but this user and root rename it. Otherwise `why` says what stands in the way.
+bool IsThisUsersAlone(const std::string& folder, std::string& why) {
+    const uid_t uid = ::geteuid();
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(folder, ec);
+    if (ec) {
+        why = folder + " cannot be resolved (" + ec.message() + ")";
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        why = resolved.string() + " is not a folder";
+        return false;
+    }
+    if (why = OthersMayChange(resolved.string(), st, uid, false); !why.empty()) return false;
+    for (fs::path above = resolved.parent_path();; above = above.parent_path()) {
+        if (::lstat(above.c_str(), &st) != 0) {
+            why = above.string() + " cannot be looked at";
+            return false;
+        }
+        if (why = OthersMayChange(above.string(), st, uid, true); !why.empty()) return false;
+        if (above == above.root_path() || above.empty()) break;
+    }
+    // The player's folders there, when they exist (an older client's, made while the folder was
+    // shared, may be another user's).
+    std::vector<std::string> subfolders(std::begin(UserSettings::kUserSubfolders),
+                                        std::end(UserSettings::kUserSubfolders));
+    subfolders.push_back(UserSettings::kUpdateStateFolder);
+    for (const std::string& sub : subfolders) {
+        const std::string path = (resolved / sub).string();
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode)) {
+            why = path + " is not a folder";
+            return false;
+        }
+        if (why = OthersMayChange(path, st, uid, false); !why.empty()) return false;
+    }
+    return true;
+}
+
 bool MakeTree(const std::string& root) {
     std::error_code ec;
     fs::create_directories(root, ec);
@@ -117,6 +171,21 @@ UserSettings::UserSettings(const Environment& env) {
         }
     }
     if (userFolder_.empty()) {
+        // No home folder to use: the game folder takes the player's files only when no one else
+        // may write, rename or remove them there. Otherwise the program keeps nothing of the
+        // player's, and says how to mend the home.
+        std::string why;
+        if (!IsThisUsersAlone(installFolder_, why)) {
+            userFolderRefusal_ =
+                "no folder of this user's own for the settings, saved games and logs: " +
+                (dataHome.empty() ? std::string("HOME is not set (nor XDG_DATA_HOME)")
+                                  : "the user folder " + Join(dataHome, kUserFolderName) + " cannot be made") +
+                ", and the game folder " + installFolder_ + " cannot take them (" + why +
+                "); set HOME (or XDG_DATA_HOME) to a folder of this user's own and start the program again (the "
+                "files an older version kept in the game folder stay there, to be moved into the new user folder)";
+            DEBUG_LOG("%s", userFolderRefusal_.c_str());
+            return;
+        }
         userFolder_ = installFolder_;
         userFolderIsFallback_ = true;
         MakeTree(userFolder_);
@@ -124,7 +193,9 @@ UserSettings::UserSettings(const Environment& env) {
     LoadFile();
 }
 
-UserSettings::~UserSettings() { Save(); }
+UserSettings::~UserSettings() {
+    if (!userFolder_.empty()) Save();
+}
 
 UserSettings& UserSettings::Instance() {
     static UserSettings settings(Environment::FromProcess());
@@ -140,6 +211,7 @@ bool UserSettings::MakeInstallFolderCurrent() const {
 }
 
 void UserSettings::LoadFile() {
+    if (userFolder_.empty()) return;
     IniStore& store = IniStore::Instance();
     store.Load(doc_, GetSettingsPath());
     int lang = store.GetInt(doc_, kSettings, "GAME_LANGUAGE", 1);
@@ -147,7 +219,7 @@ void UserSettings::LoadFile() {
     language_.store(static_cast<uint8_t>(lang));
 }
 
-bool UserSettings::Save() { return IniStore::Instance().Save(doc_, GetSettingsPath()); }
+bool UserSettings::Save() { return !userFolder_.empty() && IniStore::Instance().Save(doc_, GetSettingsPath()); }
 
 // ---- raw access ----
 std::string UserSettings::GetStr(const char* section, const char* key, const char* def) const {
@@ -170,11 +242,16 @@ void UserSettings::SetNum(const char* section, const char* key, int64_t value) {
 }
 
 // ---- paths ----
-std::string UserSettings::GetUserFilePath(const std::string& name) const { return Join(userFolder_, name); }
+// Without a user folder (refused) every path in it is "", which opens nothing.
+std::string UserSettings::GetUserFilePath(const std::string& name) const {
+    return userFolder_.empty() ? std::string() : Join(userFolder_, name);
+}
 std::string UserSettings::GetInstallFilePath(const std::string& name) const { return Join(installFolder_, name); }
-std::string UserSettings::GetLogPath(const std::string& name) const { return Join(Join(userFolder_, "Logs"), name); }
-std::string UserSettings::GetSaveGameFolder() const { return Join(userFolder_, "SaveGame"); }
-std::string UserSettings::GetScreenshotFolder() const { return Join(userFolder_, "Screenshot"); }
+std::string UserSettings::GetLogPath(const std::string& name) const {
+    return userFolder_.empty() ? std::string() : Join(Join(userFolder_, "Logs"), name);
+}
+std::string UserSettings::GetSaveGameFolder() const { return GetUserFilePath("SaveGame"); }
+std::string UserSettings::GetScreenshotFolder() const { return GetUserFilePath("Screenshot"); }
 std::string UserSettings::GetServerFoldersPath() const {
     return Join(Join(installFolder_, kServerFilesFolder), kServerFoldersFile);
 }

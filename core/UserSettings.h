@@ -4,7 +4,8 @@
 //   install folder  the folder of the executable (no trailing separator); data in "Game Files"
 //                   and "Server Files/<server folder>";
 //   user folder     $XDG_DATA_HOME/Quillmont (else $HOME/.local/share/Quillmont, else the install
-//                   folder), holding "Logs", "SaveGame" and "Screenshot".
+//                   folder when it is this user's alone, else none: UserFolderRefusal), holding
+//                   "Logs", "SaveGame" and "Screenshot".
 // Setters change the settings in memory; Save() writes qyx.ini (at exit, on exit requests and
 // when settings change).
 // Names from outside (server names, folder names from server-folders.ini) are checked with
@@ -44,6 +45,12 @@ public:
     static constexpr const char* kSettingsFile = "qyx.ini";
     // The folders made in the user folder for the logs, the saved games and the screenshots.
     static constexpr const char* kUserSubfolders[] = {"Logs", "SaveGame", "Screenshot"};
+    // The files the user folder holds at its top: the settings, the window places, the bookmarks,
+    // the saved accounts and their key, the running clients' locks ('*' patterns).
+    static constexpr const char* kUserFiles[] = {"qyx.ini",      "gui.ini",  "bookmarks.ini",
+                                                 "accounts.bin", "seal.key", "client-*.lock"};
+    // The updater's folder in the user folder (its state, its lock, the bodies it keeps).
+    static constexpr const char* kUpdateStateFolder = "patch";
     static constexpr const char* kServerFoldersFile = "server-folders.ini";
     static constexpr const char* kServerFoldersSection = "SERVERS";
     static constexpr const char* kGameFilesFolder = "Game Files";
@@ -80,6 +87,10 @@ public:
     bool MakeInstallFolderCurrent() const;
     bool Save();
     bool UserFolderIsFallback() const { return userFolderIsFallback_; }
+    // Why there is no user folder, "" when there is one: no home folder can be used, and the game
+    // folder is not this user's alone (see the constructor). The program then keeps nothing of the
+    // player's, every user path is "", and it ends saying this.
+    const std::string& UserFolderRefusal() const { return userFolderRefusal_; }
 
     // ---- Folders and paths ('/' joins) ----
     const std::string& GetInstallFolder() const { return installFolder_; }
@@ -264,6 +275,7 @@ private:
     std::string installFolder_;
     std::string userFolder_;
     bool userFolderIsFallback_ = false;
+    std::string userFolderRefusal_;
     IniData doc_;
     std::atomic<uint8_t> language_{1};
     mutable std::mutex serverNameMutex_;

@@ -1,5 +1,7 @@
 #include "launcher/PatchPlan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -39,16 +41,33 @@ bool PlanNameEndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// True when `path` (as on disk) is one of the player's own files in the user folder that lies in
-// the game folder (see PlanOptions::userFolder).
+// True when `path` (as on disk) is one of the player's own files: in the user folder that lies in
+// the game folder (see PlanOptions::userFolder), or what a player without a home folder keeps at
+// the game folder's top level, whoever that player is.
 bool IsUsersOwnFile(const std::string& path, const PlanOptions& options) {
-    if (options.userFolder.empty()) return false;
-    if (options.userFolder != ".") return path.rfind(options.userFolder + "/", 0) == 0;
+    if (!options.userFolder.empty() && options.userFolder != "." && path.rfind(options.userFolder + "/", 0) == 0)
+        return true;
     const size_t slash = path.find('/');
-    // The user folder's own level holds the player's files, whatever their names ("accounts.bin").
-    if (slash == std::string::npos) return true;
-    const std::string top = path.substr(0, slash);
-    return std::find(options.userSubfolders.begin(), options.userSubfolders.end(), top) != options.userSubfolders.end();
+    if (slash == std::string::npos) {
+        // The user folder's own level holds the player's files, whatever their names ("accounts.bin").
+        if (options.userFolder == ".") return true;
+        return std::any_of(options.userFiles.begin(), options.userFiles.end(),
+                           [&](const std::string& name) { return WildcardMatch(name.c_str(), path.c_str()); });
+    }
+    const std::string_view top = std::string_view(path).substr(0, slash);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::any_of(options.userSubfolders.begin(), options.userSubfolders.end(), [&](const std::string& name) {
+        return name.size() == top.size() &&
+               std::equal(name.begin(), name.end(), top.begin(), [&](char a, char b) { return lower(a) == lower(b); });
+    });
+}
+
+// True when other users than its owner may write the game folder: a player without a home folder
+// kept files there with an older client, and anyone who may write the folder can rename the
+// player's folders at its top ("SaveGame" to "SaveGame.bak") though not touch the files in them.
+bool IsSharedFolder(const std::string& gameFolder) {
+    struct stat st {};
+    return ::stat(gameFolder.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 // The order of a depth-first walk that takes each folder's names in byte order: paths compared
@@ -119,6 +138,15 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     for (const FileEntry& entry : list.files) lowerListed.push_back(LowerPath(entry.path));
     std::sort(lowerListed.begin(), lowerListed.end());
     std::sort(lowerDeletes.begin(), lowerDeletes.end());
+    // The top-level folders the list installs into ("game files", "server files", ...); in a shared
+    // game folder any other folder at the top may be a player's, whatever it is named now.
+    std::vector<std::string> listedTops;
+    for (const std::string& lower : lowerListed)
+        if (const size_t slash = lower.find('/'); slash != std::string::npos)
+            listedTops.push_back(lower.substr(0, slash));
+    std::sort(listedTops.begin(), listedTops.end());
+    listedTops.erase(std::unique(listedTops.begin(), listedTops.end()), listedTops.end());
+    const bool shared = IsSharedFolder(gameFolder);
     const std::string ownProgram = LowerPath(options.ownProgramPath);
     const std::string traceLog = LowerPath(qyx::platform::kTraceFileName);
 
@@ -132,8 +160,8 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         // reached one folder at a time is left alone (the walk never yields one).
         if (!IsReachablePath(path)) return Sweep::kLeaveAlone;
         // The player's own files (settings, saved games, accounts, logs, the update state and its
-        // held lock) when the user folder lies in the game folder, and the running program's
-        // trace log, which holds this run's own lines.
+        // held lock), whoever's they are, and the running program's trace log, which holds this
+        // run's own lines.
         if (IsUsersOwnFile(path, options)) return Sweep::kKeep;
         const std::string lower = LowerPath(path);
         if (lower == traceLog) return Sweep::kKeep;
@@ -155,6 +183,12 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         // be writing this one.
         if (lower.size() > 7 && PlanNameEndsWith(lower, kTemporarySuffix)) return Sweep::kKeep;
         if (IsProgramFile(path)) return Sweep::kRemoveProgram;
+        // A folder at the top that the list installs nothing into, in a folder others may write: the
+        // player's files in it stay whatever the folder is called now.
+        if (const size_t slash = lower.find('/');
+            shared && slash != std::string::npos &&
+            !std::binary_search(listedTops.begin(), listedTops.end(), std::string_view(lower).substr(0, slash)))
+            return Sweep::kKeep;
         if (!options.keepExtraFiles && !IsKept(path, list.keep) && !IsKept(path, kBuiltInKeepPatterns))
             return Sweep::kRemove;
         return Sweep::kKeep;

@@ -18,12 +18,16 @@ struct PlanOptions {
     bool keepExtraFiles = false;  // the user keeps unnamed files that are not programs
     std::string ownProgramPath;   // the running program relative to the game folder ('/'), or ""
     // Where the user folder lies in the game folder, relative with '/': "." when the game folder is
-    // the user folder itself (a user without a usable home folder), "" when it lies elsewhere. The
-    // player's own files there are never swept: below a user folder inside the game folder every
-    // file; in the game folder itself every file at the top (an unnamed program there stays too)
-    // and everything in `userSubfolders`.
+    // the user folder itself (a user without a usable home folder whose game folder is theirs
+    // alone), "" when it lies elsewhere. Below a user folder inside the game folder every file
+    // stays; in the game folder itself every file at the top (an unnamed program there stays too).
     std::string userFolder{};
+    // What a player without a home folder keeps at the game folder's top level (an older client
+    // made the game folder such a player's user folder whoever else could write it): the folders
+    // (`userSubfolders`, kept whole) and the files (`userFiles`, names or '*' patterns), matched
+    // whatever their letter case. No sweep removes them, whoever runs it.
     std::vector<std::string> userSubfolders{};
+    std::vector<std::string> userFiles{};
     // Planning stops here (the run's budget covers it): the plan then has `stopped` set.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };

@@ -119,10 +119,29 @@ void ReadStateText(State& state, std::string_view text) {
 void ReadState(State& state, const std::string& path, std::string* ignored) {
     ReadStateText(state, {});
     if (ignored) ignored->clear();
-    const qyx::platform::RegularFile file = qyx::platform::OpenRegularFile(path);
+    // The file is opened through its folder, which is checked too: in a folder that someone else
+    // may write (or that is someone else's), anyone could have put a file of the player's there, a
+    // copy of any text the player's program once made (or the whole folder moved aside and
+    // another put in its place).
+    const size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        // No folder, no state; a link or a file at the folder's name is said.
+        if ((errno == ELOOP || errno == ENOTDIR) && ignored)
+            *ignored = "its folder " + folderPath + " is not a folder (or is a symbolic link)";
+        return;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } folderCloser{folder};
+    const qyx::platform::RegularFile file =
+        qyx::platform::OpenRegularFileAt(folder, slash == std::string::npos ? path : path.substr(slash + 1));
     if (file.status == RegularFileStatus::kMissing) return;
     std::string why;
     struct stat st {};
+    struct stat folderStat {};
     if (file.status != RegularFileStatus::kOpened) {
         why = file.status == RegularFileStatus::kRefused ? "it is " + file.reason : file.reason;
     } else if (::fstat(file.fd, &st) != 0) {
@@ -135,6 +154,15 @@ void ReadState(State& state, const std::string& path, std::string* ignored) {
         char mode[16];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         why = std::string("other users may write it (mode ") + mode + ")";
+    } else if (::fstat(folder, &folderStat) != 0) {
+        why = std::strerror(errno);
+    } else if (folderStat.st_uid != ::geteuid()) {
+        why =
+            "its folder " + folderPath + " belongs to uid " + std::to_string(folderStat.st_uid) + ", not to this user";
+    } else if ((folderStat.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(folderStat.st_mode & 07777));
+        why = "other users may write its folder " + folderPath + " (mode " + mode + ")";
     }
     if (!why.empty()) {
         if (file.fd >= 0) ::close(file.fd);

@@ -40,7 +40,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* kWriteTestFile = "qyx-write-test.XXXXXX";
-constexpr const char* kStateFolder = "patch";
+constexpr const char* kStateFolder = UserSettings::kUpdateStateFolder;
 
 // The status and its lock. The lock records the longest time it was held (the pollers run on the
 // launcher's frame and the first-start window: a long hold would show there).
@@ -587,6 +587,14 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         UpdateLog("not configured (no public key in this build)");
         return kUpdateNotConfigured;
     }
+    // Without a user folder of this user's own there is no state to trust or keep, and no lock of
+    // the player's to hold: nothing is read or written.
+    if (const std::string& refusal = UserSettings::Instance().UserFolderRefusal();
+        !refusal.empty() && CurrentUpdaterOverrides().stateFolder.empty()) {
+        UpdateLog("update not started: " + refusal);
+        SetUpdateStatus(kUpdateFailed, refusal);
+        return kUpdateFailed;
+    }
     const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(UpdateRunBudget());
     SetUpdateStatus(kUpdateChecking, "");
     {
@@ -667,6 +675,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     options.userFolder = UserFolderInGameFolder(gameFolder);
     options.userSubfolders = {std::begin(UserSettings::kUserSubfolders), std::end(UserSettings::kUserSubfolders)};
     options.userSubfolders.push_back(kStateFolder);
+    options.userFiles = {std::begin(UserSettings::kUserFiles), std::end(UserSettings::kUserFiles)};
     options.deadline = deadline;
     const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
     // The bodies kept for this folder that no download of the plan needs go.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/RegularFileOpen.h"
 #include "platform/TraceLog.h"
 
 namespace qyx::platform {
@@ -137,7 +138,16 @@ int ReadRegisters(void* context, Reg* regs, int max) {
     return n;
 }
 
-int OpenPrivate(const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600); }
+// Opened as the trace log is (never through a link at its name, never waiting on a FIFO, a regular
+// file only, 0600 when new), then emptied: an old report is written over. Async-signal-safe.
+int OpenPrivate(const char* path) {
+    const int fd = OpenRegularFileForAppend(path, 0600);
+    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 void WriteReports(int sig, siginfo_t* info, void* context) {
     const uint64_t address = info ? reinterpret_cast<uintptr_t>(info->si_addr) : 0;

@@ -45,12 +45,13 @@ inline const char* TypeName(mode_t mode) {
 // descriptor, and only a regular file is handed back (with O_NONBLOCK cleared again). The caller
 // closes the descriptor. Any thread; writes no log (the callers say which file was refused).
 // Inline, so that every area reaches it without a link to the platform library.
-inline RegularFile OpenRegularFile(const std::string& path) {
+// `OpenRegularFileAt` takes `path` relative to the open folder `folder` (AT_FDCWD: as `open`).
+inline RegularFile OpenRegularFileAt(int folder, const std::string& path) {
     RegularFile out;
     if (path.empty()) return out;
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        fd = ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
@@ -87,6 +88,8 @@ inline RegularFile OpenRegularFile(const std::string& path) {
     out.status = RegularFileStatus::kOpened;
     return out;
 }
+
+inline RegularFile OpenRegularFile(const std::string& path) { return OpenRegularFileAt(AT_FDCWD, path); }
 
 // Opens `path` for appending, as the logs are written: never through a symbolic link at its name,
 // never waiting (a FIFO there would stop the writer), and only a regular file; a new file gets

@@ -1,6 +1,9 @@
 #include "Interface/chat/V3_ChatLogDlg.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -21,6 +24,7 @@
 #include "core/UserSettings.h"
 #include "input/Mouse.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFileOpen.h"
 #include "sprites/TimedText.h"
 #include "ui/ClipParams.h"
 #include "ui/RootBoxUI.h"
@@ -545,11 +549,22 @@ bool Append(const std::string& path, std::string_view text) {
     std::time_t (*source)() = g_timeSource.load();
     const std::string line = FormatLine(source ? source() : std::time(nullptr), text);
     std::lock_guard<std::mutex> hold(FileLock(path));
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return false;
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
-    return true;
+    // Opened as the trace log is: never through a link at its name, never waiting on a FIFO, a
+    // regular file only (0600 when new).
+    const int fd = qyx::platform::OpenRegularFileForAppend(path.c_str(), 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::string CurrentPath() {

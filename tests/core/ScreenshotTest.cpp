@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/Screenshot.h"
 #include "tests/core/WorldDataFixtures.h"
@@ -136,7 +138,34 @@ TEST_P(ScreenshotFormats, TwoByTwoReadsBack) {
     for (size_t i = 0; i < 4; ++i)
         for (int ch = 0; ch < 3; ++ch)
             EXPECT_NEAR(px[i][ch], expected[i][ch], c.tolerance) << "pixel " << i << " channel " << ch;
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("Screenshot"))) {
+        (void)entry;
+        ++names;
+    }
+    EXPECT_EQ(names, 1u) << "no temporary left beside the picture";
+}
+
+// A link or a FIFO that someone who may write the screenshot folder put at the picture's
+// temporary name ("<name>.tmp", once a fixed name) leads the picture nowhere: the file it names
+// stays as it was, the shot is written, and nothing waits on the FIFO.
+TEST_P(ScreenshotFormats, ALinkOrFifoAtTheTemporaryNameLeadsNowhere) {
+    const FormatCase c = GetParam();
+    ScratchDir dir;
+    TwoByTwo img;
+    std::filesystem::create_directories(dir.File("Screenshot"));
+    { std::ofstream(dir.File("accounts.bin")) << "accounts"; }
+    const std::string path = dir.File("Screenshot/shot.") + c.ext;
+    std::filesystem::create_symlink("../accounts.bin", path + ".tmp");
+    ASSERT_TRUE(WriteScreenshotFile(img.Surface(), c.format, 100.0f, path));
+    EXPECT_EQ(ReadFileBytes(dir.File("accounts.bin")), (std::vector<uint8_t>{'a', 'c', 'c', 'o', 'u', 'n', 't', 's'}));
+    int w = 0, h = 0;
+    EXPECT_EQ(c.read(path, &w, &h).size(), 4u);
+
+    const std::string fifoPath = dir.File("Screenshot/fifo.") + c.ext;
+    ASSERT_EQ(::mkfifo((fifoPath + ".tmp").c_str(), 0666), 0);
+    ASSERT_TRUE(WriteScreenshotFile(img.Surface(), c.format, 100.0f, fifoPath)) << "no wait on the FIFO";
+    EXPECT_EQ(c.read(fifoPath, &w, &h).size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreenshotFormats,

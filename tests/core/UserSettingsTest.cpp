@@ -65,6 +65,85 @@ TEST_F(UserSettingsTest, UserFolderSources) {
     }
 }
 
+// Without a home folder the game folder holds the player's files only when it is this user's
+// alone: this user's, written by no one else, under folders no one else may rename it in, and with
+// no folder of the player's there that is someone else's or that others may write. Otherwise there
+// is no user folder: nothing is read from or made in the game folder, every user path is "", and
+// the refusal says how to mend the home.
+TEST_F(UserSettingsTest, WithoutAHomeTheGameFolderServesOnlyWhenItIsThisUsersAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& install)> prepare;
+        bool alone;
+        const char* why;
+    };
+    constexpr uid_t other = 4343;  // as root only
+    const auto chown_ = [](const std::string& path, uid_t uid) {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0) << path;
+        }
+    };
+    const std::vector<Case> cases = {
+        {"this user's, 0755", [](const std::string&) {}, true, ""},
+        {"written by everyone", [](const std::string& i) { ::chmod(i.c_str(), 0777); }, false,
+         "may be written by other users (mode 0777)"},
+        {"written by its group", [](const std::string& i) { ::chmod(i.c_str(), 0775); }, false,
+         "may be written by other users (mode 0775)"},
+        {"in a folder everyone may write",
+         [](const std::string& i) { ::chmod(fs::path(i).parent_path().c_str(), 0777); }, false,
+         "may be written by other users (mode 0777)"},
+        {"in a sticky folder everyone may write",
+         [](const std::string& i) { ::chmod(fs::path(i).parent_path().c_str(), 01777); }, true, ""},
+        {"its Logs written by everyone",
+         [](const std::string& i) {
+             fs::create_directories(i + "/Logs");
+             ::chmod((i + "/Logs").c_str(), 0777);
+         },
+         false, "/Logs may be written by other users (mode 0777)"},
+        {"its patch folder a link", [](const std::string& i) { fs::create_directory_symlink("/tmp", i + "/patch"); },
+         false, "/patch is not a folder"},
+        {"its SaveGame another user's",
+         [&](const std::string& i) {
+             fs::create_directories(i + "/SaveGame");
+             chown_(i + "/SaveGame", other);
+         },
+         false, "/SaveGame belongs to uid"},
+        {"another user's", [&](const std::string& i) { chown_(i, other); }, false, "belongs to uid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (::geteuid() != 0 && std::string(c.why).find("belongs to uid") != std::string::npos) continue;
+        ScratchFolder scratch;
+        const std::string install = scratch.Sub("game");
+        fs::create_directories(install);
+        ::chmod(scratch.Path().c_str(), 0755);
+        WriteText(install + "/qyx.ini", "[SETTINGS]\nGAME_LANGUAGE = 2\n");
+        c.prepare(install);
+        UserSettings s({install, "", ""});
+        if (c.alone) {
+            EXPECT_EQ(s.GetUserFolder(), install);
+            EXPECT_TRUE(s.UserFolderRefusal().empty()) << s.UserFolderRefusal();
+            EXPECT_EQ(s.GetGameLanguage(), 2);
+            continue;
+        }
+        EXPECT_EQ(s.GetUserFolder(), "");
+        EXPECT_NE(s.UserFolderRefusal().find(c.why), std::string::npos) << s.UserFolderRefusal();
+        EXPECT_NE(s.UserFolderRefusal().find("set HOME (or XDG_DATA_HOME) to a folder of this user's own"),
+                  std::string::npos)
+            << s.UserFolderRefusal();
+        EXPECT_EQ(s.GetUserFilePath("accounts.bin"), "");
+        EXPECT_EQ(s.GetLogPath("x.txt"), "");
+        EXPECT_EQ(s.GetSaveGameFolder(), "");
+        EXPECT_EQ(s.GetScreenshotFolder(), "");
+        EXPECT_EQ(s.GetGameLanguage(), 1) << "the game folder's qyx.ini is not read";
+        EXPECT_FALSE(s.Save());
+        if (std::string(c.name) != "its Logs written by everyone") {
+            EXPECT_FALSE(fs::exists(install + "/Logs")) << "nothing is made in the game folder";
+        }
+        ::chmod(scratch.Path().c_str(), 0700);
+    }
+}
+
 TEST_F(UserSettingsTest, EveryKeyHasItsDefaultFromAnEmptyFile) {
     WriteQyx("");
     UserSettings s(Env());

@@ -1,6 +1,7 @@
 // The update plan on a generated game folder: what is downloaded for which server folder, what the
 // list deletes, and what the sweep removes or keeps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -274,6 +275,49 @@ TEST_F(PatchPlanTest, AFolderTooLargeForOnePlanIsSweptOverSeveralRuns) {
     EXPECT_EQ(removed, kFiles);
     EXPECT_GE(runs, 2) << "one plan held every file";
     EXPECT_EQ(patch_test::Get(game / (deep + "/kept.dat")), "data");
+}
+
+// What a player without a home folder kept at the game folder's top level with an older client
+// (which made the game folder such a player's user folder) stays whoever sweeps: the files by
+// their names, the folders whole. In a folder others may write, a folder at the top that the list
+// installs nothing into keeps its files whatever it was renamed to (a neighbour's "mv SaveGame
+// SaveGame.bak"); only an unnamed program in it goes. A folder that only its owner may write is
+// swept as before.
+TEST_F(PatchPlanTest, NoSweepRemovesWhatAHomelessPlayerKeptAtTheTop) {
+    const std::vector<std::string> own = {"qyx.ini",
+                                          "GUI.ini",
+                                          "accounts.bin",
+                                          "seal.key",
+                                          "bookmarks.ini",
+                                          "client-03.lock",
+                                          "SaveGame/main/slot1.sav",
+                                          "Logs/crash_log.txt",
+                                          "Screenshot/shot.png",
+                                          "Screenshot/tool.exe",
+                                          "patch/state-0123456789ab.txt",
+                                          "patch/update-0123456789ab.lock"};
+    const std::vector<std::string> renamed = {"SaveGame.bak/main/slot1.sav", "Logs.orig/crash_log.txt",
+                                              "patch.moved/state-0123456789ab.txt", "patch.moved/update-x.lock"};
+    for (const std::string& path : own) Put(game / path, "x");
+    for (const std::string& path : renamed) Put(game / path, "x");
+    Put(game / "SaveGame.bak/hook.dll", "x");
+    Put(game / "Game Files/stray.txt", "x");
+    patch::PlanOptions others = sweeping;  // another user's run: its own user folder lies elsewhere
+    others.userSubfolders = {"Logs", "SaveGame", "Screenshot", "patch"};
+    others.userFiles = {"qyx.ini", "gui.ini", "bookmarks.ini", "accounts.bin", "seal.key", "client-*.lock"};
+    const auto removes = [](const patch::Plan& plan, const std::string& path) {
+        return std::find(plan.deletes.begin(), plan.deletes.end(), path) != plan.deletes.end();
+    };
+    for (const mode_t mode : {mode_t{0777}, mode_t{0775}, mode_t{0755}}) {
+        ASSERT_EQ(::chmod(game.Path().c_str(), mode), 0);
+        const patch::Plan plan = PlanFor("Main", others);
+        for (const std::string& path : own) EXPECT_FALSE(removes(plan, path)) << path << ", mode " << std::oct << mode;
+        for (const std::string& path : renamed)
+            EXPECT_EQ(removes(plan, path), mode == 0755) << path << ", mode " << std::oct << mode;
+        EXPECT_TRUE(removes(plan, "SaveGame.bak/hook.dll")) << "an unnamed program goes wherever it lies";
+        EXPECT_TRUE(removes(plan, "Game Files/stray.txt")) << "the list's own folders are swept as ever";
+        EXPECT_TRUE(removes(plan, "notes.txt")) << "an unnamed file at the top goes";
+    }
 }
 
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {

@@ -185,10 +185,10 @@ TEST_F(UpdaterFixture, TheSweepKeepsTheInstalledListAndTheTraceLog) {
 }
 
 // The installed state vouches for the files' hashes only when this user wrote it. A neighbour who
-// may write the state's folder (a user folder that fell back to a shared game folder) swaps an
-// installed file for bytes of the same size and puts a state of their own in place of the user's,
-// saying the swapped file is the listed one; or the state file is one other users may write. Either
-// is ignored (and said so): the swapped file is read again and the listed one fetched.
+// may write the state's folder swaps an installed file for bytes of the same size and puts a state
+// of their own in place of the user's, saying the swapped file is the listed one; or the state file
+// is one other users may write. Either is ignored (and said so, the file's own fault first): the
+// swapped file is read again and the listed one fetched.
 TEST_F(UpdaterFixture, AStateThisUserDidNotWriteVouchesForNothing) {
     if (!test_users::CanSwitchUser()) GTEST_SKIP() << "needs root to run as a second user";
     Publish();

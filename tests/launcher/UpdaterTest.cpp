@@ -358,6 +358,110 @@ TEST_F(UpdaterFixture, TheSweepRemovesUnnamedFilesWhateverTheirNames) {
     }
 }
 
+// A game folder every local user may write, where a player without a home folder kept settings,
+// saves, keys, logs and the update state with an older client (the game folder was that player's
+// user folder), some of the player's folders renamed by a neighbour ("mv SaveGame SaveGame.bak"):
+// root's sweeping update and then the neighbour's remove none of them, and the neighbour's run,
+// which cannot remove them anyway, does not fail for them; an unnamed file and program go.
+TEST_F(UpdaterFixture, NoUsersSweepRemovesWhatAHomelessPlayerKeptInASharedFolder) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    constexpr uid_t kPlayer = 4242;
+    Publish({}, 1, true);
+    for (const auto& [path, content] : files) Put(game / path, content);
+    const std::vector<std::string> own = {"qyx.ini",
+                                          "gui.ini",
+                                          "accounts.bin",
+                                          "seal.key",
+                                          "SaveGame/main/slot1.sav",
+                                          "Logs/crash_log.txt",
+                                          "patch/state-0123456789ab.txt",
+                                          "patch/update-0123456789ab.lock",
+                                          "SaveGame.bak/main/slot1.sav",
+                                          "Logs.orig/crash_log.txt",
+                                          "patch.moved/state-ba9876543210.txt"};
+    for (const std::string& path : own) Put(game / path, "the player's");
+    for (const char* folder : {"SaveGame", "SaveGame/main", "Logs", "patch", "SaveGame.bak", "SaveGame.bak/main",
+                               "Logs.orig", "patch.moved"})
+        ASSERT_EQ(::chmod((game / folder).c_str(), 0755), 0) << folder;
+    for (const std::string& path : own) ASSERT_EQ(::chown((game / path).c_str(), kPlayer, kPlayer), 0) << path;
+    for (const char* folder : {"SaveGame", "SaveGame/main", "Logs", "patch", "SaveGame.bak", "SaveGame.bak/main",
+                               "Logs.orig", "patch.moved"})
+        ASSERT_EQ(::chown((game / folder).c_str(), kPlayer, kPlayer), 0) << folder;
+    patch_test::TempFolder neighboursState;
+    for (const std::string& folder :
+         {game.Path(), game / "Game Files", game / "Game Files/Sub", game / "Server Files", game / "Server Files/Main"})
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
+    ASSERT_EQ(::chown(neighboursState.Path().c_str(), test_users::kNeighbour, test_users::kNeighbour), 0);
+
+    Put(game / "Game Files/stray.txt", "x");
+    Put(game / "Game Files/hook.dll", "x");
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate) << GetUpdateStatus().message;
+    for (const std::string& path : own) EXPECT_EQ(Get(game / path), "the player's") << "root's run removed " << path;
+    EXPECT_FALSE(Exists(game / "Game Files/stray.txt"));
+    EXPECT_FALSE(Exists(game / "Game Files/hook.dll"));
+
+    Put(game / "Game Files/stray.txt", "x");
+    ASSERT_EQ(::chmod((game / "Game Files/stray.txt").c_str(), 0666), 0);
+    test_users::OtherUser neighbour;
+    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = neighboursState.Path();
+        SetUpdaterOverridesForTesting(o);
+        bool replacedThere = false;
+        return std::to_string(RunUpdate("Main", false, replacedThere)) + "|" + GetUpdateStatus().message;
+    });
+    neighbour.Finish();
+    EXPECT_EQ(answer, std::to_string(kUpdateUpToDate) + "|");
+    for (const std::string& path : own)
+        EXPECT_EQ(Get(game / path), "the player's") << "the neighbour's run removed " << path;
+    EXPECT_FALSE(Exists(game / "Game Files/stray.txt"));
+}
+
+// The installed state vouches for the files only from a folder that is this user's and that no one
+// else may write: a state of the player's own (0644, as a copy the player's program once made of a
+// neighbour's text would be) in a folder others may write says a swapped file is the listed one,
+// and is ignored; the run fetches the file.
+TEST_F(UpdaterFixture, AStateInAFolderOthersMayWriteVouchesForNothing) {
+    Publish();
+    for (const auto& [path, content] : files) Put(game / path, content);
+    const std::string swapped = "Server Files/Main/map.dat";
+    Put(game / swapped, std::string(3000, 'x'));
+    patch::State forged;
+    forged.version = 1;
+    {
+        const int fd = ::open((game / swapped).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        patch::FileStamp stamp;
+        ASSERT_TRUE(patch::GetOpenFileStamp(fd, stamp));
+        ::close(fd);
+        for (const auto& [path, content] : files) {
+            if (path == swapped) {
+                patch::UpdateCachedHash(forged, path, stamp, patch::Sha256Text(content));
+                continue;
+            }
+            const int other = ::open((game / path).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(other, 0);
+            patch::FileStamp otherStamp;
+            ASSERT_TRUE(patch::GetOpenFileStamp(other, otherStamp));
+            ::close(other);
+            patch::UpdateCachedHash(forged, path, otherStamp, patch::Sha256Text(content));
+        }
+    }
+    ASSERT_TRUE(patch::WriteState(forged, GetStateFilePath()));
+    ASSERT_EQ(::chmod(GetStateFilePath().c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(stateFolder.Path().c_str(), 0777), 0);
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    ASSERT_EQ(::chmod(stateFolder.Path().c_str(), 0700), 0);
+    EXPECT_EQ(Get(game / swapped), files.at(swapped)) << "the forged state was trusted";
+    const std::string ignored = "patch: the update state " + GetStateFilePath() +
+                                " is ignored: other users may write its folder " + stateFolder.Path() + " (mode 0777)";
+    const std::vector<LoggedLine> lines = PatchLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LoggedLine& l) { return l.text == ignored; }))
+        << ignored;
+}
+
 // Two ways a server could hold an update open: a file body padded with empty deflate blocks (they
 // inflate to nothing, so the listed size is never reached) and a body trickled just under the
 // stall time-out. The first is cut off past the bound on compressed bytes, the second at the

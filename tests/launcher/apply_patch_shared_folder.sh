@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The update of a game folder that every local user may write (mode 0777, no sticky bit), run
-# through the program's own switch (--qyx-apply-patch) by a player without a usable home folder,
-# whose user folder is then the game folder itself, beside a neighbour (another OS user) who may
+# through the program's own switch (--qyx-apply-patch) by a player with a home folder of their own,
+# who kept files in the game folder with an older client while the home could not be used (the
+# game folder was then that player's user folder), beside a neighbour (another OS user) who may
 # write the folder too. The patch address is a signed release on a patch site over HTTPS on
 # 127.0.0.1 (LAUNCHER/PATCH_URL in the player's qyx.ini, the site's authority trusted through
 # MORVANE_TEST_CA_FILE, read by a test build only).
 #
-# 1. The player (uid 4242, HOME=/nonexistent) updates with a release that sweeps: the player's own
-#    files in the game folder (settings, window places, accounts and their key, a saved game, a
-#    crash log), the trace log and the player's update lock stay; an unnamed file and an unnamed
-#    program in "Game Files" go.
-# 2. The neighbour (uid 4343) swaps an installed file for bytes of the same size, moves the
-#    player's "patch" folder aside and puts a state of its own there that says the swapped file is
-#    the listed one: the player's next run ignores that state, fetches the file and exits 0.
+# 1. The player (uid 4242) updates with a release that sweeps: the player's files in the game
+#    folder (settings, window places, accounts and their key, a saved game, a crash log, the older
+#    update state) and the trace log stay; an unnamed file and an unnamed program in "Game Files"
+#    go.
+# 2. The neighbour (uid 4343) swaps an installed file for bytes of the same size and its time,
+#    moves the older "patch" folder aside and puts a state of its own there that says the swapped
+#    file is the listed one: the player's next run reads only the state in the player's home,
+#    fetches the file and exits 0.
 # 3. Release 2 brings a new program, and the neighbour puts a link where the server folder
 #    belongs: the run refuses the server folder's entries by name, still replaces the program, and
 #    exits 2 (the restart).
@@ -66,17 +68,25 @@ has_site() { [ -n "$(site_url)" ]; }
 wait_for 10 has_site || fail "the patch site did not start"
 chmod 0644 "$ROOT/ca.pem"
 
-# The player's own files, where a player without a home folder keeps them: the game folder.
-mkdir -p "$INSTALL/SaveGame/main" "$INSTALL/Logs"
+# The player's files, where an older client kept them for a player without a home folder: the
+# game folder.
+mkdir -p "$INSTALL/SaveGame/main" "$INSTALL/Logs" "$INSTALL/patch"
 printf '[LAUNCHER]\nPATCH_URL = %s\n' "$(site_url)" >"$INSTALL/qyx.ini"
 printf 'places\n' >"$INSTALL/gui.ini"
 printf 'accounts\n' >"$INSTALL/accounts.bin"
 printf 'key\n' >"$INSTALL/seal.key"
 printf 'slot 1\n' >"$INSTALL/SaveGame/main/slot1.sav"
 printf 'an old crash\n' >"$INSTALL/Logs/crash_log.txt"
-OWN="qyx.ini gui.ini accounts.bin seal.key SaveGame/main/slot1.sav Logs/crash_log.txt"
+printf 'version\t1\n' >"$INSTALL/patch/state-0123456789ab.txt"
+OWN="qyx.ini gui.ini accounts.bin seal.key SaveGame/main/slot1.sav Logs/crash_log.txt patch/state-0123456789ab.txt"
 chown -R "$PLAYER:$PLAYER" "$INSTALL/qyx.ini" "$INSTALL/gui.ini" "$INSTALL/accounts.bin" "$INSTALL/seal.key" \
-  "$INSTALL/SaveGame" "$INSTALL/Logs"
+  "$INSTALL/SaveGame" "$INSTALL/Logs" "$INSTALL/patch"
+# The player's home folder, with the patch address in its settings.
+USERFOLDER="$ROOT/home-$PLAYER/.local/share/Quillmont"
+mkdir -p "$USERFOLDER"
+printf '[LAUNCHER]\nPATCH_URL = %s\n' "$(site_url)" >"$USERFOLDER/qyx.ini"
+chown -R "$PLAYER:$PLAYER" "$ROOT/home-$PLAYER"
+chmod 0700 "$ROOT/home-$PLAYER"
 # Unnamed by the release: the sweep removes them.
 printf 'stray\n' >"$INSTALL/Game Files/stray.txt"
 printf 'hook\n' >"$INSTALL/Game Files/hook.dll"
@@ -86,7 +96,7 @@ chmod 0777 "$INSTALL" "$INSTALL/Game Files" "$INSTALL/Server Files" "$INSTALL/Se
 as_user() {
   local uid=$1
   shift
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i PATH=/usr/bin:/bin HOME=/nonexistent \
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i PATH=/usr/bin:/bin HOME="$ROOT/home-$uid" \
     LD_LIBRARY_PATH="$ROOT/lib" ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$@"
 }
@@ -114,10 +124,10 @@ grep "] patch:   remove " "$TRACE" | grep -vF -e "remove Game Files/stray.txt" -
   fail "the sweep planned to remove more than the unnamed files"
 [ -e "$INSTALL/Game Files/stray.txt" ] && fail "the sweep left the unnamed file"
 [ -e "$INSTALL/Game Files/hook.dll" ] && fail "the sweep left the unnamed program"
-ls "$INSTALL"/patch/update-*.lock >/dev/null 2>&1 || fail "the player's update lock went"
+ls "$USERFOLDER"/patch/update-*.lock >/dev/null 2>&1 || fail "the player's run took no lock of its own"
 
 # 2. The neighbour's state vouches for nothing.
-STATE=$(cd "$INSTALL/patch" && ls state-*.txt)
+STATE=$(cd "$USERFOLDER/patch" && ls state-*.txt)
 [ -n "$STATE" ] || fail "the first run kept no state"
 as_user "$NEIGHBOUR" bash -c '
   set -e
@@ -137,8 +147,6 @@ as_user "$NEIGHBOUR" bash -c '
 code=$(apply_patch)
 [ "$(runs)" = 2 ] || fail "the second run left no trace"
 [ "$code" = 0 ] || fail "the second run exited with $code"
-grep -qF "] patch: the update state $INSTALL/patch/$STATE is ignored: it belongs to uid $NEIGHBOUR, not to this user" \
-  "$TRACE" || fail "the neighbour's state was not refused"
 [ "$(cat "$INSTALL/Server Files/main/m01.dat")" = "$(cat "$ROOT/r1/Server Files/main/m01.dat")" ] ||
   fail "the swapped file was kept: the neighbour's state was trusted"
 

@@ -150,4 +150,28 @@ TEST_F(CrashReportTest, ALinkOrFifoAtTheTraceLogsNameIsRefused) {
     }
 }
 
+// A FIFO at the report's names (one no one reads) holds nothing up: the crashing process ends,
+// the report that stands in the FIFO's place is lost and the other is written over whatever an
+// older report left there.
+TEST_F(CrashReportTest, AFifoAtTheReportsNameDoesNotHoldTheCrash) {
+    for (const char* fifo : {qyx::platform::kCrashLogName, qyx::platform::kCrashDumpName}) {
+        SCOPED_TRACE(fifo);
+        for (const char* name : {qyx::platform::kCrashLogName, qyx::platform::kCrashDumpName})
+            std::filesystem::remove(folder_ / name);
+        const char* other =
+            fifo == qyx::platform::kCrashLogName ? qyx::platform::kCrashDumpName : qyx::platform::kCrashLogName;
+        { std::ofstream(folder_ / other) << std::string(100000, 'o'); }
+        ASSERT_EQ(::mkfifo((folder_ / fifo).c_str(), 0600), 0);
+        const int status = RunChild([] {
+            volatile int* p = nullptr;
+            *p = 1;
+        });
+        ASSERT_NE(status, -1) << "the crashing process hung on the FIFO";
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        const std::string written = ReadFile((folder_ / other).string());
+        EXPECT_EQ(written.find("oooooooooooooooo"), std::string::npos) << "the older report was written over";
+        EXPECT_FALSE(written.empty());
+    }
+}
+
 }  // namespace

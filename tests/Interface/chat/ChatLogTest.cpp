@@ -7,6 +7,7 @@
 #include "Interface/hud/V3_Radar.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 
@@ -313,6 +314,21 @@ TEST_F(ChatLogTest, TwoThreadsAppendWholeLines) {
     }
     EXPECT_EQ(as, kLines);
     EXPECT_EQ(bs, kLines);
+}
+
+// A link at the log's name leads the line nowhere (the file it names stays as it was), and a FIFO
+// there holds nothing up: the line is lost, the game goes on.
+TEST_F(ChatLogTest, ALinkOrFifoAtTheLogsNameTakesNoLine) {
+    const std::string victim = logPath_ + ".victim";
+    { std::ofstream(victim) << "accounts"; }
+    std::filesystem::create_symlink(victim, logPath_);
+    EXPECT_FALSE(ChatLogFile::Append(logPath_, "hello"));
+    EXPECT_EQ(ReadFile(victim), "accounts");
+    std::filesystem::remove(logPath_);
+    std::filesystem::remove(victim);
+
+    ASSERT_EQ(::mkfifo(logPath_.c_str(), 0600), 0);
+    EXPECT_FALSE(ChatLogFile::Append(logPath_, "hello")) << "no wait for a reader";
 }
 
 TEST_F(ChatLogTest, ThePageKeepsItsOwnBound) {
