@@ -23,6 +23,7 @@
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/Smileys.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/gm/V3_GMDlg.h"
 #include "Interface/hud/V3_Discovery.h"
@@ -51,7 +52,10 @@
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
+#include "sprites/CV2Sprite.h"
+#include "game/CharacterScreens.h"
 #include "game/LoginScreen.h"
+#include "game/VRKSocket.h"
 #include "input/Mouse.h"
 #include "tests/Prerequisites.h"
 #include "tests/catalogue/GraphicTestSupport.h"
@@ -296,6 +300,67 @@ private:
     std::map<std::string, bool> names_;
 };
 
+// The names of the pictures the run draws (each by the name it was asked for, also where the
+// database's "Black Tile" stands in for it), as the sprites' draw entry points report them.
+class DrawnPictures : public SpriteDrawObserver {
+public:
+    DrawnPictures() { SetSpriteDrawObserver(this); }
+    ~DrawnPictures() override { SetSpriteDrawObserver(nullptr); }
+    void Drawn(const std::string& askedName) override {
+        std::lock_guard<std::mutex> l(mutex_);
+        names_.insert(askedName);
+    }
+    std::set<std::string> All() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return names_;
+    }
+    bool Has(const std::string& name) {
+        std::lock_guard<std::mutex> l(mutex_);
+        return names_.count(name) > 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> names_;
+};
+
+// The screens before the world, over the scene's data and display, as the program draws them: the
+// login screen's frames (connecting; failed, with the pointer off and on its button), a frame of
+// the loading screen, every character screen (the text pages, the menu, the error screens, the
+// list and its deletion, the creation steps) and the startup screen of the entry.
+void DrawTheScreensBeforeTheWorld() {
+    {
+        LoginPainter painter({}, {}, [](int id) { return LocalizedTextTable::Get(id); });
+        LoginFrame frame;
+        frame.lines[0] = "Connecting";
+        frame.state = kLoginWaiting;
+        painter.Draw(frame);
+        frame.state = kLoginFailed;
+        const ButtonRect button = painter.Draw(frame);
+        frame.mouseX = (button.left + button.right) / 2;
+        frame.mouseY = (button.top + button.bottom) / 2;
+        painter.Draw(frame);
+    }
+    VRKSocket::Instance().DrawLoadingFrame();
+    {
+        CharacterScreensEnvironment env = DefaultCharacterScreensEnvironment();
+        env.present = [] {};
+        env.publishState = [](int8_t) {};
+        env.messageOfTheDay = [] { return std::string("Welcome"); };
+        CharacterScreens screens(env);
+        screens.Enter(kScreenMessagePage);
+        for (int8_t state : {kScreenIntroPage, kScreenMessagePage, kScreenVersionPage, kScreenMainMenu, kScreenError,
+                             kScreenConnectionLost, kScreenOpenList, kScreenCharacterList, kScreenDeleteCharacter,
+                             kScreenStartCreation, kScreenCreateName, kScreenCreateGender, kScreenCreateQuestions,
+                             kScreenCreateStatistics}) {
+            screens.Machine().SetState(state);
+            screens.DrawFrame();
+        }
+    }
+    // The entry into the world shows the startup screen first.
+    VRKSocket::Instance().EnterInGame();
+}
+
 // The numbered spell icons of the test server's spell book, by the catalogue's names.
 std::set<std::string> ServerSpellIcons() {
     VRKPacket known = testspells::KnownSpells();
@@ -460,13 +525,19 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
         MissingPictures missing;
+        DrawnPictures drawn;
         demoscene::SceneOptions options;
         options.gameMaster = true;
         options.catalogueLoading = [&missing](bool loading) { missing.Preloading(loading); };
         demoscene::DemoScene scene(options);
         ASSERT_TRUE(scene.Ready()) << scene.Error();
+        DrawTheScreensBeforeTheWorld();
         ASSERT_TRUE(scene.Enter()) << scene.Error();
-        ASSERT_TRUE(scene.Beats(24)) << scene.Error();
+        // The world's first half minute, each beat drawn: the passer-by's emote over her head.
+        for (int beat = 0; beat < 24; ++beat) {
+            ASSERT_TRUE(scene.Beats(1)) << scene.Error();
+            scene.DrawFrame();
+        }
         scene.DrawFrame();
         // West along the road, until the two area-link cells are in view.
         ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
@@ -519,17 +590,28 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
                     break;
                 }
             ASSERT_NE(creature, 0u) << "no creature in view to fight " << scene.Error();
+            // Struck, the creature fights: hovered, its health bar and its combat-mode marker show;
+            // selected by a double click (a shot, the bow in the hands), its target frame too.
             ASSERT_TRUE(scene.Say("bow")) << scene.Error();
-            ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
+            ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
             ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
-            // Ctrl+A: the combat mode, in which the last blow falls; then out of it again.
+            // Ctrl+A: the combat mode, in which the creature is hovered and selected again, the
+            // last shot felling it; then out of it again.
             ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
             ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 1)
                 << "Ctrl+A did not turn the combat mode on";
-            ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
+            ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
             ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
             ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 0)
                 << "Ctrl+A did not turn the combat mode off";
+        }
+
+        // Every emote over the character, as the chat line's "!smile" asks the server for it.
+        for (int emote = 1; emote <= kEmoteCount; ++emote) {
+            ASSERT_TRUE(scene.Say("!smile " + std::to_string(emote))) << scene.Error();
+            scene.DrawFrame();
         }
 
         // Rain, then snow, as the game master's words bring them.
@@ -562,9 +644,11 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         std::string drawnBlack;
         for (const std::string& f : black) drawnBlack += "\n  " + f;
         EXPECT_TRUE(black.empty()) << "pictures drawn as the black stand-in:" << drawnBlack;
+        // A name loaded at the set-up is excused only while the run never draws it.
         std::string unexpected;
         for (const auto& [name, preload] : missing.Names())
-            if (!UnplacedPreloadOf(name, preload)) unexpected += "\n  " + name + (preload ? " (a preload)" : "");
+            if (drawn.Has(name) || !UnplacedPreloadOf(name, preload))
+                unexpected += "\n  " + name + (preload ? " (a preload)" : "") + (drawn.Has(name) ? " (drawn)" : "");
         EXPECT_TRUE(unexpected.empty()) << "pictures the run asks for and the data lacks:" << unexpected;
     });
 }
