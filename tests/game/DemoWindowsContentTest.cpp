@@ -515,12 +515,13 @@ void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
     for (GameUi* child : children) ClickTheFirstRows(scene, *child);
 }
 
-// Every picture the run asks for is in the stand-in data: with the debug log on, the scene is
-// entered, every window of the run's keys and chat words is opened, drawn and its lists clicked,
-// the game-master panel's pages are shown (a cell of its grid painted), a creature is fought (in
-// and out of combat mode), every frame of every cursor is loaded, and both weathers fall. A name
-// the sprite database does not hold shows as a black stand-in in the run; only the names above
-// may be missing, and none of them where it is drawn.
+// Every picture the run asks for is in the stand-in data: with the debug log on, the screens
+// before the world are drawn, the scene is entered (the passer-by's emote drawn over her), every
+// window of the run's keys and chat words is opened, drawn and its lists clicked, the game-master
+// panel's pages are shown (a cell of its grid painted), a creature is hovered, selected and fought
+// (in and out of combat mode), every emote is shown over the character, every frame of every
+// cursor is loaded, and both weathers fall. A name the sprite database does not hold shows as a
+// black stand-in in the run; only the names above may be missing, none of them drawn.
 TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
@@ -579,30 +580,36 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         scene.DrawFrame();
         ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().Hide(); }));
 
-        // A fight with a creature in view: a blow (its missile flies to the creature), a shot with
-        // the bow in the hands, a dart of fire cast from the spell book, and a last blow that fells
-        // it, struck in the combat mode of Ctrl+A.
+        // A fight with a creature in view, each step drawn: hovered while it is whole (its full
+        // health bar), a blow (its missile flies to the creature; struck, it fights, in its combat
+        // mode), hovered again (its bar and its combat-mode marker) and selected by a double click
+        // (its target frame; the click's shot, the bow in the hands), a dart of fire cast from the
+        // spell book, and in the combat mode of Ctrl+A hovered and selected again, the last shot
+        // felling it.
         {
             uint32_t creature = 0;
             for (uint32_t id = worldlife::kFirstMonsterId; id < worldlife::kFirstMonsterId + worldlife::kMonsters; ++id)
-                if (scene.Attack(id, 48)) {
+                if (scene.Point(id, 8)) {
                     creature = id;
                     break;
                 }
             ASSERT_NE(creature, 0u) << "no creature in view to fight " << scene.Error();
-            // Struck, the creature fights: hovered, its health bar and its combat-mode marker show;
-            // selected by a double click (a shot, the bow in the hands), its target frame too.
+            ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
             ASSERT_TRUE(scene.Say("bow")) << scene.Error();
             ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
             ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
             ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
-            // Ctrl+A: the combat mode, in which the creature is hovered and selected again, the
-            // last shot felling it; then out of it again.
+            // Ctrl+A: the combat mode; then out of it again.
             ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
             ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 1)
                 << "Ctrl+A did not turn the combat mode on";
             ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
             ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
+            {
+                VisualObjectList& objects = VisualObjectList::Instance();
+                ObjectsHold held(objects);
+                EXPECT_EQ(objects.Find(creature), nullptr) << "the last shot did not fell the creature";
+            }
             ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
             ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 0)
                 << "Ctrl+A did not turn the combat mode off";

@@ -722,12 +722,8 @@ bool DemoScene::Select(uint32_t id, int frames) {
     ProcessMouseActions();
     options.SetLockTarget(lock);
     if (CurrentTargetId.load() != int32_t(id)) return false;
-    if (!Pump()) return false;
-    for (int i = 0; i < frames; ++i) {
-        Ticks(1);
-        DrawFrame();
-    }
-    return Pump();
+    // The attack the click sends on the connection, which the scene has not.
+    return Attack(id, frames);
 }
 
 namespace {

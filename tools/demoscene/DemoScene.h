@@ -89,10 +89,9 @@ public:
     bool Point(uint32_t id, int frames);
     // A double click on the object `id` in view through the mouse and the world mouse pass, with
     // the options' target lock on as the player turns it on: the object becomes the selected
-    // target (its target frame drawn), and the click acts as a click on it does (a blow, or a shot
-    // with a bow in the hands), answered by the server; then `frames` world ticks, each drawn.
-    // The target lock goes back to what it was. False when the object is not in view or it was not
-    // selected.
+    // target (its target frame drawn), and the click's attack on it is sent and played as Attack
+    // does (a blow, or a shot with a bow in the hands). The target lock goes back to what it was.
+    // False when the object is not in view, it was not selected or an answer failed.
     bool Select(uint32_t id, int frames);
     // Ctrl and the attack-mode key ("Combat mode", A unless changed), pressed as the window thread
     // hands it to the world's keys: the key's request (198) goes to the script, whose answer turns
