@@ -55,6 +55,7 @@
 #include "sprites/CV2Sprite.h"
 #include "game/CharacterScreens.h"
 #include "game/LoginScreen.h"
+#include "game/LoginState.h"
 #include "game/VRKSocket.h"
 #include "input/Mouse.h"
 #include "tests/Prerequisites.h"
