@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,6 +45,9 @@
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/windowkit/WindowFonts.h"
+#include "core/Clock.h"
+#include "game/AccountCharacters.h"
+#include "tools/testserver/LoginScript.h"
 #include "catalogue/CatalogueSteps.h"
 #include "catalogue/CatalogueLoading.h"
 #include "catalogue/CatalogueTables.h"
@@ -327,8 +333,10 @@ private:
 
 // The screens before the world, over the scene's data and display, as the program draws them: the
 // login screen's frames (connecting; failed, with the pointer off and on its button), a frame of
-// the loading screen, every character screen (the text pages, the menu, the error screens, the
-// list and its deletion, the creation steps) and the startup screen of the entry.
+// the loading screen, the character screens with the program's hooks (the figures) and the test
+// server's answers (the list of the account's characters, reached from the message page through
+// the menu by their keys), then every other character screen (the text pages, the menu, the error
+// screens, the deletion, the creation steps) and the startup screen of the entry.
 void DrawTheScreensBeforeTheWorld() {
     {
         LoginPainter painter({}, {}, [](int id) { return LocalizedTextTable::Get(id); });
@@ -344,19 +352,71 @@ void DrawTheScreensBeforeTheWorld() {
     }
     VRKSocket::Instance().DrawLoadingFrame();
     {
+        // The figures as the start-up code's hook draws them (startup::WireCharacterScreens, whose
+        // other hooks need the program's own start-up): a passing world object in the layered
+        // character skin, dressed in the appearance values.
+        int figures = 0;
+        struct Restore {
+            CharacterScreenHooks hooks;
+            ~Restore() { SetCharacterScreenHooks(hooks); }
+        } restore{GetCharacterScreenHooks()};
+        CharacterScreenHooks hooks = restore.hooks;
+        hooks.drawFigure = [&figures](int x, int y, int direction, const RECT& view, int16_t type,
+                                      const std::array<uint16_t, 9>& appearance) {
+            ++figures;
+            VisualObjectList& objects = VisualObjectList::Instance();
+            ObjectsHold hold(objects);
+            VRKObject figure;
+            figure.m_type = static_cast<uint16_t>(type);
+            figure.m_skinIndex = VisualObjectList::kLayeredCharacterSkin;
+            objects.ApplyAppearance(figure, appearance);
+            objects.DrawCharacterFigure(x, y, direction, &view, &figure);
+        };
+        SetCharacterScreenHooks(hooks);
+        ManualClock clock{1'000'000};
+        LoginScript script;
+        std::deque<VRKPacket> replies;
+        std::deque<uint8_t> keys{' ', 13};  // the message page to the menu, the menu to the list
         CharacterScreensEnvironment env = DefaultCharacterScreensEnvironment();
-        env.present = [] {};
+        env.clock = &clock;
+        env.popReply = [&replies](std::unique_ptr<VRKPacket>& out) {
+            if (replies.empty()) return false;
+            out = std::make_unique<VRKPacket>(std::move(replies.front()));
+            replies.pop_front();
+            return true;
+        };
+        env.serverAlive = [] { return true; };
+        env.takeKey = [&keys]() -> uint8_t {
+            if (keys.empty()) return 0;
+            const uint8_t key = keys.front();
+            keys.pop_front();
+            return key;
+        };
+        env.dropKeys = [] {};
+        env.readMouse = [] { return FrontEndMouseState{}; };
+        env.pollMouse = [] {};
         env.publishState = [](int8_t) {};
+        env.lockGameLogic = env.unlockGameLogic = [] {};
         env.messageOfTheDay = [] { return std::string("Welcome"); };
+        env.present = [] {};
+        env.frontEnd.send = [&](const VRKPacket& request) {
+            VRKPacket asked = request;
+            asked.SetPosition(0);
+            for (VRKPacket& reply : script.Handle(asked)) replies.push_back(std::move(reply));
+        };
+        env.frontEnd.sleep = [&clock](uint32_t ms) { clock.Advance(ms); };
         CharacterScreens screens(env);
         screens.Enter(kScreenMessagePage);
+        for (int pass = 0; pass < 6; ++pass) ASSERT_EQ(screens.Pass(), CharacterScreens::PassResult::Continue);
+        ASSERT_EQ(screens.Machine().State(), kScreenCharacterList) << "the keys did not reach the list";
+        EXPECT_GT(AccountCharacters::Instance().Count(), 0) << "the test server's list did not come";
         for (int8_t state : {kScreenIntroPage, kScreenMessagePage, kScreenVersionPage, kScreenMainMenu, kScreenError,
-                             kScreenConnectionLost, kScreenOpenList, kScreenCharacterList, kScreenDeleteCharacter,
-                             kScreenStartCreation, kScreenCreateName, kScreenCreateGender, kScreenCreateQuestions,
-                             kScreenCreateStatistics}) {
+                             kScreenConnectionLost, kScreenOpenList, kScreenDeleteCharacter, kScreenStartCreation,
+                             kScreenCreateName, kScreenCreateGender, kScreenCreateQuestions, kScreenCreateStatistics}) {
             screens.Machine().SetState(state);
             screens.DrawFrame();
         }
+        EXPECT_GT(figures, 0) << "no character figure was drawn";
     }
     // The entry into the world shows the startup screen first.
     VRKSocket::Instance().EnterInGame();
@@ -534,6 +594,7 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         demoscene::DemoScene scene(options);
         ASSERT_TRUE(scene.Ready()) << scene.Error();
         DrawTheScreensBeforeTheWorld();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(scene.Enter()) << scene.Error();
         // The world's first half minute, each beat drawn: the passer-by's emote over her head.
         for (int beat = 0; beat < 24; ++beat) {
