@@ -1,5 +1,7 @@
 #include "sprites/CV2Sprite.h"
 
+#include <atomic>
+
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
@@ -13,7 +15,18 @@
 namespace {
 constexpr const char* kBlackTile = "Black Tile";
 
+std::atomic<SpriteDrawObserver*> g_drawObserver{nullptr};
+
 }  // namespace
+
+void SetSpriteDrawObserver(SpriteDrawObserver* observer) { g_drawObserver.store(observer, std::memory_order_release); }
+
+void CV2Sprite::ReportDraw(const CV2Sprite* mask) const {
+    SpriteDrawObserver* observer = g_drawObserver.load(std::memory_order_acquire);
+    if (!observer) return;
+    if (!name.empty()) observer->Drawn(AskedName());
+    if (mask && !mask->name.empty()) observer->Drawn(mask->AskedName());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Life and loading
@@ -50,6 +63,7 @@ void CV2Sprite::Release() {
     runCache.DropRunList();
     palette = nullptr;
     name.clear();
+    standsInFor_.clear();
 }
 
 void CV2Sprite::AttachRecord(V2SpriteRecord* r, const uint8_t* pal) {
@@ -84,6 +98,7 @@ int CV2Sprite::LoadFromDatabase(const std::string& n, int, int paletteMode) {
     r = nullptr;
     got = db.GetSprite(kBlackTile, &r, palette, CV2Database::kSurface);
     name = kBlackTile;
+    standsInFor_ = n;
     record = got ? r : nullptr;
     DEBUG_LOG("SPRITE ERROR1 [ %s ]", n.c_str());
     return got;
@@ -108,6 +123,7 @@ int CV2Sprite::LoadWithPalette(const std::string& n, int, const uint8_t* pal) {
     r = nullptr;
     got = db.GetSprite(kBlackTile, &r, palette, CV2Database::kSurface);
     name = kBlackTile;
+    standsInFor_ = n;
     record = got ? r : nullptr;
     DEBUG_LOG("SPRITE ERROR2 [%s]", n.c_str());
     return got;
@@ -239,6 +255,7 @@ HRESULT CV2Sprite::DrawEx(int32_t x, int32_t y, const SpriteDrawParams* params, 
         const DefaultBlock fallback;
         return DrawEx(x, y, &fallback.params, mask);
     }
+    ReportDraw(mask);
     RetakeIfProvisional();
     if (mask) mask->RetakeIfProvisional();
     if (!record) return 0;
@@ -254,6 +271,7 @@ HRESULT CV2Sprite::DrawRawEx(int32_t x, int32_t y, const SpriteDrawParams* param
         const DefaultBlock fallback;
         return DrawRawEx(x, y, &fallback.params, blendEnable, blendLevel);
     }
+    ReportDraw(nullptr);
     RetakeIfProvisional();
     if (!record) return 0;
     if (record->kind != kSpriteRaw) return 1;

@@ -63,6 +63,8 @@ public:
 
     bool IsLoaded() const { return !name.empty(); }
     const std::string& GetName() const { return name; }
+    // The name the holder asked for: GetName, or the name "Black Tile" stands in for.
+    const std::string& AskedName() const { return standsInFor_.empty() ? name : standsInFor_; }
     V2SpriteRecord* GetRecord() const { return record; }
     const uint8_t* GetPalette() const { return palette; }
     int GetPitch() const { return lockPitch; }
@@ -101,4 +103,19 @@ protected:
 
 private:
     void FreeOwnRecord();
+    // Tells the draw observer, if any, what a draw entry point was asked to draw.
+    void ReportDraw(const CV2Sprite* mask) const;
+    // The name asked for when the database did not hold it ("Black Tile" was taken instead).
+    std::string standsInFor_;
 };
+
+// Sees every named sprite the draw entry points (Draw, DrawEx, DrawRawEx) are asked to draw, and
+// the mask drawn with it, by the name its holder asked for (also where "Black Tile" stands in):
+// what a run draws, for tests and tools. Called on the drawing thread.
+class SpriteDrawObserver {
+public:
+    virtual ~SpriteDrawObserver() = default;
+    virtual void Drawn(const std::string& askedName) = 0;
+};
+// Null: none (the program's case).
+void SetSpriteDrawObserver(SpriteDrawObserver* observer);

@@ -90,15 +90,17 @@ TEST(WorldPlay, OtherRequestsAndMalformedOnesAreNotAnswered) {
     EXPECT_TRUE(play.SwordOnGround());
 }
 
-// The health byte of the world life's placement of a creature, or -1 when the beat does not place it.
-int PlacedHealth(const std::vector<VRKPacket>& beat, uint32_t creature) {
+// The health byte (or, `combat`, the combat-mode byte after it) of the world life's placement of a
+// creature, or -1 when the beat does not place it.
+int PlacedHealth(const std::vector<VRKPacket>& beat, uint32_t creature, bool combat = false) {
     for (VRKPacket p : beat) {
         p.SetPosition(0);
         if (p.Get16() != 10004) continue;
         p.Get16(), p.Get16(), p.Get16();
         if (p.Get32() != creature) continue;
         p.Get8(), p.Get8(), p.Get8();
-        return p.Get8();
+        const int health = p.Get8();
+        return combat ? p.Get8() : health;
     }
     return -1;
 }
@@ -115,13 +117,16 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
         play.ShapeWorldLife(messages);
         return messages;
     };
-    ASSERT_EQ(PlacedHealth(playBeat(0), wolf), 100);
+    const std::vector<VRKPacket> first = playBeat(0);
+    ASSERT_EQ(PlacedHealth(first, wolf), 100);
+    EXPECT_EQ(PlacedHealth(first, wolf, true), 255) << "whole, it is in no combat mode";
     for (int left : {75, 50, 25}) {
         const auto r = play.Handle(WorldCellRequest(kAttack, wolf));
         ASSERT_TRUE(r.has_value());
         ASSERT_EQ(r->size(), 3u);
         VRKPacket hit = (*r)[0];
         EXPECT_EQ(PlacedHealth({hit}, wolf), left) << "the health bar shows the blow at once";
+        EXPECT_EQ(PlacedHealth({hit}, wolf, true), worldplay::kFightingMode) << "struck, it fights";
         EXPECT_EQ(TextOfChatLine((*r)[1]),
                   "You strike the creature: " + std::to_string(left) + "% of its life is left.");
         VRKPacket blow = (*r)[2];  // the own attack confirmed on its target
@@ -131,7 +136,9 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
         EXPECT_EQ(blow.Get32(), wolf);
         EXPECT_EQ(blow.Get8(), left);
     }
-    EXPECT_EQ(PlacedHealth(playBeat(1), wolf), 25) << "the world life keeps showing what is left";
+    const std::vector<VRKPacket> later = playBeat(1);
+    EXPECT_EQ(PlacedHealth(later, wolf), 25) << "the world life keeps showing what is left";
+    EXPECT_EQ(PlacedHealth(later, wolf, true), worldplay::kFightingMode) << "and the creature's combat mode";
     const auto fell = play.Handle(WorldCellRequest(kAttack, wolf));
     ASSERT_TRUE(fell.has_value());
     ASSERT_EQ(fell->size(), 2u);
@@ -141,7 +148,9 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
     EXPECT_TRUE(play.Handle(WorldCellRequest(kAttack, wolf))->empty()) << "nothing there to hit";
     EXPECT_EQ(PlacedHealth(playBeat(2), wolf), -1) << "felled: not placed";
     EXPECT_EQ(PlacedHealth(playBeat(2), worldlife::kFirstMonsterId), 100) << "the others walk on";
-    EXPECT_EQ(PlacedHealth(playBeat(1 + kFelledBeats), wolf), 100) << "back whole";
+    const std::vector<VRKPacket> back = playBeat(1 + kFelledBeats);
+    EXPECT_EQ(PlacedHealth(back, wolf), 100) << "back whole";
+    EXPECT_EQ(PlacedHealth(back, wolf, true), 255) << "and out of combat mode";
 
     const auto guide = play.Handle(WorldCellRequest(kAttack, kPasserbyId));
     ASSERT_TRUE(guide.has_value());

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,6 +26,7 @@
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/Smileys.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/gm/V3_GMDlg.h"
 #include "Interface/hud/V3_Discovery.h"
@@ -41,6 +45,9 @@
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/windowkit/WindowFonts.h"
+#include "core/Clock.h"
+#include "game/AccountCharacters.h"
+#include "tools/testserver/LoginScript.h"
 #include "catalogue/CatalogueSteps.h"
 #include "catalogue/CatalogueLoading.h"
 #include "catalogue/CatalogueTables.h"
@@ -51,7 +58,11 @@
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
+#include "sprites/CV2Sprite.h"
+#include "game/CharacterScreens.h"
 #include "game/LoginScreen.h"
+#include "game/LoginState.h"
+#include "game/VRKSocket.h"
 #include "input/Mouse.h"
 #include "tests/Prerequisites.h"
 #include "tests/catalogue/GraphicTestSupport.h"
@@ -296,6 +307,121 @@ private:
     std::map<std::string, bool> names_;
 };
 
+// The names of the pictures the run draws (each by the name it was asked for, also where the
+// database's "Black Tile" stands in for it), as the sprites' draw entry points report them.
+class DrawnPictures : public SpriteDrawObserver {
+public:
+    DrawnPictures() { SetSpriteDrawObserver(this); }
+    ~DrawnPictures() override { SetSpriteDrawObserver(nullptr); }
+    void Drawn(const std::string& askedName) override {
+        std::lock_guard<std::mutex> l(mutex_);
+        names_.insert(askedName);
+    }
+    std::set<std::string> All() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return names_;
+    }
+    bool Has(const std::string& name) {
+        std::lock_guard<std::mutex> l(mutex_);
+        return names_.count(name) > 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> names_;
+};
+
+// The screens before the world, over the scene's data and display, as the program draws them: the
+// login screen's frames (connecting; failed, with the pointer off and on its button), a frame of
+// the loading screen, the character screens with the program's hooks (the figures) and the test
+// server's answers (the list of the account's characters, reached from the message page through
+// the menu by their keys), then every other character screen (the text pages, the menu, the error
+// screens, the deletion, the creation steps) and the startup screen of the entry.
+void DrawTheScreensBeforeTheWorld() {
+    {
+        LoginPainter painter({}, {}, [](int id) { return LocalizedTextTable::Get(id); });
+        LoginFrame frame;
+        frame.lines[0] = "Connecting";
+        frame.state = kLoginWaiting;
+        painter.Draw(frame);
+        frame.state = kLoginFailed;
+        const ButtonRect button = painter.Draw(frame);
+        frame.mouseX = (button.left + button.right) / 2;
+        frame.mouseY = (button.top + button.bottom) / 2;
+        painter.Draw(frame);
+    }
+    VRKSocket::Instance().DrawLoadingFrame();
+    {
+        // The figures as the start-up code's hook draws them (startup::WireCharacterScreens, whose
+        // other hooks need the program's own start-up): a passing world object in the layered
+        // character skin, dressed in the appearance values.
+        int figures = 0;
+        struct Restore {
+            CharacterScreenHooks hooks;
+            ~Restore() { SetCharacterScreenHooks(hooks); }
+        } restore{GetCharacterScreenHooks()};
+        CharacterScreenHooks hooks = restore.hooks;
+        hooks.drawFigure = [&figures](int x, int y, int direction, const RECT& view, int16_t type,
+                                      const std::array<uint16_t, 9>& appearance) {
+            ++figures;
+            VisualObjectList& objects = VisualObjectList::Instance();
+            ObjectsHold hold(objects);
+            VRKObject figure;
+            figure.m_type = static_cast<uint16_t>(type);
+            figure.m_skinIndex = VisualObjectList::kLayeredCharacterSkin;
+            objects.ApplyAppearance(figure, appearance);
+            objects.DrawCharacterFigure(x, y, direction, &view, &figure);
+        };
+        SetCharacterScreenHooks(hooks);
+        ManualClock clock{1'000'000};
+        LoginScript script;
+        std::deque<VRKPacket> replies;
+        std::deque<uint8_t> keys{' ', 13};  // the message page to the menu, the menu to the list
+        CharacterScreensEnvironment env = DefaultCharacterScreensEnvironment();
+        env.clock = &clock;
+        env.popReply = [&replies](std::unique_ptr<VRKPacket>& out) {
+            if (replies.empty()) return false;
+            out = std::make_unique<VRKPacket>(std::move(replies.front()));
+            replies.pop_front();
+            return true;
+        };
+        env.serverAlive = [] { return true; };
+        env.takeKey = [&keys]() -> uint8_t {
+            if (keys.empty()) return 0;
+            const uint8_t key = keys.front();
+            keys.pop_front();
+            return key;
+        };
+        env.dropKeys = [] {};
+        env.readMouse = [] { return FrontEndMouseState{}; };
+        env.pollMouse = [] {};
+        env.publishState = [](int8_t) {};
+        env.lockGameLogic = env.unlockGameLogic = [] {};
+        env.messageOfTheDay = [] { return std::string("Welcome"); };
+        env.present = [] {};
+        env.frontEnd.send = [&](const VRKPacket& request) {
+            VRKPacket asked = request;
+            asked.SetPosition(0);
+            for (VRKPacket& reply : script.Handle(asked)) replies.push_back(std::move(reply));
+        };
+        env.frontEnd.sleep = [&clock](uint32_t ms) { clock.Advance(ms); };
+        CharacterScreens screens(env);
+        screens.Enter(kScreenMessagePage);
+        for (int pass = 0; pass < 6; ++pass) ASSERT_EQ(screens.Pass(), CharacterScreens::PassResult::Continue);
+        ASSERT_EQ(screens.Machine().State(), kScreenCharacterList) << "the keys did not reach the list";
+        EXPECT_GT(AccountCharacters::Instance().Count(), 0) << "the test server's list did not come";
+        for (int8_t state : {kScreenIntroPage, kScreenMessagePage, kScreenVersionPage, kScreenMainMenu, kScreenError,
+                             kScreenConnectionLost, kScreenOpenList, kScreenDeleteCharacter, kScreenStartCreation,
+                             kScreenCreateName, kScreenCreateGender, kScreenCreateQuestions, kScreenCreateStatistics}) {
+            screens.Machine().SetState(state);
+            screens.DrawFrame();
+        }
+        EXPECT_GT(figures, 0) << "no character figure was drawn";
+    }
+    // The entry into the world shows the startup screen first.
+    VRKSocket::Instance().EnterInGame();
+}
+
 // The numbered spell icons of the test server's spell book, by the catalogue's names.
 std::set<std::string> ServerSpellIcons() {
     VRKPacket known = testspells::KnownSpells();
@@ -450,23 +576,31 @@ void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
     for (GameUi* child : children) ClickTheFirstRows(scene, *child);
 }
 
-// Every picture the run asks for is in the stand-in data: with the debug log on, the scene is
-// entered, every window of the run's keys and chat words is opened, drawn and its lists clicked,
-// the game-master panel's pages are shown (a cell of its grid painted), a creature is fought (in
-// and out of combat mode), every frame of every cursor is loaded, and both weathers fall. A name
-// the sprite database does not hold shows as a black stand-in in the run; only the names above
-// may be missing, and none of them where it is drawn.
+// Every picture the run asks for is in the stand-in data: with the debug log on, the screens
+// before the world are drawn, the scene is entered (the passer-by's emote drawn over her), every
+// window of the run's keys and chat words is opened, drawn and its lists clicked, the game-master
+// panel's pages are shown (a cell of its grid painted), a creature is hovered, selected and fought
+// (in and out of combat mode), every emote is shown over the character, every frame of every
+// cursor is loaded, and both weathers fall. A name the sprite database does not hold shows as a
+// black stand-in in the run; only the names above may be missing, none of them drawn.
 TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
         MissingPictures missing;
+        DrawnPictures drawn;
         demoscene::SceneOptions options;
         options.gameMaster = true;
         options.catalogueLoading = [&missing](bool loading) { missing.Preloading(loading); };
         demoscene::DemoScene scene(options);
         ASSERT_TRUE(scene.Ready()) << scene.Error();
+        DrawTheScreensBeforeTheWorld();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(scene.Enter()) << scene.Error();
-        ASSERT_TRUE(scene.Beats(24)) << scene.Error();
+        // The world's first half minute, each beat drawn: the passer-by's emote over her head.
+        for (int beat = 0; beat < 24; ++beat) {
+            ASSERT_TRUE(scene.Beats(1)) << scene.Error();
+            scene.DrawFrame();
+        }
         scene.DrawFrame();
         // West along the road, until the two area-link cells are in view.
         ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
@@ -508,28 +642,45 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         scene.DrawFrame();
         ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().Hide(); }));
 
-        // A fight with a creature in view: a blow (its missile flies to the creature), a shot with
-        // the bow in the hands, a dart of fire cast from the spell book, and a last blow that fells
-        // it, struck in the combat mode of Ctrl+A.
+        // A fight with a creature in view, each step drawn: hovered while it is whole (its full
+        // health bar), a blow (its missile flies to the creature; struck, it fights, in its combat
+        // mode), hovered again (its bar and its combat-mode marker) and selected by a double click
+        // (its target frame; the click's shot, the bow in the hands), a dart of fire cast from the
+        // spell book, and in the combat mode of Ctrl+A hovered and selected again, the last shot
+        // felling it.
         {
             uint32_t creature = 0;
             for (uint32_t id = worldlife::kFirstMonsterId; id < worldlife::kFirstMonsterId + worldlife::kMonsters; ++id)
-                if (scene.Attack(id, 48)) {
+                if (scene.Point(id, 8)) {
                     creature = id;
                     break;
                 }
             ASSERT_NE(creature, 0u) << "no creature in view to fight " << scene.Error();
-            ASSERT_TRUE(scene.Say("bow")) << scene.Error();
             ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.Say("bow")) << scene.Error();
+            ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
+            ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
             ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
-            // Ctrl+A: the combat mode, in which the last blow falls; then out of it again.
+            // Ctrl+A: the combat mode; then out of it again.
             ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
             ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 1)
                 << "Ctrl+A did not turn the combat mode on";
-            ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+            ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
+            ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
+            {
+                VisualObjectList& objects = VisualObjectList::Instance();
+                ObjectsHold held(objects);
+                EXPECT_EQ(objects.Find(creature), nullptr) << "the last shot did not fell the creature";
+            }
             ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
             ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 0)
                 << "Ctrl+A did not turn the combat mode off";
+        }
+
+        // Every emote over the character, as the chat line's "!smile" asks the server for it.
+        for (int emote = 1; emote <= kEmoteCount; ++emote) {
+            ASSERT_TRUE(scene.Say("!smile " + std::to_string(emote))) << scene.Error();
+            scene.DrawFrame();
         }
 
         // Rain, then snow, as the game master's words bring them.
@@ -562,9 +713,11 @@ TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
         std::string drawnBlack;
         for (const std::string& f : black) drawnBlack += "\n  " + f;
         EXPECT_TRUE(black.empty()) << "pictures drawn as the black stand-in:" << drawnBlack;
+        // A name loaded at the set-up is excused only while the run never draws it.
         std::string unexpected;
         for (const auto& [name, preload] : missing.Names())
-            if (!UnplacedPreloadOf(name, preload)) unexpected += "\n  " + name + (preload ? " (a preload)" : "");
+            if (drawn.Has(name) || !UnplacedPreloadOf(name, preload))
+                unexpected += "\n  " + name + (preload ? " (a preload)" : "") + (drawn.Has(name) ? " (drawn)" : "");
         EXPECT_TRUE(unexpected.empty()) << "pictures the run asks for and the data lacks:" << unexpected;
     });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "DrawTestSupport.h"
@@ -125,6 +126,32 @@ TEST_F(SpriteObjects, LoadingByNameFallsBackToBlackTile) {
     b.Release();
     EXPECT_FALSE(b.IsLoaded());
     EXPECT_EQ(b.GetWidth(), 0);
+}
+
+// The draw observer hears every draw entry point by the name the holder asked for: the black
+// stand-in drawn for a missing name is reported under that name, a mask with its sprite, and a
+// released holder's next load under its new name.
+TEST_F(SpriteObjects, TheDrawObserverHearsTheNameAskedForAlsoWhereTheStandInIsDrawn) {
+    struct Heard : SpriteDrawObserver {
+        void Drawn(const std::string& askedName) override { names.push_back(askedName); }
+        std::vector<std::string> names;
+    } heard;
+    SetSpriteDrawObserver(&heard);
+    CV2Sprite found("RunA"), mask("MaskA"), missing("No Such Sprite"), withPalette;
+    withPalette.LoadWithPalette("Unknown", 0, palettes->GetDefaultPalette());
+    ASSERT_EQ(missing.GetName(), "Black Tile");
+    SpriteDrawParams params;
+    const RECT clip{0, 0, 64, 48};
+    params.clipRect = &clip;
+    found.DrawEx(2, 2, &params, &mask);
+    missing.Draw(2, 2, &clip, nullptr, nullptr, 0, 0, nullptr);
+    withPalette.DrawRawEx(2, 2, &params, 1, 128);
+    missing.Release();
+    missing.Load("RunB", 0, 1);
+    missing.DrawEx(2, 2, nullptr, nullptr);
+    SetSpriteDrawObserver(nullptr);
+    found.DrawEx(2, 2, &params, nullptr);  // no observer: nothing heard
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"RunA", "MaskA", "No Such Sprite", "Unknown", "RunB"}));
 }
 
 TEST_F(SpriteObjects, HeaderGettersWithoutARecordAnswerZero) {

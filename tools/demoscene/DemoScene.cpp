@@ -610,9 +610,8 @@ bool DemoScene::StepFrames(int direction, int frames) {
     return true;
 }
 
-bool DemoScene::ClickWalk(int x, int y) {
+void DemoScene::WireInput() {
     State& s = *state_;
-    if (!s.entered) return false;
     if (!s.inputWired) {
         // The world mouse pass with the program's own actions, and the game thread's movement
         // step sending to the script on the scene's clock, with no key down.
@@ -631,6 +630,12 @@ bool DemoScene::ClickWalk(int x, int y) {
         VRKSocket::Instance().SetHooks(std::move(hooks));
         s.inputWired = true;
     }
+}
+
+bool DemoScene::ClickWalk(int x, int y) {
+    State& s = *state_;
+    if (!s.entered) return false;
+    WireInput();
     // The mouse thread samples the press and, a tick later, the release; the mouse-action pass
     // then acts on the click.
     Mouse::SetPosition(x, y);
@@ -658,6 +663,68 @@ bool DemoScene::ClickWalk(int x, int y) {
 }
 
 int DemoScene::StepRequests() const { return state_->stepRequests; }
+
+bool DemoScene::PointOver(uint32_t id, int32_t& x, int32_t& y) {
+    WorldActionEnv& env = GetWorldActionEnv();
+    const Global& g = Global::GetInstance();
+    // The mouse pass picks the cell ((x + 32) / 32, (y - 8) / 16): the middle of each cell.
+    for (int32_t cy = 1; cy * 16 + 16 < g.GetViewHeight(); ++cy)
+        for (int32_t cx = 1; cx * 32 - 16 < g.GetViewWidth(); ++cx) {
+            const int32_t px = cx * 32 - 16, py = cy * 16 + 16;
+            env.LockObjects();
+            const bool picks = env.IdAt(cx, cy) == id;
+            env.UnlockObjects();
+            if (picks && !env.IsPointOverUi(px, py)) {
+                x = px;
+                y = py;
+                return true;
+            }
+        }
+    return false;
+}
+
+bool DemoScene::Point(uint32_t id, int frames) {
+    State& s = *state_;
+    if (!s.entered) return false;
+    WireInput();
+    DrawFrame();  // the pick grid of the objects where they stand now
+    int32_t x = 0, y = 0;
+    if (!PointOver(id, x, y)) return false;
+    Mouse::SetPosition(x, y);
+    Mouse::SampleButtons({false, false, false, false}, s.clock.NowMs());
+    ProcessMouseActions();
+    if (HoveredObjectId.load() != int32_t(id)) return false;
+    for (int i = 0; i < frames; ++i) {
+        Ticks(1);
+        DrawFrame();
+    }
+    return Pump();
+}
+
+bool DemoScene::Select(uint32_t id, int frames) {
+    State& s = *state_;
+    if (!s.entered) return false;
+    WireInput();
+    DrawFrame();
+    int32_t x = 0, y = 0;
+    if (!PointOver(id, x, y)) return false;
+    CharacterOptions& options = CharacterOptions::Instance();
+    const auto lock = options.GetLockTarget();
+    options.SetLockTarget(1);
+    // Two presses and releases a tick apart: the second release is the double click.
+    Mouse::SetPosition(x, y);
+    for (int click = 0; click < 2; ++click) {
+        Mouse::SampleButtons({true, false, false, false}, s.clock.NowMs());
+        Ticks(1);
+        Mouse::SampleButtons({false, false, false, false}, s.clock.NowMs());
+        if (click == 0) Ticks(1);
+    }
+    ProcessMouseActions();
+    options.SetLockTarget(lock);
+    if (CurrentTargetId.load() != int32_t(id)) return false;
+    // The attack the click sends on the connection, which the scene has not.
+    return Attack(id, frames);
+}
 
 namespace {
 

@@ -82,6 +82,17 @@ public:
     // hand cursor sends it (request 32 with its cell), answered by the server, then `frames`
     // world ticks, each drawn. False when the object is not in view or an answer failed.
     bool Cast(uint16_t spell, uint32_t id, int frames);
+    // The pointer moved over the object `id` in view, no button down, and the world mouse pass run
+    // on it, as the mouse thread and the game thread do: the object is the hovered one, whose marks
+    // (its health bar, its combat-mode marker) the next frames draw; then `frames` frames drawn.
+    // False when no cell of the view (outside the windows) picks the object.
+    bool Point(uint32_t id, int frames);
+    // A double click on the object `id` in view through the mouse and the world mouse pass, with
+    // the options' target lock on as the player turns it on: the object becomes the selected
+    // target (its target frame drawn), and the click's attack on it is sent and played as Attack
+    // does (a blow, or a shot with a bow in the hands). The target lock goes back to what it was.
+    // False when the object is not in view, it was not selected or an answer failed.
+    bool Select(uint32_t id, int frames);
     // Ctrl and the attack-mode key ("Combat mode", A unless changed), pressed as the window thread
     // hands it to the world's keys: the key's request (198) goes to the script, whose answer turns
     // every unit hostile (or back). False before the entry, when the key did nothing or an answer
@@ -137,6 +148,11 @@ private:
     // reply failed.
     bool Pump();
     bool WaitForPlacement();
+    // The world mouse pass and the game thread's movement step wired as at start-up, on the
+    // scene's clock, once.
+    void WireInput();
+    // A view pixel, outside the windows, over which the mouse pass picks the object `id`.
+    bool PointOver(uint32_t id, int32_t& x, int32_t& y);
     // Sends the request made for the cell of the object `id` in view, answers it, then plays
     // `frames` world ticks, each drawn. False when the object is not in view or an answer failed.
     bool SendAtAndPlay(uint32_t id, int frames, const std::function<VRKPacket(uint16_t, uint16_t)>& request);

@@ -206,7 +206,7 @@ std::vector<VRKPacket> WorldPlay::Strike(uint32_t object, bool missile) {
     // Relation code 3 and status 4, as the world life places the creatures.
     VRKPacket hit;
     hit.Put16(10004).Put16(c.x).Put16(c.y).Put16(c.type).Put32(object);
-    hit.Put8(4).Put8(0).Put8(3).Put8(c.life).Put8(255).Put8(255);
+    hit.Put8(4).Put8(0).Put8(3).Put8(c.life).Put8(worldplay::kFightingMode).Put8(255);
     replies.push_back(std::move(hit));
     replies.push_back(
         ChatLine(0, "", "You strike the creature: " + std::to_string(c.life) + "% of its life is left.", 0xFF8C00));
@@ -240,6 +240,7 @@ void WorldPlay::ShapeWorldLife(std::vector<VRKPacket>& messages) {
                 c.type = static_cast<uint16_t>(bytes[6] << 8 | bytes[7]);
                 std::vector<uint8_t> shaped = bytes;
                 shaped[kHealthByte] = c.life;
+                if (c.life < 100) shaped[kHealthByte + 1] = worldplay::kFightingMode;
                 kept.emplace_back(shaped.data(), shaped.size());
                 continue;
             }

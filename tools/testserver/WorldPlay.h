@@ -7,7 +7,8 @@
 // standing (69) comes with her arrival. The character's own emote
 // (request 159) comes back as message 159 on the character. The combat-mode key's request (198) is granted at once. The creatures can be
 // fought (request 24): each blow takes a quarter of the creature's life, shown on its health bar and
-// confirmed as the player's attack on it (96), and the last one fells it; it comes back whole a
+// confirmed as the player's attack on it (96), and puts it in combat mode (kFightingMode, its marker
+// shown while it is hovered) until it is whole again; the last one fells it; it comes back whole a
 // while later. The spell book's Ember Dart cast on a creature (request 32) strikes it the same
 // way, shown as a dart of fire (64) in place of the blow's missile. Every kCastEveryBeats the guide casts a spell (64): a healing on the passer-by, the
 // next time a greater healing on himself. A visitor arrives as a seraph (98 with a seraph
@@ -35,6 +36,8 @@ constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152, kA
 constexpr uint16_t kEmberDart = 101, kFireDartEffect = 30014;
 // The life a blow takes (of 100), and the beats a felled creature stays away.
 constexpr uint8_t kBlow = 25;
+// The combat mode of a creature struck and not yet whole again (255: none).
+constexpr uint8_t kFightingMode = 1;
 constexpr uint32_t kFelledBeats = 20;
 constexpr uint32_t kPasserbyId = 4001;
 constexpr uint16_t kPasserbyType = 10012;
