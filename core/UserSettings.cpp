@@ -552,15 +552,24 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
         if (ok) ::unlinkat(scratch.Get(), kCopyMarkName, 0);
     }
     if (!ok) {
-        // What this copy made goes again, through the scratch folder's own descriptor; the folder
-        // itself only while its name still holds it.
-        WalkOpenFolder(scratch.Get(), "", 0,
-                       [](int folder, const std::string& name, const std::string&, bool isFolder) {
-                           if (!isFolder) ::unlinkat(folder, name.c_str(), 0);
-                       });
+        // What this copy made goes again, through the scratch folder's own descriptor and within
+        // the copy's deadline; the folder itself only while its name still holds it. The mark goes
+        // last: what is left at the deadline is a leftover of this user's, which the next copy
+        // removes.
+        const auto late = [&hooks] { return std::chrono::steady_clock::now() >= hooks.deadline; };
+        StreamOpenFolder(
+            scratch.Get(), "", 0,
+            [](int folder, const std::string& name, const std::string&, bool isFolder) {
+                if (!isFolder && name != kCopyMarkName) ::unlinkat(folder, name.c_str(), 0);
+            },
+            late);
         struct stat now;
-        if (::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
+        if (!late() && (::unlinkat(scratch.Get(), kCopyMarkName, 0) == 0 || errno == ENOENT) &&
+            ::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
             ::unlinkat(serverFiles, scratchName.c_str(), AT_REMOVEDIR);
+        else if (late())
+            DEBUG_LOG("The test server folder's scratch folder %s stays for the next copy to remove",
+                      scratchName.c_str());
     }
     if (ok) return Result::kReady;
     return IsSpaceError(error) ? Result::kNoSpace : Result::kFailed;

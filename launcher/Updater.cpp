@@ -669,9 +669,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     options.userSubfolders.push_back(kStateFolder);
     options.deadline = deadline;
     const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
-    // The bodies kept for this folder that no download of the plan needs go.
+    // The bodies kept for this folder that no download of the plan needs go; a plan stopped at the
+    // deadline never reached some entries, whose kept bodies stay for the next run.
     const patch::ResumeOptions resume = ResumeOptionsFor(deadline);
-    patch::RemovePartialDownloads(resume, plan.downloads);
+    if (!plan.stopped) patch::RemovePartialDownloads(resume, plan.downloads);
     // The list is installed (the folder is at it now): it becomes the folder's floor, kept in the
     // folder under its lock; a run that cannot write the folder keeps none.
     const auto keepInstalledList = [&] {
@@ -852,8 +853,11 @@ bool FindApplyPatchSwitch(const char* commandLine, std::string& serverFolder) {
 int RunAdminCopy(const std::string& serverFolder) {
     UpdateLog("administrator copy started for server folder '" + serverFolder + "'");
     bool replaced = false;
-    const int result = RunUpdate(serverFolder, true, replaced);
-    if (result == kUpdateRestartNeeded) return 2;
+    int result = kUpdateFailed;
+    // An exception ends the process's one run as any failed run ends: with 2 once the program was
+    // replaced (its starter must restart the new one), else 1.
+    RunCaught([&] { result = RunUpdate(serverFolder, true, replaced); }, replaced);
+    if (result == kUpdateRestartNeeded || replaced) return 2;
     return result == kUpdateUpToDate ? 0 : 1;
 }
 

@@ -668,9 +668,10 @@ TEST_F(UserSettingsTest, ALeftoverScratchFolderIsRemovedWithinTheCopysDeadline) 
 }
 
 // A copy that meets its deadline stops there, whatever the regular folder holds (here very many
-// empty files): it gives up partway through, says so, and leaves no scratch folder behind; a test
-// folder it was filling keeps what it held. The copy is held at its first file until the deadline
-// has passed, so no timing decides the outcome.
+// empty files): it gives up partway through and says so, and its clean-up does not run past the
+// deadline either: the scratch folder stays, marked, and the next copy with time left removes it
+// and fills the test folder. A test folder it was filling keeps what it held. The copy is held at
+// its first file until the deadline has passed, so no timing decides the outcome.
 TEST_F(UserSettingsTest, TheTestFolderCopyStopsAtItsDeadline) {
     const std::string files = Install() + "/Server Files";
     constexpr int kFiles = 5000;
@@ -703,8 +704,14 @@ TEST_F(UserSettingsTest, TheTestFolderCopyStopsAtItsDeadline) {
         EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", hooks), TestFolderResult::kFailed);
         EXPECT_LT(copiedFiles, kFiles / 2) << "the copy went on past its deadline";
         EXPECT_TRUE(log.Contains("Stopped filling the test server folder")) << "the stop is not said";
-        EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+        EXPECT_EQ(fs::exists(fs::symlink_status(files + "/test_Vega.partial")), !c.partialTestFolder)
+            << "the clean-up went on past the deadline";
         EXPECT_EQ(fs::exists(files + "/test_Vega"), c.partialTestFolder);
+        TestFolderCopyHooks inTime;
+        inTime.deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", inTime), TestFolderResult::kReady);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+        EXPECT_TRUE(fs::exists(files + "/test_Vega/f" + std::to_string(kFiles - 1) + ".dat"));
     }
 }
 
