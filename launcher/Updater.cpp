@@ -653,11 +653,11 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         g_status.listVersion = static_cast<int64_t>(list.version);
     }
     if (folderLock.Held()) {
-        patch::RemoveOldCopies(gameFolder);
+        patch::RemoveOldCopies(gameFolder, deadline);
         // Under the update lock no other run of this user is writing, but another user's run on the
         // same folder may be: only a temporary unchanged for longer than a run may last is a cut-off
         // run's.
-        patch::RemoveLeftoverTemporaries(gameFolder, std::chrono::milliseconds(UpdateRunBudget()));
+        patch::RemoveLeftoverTemporaries(gameFolder, std::chrono::milliseconds(UpdateRunBudget()), deadline);
     }
 
     patch::PlanOptions options;
@@ -697,7 +697,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     if (plan.sweepLeft > 0)
         UpdateLog("the cleanup leaves " + Decimal(plan.sweepLeft) + " more files to remove for the next run");
 
-    if (plan.downloads.empty() && plan.deletes.empty()) {
+    if (plan.sweepRefused.size() + plan.sweepRefusedLeft > 0)
+        UpdateLog("the cleanup finds " + Decimal(plan.sweepRefused.size() + plan.sweepRefusedLeft) +
+                  " files this user may not remove");
+    if (plan.downloads.empty() && plan.deletes.empty() && plan.sweepRefused.empty()) {
         state.version = list.version;
         patch::WriteState(state, statePath);
         keepInstalledList();

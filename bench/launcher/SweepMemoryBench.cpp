@@ -5,6 +5,7 @@
 // (`over_empty_kB`), for files the sweep keeps (server data) and for files it removes (libraries).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <chrono>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +22,15 @@
 #include "launcher/PatchState.h"
 
 namespace {
+
+// The folder `name` of the open folder `parent` removed whole, as the copy removes a leftover: while
+// it is the folder found there now.
+bool RemoveTreeFound(int parent, const std::string& name,
+                     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
+    struct stat st;
+    return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           RemoveFolderTreeAt(parent, name, st, deadline);
+}
 
 constexpr int kSweptFolderDepth = 21;
 constexpr size_t kLongName = 255;
@@ -63,7 +73,7 @@ public:
     }
     ~SweptGameFolder() {
         const int parent = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        RemoveTreeAt(parent, std::filesystem::path(scratch_).filename().string());
+        RemoveTreeFound(parent, std::filesystem::path(scratch_).filename().string());
         ::close(parent);
     }
     SweptGameFolder(const SweptGameFolder&) = delete;
