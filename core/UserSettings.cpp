@@ -272,9 +272,20 @@ std::string UserSettings::GetServerFolder(const std::string& server) const {
     if (!IsSafePathComponent(rest)) return rest;
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
     if (IsFolder(Join(serverFiles, rest))) return rest;
+    // The window thread asks this at Connect: "Server Files" is read no further than a game's own
+    // folder ever holds, however many names someone who may write it put there.
     std::string onDisk;
     std::error_code ec;
+    size_t read = 0;
     for (fs::directory_iterator it(serverFiles, ec), end; !ec && it != end; it.increment(ec)) {
+        if (++read > kMostServerFilesEntriesRead) {
+            if (onDisk.empty()) {
+                DEBUG_LOG("No regular server folder for %s among the first %zu entries of Server Files", server.c_str(),
+                          kMostServerFilesEntriesRead);
+                return rest;
+            }
+            break;
+        }
         const std::string name = it->path().filename().string();
         if (ToLower(name) == rest && IsFolder(Join(serverFiles, name)) && (onDisk.empty() || name < onDisk))
             onDisk = name;

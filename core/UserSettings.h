@@ -38,6 +38,10 @@ struct TestFolderCopyHooks {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
+// How many entries of "Server Files" a lookup of a test server's regular folder in another letter
+// case reads at most.
+inline constexpr size_t kMostServerFilesEntriesRead = 4096;
+
 class UserSettings {
 public:
     static constexpr const char* kUserFolderName = "Quillmont";

@@ -602,6 +602,25 @@ TEST_F(UserSettingsTest, TheRegularFolderOfATestServerIsFoundWhateverItsCase) {
     EXPECT_TRUE(log.Contains("No regular server folder for [t] Nowhere: Server Files/nowhere is missing"));
 }
 
+// The lookup in another letter case runs on the window thread at Connect: a "Server Files" that
+// someone filled with names (here a thousand more than it reads) is read no further than its bound.
+TEST_F(UserSettingsTest, TheRegularFolderLookupReadsServerFilesOnlyUpToItsBound) {
+    const std::string files = Install() + "/Server Files";
+    fs::create_directories(files);
+    const int at = ::open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    for (size_t i = 0; i < kMostServerFilesEntriesRead + 1000; ++i) {
+        const int fd = ::openat(at, ("planted" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ::close(at);
+    UserSettings s(Env());
+    LogCapture log;
+    EXPECT_EQ(s.GetServerFolder("[t] Main"), "main");
+    EXPECT_TRUE(log.Contains("No regular server folder for [t] Main among the first 4096 entries of Server Files"));
+}
+
 // Whatever stands at the scratch name when the copy ends (here a link put there in place of the
 // filled folder) is never left at the test folder's name: the copy fails and nothing outside changes.
 TEST_F(UserSettingsTest, TheTestFolderIsWhatTheCopyFilled) {
