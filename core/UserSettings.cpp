@@ -713,10 +713,11 @@ TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server
     // the game folder's update lock, for a bounded time.
     GameFolderLock lock;
     std::string why;
-    const GameFolderLock::Result locked = lock.Take(
-        installFolder_,
-        std::min(hooks.deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs)),
-        {}, why);
+    const GameFolderLock::Result locked =
+        lock.Take(installFolder_,
+                  std::min({hooks.deadline, hooks.lockWaitUntil,
+                            std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs)}),
+                  {}, why);
     if (locked != GameFolderLock::Result::kTaken) {  // without it nothing is written
         DEBUG_LOG("Cannot fill the test server folder %s: %s", testFolder.c_str(), why.c_str());
         return TestFolderResult::kFailed;
