@@ -16,6 +16,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
@@ -581,7 +582,10 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
     std::vector<std::string> emptied;
     const auto deleted = [&](const std::string& onDisk) {
         const size_t slash = onDisk.rfind('/');
-        if (slash != std::string::npos) emptied.push_back(onDisk.substr(0, slash));
+        if (slash == std::string::npos) return;
+        // Deletions come folder by folder: each folder once, however many files it held.
+        if (!emptied.empty() && emptied.back().size() == slash && onDisk.compare(0, slash, emptied.back()) == 0) return;
+        emptied.push_back(onDisk.substr(0, slash));
     };
     // The swept files this user may not remove come last: refused, they hold back none of the rest.
     const size_t deletionCount = plan.deletes.size() + plan.sweepRefused.size();
@@ -590,7 +594,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         const bool mayNotRemove = i >= plan.deletes.size();
         const std::string& path = mayNotRemove ? plan.sweepRefused[i - plan.deletes.size()] : plan.deletes[i];
         if (std::chrono::steady_clock::now() >= deadline) {
-            RemoveEmptiedFolders(gameFolder, emptied);
+            RemoveEmptiedFolders(gameFolder, std::move(emptied));
             error = "deletions stopped with " + std::to_string(deletionCount - deletionsDone) + " of " +
                     std::to_string(deletionCount) + " left";
             return false;
@@ -636,7 +640,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         }
         replacedInUse = true;
     }
-    RemoveEmptiedFolders(gameFolder, emptied);
+    RemoveEmptiedFolders(gameFolder, std::move(emptied));
     // The sweep's finds this user may not remove beyond those the plan names: counted.
     if (plan.sweepRefusedLeft > 0) {
         if (refusals.empty())
