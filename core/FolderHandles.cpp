@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,11 +13,6 @@
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-struct ListedEntry {
-    std::string name;
-    bool isFolder;
-};
 
 using StopAsk = std::function<bool()>;
 
@@ -37,22 +31,6 @@ bool FileOrFolder(int fd, const struct dirent* e, bool& isFolder) {
     }
     isFolder = type == DT_DIR;
     return type == DT_DIR || type == DT_REG;
-}
-
-// The regular files and folders that the open folder `dir` holds, in byte order of their names;
-// cut short when `stop` answers true.
-std::vector<ListedEntry> ListEntries(DIR* dir, const StopAsk& stop) {
-    const int fd = ::dirfd(dir);
-    std::vector<ListedEntry> entries;
-    size_t read = 0;
-    while (struct dirent* e = ::readdir(dir)) {
-        if (++read % 1024 == 0 && Stopped(stop)) break;
-        bool isFolder = false;
-        if (FileOrFolder(fd, e, isFolder)) entries.push_back({e->d_name, isFolder});
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
-    return entries;
 }
 
 // Walks the folder open as `dir` (which the caller closes) as it reads it, until `stop` answers
@@ -78,28 +56,6 @@ void StreamDir(DIR* dir, const std::string& prefix, int levels, const OpenFolder
         }
         if (Stopped(stop)) return;  // a folder whose walk was cut short is not visited
         visit(fd, name, relative, isFolder);
-    }
-}
-
-// Walks the folder open as `dir` (which the caller closes), until `stop` answers true.
-void WalkDir(DIR* dir, const std::string& prefix, int levels, const OpenFolderVisit& visit, const StopAsk& stop) {
-    const int fd = ::dirfd(dir);
-    for (const ListedEntry& e : ListEntries(dir, stop)) {
-        if (Stopped(stop)) return;
-        const std::string relative = prefix.empty() ? e.name : prefix + "/" + e.name;
-        if (e.isFolder && levels > 0) {
-            const int child = OpenFolderAt(fd, e.name);
-            if (child >= 0) {
-                if (DIR* sub = ::fdopendir(child)) {
-                    WalkDir(sub, relative, levels - 1, visit, stop);
-                    ::closedir(sub);
-                } else {
-                    ::close(child);
-                }
-            }
-        }
-        if (Stopped(stop)) return;  // a folder whose walk was cut short is not visited
-        visit(fd, e.name, relative, e.isFolder);
     }
 }
 
@@ -245,7 +201,7 @@ int OpenFolderAt(int parent, const std::string& name) {
 namespace {
 
 // Reads `folder` through a description of its own (the caller's position in the folder never
-// moves) with one of the walks above.
+// moves) with the walk above.
 template <typename Walk>
 bool WalkOwnDescription(int folder, const Walk& walk) {
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -262,25 +218,9 @@ bool WalkOwnDescription(int folder, const Walk& walk) {
 
 }  // namespace
 
-bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
-                    const std::function<bool()>& stop) {
-    return WalkOwnDescription(folder, [&](DIR* dir) { WalkDir(dir, prefix, levels, visit, stop); });
-}
-
 bool StreamOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
                       const std::function<bool()>& stop) {
     return WalkOwnDescription(folder, [&](DIR* dir) { StreamDir(dir, prefix, levels, visit, stop); });
-}
-
-bool RemoveTreeAt(int parent, const std::string& name, std::chrono::steady_clock::time_point deadline) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
-    // Anything but a folder goes itself, never followed.
-    if (::unlinkat(parent, name.c_str(), 0) != 0 && errno != ENOENT) {
-        TreeRemoval removal(deadline);
-        if (!removal.Remove(parent, name)) return false;
-    }
-    struct stat st;
-    return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 bool RemoveFolderTreeAt(int parent, const std::string& name, const struct stat& folder,

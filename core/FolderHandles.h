@@ -15,37 +15,28 @@ struct stat;
 // -1 with errno set.
 int OpenFolderAt(int parent, const std::string& name);
 
-// Visits what the open folder `folder` holds, depth first, the entries of each folder in byte order
-// of their names. Only regular files and folders are visited; symbolic links and anything else are
-// neither followed nor visited. `visit` gets the open folder that holds the entry, its name there,
-// its relative path (`prefix` + '/' + name ..., the name alone below an empty prefix) and whether
-// it is a folder; a folder comes after everything inside it. Folders are entered down to `levels`
-// levels below `folder` (0: only its own entries); deeper ones are still visited. A folder that
-// became a link or a file since it was listed is not entered. `folder` stays the caller's (it is
-// read through a descriptor of its own). False when it cannot be read as a folder. When `stop` is
-// given, the walk ends as soon as it answers true (it is asked before each entry, and every 1,024
-// names while a folder is listed), so that a walk of a huge tree keeps within a time budget.
+// Visits what the open folder `folder` holds, depth first, each folder's entries in the order the
+// system hands them out, as they are read: no folder's listing is kept, so whatever a folder holds
+// the walk needs no more memory than one open folder and one path per level. Only regular files and
+// folders are visited; symbolic links and anything else are neither followed nor visited. `visit`
+// gets the open folder that holds the entry, its name there, its relative path (`prefix` + '/' +
+// name ..., the name alone below an empty prefix) and whether it is a folder; a folder comes after
+// everything inside it. Folders are entered down to `levels` levels below `folder` (0: only its own
+// entries); deeper ones are still visited. A folder that became a link or a file since it was read
+// is not entered. `folder` stays the caller's (it is read through a descriptor of its own). False
+// when it cannot be read as a folder. When `stop` is given, the walk ends as soon as it answers true
+// (it is asked before each entry), so that a walk of a huge tree keeps within a time budget.
 using OpenFolderVisit =
     std::function<void(int folder, const std::string& name, const std::string& relative, bool isFolder)>;
-bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
-                    const std::function<bool()>& stop = {});
-
-// Visits what the open folder `folder` holds as WalkOpenFolder does, but each folder's entries in the
-// order the system hands them out, as they are read: no folder's listing is kept, so whatever a
-// folder holds the walk needs no more memory than one open folder and one path per level.
 bool StreamOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit,
                       const std::function<bool()>& stop = {});
 
-// Removes the entry `name` of the open folder `parent`: a file or a symbolic link itself, or a
-// folder with everything inside it (links, FIFOs and the like as themselves, never followed), each
-// removal made through the open folder that holds the entry. A folder goes in one walk, the deepest
-// entries first, whatever its depth and width, with a bounded number of folders open. The walk
-// stops at `deadline`. True when nothing stands at `name` afterwards.
-bool RemoveTreeAt(int parent, const std::string& name,
-                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
-
-// Removes the folder `name` of the open folder `parent` with everything inside it as RemoveTreeAt
-// does, but only while it is the folder `folder` (its device and inode, as the caller found and
-// checked it): a folder put at its name meanwhile is left as it is, and the answer is false.
+// Removes the folder `name` of the open folder `parent` with everything inside it (links, FIFOs and
+// the like as themselves, never followed), each removal made through the open folder that holds
+// the entry, but only while it is the folder `folder` (its device and inode, as the caller found
+// and checked it): a folder put at its name meanwhile is left as it is, and the answer is false.
+// It goes in one walk, the deepest entries first, whatever its depth and width, with a bounded
+// number of folders open. The walk stops at `deadline`. True when nothing stands at `name`
+// afterwards.
 bool RemoveFolderTreeAt(int parent, const std::string& name, const struct stat& folder,
                         std::chrono::steady_clock::time_point deadline);

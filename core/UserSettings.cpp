@@ -349,9 +349,20 @@ std::string UserSettings::GetServerFolder(const std::string& server) const {
     if (!IsSafePathComponent(rest)) return rest;
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
     if (IsFolder(Join(serverFiles, rest))) return rest;
+    // The window thread asks this at Connect: "Server Files" is read no further than a game's own
+    // folder ever holds, however many names someone who may write it put there.
     std::string onDisk;
     std::error_code ec;
+    size_t read = 0;
     for (fs::directory_iterator it(serverFiles, ec), end; !ec && it != end; it.increment(ec)) {
+        if (++read > kMostServerFilesEntriesRead) {
+            if (onDisk.empty()) {
+                DEBUG_LOG("No regular server folder for %s among the first %zu entries of Server Files", server.c_str(),
+                          kMostServerFilesEntriesRead);
+                return rest;
+            }
+            break;
+        }
         const std::string name = it->path().filename().string();
         if (ToLower(name) == rest && IsFolder(Join(serverFiles, name)) && (onDisk.empty() || name < onDisk))
             onDisk = name;
@@ -629,15 +640,24 @@ TestFolderResult FillTestFolder(int serverFiles, const std::string& regularName,
         if (ok) ::unlinkat(scratch.Get(), kCopyMarkName, 0);
     }
     if (!ok) {
-        // What this copy made goes again, through the scratch folder's own descriptor; the folder
-        // itself only while its name still holds it.
-        WalkOpenFolder(scratch.Get(), "", 0,
-                       [](int folder, const std::string& name, const std::string&, bool isFolder) {
-                           if (!isFolder) ::unlinkat(folder, name.c_str(), 0);
-                       });
+        // What this copy made goes again, through the scratch folder's own descriptor and within
+        // the copy's deadline; the folder itself only while its name still holds it. The mark goes
+        // last: what is left at the deadline is a leftover of this user's, which the next copy
+        // removes.
+        const auto late = [&hooks] { return std::chrono::steady_clock::now() >= hooks.deadline; };
+        StreamOpenFolder(
+            scratch.Get(), "", 0,
+            [](int folder, const std::string& name, const std::string&, bool isFolder) {
+                if (!isFolder && name != kCopyMarkName) ::unlinkat(folder, name.c_str(), 0);
+            },
+            late);
         struct stat now;
-        if (::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
+        if (!late() && (::unlinkat(scratch.Get(), kCopyMarkName, 0) == 0 || errno == ENOENT) &&
+            ::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
             ::unlinkat(serverFiles, scratchName.c_str(), AT_REMOVEDIR);
+        else if (late())
+            DEBUG_LOG("The test server folder's scratch folder %s stays for the next copy to remove",
+                      scratchName.c_str());
     }
     if (ok) return Result::kReady;
     return IsSpaceError(error) ? Result::kNoSpace : Result::kFailed;
@@ -770,10 +790,11 @@ TestFolderResult UserSettings::PrepareTestServerFolder(const std::string& server
     // the game folder's update lock, for a bounded time.
     GameFolderLock lock;
     std::string why;
-    const GameFolderLock::Result locked = lock.Take(
-        installFolder_,
-        std::min(hooks.deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs)),
-        {}, why);
+    const GameFolderLock::Result locked =
+        lock.Take(installFolder_,
+                  std::min({hooks.deadline, hooks.lockWaitUntil,
+                            std::chrono::steady_clock::now() + std::chrono::milliseconds(kGameFolderLockWaitMs)}),
+                  {}, why);
     if (locked != GameFolderLock::Result::kTaken) {  // without it nothing is written
         DEBUG_LOG("Cannot fill the test server folder %s: %s", testFolder.c_str(), why.c_str());
         return TestFolderResult::kFailed;

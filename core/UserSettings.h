@@ -37,7 +37,15 @@ struct TestFolderCopyHooks {
     // When the copy gives up: the wait for the game folder's lock and the removal of a scratch
     // folder left by a cut-off copy end there at the latest.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    // The wait for the game folder's lock ends here at the latest (and never later than 2 minutes
+    // from its start, nor past `deadline`): a copy that follows the update run of the same Connect
+    // waits only what is left of that Connect's one wait.
+    std::chrono::steady_clock::time_point lockWaitUntil = std::chrono::steady_clock::time_point::max();
 };
+
+// How many entries of "Server Files" a lookup of a test server's regular folder in another letter
+// case reads at most.
+inline constexpr size_t kMostServerFilesEntriesRead = 4096;
 
 class UserSettings {
 public:

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
@@ -228,6 +230,29 @@ std::string LinkRefused(const FolderEntry& place, const std::string& path) {
     return "a symbolic link was refused: " + place.Blocked() + " (on the way to " + path + ")";
 }
 
+// True when `relative` exists below `gameFolder` spelled as written, reached one open folder at a
+// time (so however long the whole path is).
+bool ExistsAsWritten(const std::string& gameFolder, const std::string& relative) {
+    FolderEntry place;
+    struct stat st;
+    return place.Open(gameFolder, relative, false) &&
+           ::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// `relative` below `gameFolder` with each existing component spelled as on disk (JoinPath).
+std::string LookedUpOnDisk(const std::string& gameFolder, const std::string& relative) {
+    return RelativeOnDisk(gameFolder, JoinPath(gameFolder, relative));
+}
+
+// A path as a refusal names it: one the sweep found may be several kilobytes long, and a line of
+// the trace holds about one: its beginning and end stand for it, so the reason after it is kept.
+constexpr size_t kShownPathHead = 120;
+constexpr size_t kShownPathTail = 240;
+std::string ShownPath(const std::string& path) {
+    if (path.size() <= kShownPathHead + kShownPathTail + 3) return path;
+    return path.substr(0, kShownPathHead) + "..." + path.substr(path.size() - kShownPathTail);
+}
+
 bool IsOwnProgram(const Plan& plan, const std::string& path) {
     return !plan.ownProgramPath.empty() && LowerPath(plan.ownProgramPath) == LowerPath(path);
 }
@@ -242,10 +267,9 @@ void RemoveEmptiedFolders(const std::string& gameFolder, std::vector<std::string
     std::stable_sort(relative.begin(), relative.end(), [](const std::string& a, const std::string& b) {
         return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
     });
-    std::vector<std::string> tried;
+    std::set<std::string> tried;
     for (std::string folder : relative) {
-        while (!folder.empty() && std::find(tried.begin(), tried.end(), folder) == tried.end()) {
-            tried.push_back(folder);
+        while (!folder.empty() && tried.insert(folder).second) {
             FolderEntry place;
             if (!place.Open(gameFolder, folder, false) || !RemoveInFolder(place.Folder(), place.Name(), true)) break;
             const size_t slash = folder.rfind('/');
@@ -512,10 +536,12 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
     }
     // Deletions also hold the sweep's finds, whose names a list could not hold: each is reached one
     // folder at a time below the game folder.
-    for (const std::string& path : plan.deletes) {
-        if (!IsReachablePath(path)) {
-            error = "unsafe entry in the update plan: " + path;
-            return false;
+    for (const std::vector<std::string>* paths : {&plan.deletes, &plan.sweepRefused}) {
+        for (const std::string& path : *paths) {
+            if (!IsReachablePath(path)) {
+                error = "unsafe entry in the update plan: " + path;
+                return false;
+            }
         }
     }
     // A refusal under "Server Files" is noted and the run goes on; anywhere else it ends the run.
@@ -554,51 +580,74 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 
     // The folders that held a deleted file: only these may have been emptied by this run.
     std::vector<std::string> emptied;
-    const auto deleted = [&](const std::string& path) {
-        const std::string relative = RelativeOnDisk(gameFolder, JoinPath(gameFolder, path));
-        const size_t slash = relative.rfind('/');
-        if (slash != std::string::npos) emptied.push_back(relative.substr(0, slash));
+    const auto deleted = [&](const std::string& onDisk) {
+        const size_t slash = onDisk.rfind('/');
+        if (slash == std::string::npos) return;
+        // Deletions come folder by folder: each folder once, however many files it held.
+        if (!emptied.empty() && emptied.back().size() == slash && onDisk.compare(0, slash, emptied.back()) == 0) return;
+        emptied.push_back(onDisk.substr(0, slash));
     };
+    // The swept files this user may not remove come last: refused, they hold back none of the rest.
+    const size_t deletionCount = plan.deletes.size() + plan.sweepRefused.size();
     size_t deletionsDone = 0;
-    for (const std::string& path : plan.deletes) {
+    for (size_t i = 0; i < deletionCount; ++i) {
+        const bool mayNotRemove = i >= plan.deletes.size();
+        const std::string& path = mayNotRemove ? plan.sweepRefused[i - plan.deletes.size()] : plan.deletes[i];
         if (std::chrono::steady_clock::now() >= deadline) {
-            RemoveEmptiedFolders(gameFolder, emptied);
-            error = "deletions stopped with " + std::to_string(plan.deletes.size() - deletionsDone) + " of " +
-                    std::to_string(plan.deletes.size()) + " left";
+            RemoveEmptiedFolders(gameFolder, std::move(emptied));
+            error = "deletions stopped with " + std::to_string(deletionCount - deletionsDone) + " of " +
+                    std::to_string(deletionCount) + " left";
             return false;
         }
         ++deletionsDone;
+        // Through the folders as the path names them, one open folder at a time, whatever its length:
+        // the sweep's paths are spelled as on disk. Only a path missing as written (a list's deletion
+        // in another letter case) is looked up by its letters.
+        const std::string onDisk = ExistsAsWritten(gameFolder, path) ? path : LookedUpOnDisk(gameFolder, path);
+        const std::string shown = ShownPath(path);
         FolderEntry place;
-        if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, path)), false)) {
+        if (!place.Open(gameFolder, onDisk, false)) {
             if (errno == ENOENT) continue;  // its folder is gone: nothing to delete
-            if (!goOn(path, place.BlockedByLink() ? LinkRefused(place, path)
-                                                  : "cannot delete " + path + " (a file on the way)"))
+            if (!goOn(path, place.BlockedByLink() ? LinkRefused(place, shown)
+                                                  : "cannot delete " + shown + " (a file on the way)"))
                 return false;
             continue;
         }
         // Removed and set aside within the open folder, never through its path.
         if (RemoveInFolder(place.Folder(), place.Name(), false)) {
             if (IsOwnProgram(plan, path)) replacedInUse = true;
-            deleted(path);
+            deleted(onDisk);
             continue;
         }
         // A folder where a file is to go (it was a file when the run looked): refused by name, never
         // set aside, which would rename the folder and ask for a restart.
         if (struct stat st;
             ::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
-            if (!goOn(path, "cannot delete " + path + " (a folder stands there)")) return false;
+            if (!goOn(path, "cannot delete " + shown + " (a folder stands there)")) return false;
+            continue;
+        }
+        if (mayNotRemove) {
+            if (!goOn(path, "cannot delete " + shown + " (this user may not remove files from its folder)"))
+                return false;
             continue;
         }
         const std::string asideName = place.Name() + kSetAsideSuffix;
         RemoveInFolder(place.Folder(), asideName, false);
         bool ignored = false;
         if (!ReplaceFile(place.PathOf(), place.PathOf(asideName), ignored)) {
-            if (!goOn(path, "cannot delete " + path)) return false;
+            if (!goOn(path, "cannot delete " + shown)) return false;
             continue;
         }
         replacedInUse = true;
     }
-    RemoveEmptiedFolders(gameFolder, emptied);
+    RemoveEmptiedFolders(gameFolder, std::move(emptied));
+    // The sweep's finds this user may not remove beyond those the plan names: counted.
+    if (plan.sweepRefusedLeft > 0) {
+        if (refusals.empty())
+            refusals.push_back("cannot delete " + std::to_string(plan.sweepRefusedLeft) +
+                               " files (this user may not remove files from their folders)");
+        refusedTotal += plan.sweepRefusedLeft;
+    }
 
     if (refusedTotal > 0) {
         error = refusals.front();
@@ -613,28 +662,34 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 namespace {
 
 // Removes through the open folder that holds it every file whose lower-cased relative path is
-// longer than `suffix` and ends with it, and that `mayGo` (when given) lets go. A folder swapped
-// for a link meanwhile never leads the removal out of the game folder.
+// longer than `suffix` and ends with it, and that `mayGo` (when given) lets go, as the walk reads
+// each folder (no listing kept), until `deadline`. A folder swapped for a link meanwhile never
+// leads the removal out of the game folder.
 void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suffix,
+                           std::chrono::steady_clock::time_point deadline,
                            const std::function<bool(int folder, const std::string& name)>& mayGo = {}) {
-    WalkOpenFolders(gameFolder, "",
-                    [&](int folder, const std::string& name, const std::string& relative, bool isFolder) {
-                        if (isFolder) return;
-                        const std::string lower = LowerPath(relative);
-                        if (lower.size() > suffix.size() &&
-                            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                            (!mayGo || mayGo(folder, name)))
-                            RemoveInFolder(folder, name, false);
-                    });
+    WalkFiles(
+        gameFolder,
+        [&](int folder, const std::string& name, const std::string& relative) {
+            if (relative.size() <= suffix.size() ||
+                LowerPath(relative.substr(relative.size() - suffix.size())) != suffix ||
+                (mayGo && !mayGo(folder, name)))
+                return;
+            RemoveInFolder(folder, name, false);
+        },
+        [deadline] { return std::chrono::steady_clock::now() >= deadline; });
 }
 
 }  // namespace
 
-void RemoveOldCopies(const std::string& gameFolder) { RemoveFilesEndingWith(gameFolder, kSetAsideSuffix); }
+void RemoveOldCopies(const std::string& gameFolder, std::chrono::steady_clock::time_point deadline) {
+    RemoveFilesEndingWith(gameFolder, kSetAsideSuffix, deadline);
+}
 
-void RemoveLeftoverTemporaries(const std::string& gameFolder, std::chrono::milliseconds olderThan) {
+void RemoveLeftoverTemporaries(const std::string& gameFolder, std::chrono::milliseconds olderThan,
+                               std::chrono::steady_clock::time_point deadline) {
     const auto now = std::chrono::system_clock::now();
-    RemoveFilesEndingWith(gameFolder, kTemporarySuffix, [&](int folder, const std::string& name) {
+    RemoveFilesEndingWith(gameFolder, kTemporarySuffix, deadline, [&](int folder, const std::string& name) {
         // The status time changes with every write, rename and mode change, and no one can set it.
         struct stat st;
         if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;

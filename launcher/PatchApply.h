@@ -91,14 +91,18 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
                  const ResumeOptions* resume = nullptr);
 
-// Deletes every ".qyxold" copy under the game folder (copies still in use stay).
-void RemoveOldCopies(const std::string& gameFolder);
+// Deletes every ".qyxold" copy under the game folder (copies still in use stay), as the walk reads
+// each folder (no folder is listed whole), until `deadline`.
+void RemoveOldCopies(const std::string& gameFolder,
+                     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 // Deletes every ".qyxnew" temporary under the game folder that has not changed for `olderThan` (a
 // run's budget) or longer: a run that was cut off leaves its own behind, which no later run reuses,
 // while a younger one may be a live run's of another user of the same folder, whose update lock
 // is not this user's. The age is that of the file's last change (its status time), which no one
-// can set back or ahead.
-void RemoveLeftoverTemporaries(const std::string& gameFolder, std::chrono::milliseconds olderThan);
+// can set back or ahead. Walked as RemoveOldCopies walks, until `deadline`.
+void RemoveLeftoverTemporaries(
+    const std::string& gameFolder, std::chrono::milliseconds olderThan,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
 // Gzip (level 9) of `text` into `out`.
 bool GzipText(const std::string& text, std::string& out);

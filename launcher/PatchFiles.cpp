@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -141,63 +142,62 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
 
 namespace {
 
-// The walk from `folder` (taken as the caller names it, a link included) at level `depth`, until
-// `stop` (when given) answers true.
-bool FilesWalkFrom(const std::string& folder, const std::string& prefix, int depth, const FolderVisit& visit,
-                   const std::function<bool()>& stop = {}) {
-    if (folder.empty() || depth > kMaxWalkDepth) return false;
+// The streaming walk from `folder` (taken as the caller names it, a link included), until `stop`
+// (when given) answers true.
+bool StreamFrom(const std::string& folder, const std::string& prefix, const FolderVisit& visit,
+                const std::function<bool()>& stop) {
+    if (folder.empty()) return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool walked = WalkOpenFolder(fd, prefix, kMaxWalkDepth - depth, visit, stop);
+    const bool walked = StreamOpenFolder(fd, prefix, kMaxWalkDepth, visit, stop);
     ::close(fd);
     return walked;
 }
 
 }  // namespace
 
-bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const FolderVisit& visit) {
-    return FilesWalkFrom(folder, prefix, 0, visit);
+bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const FolderVisit& visit,
+                     const std::function<bool()>& stop) {
+    return StreamFrom(folder, prefix, visit, stop);
 }
 
-void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
-                const std::function<void(const std::string&)>& onFolder) {
-    const std::string base = (folder.size() > 1 && folder.back() == '/') ? folder.substr(0, folder.size() - 1) : folder;
-    // The folders' full paths are the walked folder's path and the part below it.
-    const size_t prefixLength = prefix.empty() ? 0 : prefix.size() + 1;
-    FilesWalkFrom(folder, prefix, depth, [&](int, const std::string&, const std::string& relative, bool isFolder) {
-        if (isFolder) {
-            if (onFolder) onFolder(base + "/" + relative.substr(prefixLength));
-        } else if (files) {
-            files->push_back(relative);
-        }
-    });
+namespace {
+
+// Paths in the order of a depth-first walk that takes each folder's names in byte order: compared
+// name by name ('/' before any byte a name may hold).
+bool ByWalkOrder(const std::string& a, const std::string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) continue;
+        const unsigned char x = a[i] == '/' ? 0 : static_cast<unsigned char>(a[i]);
+        const unsigned char y = b[i] == '/' ? 0 : static_cast<unsigned char>(b[i]);
+        return x < y;
+    }
+    return a.size() < b.size();
 }
+
+}  // namespace
 
 bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop) {
     files.clear();
     if (!IsDirectory(folder)) return false;
-    FilesWalkFrom(
-        folder, "", 0,
+    WalkOpenFolders(
+        folder, "",
         [&files](int, const std::string&, const std::string& relative, bool isFolder) {
             if (!isFolder) files.push_back(relative);
         },
         stop);
+    std::sort(files.begin(), files.end(), ByWalkOrder);
     return true;
 }
 
-bool WalkFiles(const std::string& folder, const std::function<void(const std::string& relative)>& file,
-               const std::function<bool()>& stop) {
-    if (folder.empty()) return false;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool walked = StreamOpenFolder(
-        fd, "", kMaxWalkDepth,
-        [&file](int, const std::string&, const std::string& relative, bool isFolder) {
-            if (!isFolder) file(relative);
+bool WalkFiles(const std::string& folder, const FileVisit& file, const std::function<bool()>& stop) {
+    return WalkOpenFolders(
+        folder, "",
+        [&file](int at, const std::string& name, const std::string& relative, bool isFolder) {
+            if (!isFolder) file(at, name, relative);
         },
         stop);
-    ::close(fd);
-    return walked;
 }
 
 bool RemoveInFolder(int folder, const std::string& name, bool isFolder) {

@@ -63,36 +63,33 @@ bool ReplaceFile(const std::string& source, const std::string& target, bool& set
 // and `error` says why.
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
 
-// Walks `folder` depth first, its entries in byte order of their names. Every folder below `folder`
-// is opened through the one holding it (openat with O_NOFOLLOW), so a folder that is swapped for a
-// symbolic link meanwhile is never entered. Symbolic links are neither followed nor listed, nor is
-// anything that is not a regular file or folder. `visit` receives each entry with the open folder
-// that holds it, its name there, its relative path (`prefix` + '/' + name ...) and whether it is a
-// folder; a folder comes after everything inside it. Folders below level 24 are not entered (they
-// are still visited). False when `folder` cannot be opened as a folder.
+// Walks `folder` depth first, each folder's entries in the order the system hands them out, as it
+// reads them: no folder's listing is kept, so whatever a folder holds the walk's memory stays
+// bounded by its depth. Every folder below `folder` is opened through the one holding it (openat
+// with O_NOFOLLOW), so a folder that is swapped for a symbolic link meanwhile is never entered.
+// Symbolic links are neither followed nor listed, nor is anything that is not a regular file or
+// folder. `visit` receives each entry with the open folder that holds it, its name there, its
+// relative path (`prefix` + '/' + name ...) and whether it is a folder; a folder comes after
+// everything inside it. Folders below level 24 are not entered (they are still visited). The walk
+// ends as soon as `stop` (when given) answers true; it is asked before each entry. False when
+// `folder` cannot be opened as a folder.
 using FolderVisit =
     std::function<void(int folder, const std::string& name, const std::string& relative, bool isFolder)>;
-bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const FolderVisit& visit);
+bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const FolderVisit& visit,
+                     const std::function<bool()>& stop = {});
 
-// WalkOpenFolders with paths: `files` (when given) receives each file's relative path (`prefix` +
-// '/' + name ...); `onFolder` (when given) is called with each subfolder's full path after
-// everything inside it.
-void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
-                const std::function<void(const std::string&)>& onFolder);
-
-// Every file below `folder`, relative with '/'; false when `folder` is not a folder. When `stop`
-// is given, the walk ends as soon as it answers true (asked as the walk goes, see WalkOpenFolder),
-// and `files` holds what was found until then.
+// Every file below `folder`, relative with '/', in the order of a walk that takes each folder's
+// names in byte order (it holds them all: for the publisher's own release folder, not for a game
+// folder); false when `folder` is not a folder. When `stop` is given, the walk ends as soon as it
+// answers true (see WalkOpenFolders), and `files` holds what was found until then.
 bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop = {});
 
-// Hands each file below `folder` to `file` with its relative path ('/' between names) as the walk
-// reads it, each folder's names in the order the system hands them out: unlike ListFiles it keeps
-// no list, of the files or of any folder's names, so whatever the folder holds the walk's memory
-// stays bounded by its depth. Folders are opened as WalkOpenFolders opens them (never through a
-// link below `folder`), down to the same level. False when `folder` is not a folder. `stop` as
-// for ListFiles.
-bool WalkFiles(const std::string& folder, const std::function<void(const std::string& relative)>& file,
-               const std::function<bool()>& stop = {});
+// Hands each file below `folder` to `file` as WalkOpenFolders finds it: the open folder that holds
+// it, its name there and its relative path ('/' between names). Unlike ListFiles it keeps no list,
+// of the files or of any folder's names. False when `folder` is not a folder. `stop` as for
+// WalkOpenFolders.
+using FileVisit = std::function<void(int folder, const std::string& name, const std::string& relative)>;
+bool WalkFiles(const std::string& folder, const FileVisit& file, const std::function<bool()>& stop = {});
 
 // Removes the entry `name` of the open folder `folder`: a file (or a link itself, never what it
 // points to), or with `isFolder` an empty folder. True when it is gone.

@@ -1,6 +1,8 @@
 #include "launcher/PatchPlan.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,6 +83,17 @@ bool WalkOrderLess(const std::string& a, const std::string& b) {
         return x < y;
     }
     return a.size() < b.size();
+}
+
+// Whether this user may remove the entry `name` of the open folder `folder`: it may write the
+// folder, and in a sticky folder it owns the folder or the file (root may always).
+bool MayRemove(int folder, const std::string& name) {
+    const uid_t self = ::geteuid();
+    if (self == 0) return true;
+    if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct stat dir, file;
+    if (::fstat(folder, &dir) != 0 || !(dir.st_mode & S_ISVTX) || dir.st_uid == self) return true;
+    return ::fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || file.st_uid == self;
 }
 
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
@@ -211,8 +224,16 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     };
     WalkFiles(
         gameFolder,
-        [&](const std::string& path) {
-            switch (decide(path)) {
+        [&](int folder, const std::string& name, const std::string& path) {
+            const Sweep what = decide(path);
+            if ((what == Sweep::kRemove || what == Sweep::kRemoveProgram) && !MayRemove(folder, name)) {
+                if (plan.sweepRefused.size() < kMaxNamedSweepRefusals)
+                    plan.sweepRefused.push_back(path);
+                else
+                    ++plan.sweepRefusedLeft;
+                return;
+            }
+            switch (what) {
                 case Sweep::kKeep: return;
                 case Sweep::kLeaveAlone: hold(leftAlone, path); return;
                 case Sweep::kRemoveProgram:

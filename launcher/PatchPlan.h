@@ -43,6 +43,12 @@ struct Plan {
     // Files the sweep would remove beyond what one plan holds (kMaxSweptPathBytes): not in
     // `deletes`, left for the next run.
     uint64_t sweepLeft = 0;
+    // Files the sweep would remove that this user may not remove (a folder it may not write, or
+    // another user's file in a sticky folder), in walk order: the first kMaxNamedSweepRefusals,
+    // kept apart from `deletes` and outside its bound, so that they never take the place of files
+    // that can go; the run refuses them after its deletions. The rest are counted.
+    std::vector<std::string> sweepRefused;
+    uint64_t sweepRefusedLeft = 0;
     uint64_t totalBytes = 0;     // uncompressed bytes of the downloads
     std::string ownProgramPath;  // from the options: replacing or deleting it needs a restart
     bool stopped = false;        // the deadline came first: the plan is incomplete, carry none of it out
@@ -51,6 +57,9 @@ struct Plan {
 // The most bytes the swept paths of one plan take (with their strings): the sweep decides each file
 // as its walk finds it and keeps only those it removes, up to this bound.
 inline constexpr size_t kMaxSweptPathBytes = size_t{8} << 20;
+
+// How many of the sweep's finds that this user may not remove one plan names.
+inline constexpr size_t kMaxNamedSweepRefusals = 100;
 
 // The sweep's own keep patterns.
 extern const std::vector<std::string> kBuiltInKeepPatterns;

@@ -111,6 +111,8 @@ bool StartTestFolderCopy(const UserSettings& settings, const std::shared_ptr<Tes
     const bool started = StartUpdateJob([&settings, copy, hooks] {
         TestFolderCopyHooks timed = hooks;
         timed.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(UpdateRunBudget());
+        if (copy->waitFrom != std::chrono::steady_clock::time_point{})
+            timed.lockWaitUntil = copy->waitFrom + std::chrono::milliseconds(UpdateLockWait());
         copy->result = static_cast<int>(settings.PrepareTestServerFolder(copy->server, timed));
     });
     if (!started) copy->result = static_cast<int>(TestFolderResult::kFailed);

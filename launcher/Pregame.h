@@ -11,6 +11,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -153,6 +154,10 @@ struct Ui {
 // then a TestFolderResult, set before the update status stops being busy.
 struct TestFolderCopy {
     std::string server;
+    // When the Connect it serves began to wait for the game folder (its update run's wait for the
+    // lock): the copy's own wait for the lock ends UpdateLockWait() after it, one wait in all.
+    // Unset: the copy's own start.
+    std::chrono::steady_clock::time_point waitFrom{};
     std::atomic<int> result{-1};
 };
 
@@ -280,6 +285,9 @@ struct Screen {
     // The test folder copy a connection waits for (or has just waited for).
     bool waitingForTestCopy = false;
     std::shared_ptr<TestFolderCopy> testCopy;
+    // When the Connect under way started its update run (unset when it started none): a test copy
+    // after that run waits for the game folder's lock only what is left of the run's wait.
+    std::chrono::steady_clock::time_point connectWaitFrom{};
     std::shared_ptr<WebState> web;  // the site data, fetched once the login page opens
     std::function<std::shared_ptr<WebState>()> startSiteFetch;
     bool restartRequested = false;

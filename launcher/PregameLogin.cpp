@@ -1,6 +1,7 @@
 // The launcher's login page (the game site's server list, the account with its saved accounts,
 // the password and the news) and the server choice that turns its entries into a connection.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 
@@ -207,11 +208,14 @@ bool TestFolderReady(Screen& s, const std::string& name, const std::string& show
     if (!copy || copy->server != name) {
         if (!s.update.startTestCopy) return true;
         if (s.update.busy && s.update.busy()) {
+            if (s.connectWaitFrom == std::chrono::steady_clock::time_point{})
+                s.connectWaitFrom = std::chrono::steady_clock::now();
             s.waitingForUpdate = true;  // an update run first; the page calls again when it ends
             return false;
         }
         copy = std::make_shared<TestFolderCopy>();
         copy->server = name;
+        copy->waitFrom = s.connectWaitFrom;
         if (s.update.startTestCopy(copy)) {
             s.testCopy = copy;
             s.waitingForTestCopy = true;
@@ -286,6 +290,7 @@ void DrawLoginPage(Screen& s) {
         ui.key = 0;
         if (canConnect) connect = true;
     }
+    if (connect) s.connectWaitFrom = {};  // the player's own Connect: a new wait
     if (s.waitingForUpdate && !(s.update.busy && s.update.busy())) {
         s.waitingForUpdate = false;
         const UpdateStatus status = s.update.status ? s.update.status() : UpdateStatus{};
@@ -337,6 +342,8 @@ void ChooseServer(Screen& s) {
         settings.SetAccountIp(address);
         const std::string folder = settings.GetServerFolder(name);
         if (s.update.busy && s.update.busy()) {
+            if (s.connectWaitFrom == std::chrono::steady_clock::time_point{})
+                s.connectWaitFrom = std::chrono::steady_clock::now();
             s.waitingForUpdate = true;
             return;
         }
@@ -346,6 +353,7 @@ void ChooseServer(Screen& s) {
             s.updateCheckedForLogin = true;
             s.toldCannotInstall = false;
             if (s.update.startCheck) s.update.startCheck(folder);
+            s.connectWaitFrom = std::chrono::steady_clock::now();
             s.waitingForUpdate = true;
             return;
         }

@@ -661,11 +661,11 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         g_status.listVersion = static_cast<int64_t>(list.version);
     }
     if (folderLock.Held()) {
-        patch::RemoveOldCopies(gameFolder);
+        patch::RemoveOldCopies(gameFolder, deadline);
         // Under the update lock no other run of this user is writing, but another user's run on the
         // same folder may be: only a temporary unchanged for longer than a run may last is a cut-off
         // run's.
-        patch::RemoveLeftoverTemporaries(gameFolder, std::chrono::milliseconds(UpdateRunBudget()));
+        patch::RemoveLeftoverTemporaries(gameFolder, std::chrono::milliseconds(UpdateRunBudget()), deadline);
     }
 
     patch::PlanOptions options;
@@ -678,9 +678,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     options.userFiles = {std::begin(UserSettings::kUserFiles), std::end(UserSettings::kUserFiles)};
     options.deadline = deadline;
     const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
-    // The bodies kept for this folder that no download of the plan needs go.
+    // The bodies kept for this folder that no download of the plan needs go; a plan stopped at the
+    // deadline never reached some entries, whose kept bodies stay for the next run.
     const patch::ResumeOptions resume = ResumeOptionsFor(deadline);
-    patch::RemovePartialDownloads(resume, plan.downloads);
+    if (!plan.stopped) patch::RemovePartialDownloads(resume, plan.downloads);
     // The list is installed (the folder is at it now): it becomes the folder's floor, kept in the
     // folder under its lock; a run that cannot write the folder keeps none.
     const auto keepInstalledList = [&] {
@@ -705,7 +706,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     if (plan.sweepLeft > 0)
         UpdateLog("the cleanup leaves " + Decimal(plan.sweepLeft) + " more files to remove for the next run");
 
-    if (plan.downloads.empty() && plan.deletes.empty()) {
+    if (plan.sweepRefused.size() + plan.sweepRefusedLeft > 0)
+        UpdateLog("the cleanup finds " + Decimal(plan.sweepRefused.size() + plan.sweepRefusedLeft) +
+                  " files this user may not remove");
+    if (plan.downloads.empty() && plan.deletes.empty() && plan.sweepRefused.empty()) {
         state.version = list.version;
         patch::WriteState(state, statePath);
         keepInstalledList();
@@ -861,8 +865,11 @@ bool FindApplyPatchSwitch(const char* commandLine, std::string& serverFolder) {
 int RunAdminCopy(const std::string& serverFolder) {
     UpdateLog("administrator copy started for server folder '" + serverFolder + "'");
     bool replaced = false;
-    const int result = RunUpdate(serverFolder, true, replaced);
-    if (result == kUpdateRestartNeeded) return 2;
+    int result = kUpdateFailed;
+    // An exception ends the process's one run as any failed run ends: with 2 once the program was
+    // replaced (its starter must restart the new one), else 1.
+    RunCaught([&] { result = RunUpdate(serverFolder, true, replaced); }, replaced);
+    if (result == kUpdateRestartNeeded || replaced) return 2;
     return result == kUpdateUpToDate ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 // the game folder's lock, so its time must grow with the number of folders, not with their square.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <chrono>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,15 @@
 #include "core/FolderHandles.h"
 
 namespace {
+
+// The folder `name` of the open folder `parent` removed whole, as the copy removes a leftover: while
+// it is the folder found there now.
+bool RemoveTreeFound(int parent, const std::string& name,
+                     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
+    struct stat st;
+    return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           RemoveFolderTreeAt(parent, name, st, deadline);
+}
 
 // Makes below the open folder `at` a folder "leftover" holding `width` empty folders and, `depth`
 // times over, one folder "d" that holds the same again. False when it could not.
@@ -44,7 +54,7 @@ void BM_RemoveLeftoverTree(benchmark::State& state) {
         state.PauseTiming();
         const bool made = MakeTree(root, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         state.ResumeTiming();
-        if (!made || !RemoveTreeAt(root, "leftover")) {
+        if (!made || !RemoveTreeFound(root, "leftover")) {
             state.SkipWithError("the tree could not be made or removed");
             break;
         }

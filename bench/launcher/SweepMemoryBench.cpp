@@ -3,24 +3,43 @@
 // paths about 5.4 KB each. Each plan runs in a child process of its own, and the benchmark
 // reports the child's peak resident set over a plan of the same folder without them
 // (`over_empty_kB`), for files the sweep keeps (server data) and for files it removes (libraries).
+// Then the same for a whole update run, as `--qyx-apply-patch` makes one (the list fetched from a
+// server on 127.0.0.1, the clean-ups, the plan and its deletions), with its time: over the 300,000
+// files, and over 100,000 libraries in a folder 15 folders deep whose files' paths pass 4 KiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <chrono>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
 #include "core/FolderHandles.h"
 #include "launcher/PatchList.h"
 #include "launcher/PatchPlan.h"
+#include "launcher/PatchCrypto.h"
 #include "launcher/PatchState.h"
+#include "launcher/Updater.h"
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
+#include "tools/patchpublish/Publisher.h"
 
 namespace {
+
+// The folder `name` of the open folder `parent` removed whole, as the copy removes a leftover: while
+// it is the folder found there now.
+bool RemoveTreeFound(int parent, const std::string& name,
+                     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
+    struct stat st;
+    return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           RemoveFolderTreeAt(parent, name, st, deadline);
+}
 
 constexpr int kSweptFolderDepth = 21;
 constexpr size_t kLongName = 255;
@@ -36,7 +55,7 @@ std::string SweepLongName(long index, const std::string& tail) {
 // paths are longer than a path may be: it is made and removed one open folder at a time).
 class SweptGameFolder {
 public:
-    SweptGameFolder(long files, bool programs) {
+    SweptGameFolder(long files, bool programs, int depth = kSweptFolderDepth) {
         std::string pattern = (std::filesystem::temp_directory_path() / "sweepbench.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         scratch_ = pattern;
@@ -45,7 +64,7 @@ public:
         std::filesystem::create_directories(game_ + "/Server Files/main");
         if (files == 0) return;
         int folder = ::open((game_ + "/Server Files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int level = 0; level < kSweptFolderDepth && folder >= 0; ++level) {
+        for (int level = 0; level < depth && folder >= 0; ++level) {
             const std::string name = SweepLongName(level, "");
             ::mkdirat(folder, name.c_str(), 0755);
             const int below = OpenFolderAt(folder, name);
@@ -63,7 +82,7 @@ public:
     }
     ~SweptGameFolder() {
         const int parent = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        RemoveTreeAt(parent, std::filesystem::path(scratch_).filename().string());
+        RemoveTreeFound(parent, std::filesystem::path(scratch_).filename().string());
         ::close(parent);
     }
     SweptGameFolder(const SweptGameFolder&) = delete;
@@ -114,6 +133,111 @@ BENCHMARK(BM_SweepPlanPeakResidentSet)
     ->ArgNames({"files", "programs"})
     ->Args({300000, 0})
     ->Args({300000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A release of one file, with the sweep, published with the publishing tool and served on
+// 127.0.0.1 for the whole runs below; the game folders hold its file already, so a run only sweeps.
+struct SweepRelease {
+    std::string source, release, keyPublic;
+    loopback_http::Server server;
+    bool serving = false;
+
+    SweepRelease() {
+        source = MakeScratch("sweeprun-src");
+        release = MakeScratch("sweeprun-rel");
+        std::filesystem::create_directories(source + "/Game Files");
+        std::ofstream(source + "/Game Files/v2data00.dda", std::ios::binary) << "data";
+        std::string keyPrivate;
+        if (!patch::GenerateKeys(keyPrivate, keyPublic)) std::abort();
+        patch_publish::ReleaseOptions options;
+        options.privateKeyHex = keyPrivate;
+        options.version = 1;
+        options.sweep = true;
+        patch::List list;
+        std::string error;
+        if (!patch_publish::PublishRelease(source, release, options, list, error)) std::abort();
+        serving = server.Start();
+        if (serving) server.ServeFolder("/live/", release);
+    }
+    ~SweepRelease() {
+        if (serving) server.Stop();
+        std::error_code ec;
+        std::filesystem::remove_all(source, ec);
+        std::filesystem::remove_all(release, ec);
+    }
+    static std::string MakeScratch(const char* stem) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern;
+    }
+};
+
+struct RunMeasure {
+    long peakKiB = -1;
+    double seconds = 0;
+};
+
+// One whole update run of `game` in a child process of its own (its state in a scratch folder):
+// the child's peak resident set and the run's wall time.
+RunMeasure WholeRun(SweepRelease& release, const std::string& game) {
+    const std::string stateFolder = SweepRelease::MakeScratch("sweeprun-state");
+    std::ofstream(game + "/Game Files/v2data00.dda", std::ios::binary) << "data";
+    RunMeasure measure;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        UpdaterOverrides o;
+        o.hasPublicKey = true;
+        o.publicKeyHex = release.keyPublic;
+        o.patchBase = release.server.Base() + "live/";
+        o.gameFolder = game;
+        o.stateFolder = stateFolder;
+        SetUpdaterOverridesForTesting(o);
+        bool replaced = false;
+        const int result = RunUpdate("main", false, replaced);
+        ::_exit(result == kUpdateUpToDate || result == kUpdateFailed ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    const bool ran =
+        child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ran) measure.peakKiB = usage.ru_maxrss;
+    std::error_code ec;
+    std::filesystem::remove_all(stateFolder, ec);
+    return measure;
+}
+
+// A whole run over `files` planted libraries `depth` folders deep (21: 300,000 files of 5.4 KB
+// paths; 15: paths just past 4 KiB), beside a run over the same game folder without them. The
+// planted folder loses the files one run removes, so each case runs once.
+void BM_UpdateRunPeakResidentSet(benchmark::State& st) {
+    static SweepRelease release;
+    if (!release.serving) {
+        st.SkipWithError("no loopback socket");
+        return;
+    }
+    const long files = st.range(0);
+    const int depth = static_cast<int>(st.range(1));
+    const SweptGameFolder empty(0, true, depth);
+    const SweptGameFolder full(files, true, depth);
+    RunMeasure emptyRun, fullRun;
+    for (auto _ : st) {
+        emptyRun = WholeRun(release, empty.Game());
+        fullRun = WholeRun(release, full.Game());
+        if (emptyRun.peakKiB < 0 || fullRun.peakKiB < 0) st.SkipWithError("a run failed");
+    }
+    st.counters["empty_peak_kB"] = static_cast<double>(emptyRun.peakKiB);
+    st.counters["peak_kB"] = static_cast<double>(fullRun.peakKiB);
+    st.counters["over_empty_kB"] = static_cast<double>(fullRun.peakKiB - emptyRun.peakKiB);
+    st.counters["empty_run_s"] = emptyRun.seconds;
+    st.counters["run_s"] = fullRun.seconds;
+}
+BENCHMARK(BM_UpdateRunPeakResidentSet)
+    ->ArgNames({"files", "depth"})
+    ->Args({300000, 21})
+    ->Args({100000, 15})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

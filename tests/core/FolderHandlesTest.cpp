@@ -15,6 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folder `name` of the open folder `parent` removed whole, as the copy removes a leftover: while
+// it is the folder found there now.
+bool RemoveTreeFound(int parent, const std::string& name,
+                     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
+    struct stat st;
+    return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           RemoveFolderTreeAt(parent, name, st, deadline);
+}
+
 // What another local user may leave in a scratch folder: links to the player's files and folders
 // (and a dangling one), a FIFO, nested at every level. The tree goes, each link as itself; what the
 // links point at survives untouched.
@@ -34,7 +43,7 @@ TEST(FolderHandles, RemovingATreeRemovesItsLinksAndOddEntriesWithoutFollowingThe
 
     const int files = ::open(dir.Sub("files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(files, 0);
-    EXPECT_TRUE(RemoveTreeAt(files, "test_Vega.partial"));
+    EXPECT_TRUE(RemoveTreeFound(files, "test_Vega.partial"));
     ::close(files);
     std::error_code ec;
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree, ec))) << "the leftover folder is gone";
@@ -89,7 +98,7 @@ TEST(FolderHandles, DeepAndWideTreesGoWhole) {
         ASSERT_GE(files, 0);
         BuildTree(files, "test_Vega.partial", c.depth, c.width, outside);
         EXPECT_TRUE(
-            RemoveTreeAt(files, "test_Vega.partial", std::chrono::steady_clock::now() + std::chrono::minutes(5)));
+            RemoveTreeFound(files, "test_Vega.partial", std::chrono::steady_clock::now() + std::chrono::minutes(5)));
         struct stat st;
         EXPECT_NE(::fstatat(files, "test_Vega.partial", &st, AT_SYMLINK_NOFOLLOW), 0) << "the leftover is gone";
         ::close(files);
@@ -106,10 +115,10 @@ TEST(FolderHandles, TheRemovalStopsAtItsDeadline) {
     const int files = ::open(dir.Sub("files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(files, 0);
     BuildTree(files, "test_Vega.partial", 5, 10, dir.Sub("player"));
-    EXPECT_FALSE(RemoveTreeAt(files, "test_Vega.partial", std::chrono::steady_clock::now()));
+    EXPECT_FALSE(RemoveTreeFound(files, "test_Vega.partial", std::chrono::steady_clock::now()));
     struct stat st;
     EXPECT_EQ(::fstatat(files, "test_Vega.partial", &st, AT_SYMLINK_NOFOLLOW), 0);
-    EXPECT_TRUE(RemoveTreeAt(files, "test_Vega.partial"));
+    EXPECT_TRUE(RemoveTreeFound(files, "test_Vega.partial"));
     EXPECT_NE(::fstatat(files, "test_Vega.partial", &st, AT_SYMLINK_NOFOLLOW), 0);
     ::close(files);
 }

@@ -681,6 +681,25 @@ TEST_F(UserSettingsTest, TheRegularFolderOfATestServerIsFoundWhateverItsCase) {
     EXPECT_TRUE(log.Contains("No regular server folder for [t] Nowhere: Server Files/nowhere is missing"));
 }
 
+// The lookup in another letter case runs on the window thread at Connect: a "Server Files" that
+// someone filled with names (here a thousand more than it reads) is read no further than its bound.
+TEST_F(UserSettingsTest, TheRegularFolderLookupReadsServerFilesOnlyUpToItsBound) {
+    const std::string files = Install() + "/Server Files";
+    fs::create_directories(files);
+    const int at = ::open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    for (size_t i = 0; i < kMostServerFilesEntriesRead + 1000; ++i) {
+        const int fd = ::openat(at, ("planted" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ::close(at);
+    UserSettings s(Env());
+    LogCapture log;
+    EXPECT_EQ(s.GetServerFolder("[t] Main"), "main");
+    EXPECT_TRUE(log.Contains("No regular server folder for [t] Main among the first 4096 entries of Server Files"));
+}
+
 // Whatever stands at the scratch name when the copy ends (here a link put there in place of the
 // filled folder) is never left at the test folder's name: the copy fails and nothing outside changes.
 TEST_F(UserSettingsTest, TheTestFolderIsWhatTheCopyFilled) {
@@ -747,9 +766,10 @@ TEST_F(UserSettingsTest, ALeftoverScratchFolderIsRemovedWithinTheCopysDeadline) 
 }
 
 // A copy that meets its deadline stops there, whatever the regular folder holds (here very many
-// empty files): it gives up partway through, says so, and leaves no scratch folder behind; a test
-// folder it was filling keeps what it held. The copy is held at its first file until the deadline
-// has passed, so no timing decides the outcome.
+// empty files): it gives up partway through and says so, and its clean-up does not run past the
+// deadline either: the scratch folder stays, marked, and the next copy with time left removes it
+// and fills the test folder. A test folder it was filling keeps what it held. The copy is held at
+// its first file until the deadline has passed, so no timing decides the outcome.
 TEST_F(UserSettingsTest, TheTestFolderCopyStopsAtItsDeadline) {
     const std::string files = Install() + "/Server Files";
     constexpr int kFiles = 5000;
@@ -782,8 +802,14 @@ TEST_F(UserSettingsTest, TheTestFolderCopyStopsAtItsDeadline) {
         EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", hooks), TestFolderResult::kFailed);
         EXPECT_LT(copiedFiles, kFiles / 2) << "the copy went on past its deadline";
         EXPECT_TRUE(log.Contains("Stopped filling the test server folder")) << "the stop is not said";
-        EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+        EXPECT_EQ(fs::exists(fs::symlink_status(files + "/test_Vega.partial")), !c.partialTestFolder)
+            << "the clean-up went on past the deadline";
         EXPECT_EQ(fs::exists(files + "/test_Vega"), c.partialTestFolder);
+        TestFolderCopyHooks inTime;
+        inTime.deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega", inTime), TestFolderResult::kReady);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
+        EXPECT_TRUE(fs::exists(files + "/test_Vega/f" + std::to_string(kFiles - 1) + ".dat"));
     }
 }
 

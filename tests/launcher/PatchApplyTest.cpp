@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -649,6 +650,60 @@ TEST_F(PatchApplyTest, AFolderWhereAFileIsToBeDeletedIsRefused) {
     EXPECT_FALSE(inUse);
     EXPECT_FALSE(Exists(game / "Game Files/old.txt"));
     EXPECT_EQ(Get(game / "Server Files/Main/hook.dll/inside"), "theirs");
+}
+
+// Files the sweep found deep in the game folder, beyond what one path the system takes can name
+// (here a folder whose path takes 3,900 bytes, and names of 250): each deletion goes through the
+// folders as the plan spells them, one open folder at a time, and removes exactly the file named,
+// never another spelling of it in the same folder (64 of them here). A refusal there names the
+// path by its ends, so that the reason stays on the trace's line.
+TEST_F(PatchApplyTest, DeletionsBeyondTheSystemsPathLengthRemoveExactlyTheFileNamed) {
+    std::string folder = "Server Files/Main";
+    const size_t wanted = 3900 - game.Path().size() - 1;
+    while (folder.size() < wanted) {
+        const size_t room = wanted - folder.size() - 1;
+        folder += "/" + std::string(std::min<size_t>(200, room), 'd');
+        if (wanted - folder.size() == 1) folder += "e";  // never a component of nothing
+    }
+    ASSERT_EQ(game.Path().size() + 1 + folder.size(), 3900u);
+    ASSERT_TRUE(patch::CreateFolders(game / folder));
+    const int at = ::open((game / folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    // Every spelling of "abcdef" in letter case, with the same long tail.
+    std::vector<std::string> spellings;
+    for (int bits = 0; bits < 64; ++bits) {
+        std::string name = "abcdef";
+        for (int i = 0; i < 6; ++i)
+            if (bits & (1 << i)) name[i] = static_cast<char>(name[i] - 'a' + 'A');
+        spellings.push_back(name + std::string(240, 'x') + ".dll");
+    }
+    std::vector<std::string> others;
+    for (int i = 0; i < 2000; ++i) others.push_back(std::to_string(i) + std::string(240, 'y') + ".dll");
+    for (const std::vector<std::string>* names : {&spellings, &others})
+        for (const std::string& name : *names) {
+            const int fd = ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << name;
+            ::close(fd);
+        }
+    ASSERT_EQ(::mkdirat(at, "blocked.dll", 0755), 0);
+    patch::Plan plan;
+    plan.deletes.push_back(folder + "/" + spellings.front());
+    for (const std::string& name : others) plan.deletes.push_back(folder + "/" + name);
+    plan.deletes.push_back(folder + "/blocked.dll");
+    const std::string error = ApplyThrough(plan, server.Fetcher());
+    struct stat st;
+    EXPECT_NE(::fstatat(at, spellings.front().c_str(), &st, AT_SYMLINK_NOFOLLOW), 0) << "the file named stays";
+    for (size_t i = 1; i < spellings.size(); ++i)
+        EXPECT_EQ(::fstatat(at, spellings[i].c_str(), &st, AT_SYMLINK_NOFOLLOW), 0) << "removed " << spellings[i];
+    for (const std::string& name : others) EXPECT_NE(::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW), 0);
+    ::close(at);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(error, refused.front());
+    EXPECT_LT(error.size(), 500u);
+    EXPECT_EQ(error.rfind("cannot delete Server Files/Main/dd", 0), 0u) << error;
+    const std::string tail = "/blocked.dll (a folder stands there)";
+    ASSERT_GT(error.size(), tail.size());
+    EXPECT_EQ(error.substr(error.size() - tail.size()), tail);
 }
 
 TEST_F(PatchApplyTest, ReportsProgress) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,8 +166,11 @@ TEST(PatchWalk, ListsFilesInByteOrderDepthFirstWithoutLinks) {
     EXPECT_EQ(files, (std::vector<std::string>{"A", "_", "a/B/c", "a/B/sub/deep", "a/z", "b", "\xC3\xA9"}));
 
     std::vector<std::string> folders;
-    patch::WalkFolder(dir.Path(), "pre", 0, nullptr, [&](const std::string& f) { folders.push_back(f); });
-    EXPECT_EQ(folders, (std::vector<std::string>{dir / "a/B/sub", dir / "a/B", dir / "a"}))
+    ASSERT_TRUE(patch::WalkOpenFolders(dir.Path(), "pre",
+                                       [&](int, const std::string&, const std::string& relative, bool isFolder) {
+                                           if (isFolder) folders.push_back(relative);
+                                       }));
+    EXPECT_EQ(folders, (std::vector<std::string>{"pre/a/B/sub", "pre/a/B", "pre/a"}))
         << "each folder after its contents";
     EXPECT_FALSE(patch::ListFiles(dir / "b", files));
     EXPECT_TRUE(files.empty());
@@ -257,6 +261,61 @@ TEST(PatchCleanup, RemovesEveryOldCopyAtAnyDepthAndNothingElse) {
     for (const auto& [path, what] : state) left.push_back(path);
     EXPECT_EQ(left, (std::vector<std::string>{"Sub", "Sub/deep", "Sub/keep.qyxnew", "keep.txt", "link.qyxold"}))
         << "a link is no copy of ours";
+}
+
+// The clean-ups of set-aside copies and leftover temporaries read each folder as they remove from
+// it, holding no listing of it: files that someone else removes while the clean-up is in their
+// folder are never handed to a removal (only those the system had already read out in one piece,
+// far fewer than the folder held). And they stop at the run's deadline.
+struct PatchCleanupRace {
+    static inline int removals = 0;
+    static inline std::vector<std::string> others;
+    static int RemoveOthersFirst(int dir, const char* name, int flags) {
+        if (removals++ == 0)
+            for (const std::string& other : others)
+                if (other != name) ::unlinkat(dir, other.c_str(), 0);
+        return ::unlinkat(dir, name, flags);
+    }
+};
+
+TEST(PatchCleanup, ReadsEachFolderAsItRemovesAndStopsAtTheDeadline) {
+    constexpr int kFiles = 2000;
+    struct Case {
+        const char* what;
+        const char* suffix;
+        std::function<void(const std::string& game, std::chrono::steady_clock::time_point deadline)> run;
+    };
+    const std::vector<Case> cases = {
+        {"set-aside copies", ".qyxold",
+         [](const std::string& game, std::chrono::steady_clock::time_point deadline) {
+             patch::RemoveOldCopies(game, deadline);
+         }},
+        {"leftover temporaries", ".qyxnew",
+         [](const std::string& game, std::chrono::steady_clock::time_point deadline) {
+             patch::RemoveLeftoverTemporaries(game, std::chrono::milliseconds(0), deadline);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder game;
+        ASSERT_TRUE(patch::CreateFolders(game / "Game Files"));
+        PatchCleanupRace::others.clear();
+        for (int i = 0; i < kFiles; ++i) {
+            std::string name = std::to_string(i);
+            name.resize(200, 'x');
+            PatchCleanupRace::others.push_back(name + c.suffix);
+            Put(game / ("Game Files/" + PatchCleanupRace::others.back()), "");
+        }
+        c.run(game.Path(), std::chrono::steady_clock::now());
+        EXPECT_EQ(patch_test::FolderState(game / "Game Files").size(), size_t{kFiles}) << "removed past the deadline";
+
+        PatchCleanupRace::removals = 0;
+        patch::SetFileSystemCallsForTesting({nullptr, &PatchCleanupRace::RemoveOthersFirst});
+        c.run(game.Path(), std::chrono::steady_clock::time_point::max());
+        patch::SetFileSystemCallsForTesting({});
+        EXPECT_TRUE(patch_test::FolderState(game / "Game Files").empty());
+        EXPECT_LT(PatchCleanupRace::removals, kFiles / 2) << "the clean-up listed the folder whole first";
+    }
 }
 
 TEST(PatchFiles, InstallFolder) {

@@ -1,10 +1,13 @@
 // The update plan on a generated game folder: what is downloaded for which server folder, what the
 // list deletes, and what the sweep removes or keeps.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPlan.h"
+#include "tests/OtherUser.h"
 #include "tests/launcher/PatchTestSupport.h"
 
 namespace {
@@ -318,6 +322,68 @@ TEST_F(PatchPlanTest, NoSweepRemovesWhatAHomelessPlayerKeptAtTheTop) {
         EXPECT_TRUE(removes(plan, "Game Files/stray.txt")) << "the list's own folders are swept as ever";
         EXPECT_TRUE(removes(plan, "notes.txt")) << "an unnamed file at the top goes";
     }
+}
+
+// Files the sweep finds in a folder this user may not write (a neighbour's own 0755 folder deep in
+// a server folder, filled with more long names than one plan holds) never take the place of files
+// that can go: those are planned and removed in the same run, while the neighbour's are refused
+// after them, the first by name and the rest counted. The run is the neighbour's (another OS user).
+TEST_F(PatchPlanTest, FilesThisUserMayNotRemoveTakeNoPlaceFromThoseThatCanGo) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    std::string deep = "Server Files/Main/theirs";
+    for (int level = 0; level < 13; ++level) deep += "/" + std::string(250, static_cast<char>('a' + level));
+    ASSERT_TRUE(patch::CreateFolders(game / deep));
+    constexpr size_t kTheirs = 2300;  // about 9 MB of paths, more than a plan holds
+    const int at = ::open((game / deep).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    for (size_t i = 0; i < kTheirs; ++i) {
+        const std::string name = std::to_string(i) + std::string(240, 'x') + ".dll";
+        const int fd = ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ::close(at);
+    ASSERT_EQ(::chown((game / deep).c_str(), test_users::kThird, test_users::kThird), 0);
+    std::vector<std::string> ours;
+    for (int i = 0; i < 8; ++i) {
+        ours.push_back("Server Files/Main/ours" + std::to_string(i) + "/hook.dll");
+        Put(game / ours.back(), "x");
+    }
+    // The neighbour may write the game folder and everything in it but the third user's folder.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game.Path()))
+        if (entry.path().string().find("/theirs/") == std::string::npos) ::chmod(entry.path().c_str(), 0777);
+    ASSERT_EQ(::chmod(game.Path().c_str(), 0777), 0);
+    for (std::filesystem::path up = game.Path(); up.has_parent_path() && up != up.root_path();) {
+        up = up.parent_path();
+        struct stat st;
+        if (::stat(up.c_str(), &st) == 0) ::chmod(up.c_str(), st.st_mode | 0005);
+    }
+    list.files.clear();
+    test_users::OtherUser neighbour;
+    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
+        const patch::Plan plan = PlanFor("Main", sweeping);
+        size_t planned = 0;
+        for (const std::string& path : ours) planned += std::count(plan.deletes.begin(), plan.deletes.end(), path);
+        patch::State state;
+        std::string error;
+        bool replaced = false;
+        std::vector<std::string> refused;
+        size_t refusedCount = 0;
+        patch::ApplyUpdate(plan, game.Path(), patch_test::kBase, {}, state, {}, error, replaced, &refused,
+                           &refusedCount);
+        return std::to_string(planned) + " " + std::to_string(plan.sweepRefused.size()) + " " +
+               std::to_string(plan.sweepRefusedLeft) + " " + std::to_string(plan.sweepLeft) + " " +
+               std::to_string(refusedCount) + "\n" + error;
+    });
+    const size_t line = answer.find('\n');
+    ASSERT_NE(line, std::string::npos) << answer;
+    EXPECT_EQ(answer.substr(0, line), "8 100 2200 0 2300");
+    for (const std::string& path : ours) EXPECT_FALSE(patch_test::Exists(game / path)) << path;
+    const std::string error = answer.substr(line + 1);
+    EXPECT_EQ(error.rfind("cannot delete Server Files/Main/theirs/", 0), 0u) << error;
+    EXPECT_NE(error.find(".dll (this user may not remove files from its folder) (and 2299 more entries refused)"),
+              std::string::npos)
+        << error;
 }
 
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/launcher/PregameTestSupport.h"
@@ -547,6 +550,47 @@ TEST_F(ChooseServerTest, ATestServersFolderIsFilledOnTheUpdatesThreadBeforeTheCo
             EXPECT_EQ(screen->result, 1);
         }
     }
+}
+
+// The Connect's one wait for the game folder: its update run waits first, and the test copy after
+// it is told when that wait began, so that it waits only what is left of it. A player's next
+// Connect is a new wait.
+TEST_F(ChooseServerTest, ATestCopyAfterTheConnectsUpdateRunKnowsWhenTheConnectsWaitBegan) {
+    patcher = true;
+    screen->page = 1;
+    screen->serverListCopied = true;
+    screen->servers = {ServerEntry{"[t] Vega", "127.0.0.1", 4000}};
+    screen->selectedServer = 0;
+    std::vector<std::shared_ptr<pregame::TestFolderCopy>> started;
+    screen->update.startTestCopy = [&](const std::shared_ptr<pregame::TestFolderCopy>& copy) {
+        started.push_back(copy);
+        busy = true;
+        return true;
+    };
+    const auto before = std::chrono::steady_clock::now();
+    Frame(ClickAt(kConnectX, kConnectY));
+    const auto after = std::chrono::steady_clock::now();
+    ASSERT_EQ(checks.size(), 1u);
+    busy = true;
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    view.state = kUpdateFailed;  // another update of the folder held it the whole wait
+    busy = false;
+    Frame();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_GE(started[0]->waitFrom, before);
+    EXPECT_LE(started[0]->waitFrom, after) << "the copy's wait begins anew after the update's";
+
+    started[0]->result = static_cast<int>(TestFolderResult::kNoSpace);
+    busy = false;
+    Frame();
+    ASSERT_EQ(screen->result, 0);
+    const auto again = std::chrono::steady_clock::now();
+    Frame(ClickAt(kConnectX, kConnectY));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(checks.size(), 1u) << "the folder was checked for this login";
+    EXPECT_EQ(started[1]->waitFrom, std::chrono::steady_clock::time_point{}) << "a new Connect waits anew";
+    EXPECT_GE(again, after);
 }
 
 // Nothing to fill (a regular server, or a test folder already there): the connection goes on at

@@ -2,6 +2,7 @@
 // update status busy and showing its progress, and the status is as before once it ended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/DebugLog.h"
+#include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/Pregame.h"
 #include "launcher/Updater.h"
@@ -116,6 +118,48 @@ TEST(TestFolderCopy, TheDecisionIsMadeOffTheCallingThread) {
     ASSERT_FALSE(decidingThreads.empty());
     for (const std::thread::id& id : decidingThreads)
         EXPECT_NE(id, std::this_thread::get_id()) << "decided on the thread that draws the page";
+    ResetUpdateStatusForTesting();
+}
+
+// A Connect waits for the game folder's lock once, 2 minutes in all: a copy that follows the
+// Connect's update run (which waited its time for another update of the folder and failed) takes
+// only what is left of that wait, here none, and fails at once instead of waiting 2 minutes more.
+TEST(TestFolderCopy, ACopyAfterTheConnectsUpdateRunWaitsOnlyWhatIsLeftOfItsWait) {
+    TempFolder dir;
+    Put(dir / "install/Server Files/vega/a.dat", "A");
+    std::filesystem::create_directories(dir / "home");
+    const UserSettings settings({dir / "install", "", dir / "home"});
+    ResetUpdateStatusForTesting();
+    SetUpdateStatus(kUpdateFailed, "another update of this game folder is still running");
+    GameFolderLock other;  // another client's update, holding the folder
+    std::string error;
+    ASSERT_EQ(other.Take(dir / "install", std::chrono::steady_clock::now(), {}, error), GameFolderLock::Result::kTaken)
+        << error;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    DebugLog::SetSink([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(line);
+    });
+    const bool wasEnabled = DebugLog::IsEnabled();
+    DebugLog::SetEnabled(true);
+    auto copy = std::make_shared<pregame::TestFolderCopy>();
+    copy->server = "[t] Vega";
+    copy->waitFrom = std::chrono::steady_clock::now() - std::chrono::milliseconds(UpdateLockWait());
+    ASSERT_TRUE(pregame::StartTestFolderCopy(settings, copy, {}));
+    const bool idle = WaitUntilIdle();
+    DebugLog::SetSink(nullptr);
+    DebugLog::SetEnabled(wasEnabled);
+    ASSERT_TRUE(idle) << "the copy waited for the lock again";
+    EXPECT_EQ(copy->result.load(), static_cast<int>(TestFolderResult::kFailed));
+    EXPECT_FALSE(std::filesystem::exists(dir / "install/Server Files/test_Vega"));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.find("another update of this game folder is still running") !=
+                                      std::string::npos;
+                           }),
+              lines.end());
     ResetUpdateStatusForTesting();
 }
 

@@ -336,6 +336,28 @@ TEST_F(ResumeFixture, ABodyCutAtTheEndOfARunGoesOnInTheNextRun) {
     EXPECT_FALSE(Exists(partial)) << "nothing is kept once the file is installed";
 }
 
+// A plan stopped at the run's deadline never reached some entries: their kept bodies stay for the
+// next run, which goes on from them. (Here the list's signature comes slowly enough that the
+// planning starts past the budget, inside the overrun.)
+TEST_F(ResumeFixture, APlanStoppedAtItsDeadlineKeepsTheBodiesOfEntriesItNeverReached) {
+    const std::string partial = GetPartialDownloadPath(entry);
+    const std::string kept = body.substr(0, body.size() / 2);
+    Put(partial, kept);
+    loopback_http::Response slowSignature;
+    slowSignature.body = Get(release / "manifest.sig");
+    slowSignature.pieces = 15;  // 1.5 s, never a stall
+    slowSignature.pauseBetweenPiecesMs = 100;
+    server.Route("/live/manifest.sig", slowSignature);
+    SetUpdateRunBudget(1000);
+    SetUpdateDownloadOverrun(3000);
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
+    EXPECT_TRUE(GetUpdateStatus().timedOut);
+    EXPECT_EQ(PatchLines().back().text,
+              "patch: update stopped: the update took longer than 1.0 seconds and was stopped (while planning)");
+    EXPECT_TRUE(Get(partial) == kept) << "the kept body of an entry the plan never reached went";
+}
+
 // Kept bytes are never trusted: a server that does not send their rest, or kept bytes that do not
 // lead to the listed file, make the body come whole again, and the file is verified as always.
 TEST_F(ResumeFixture, KeptBytesThatTheServerDoesNotContinueAreFetchedAgain) {

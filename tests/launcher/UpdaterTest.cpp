@@ -1253,6 +1253,41 @@ TEST_F(UpdaterFixture, AnExceptionOnAnUpdateThreadFailsTheRunNotTheProgram) {
     EXPECT_EQ(status.message, std::string("the update stopped: ") + std::bad_alloc().what());
 }
 
+// The process that `--qyx-apply-patch` starts ends with its code whatever its run throws: 2 once
+// the running program was replaced (its starter must restart the new program), 1 before.
+TEST_F(UpdaterFixture, AnExceptionInTheAdministratorCopysRunEndsItsProcessWithItsCode) {
+    files["morvane"] = "new program";
+    files["zz.txt"] = "after the program";
+    Publish();
+    const std::string lastBody = patch::Sha256Text(files.at("zz.txt"));
+    struct Case {
+        const char* what;
+        std::string throwAt;  // the first address holding it throws
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"before anything was replaced", "manifest", 1},
+        {"after the program was replaced", lastBody, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(game / "morvane", "old program");
+        std::filesystem::remove(game / "zz.txt");
+        UpdaterOverrides o = Overrides();
+        o.ownExePath = game / "morvane";
+        o.fetcher = [&c](const std::string& address, const patch::ByteSink& sink) -> bool {
+            if (address.find(c.throwAt) != std::string::npos) throw std::bad_alloc();
+            return HttpGet(address, sink, kPatchDownloadTimeoutMs);
+        };
+        SetUpdaterOverridesForTesting(o);
+        ClearLines();
+        ResetUpdateStatusForTesting();
+        EXPECT_EQ(RunAdminCopy("Main"), c.code);
+        EXPECT_EQ(Get(game / "morvane"), c.code == 2 ? "new program" : "old program");
+        EXPECT_EQ(PatchLines().back().text, std::string("patch: the update stopped: ") + std::bad_alloc().what());
+    }
+}
+
 // Each game folder keeps its own installed state: eight folders updated at once must not share one
 // file (each would overwrite the others' version and hashes), nor may one folder's version refuse
 // another folder's update. Two spellings of one folder share it, as they share its update lock.
