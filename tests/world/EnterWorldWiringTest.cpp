@@ -93,7 +93,7 @@ void Observe(WorldLockId lock, bool taken) {
                 std::lock_guard<std::mutex> l(g_rec.mutex);
                 ++g_rec.worldThenObjects;
             }
-            if (InEntergamePart2() && !GetPlayerLock().IsHeldByCurrentThread()) {
+            if (InEntergamePart2() && !VRKPlayer::Instance().LockObject().IsHeldByCurrentThread()) {
                 std::lock_guard<std::mutex> l(g_rec.mutex);
                 g_rec.violations.push_back("entry took Objects without Player");
             }
