@@ -989,6 +989,7 @@ TEST_F(EnterWorldWiring, TheLockedTargetIsDrawnInItsOwnColourWhileAnotherIsSelec
     EXPECT_FALSE(drawn[kOther].highlighted);
 
     // A spell cast on the other unit selects it; the lock stays.
+    const int32_t pickModeBefore = VRKPlayer::Get(VRKPlayer::Instance().m_relationMode);
     spellbook::SpellInfo spell;
     spell.id = 101;
     spell.targetKind = 0;
@@ -1015,6 +1016,7 @@ TEST_F(EnterWorldWiring, TheLockedTargetIsDrawnInItsOwnColourWhileAnotherIsSelec
 
     options.SetLockTarget(lockBefore);
     options.SetNewSelectionMode(newSelectionBefore ? 1 : 0);
+    VRKPlayer::Set(VRKPlayer::Instance().m_relationMode, pickModeBefore);
     Mouse::Reset();
     Mouse::SetClock(nullptr);
     Mouse::SetPointerInside(false);
