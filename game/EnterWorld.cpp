@@ -29,8 +29,6 @@ std::atomic<IClock*> g_enterWorldClock{nullptr};
 std::mutex g_enterWorldHooksMutex;
 EnterWorldHooks g_enterWorldHooks;
 
-CriticalSectionWrapper g_playerLock;
-
 // The periodic request 75.
 std::atomic<bool> g_periodicSent{false};
 std::atomic<uint32_t> g_lastPeriodicMs{0};
@@ -110,8 +108,6 @@ EntryWorld& GetEntryWorld() {
     return w ? *w : g_nullEntry;
 }
 
-CriticalSectionWrapper& GetPlayerLock() { return g_playerLock; }
-
 EnterWorldHooks GetEnterWorldHooks() {
     std::lock_guard<std::mutex> l(g_enterWorldHooksMutex);
     return g_enterWorldHooks;
@@ -149,12 +145,12 @@ int EntergamePart2(void*) {
     auto release = [&] {
         if (held >= 3) w.UnlockObjects();
         if (held >= 2) w.UnlockWorld();
-        if (held >= 1) g_playerLock.Leave();
+        if (held >= 1) w.UnlockPlayer();
         held = 0;
     };
     try {
         Log(__LINE__, "EntergamePart2: before Player.Lock");
-        g_playerLock.Enter();
+        w.LockPlayer();
         held = 1;
         Log(__LINE__, "EntergamePart2: after Player.Lock");
         w.LockWorld();
@@ -178,7 +174,7 @@ int EntergamePart2(void*) {
         w.UnlockWorld();
         held = 1;
         Log(__LINE__, "EntergamePart2: after World.Unlock");
-        g_playerLock.Leave();
+        w.UnlockPlayer();
         held = 0;
         Log(__LINE__, "EntergamePart2: after Player.Unlock");
     } catch (const std::exception& e) {

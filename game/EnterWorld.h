@@ -39,6 +39,9 @@ constexpr uint32_t kRenderParkLimitMs = 10000;
 class EntryWorld {
 public:
     virtual ~EntryWorld() = default;
+    // The Player lock (the player record as one unit while the character is placed), taken first.
+    virtual void LockPlayer() {}
+    virtual void UnlockPlayer() {}
     virtual void LockObjects() {}
     virtual void UnlockObjects() {}
     virtual void LockWorld() {}
@@ -55,9 +58,6 @@ public:
 };
 void SetEntryWorld(EntryWorld* world);
 EntryWorld& GetEntryWorld();
-
-// The Player lock (the player record as one unit while the character is placed).
-CriticalSectionWrapper& GetPlayerLock();
 
 struct EnterWorldHooks {
     // True while the render thread is parked or does not exist (default: the render-parked flag).

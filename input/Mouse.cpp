@@ -40,6 +40,7 @@ std::atomic<int32_t> HoverCellX{0};
 std::atomic<int32_t> HoverCellY{0};
 std::atomic<int32_t> HoveredObjectId{0};
 std::atomic<int32_t> CurrentTargetId{0};
+std::atomic<int32_t> LockedTargetId{0};
 std::atomic<int32_t> ActionTargetId{0};
 
 void Mouse::SetClock(IClock* clock) { g_clock.store(clock); }

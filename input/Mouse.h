@@ -151,7 +151,12 @@ extern std::atomic<int32_t> HoverCellX;
 extern std::atomic<int32_t> HoverCellY;
 // The object under the pointer, written by every world mouse pass.
 extern std::atomic<int32_t> HoveredObjectId;
-// The selected target, kept across passes (set by a double click, cleared by clicks).
+// The selected target, kept across passes (set by a double click, cleared by clicks; a spell or an
+// item used on a unit selects that unit).
 extern std::atomic<int32_t> CurrentTargetId;
+// The locked target: set by a double click on a unit within reach while GRAPHIC/LOCK_TARGET is on,
+// cleared as the selected target is by clicks, and when the unit can no longer be targeted or the
+// option goes off. While another unit is selected the draw passes show it in its own colour.
+extern std::atomic<int32_t> LockedTargetId;
 // The object of the last world action (attack, talk).
 extern std::atomic<int32_t> ActionTargetId;

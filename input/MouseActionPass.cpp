@@ -203,7 +203,7 @@ void WorldBranch(ClickStates& s, int32_t x, int32_t y) {
     const bool rightActs =
         r == kButtonClicked || r == kButtonDoubleClick || r == kButtonHeld || r == kButtonHoldReleased;
     if (!leftActs && !rightActs) return;
-    if (!(options.GetLockTarget() && options.GetDisableLockTargetWithClick())) CurrentTargetId = 0;
+    if (!(options.GetLockTarget() && options.GetDisableLockTargetWithClick())) CurrentTargetId = LockedTargetId = 0;
     switch (WorldClickRule(kind, WalkModeCursor.load(), env.CtrlHeld(), env.AltHeld(), env.ShiftHeld())) {
         case 1: return TalkToNpc(s, x, y, 0);
         case 2: return UseObjectNow(s, x, y);

@@ -239,7 +239,7 @@ void ResetWorldActions() {
     g_state = {};
     ConversationPartner::Clear();
     HoverCellX = HoverCellY = 0;
-    HoveredObjectId = CurrentTargetId = ActionTargetId = 0;
+    HoveredObjectId = CurrentTargetId = LockedTargetId = ActionTargetId = 0;
     WalkModeCursor = 0;
     Mouse::SetHoldWalk(false);
     const WalkTargetLink& w = GetWorldActionEnv().walk;
@@ -420,11 +420,11 @@ void AttackOrTarget(const ClickStates& s, int32_t, int32_t, uint32_t id) {
             const int64_t dy = int64_t(HoverCellY.load()) - global.GetHalfViewCellsY();
             const int64_t d = static_cast<int64_t>(std::sqrt(double(dx * dx + dy * dy)));
             if (d < worldaction::kLockTargetCells)
-                CurrentTargetId = static_cast<int32_t>(cell);
+                CurrentTargetId = LockedTargetId = static_cast<int32_t>(cell);
             else
                 env.ChatLine(env.Text(worldaction::kTextTargetTooFar), worldaction::kSystemLineColour);
         } else {
-            CurrentTargetId = 0;
+            CurrentTargetId = LockedTargetId = 0;
         }
         ActionTargetId = static_cast<int32_t>(cell);
     }
@@ -507,9 +507,11 @@ void WalkOrStop(const ClickStates& s, int32_t x, int32_t y) {
     const WalkTargetLink& w = env.walk;
     const uint32_t current = static_cast<uint32_t>(CurrentTargetId.load());
     if (current != 0 && !TargetableNonZero(current)) CurrentTargetId = 0;
+    const uint32_t locked = static_cast<uint32_t>(LockedTargetId.load());
+    if (locked != 0 && !TargetableNonZero(locked)) LockedTargetId = 0;
     const uint32_t action = static_cast<uint32_t>(ActionTargetId.load());
     if (CurrentTargetId.load() == 0 && action != 0 && !TargetableNonZero(action)) ActionTargetId = 0;
-    if (s[0] == kButtonDoubleClick) CurrentTargetId = ActionTargetId = 0;
+    if (s[0] == kButtonDoubleClick) CurrentTargetId = LockedTargetId = ActionTargetId = 0;
     if (RightClick(s[1])) {
         const uint32_t cell = HoverObject();
         if (cell != 0) env.RequestObjectName(cell);

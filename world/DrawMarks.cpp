@@ -212,7 +212,7 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
                                    highlighted, uint8_t(health), false);
                 if (skin)
                     skin->Draw(o.m_direction, o.m_frame - 1, px, py, o.m_action, m_drawClip, highlighted,
-                               uint8_t(health), surface, 0, nullptr, nullptr);
+                               uint8_t(health), surface, 0, o.Subject(), nullptr);
                 if (cover) cover->Draw(cx, cy, nullptr, nullptr, surface);
             }
         }

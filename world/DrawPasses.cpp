@@ -255,7 +255,7 @@ struct Pass {
                 observer->Skin(o.m_id, "attack", o.m_skinIndex, o.m_direction, o.m_attackFrame, X(), Y(), 3,
                                SelectionHighlight(), tint, false);
             skin->DrawAttack(o.m_direction, o.m_attackFrame, X(), Y(), list.DrawClip(), SelectionHighlight(), tint,
-                             target, 0, nullptr, nullptr);
+                             target, 0, o.Subject(), nullptr);
         } else if (InPassTypeRange(t, 23000, 23141)) {
             EffectGraphic();
         } else if (IsFloorGraphicItem(t) || IsFixedGraphicUnit(t)) {
@@ -532,7 +532,7 @@ struct Pass {
                                    highlighted, tint, false);
                 if (extra)
                     extra->Draw(o.m_direction, o.m_frame - 1, X(), Y() - 28, o.m_action, list.DrawClip(), highlighted,
-                                tint, target, 0, nullptr, nullptr);
+                                tint, target, 0, o.Subject(), nullptr);
                 return true;
             }
             if (floor || !row.drawn) return true;

@@ -16,14 +16,7 @@ VRKPlayer& VRKPlayer::Instance() {
 
 VRKPlayer::VRKPlayer() = default;
 
-VRKPlayer::~VRKPlayer() {
-    {
-        std::lock_guard<std::mutex> l(m_itemsMutex);
-        m_items.clear();
-    }
-    for (auto& slot : m_equipment) slot.reset();
-    ClearCrafting();
-}
+VRKPlayer::~VRKPlayer() { ClearCrafting(); }
 
 void VRKPlayer::ClearCrafting() {
     CriticalSectionLock hold(m_lock);

@@ -1,11 +1,11 @@
 // What the program knows about the player's own character: its object id and tile position, the
-// world it is in, the login strings, the character sheet, the carried items, the values of three
-// skills, equipped items and crafting data, a few mode flags, and the Player lock.
+// world it is in, the login strings, the character sheet, the values of three skills, crafting
+// data, a few mode flags, and the Player lock.
 //
 // The plain members (id, position, world, sheet values) are read by every thread without a lock:
 // each is a single value, read and written as a relaxed atomic. The Player lock guards only the
 // rebuilding of the skill list and of the crafting data and the enter-world sequence (Player,
-// then Objects, then World).
+// then World, then Objects).
 #pragma once
 #include <array>
 #include <atomic>
@@ -17,10 +17,6 @@
 
 #include "core/Locks.h"
 
-// One carried or equipped item.
-struct PlayerItem {
-    std::string name;
-};
 // Crafting data: professions, and formulas (recipes) with their ingredients, as the server sends
 // them. A formula names its profession by the profession's index.
 struct CraftingProfession {
@@ -52,7 +48,6 @@ using Relaxed = std::atomic<T>;
 class VRKPlayer {
 public:
     static constexpr uint32_t kStartLevel = 10000;
-    static constexpr int kEquipmentSlots = 17;
 
     static VRKPlayer& Instance();
     VRKPlayer();
@@ -128,9 +123,6 @@ public:
     Relaxed<int32_t> m_interactionPoints1{0}, m_interactionPoints2{0};
     std::array<Relaxed<uint16_t>, 6> m_prLeftBase{}, m_prLeftCurrent{}, m_prRightBase{}, m_prRightCurrent{};
     Relaxed<uint16_t> m_iconFlag{0};
-    std::vector<std::unique_ptr<PlayerItem>> m_items;  // guarded by m_itemsMutex
-    std::mutex m_itemsMutex;
-    std::array<std::unique_ptr<PlayerItem>, kEquipmentSlots> m_equipment;
     Relaxed<uint8_t> m_gameMaster{0};
     Relaxed<uint8_t> m_targetAnyObject{0};
     Relaxed<uint8_t> m_nameColorCode{0};

@@ -31,7 +31,7 @@ bool SpellCastWorld::PartyMemberAt(int32_t, int32_t, uint32_t&) { return false; 
 bool SpellCastWorld::AtLifeDragBar(int32_t, int32_t) { return false; }
 
 uint32_t SpellCastWorld::HoverId() { return uint32_t(HoveredObjectId.load()); }
-uint32_t SpellCastWorld::LockedTarget() { return uint32_t(CurrentTargetId.load()); }
+uint32_t SpellCastWorld::LockedTarget() { return uint32_t(LockedTargetId.load()); }
 uint32_t SpellCastWorld::CurrentTarget() { return uint32_t(CurrentTargetId.load()); }
 void SpellCastWorld::SetCurrentTarget(uint32_t id) { CurrentTargetId.store(int32_t(id)); }
 

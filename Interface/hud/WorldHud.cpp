@@ -68,7 +68,7 @@ void DrawTargetFrameStep() {
     VRKObject* o = list.FindObject(id);
     if (!o || !ShownInFrame(*o)) {
         ActionTargetId = 0;
-        CurrentTargetId = 0;
+        CurrentTargetId = LockedTargetId = 0;
         frame.Hide();
         return;
     }

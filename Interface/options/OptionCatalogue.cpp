@@ -68,7 +68,7 @@ void AttackRangeRow() {
     V3_Radar::GetInstance().ToggleAttackRange(false);
 }
 void LockTargetRow() {
-    if (!Flip(Id::oLockTarget)) CurrentTargetId = 0;
+    if (!Flip(Id::oLockTarget)) CurrentTargetId = LockedTargetId = 0;
 }
 void AnnounceDeathsRow() { V3_ChatDlg::GetInstance().SetChannelListening("PvP", Flip(Id::oAnnounceDeaths)); }
 void AnnounceBossesRow() { V3_ChatDlg::GetInstance().SetChannelListening("Raids", Flip(Id::oAnnounceBosses)); }

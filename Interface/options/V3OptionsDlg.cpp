@@ -264,7 +264,7 @@ void V3OptionsDlg::ApplyAll() {
     else
         party.Hide();
     V3_MainBarDlg::GetInstance().Open();
-    if (!o.GetLockTarget()) CurrentTargetId = 0;
+    if (!o.GetLockTarget()) CurrentTargetId = LockedTargetId = 0;
     effects.ApplySettings(true);
     V3_MainBarDlg::GetInstance().ApplySettings();
     V3_LifeDlg::GetInstance().ApplySettings();

@@ -182,6 +182,8 @@ class EntryWorldAdapter final : public EntryWorld, private WorldAdapterBase {
 public:
     using WorldAdapterBase::WorldAdapterBase;
 
+    void LockPlayer() override { VRKPlayer::Instance().Lock(); }
+    void UnlockPlayer() override { VRKPlayer::Instance().Unlock(); }
     void LockWorld() override { tiles_.Lock(); }
     void UnlockWorld() override { tiles_.Unlock(); }
     void LockObjects() override { objects_.Lock(); }

@@ -132,11 +132,12 @@ void WireWorldEntry(WorldEntryOptions options) {
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
-    // The draw passes highlight the hovered object and the selected target of the mouse.
+    // The draw passes highlight the hovered object and the selected and locked targets of the mouse.
     SetDrawTargetsSource([] {
         DrawTargets t;
         t.hovered = HoveredObjectId.load();
         t.selected = CurrentTargetId.load();
+        t.locked = LockedTargetId.load();
         return t;
     });
     // The animated decorations have the map's foreground drawn again in front of them.

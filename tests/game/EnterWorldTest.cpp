@@ -56,6 +56,14 @@ public:
 // The entry's view of the world: records the lock events and whether the Player lock is held.
 class FakeEntry : public EntryWorld {
 public:
+    void LockPlayer() override {
+        player.Enter();
+        events.push_back("Player+");
+    }
+    void UnlockPlayer() override {
+        player.Leave();
+        events.push_back("Player-");
+    }
     void LockObjects() override { events.push_back(PlayerHeld() + "Objects+"); }
     void UnlockObjects() override { events.push_back("Objects-"); }
     void LockWorld() override { events.push_back(PlayerHeld() + "World+"); }
@@ -69,7 +77,8 @@ public:
     void LoadLights() override { events.push_back("lights"); }
     void UpdateLightLevel() override { events.push_back("light level"); }
 
-    static std::string PlayerHeld() { return GetPlayerLock().IsHeldByCurrentThread() ? "P:" : ""; }
+    std::string PlayerHeld() { return player.IsHeldByCurrentThread() ? "P:" : ""; }
+    CriticalSectionWrapper player;
     bool throwInJump = false;
     std::vector<std::string> events;
 };
@@ -156,19 +165,20 @@ protected:
 
 TEST_F(EnterWorldTest, EntryTakesPlayerWorldObjectsAndReleasesInReverse) {
     EXPECT_EQ(EntergamePart2(nullptr), 0);
-    EXPECT_EQ(entry.events, (std::vector<std::string>{"P:World+", "P:Objects+", "skin", "jump 100,200,1", "placed 1",
-                                                      "Objects-", "World-"}));
+    EXPECT_EQ(entry.events, (std::vector<std::string>{"Player+", "P:World+", "P:Objects+", "skin", "jump 100,200,1",
+                                                      "placed 1", "Objects-", "World-", "Player-"}));
     EXPECT_TRUE(GetGameFlow().entryComplete.load());
     EXPECT_FALSE(GetGameFlow().entryFailed.load());
     EXPECT_EQ(GetTargetFollowState().ownFacing.load(), 1);
-    EXPECT_FALSE(GetPlayerLock().IsLocked());
+    EXPECT_FALSE(entry.player.IsLocked());
     EXPECT_FALSE(InEntergamePart2());
 }
 
 TEST_F(EnterWorldTest, FailedEntryReleasesEveryLockAndReportsOnce) {
     entry.throwInJump = true;
     EntergamePart2(nullptr);
-    EXPECT_EQ(entry.events, (std::vector<std::string>{"P:World+", "P:Objects+", "skin", "Objects-", "World-"}));
+    EXPECT_EQ(entry.events,
+              (std::vector<std::string>{"Player+", "P:World+", "P:Objects+", "skin", "Objects-", "World-", "Player-"}));
     EXPECT_FALSE(GetGameFlow().entryComplete.load());
     EXPECT_TRUE(GetGameFlow().entryFailed.load());
     ASSERT_EQ(failures.size(), 1u);
@@ -176,8 +186,8 @@ TEST_F(EnterWorldTest, FailedEntryReleasesEveryLockAndReportsOnce) {
     // The Player lock is free for another thread.
     bool took = false;
     std::thread([&] {
-        took = GetPlayerLock().TryEnter();
-        if (took) GetPlayerLock().Leave();
+        took = entry.player.TryEnter();
+        if (took) entry.player.Leave();
     }).join();
     EXPECT_TRUE(took);
 }
@@ -225,7 +235,7 @@ TEST_F(EnterWorldTest, EnterGameReplyPlacesOnTheEntryThread) {
     Dispatch(13, {0, 0, 0, 3, 0, 0, 0, 77, 0, 10, 0, 20, 0, 1});
     JoinEntergamePart2Thread();
     EXPECT_TRUE(GetGameFlow().entryComplete.load());
-    EXPECT_EQ(entry.events[3], "jump 10,20,1");
+    EXPECT_EQ(entry.events[4], "jump 10,20,1");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (Bytes{0, 60}));
     EXPECT_TRUE(failures.empty());

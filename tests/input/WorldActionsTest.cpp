@@ -223,12 +223,14 @@ TEST_F(WorldActionsTest, ADoubleClickLocksTheTargetWithin24CellsAndComplainsFrom
     Hover(cx + 24, cy);
     AttackOrTarget(kDouble, 0, 0, 0);
     EXPECT_EQ(CurrentTargetId.load(), 920);
+    EXPECT_EQ(LockedTargetId.load(), 920);
     EXPECT_TRUE(world.chatLines.empty());
 
     CurrentTargetId = 0;
     Hover(cx, cy + 25);
     AttackOrTarget(kDouble, 0, 0, 0);
     EXPECT_EQ(CurrentTargetId.load(), 0);
+    EXPECT_EQ(LockedTargetId.load(), 920) << "the lock stays where it was";
     EXPECT_EQ(world.chatLines, (std::vector<std::string>{"text 1293/" + std::to_string(0x0000E38D)}));
     EXPECT_EQ(ActionTargetId.load(), 921) << "the action target is set either way";
 
@@ -236,6 +238,26 @@ TEST_F(WorldActionsTest, ADoubleClickLocksTheTargetWithin24CellsAndComplainsFrom
     CurrentTargetId = 920;
     AttackOrTarget(kDouble, 0, 0, 0);
     EXPECT_EQ(CurrentTargetId.load(), 0) << "without LOCK_TARGET a double click unlocks";
+    EXPECT_EQ(LockedTargetId.load(), 0) << "without LOCK_TARGET a double click unlocks";
+}
+
+// A click on the ground lets go of a locked unit that can no longer be targeted (it is dying or
+// gone); a double click there lets go of it in any case.
+TEST_F(WorldActionsTest, AGroundClickLetsGoOfALockedUnitThatCannotBeTargeted) {
+    world.Place(930, 5, 5, {1, 1, 2});
+    const struct {
+        bool targetable;
+        ClickStates click;
+        int32_t lockedAfter;
+    } cases[] = {{true, kClick, 930}, {false, kClick, 0}, {true, kDouble, 0}};
+    for (const auto& c : cases) {
+        world.objects[930].targetable = c.targetable;
+        LockedTargetId = 930;
+        Hover(0, 0);
+        WalkOrStop(c.click, 0, 0);
+        EXPECT_EQ(LockedTargetId.load(), c.lockedAfter) << c.targetable << " " << c.click[0];
+    }
+    LockedTargetId = 0;
 }
 
 TEST_F(WorldActionsTest, AGroundClickWithATargetSends269AndTheNextClickWalks) {

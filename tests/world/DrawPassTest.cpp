@@ -10,6 +10,7 @@
 #include "core/Global.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/Puppet.h"
+#include "sprites/Sprite3D.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/Tileset.h"
@@ -316,6 +317,94 @@ TEST_F(DrawPass, AttackersAndDyingForms) {
     EXPECT_EQ(rec.skins[1].id, 8u);
     EXPECT_EQ(rec.skins[1].op, "attack2");
     EXPECT_EQ(rec.skins[1].frame, 0);
+}
+
+// A skin that keeps, for every draw, the object it was handed and the flags its own choice of
+// frame comes to (a variant's frames are drawn as outline only).
+class ChoosingSkin : public Sprite3D {
+public:
+    struct Call {
+        std::string op;
+        const SpriteSubject* object;
+        uint32_t flags;
+    };
+    std::vector<Call>* calls;
+    explicit ChoosingSkin(std::vector<Call>* c) : calls(c) {
+        for (int d = 0; d < kSlotCount; ++d) {
+            m_walkFrames[d] = new CV2Sprite[4];
+            m_attackFrames[d] = new CV2Sprite[3];
+        }
+        m_walkFrameCount = 4;
+        m_attackFrameCount = 3;
+        m_standMovePose = m_standAttackPose = 0;  // standing shows a walking frame
+        m_loaded = 1;
+    }
+    void Draw(int direction, int frame, int, int, uint8_t action, const RECT*, uint8_t mark, uint8_t markValue,
+              DDrawSurface*, uint8_t, const SpriteSubject* object, const Sprite3D* companion) override {
+        calls->push_back(
+            {"draw", object, ChooseDraw(direction, frame, action, mark, markValue, object, companion).flags});
+    }
+    void DrawAttack(int direction, int frame, int, int, const RECT*, uint8_t mark, uint8_t markValue, DDrawSurface*,
+                    uint8_t, const SpriteSubject* object, const Sprite3D* companion) override {
+        calls->push_back(
+            {"attack", object, ChooseAttack(false, direction, frame, mark, markValue, object, companion).flags});
+    }
+};
+
+// A creature announced as a variant (its type 1000 higher) keeps its variant form in every
+// drawing: walking and attacking, the skin is handed the object and draws outline only.
+TEST_F(DrawPass, VariantCreaturesKeepTheirFormWhileTheyAttack) {
+    std::vector<ChoosingSkin::Call> calls;
+    constexpr int kSlot = 5;
+    list.Skin(kSlot) = new ChoosingSkin(&calls);
+    list.SkinLoaded(kSlot) = 1;
+    const struct {
+        uint16_t announced;
+        bool attacking;
+    } cases[] = {{21002, false}, {21002, true}, {21029, true}, {21034, true},
+                 {21104, true},  {21123, true}, {21001, true}, {21001, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.announced) + (c.attacking ? " attacking" : " walking"));
+        list.RemoveAll();
+        calls.clear();
+        VRKObject& o = Add(7, c.announced, 0, -1);
+        ASSERT_EQ(o.m_type, c.announced - 1000);
+        o.m_skinIndex = kSlot;
+        o.m_attacking = c.attacking ? 1 : 0;
+        o.m_attackFrameCount = 200;
+        Frame();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].op, c.attacking ? "attack" : "draw");
+        EXPECT_EQ(calls[0].object, o.Subject());
+        EXPECT_EQ(calls[0].flags & DrawOutlineOnly, uint32_t(DrawOutlineOnly));
+    }
+}
+
+// The second drawing of effect 30031 in the floor pass (skin slot 85) and the effects drawn over
+// the health bars are handed their object as well.
+TEST_F(DrawPass, EveryObjectSkinDrawIsHandedItsObject) {
+    std::vector<ChoosingSkin::Call> calls;
+    list.Skin(85) = new ChoosingSkin(&calls);
+    list.SkinLoaded(85) = 1;
+    list.Skin(5) = new ChoosingSkin(&calls);
+    list.SkinLoaded(5) = 1;
+    const VRKObject& beam = Add(7, 30031, 0, -1);
+    list.Find(7)->m_skinIndex = 5;
+    Frame();
+    ASSERT_EQ(calls.size(), 2u) << "the floor drawing from slot 85, the main drawing";
+    EXPECT_EQ(calls[0].object, beam.Subject());
+    EXPECT_EQ(calls[1].object, beam.Subject());
+
+    list.RemoveAll();
+    calls.clear();
+    const VRKObject& effect = Add(8, 30351, 1, -1);
+    list.Find(8)->m_skinIndex = 5;
+    list.SortForDrawing();
+    list.CreateDrawParams();
+    list.DrawHealthBars(0, 0, nullptr, 1, 0, false);
+    list.DeleteDrawParams();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].object, effect.Subject());
 }
 
 // A player character's corpse and its dying frames are drawn by the Puppet, which paints the

@@ -26,6 +26,7 @@
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/chat/WorldChatMessages.h"
+#include "Interface/character/V3_SpellDlg.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/Notices.h"
 #include "app/wiring/Wiring.h"
@@ -51,6 +52,8 @@
 #include "world/NTime.h"
 #include "world/ObjectServices.h"
 #include "world/ObjectTypeTables.h"
+#include "world/DrawOrder.h"
+#include "world/DrawPasses.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -90,7 +93,7 @@ void Observe(WorldLockId lock, bool taken) {
                 std::lock_guard<std::mutex> l(g_rec.mutex);
                 ++g_rec.worldThenObjects;
             }
-            if (InEntergamePart2() && !GetPlayerLock().IsHeldByCurrentThread()) {
+            if (InEntergamePart2() && !VRKPlayer::Instance().LockObject().IsHeldByCurrentThread()) {
                 std::lock_guard<std::mutex> l(g_rec.mutex);
                 g_rec.violations.push_back("entry took Objects without Player");
             }
@@ -872,6 +875,157 @@ TEST_F(EnterWorldWiring, WithABowTheCursorIsTheBowAndAClickShootsAtOnce) {
     CurrentTargetId = 0;
     for (auto& slot : EquippedItems::Instance().Slots()) slot.reset();
     VRKPlayer::Set(VRKPlayer::Instance().m_rangedAttack, 0);
+    for (CellGrid* g : grids) g->Resize(0, 0);
+}
+
+// With GRAPHIC/LOCK_TARGET on, a double click on a unit locks it. While another unit is selected
+// (here by a spell cast on it) the locked one is drawn in the locked target's colour (150), the
+// selected one in the colour of its health; when the lock is the selection, in its health colour.
+TEST_F(EnterWorldWiring, TheLockedTargetIsDrawnInItsOwnColourWhileAnotherIsSelected) {
+    RecordingComm comm;
+    ASSERT_TRUE(comm.connected);
+    Global& global = Global::GetInstance();
+    global.SetViewSize(1024, 768);
+    Tileset::Instance().SetViewTiles(int8_t(global.GetViewCellsX()), int8_t(global.GetViewCellsY()));
+    CellGrid* const grids[] = {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
+    for (CellGrid* g : grids) g->Resize(64, 64);
+    Enter(120, 340, 0);
+
+    class Skin : public BasicSprite {
+        void Draw(int, int, int, int, uint8_t, const RECT*, uint8_t, uint8_t, DDrawSurface*, uint8_t,
+                  const SpriteSubject*, const Sprite3D*) override {}
+    };
+    constexpr int kSlot = 300;
+    constexpr uint32_t kLocked = 3001, kOther = 3002;
+    VisualObjectList& objects = VisualObjectList::Instance();
+    {
+        WorldHold world(Tileset::Instance());
+        ObjectsHold held(objects);
+        objects.Skin(kSlot) = new Skin;
+        objects.SkinLoaded(kSlot) = 1;
+        for (const auto& [id, x, health] : {std::tuple{kLocked, 123, 40}, std::tuple{kOther, 117, 70}}) {
+            ASSERT_TRUE(objects.AddObject({id, 20001, x, 341}));
+            VRKObject& unit = *objects.Find(id);
+            unit.m_extentLeft = 1, unit.m_extentRight = 0, unit.m_extentUp = 7, unit.m_extentDown = 2;
+            unit.m_skinIndex = kSlot;
+            unit.m_healthPercent = uint8_t(health);
+            objects.MarkHostile(id);
+        }
+        objects.RebuildPickGrids();
+    }
+    // The pointer on the middle of one of a unit's cells.
+    const auto pointAt = [](uint32_t id) {
+        for (int32_t cy = 0; cy < 64; ++cy)
+            for (int32_t cx = 0; cx < 64; ++cx)
+                if (g_pickIdGrid.At(cx, cy) == id && g_pickClassGrid.At(cx, cy) == 2)
+                    return std::pair{cx * 32 - 16, cy * 16 + 16};
+        return std::pair{-1, -1};
+    };
+    const auto [lx, ly] = pointAt(kLocked);
+    const auto [ox, oy] = pointAt(kOther);
+    ASSERT_GE(lx, 0) << "the unit to lock claims no cell";
+    ASSERT_GE(ox, 0) << "the other unit claims no cell";
+
+    startup::WireInput();
+    Mouse::SetPointerInside(true);
+    qyx::platform::ResetInputState(true, true);
+    ManualClock mouseClock(60'000);
+    Mouse::SetClock(&mouseClock);
+    Mouse::Reset();
+    Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
+    const auto press = [&] {
+        mouseClock.Advance(20);
+        Mouse::SampleButtons({true, false, false, false}, mouseClock.NowMs());
+        mouseClock.Advance(20);
+        Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
+    };
+    const auto pass = [&] {
+        ProcessMouseActions();
+        mouseClock.Advance(1000);
+        Mouse::SampleButtons({false, false, false, false}, mouseClock.NowMs());
+    };
+    struct Drawn {
+        bool highlighted = false;
+        uint8_t tint = 0;
+    };
+    struct Recorder : ObjectPassObserver {
+        std::map<uint32_t, Drawn> units;
+        void Skin(uint32_t id, const char*, int32_t, int, int, int, int, int, bool hl, uint8_t tint, bool) override {
+            units[id] = {hl, tint};
+        }
+    };
+    const auto frame = [&] {
+        Recorder rec;
+        SetObjectPassObserver(&rec);
+        {
+            ObjectsHold held(objects);
+            objects.SortForDrawing();
+            objects.DrawObjects(0, 0, false, nullptr, true, false, false);
+        }
+        SetObjectPassObserver(nullptr);
+        return rec.units;
+    };
+    // "Lock target" ticked in the options window's combat rows.
+    CharacterOptions& options = CharacterOptions::Instance();
+    const uint8_t lockBefore = options.GetLockTarget() ? 1 : 0;
+    options.SetLockTarget(0);
+    const bool newSelectionBefore = options.GetNewSelectionMode();
+    options.SetNewSelectionMode(0);  // the skins draw the selection outline
+    const auto tickLockTarget = [] {
+        for (const options::Row& row : options::RowsOf(options::kCombat))
+            if (row.label == 904) row.action();
+    };
+    tickLockTarget();
+    ASSERT_TRUE(options.GetLockTarget());
+
+    // The double click locks the unit: it is the selected target as well.
+    Mouse::SetPosition(lx, ly);
+    press();
+    press();
+    pass();
+    std::map<uint32_t, Drawn> drawn = frame();
+    EXPECT_TRUE(drawn[kLocked].highlighted);
+    EXPECT_EQ(drawn[kLocked].tint, 40);
+    EXPECT_FALSE(drawn[kOther].highlighted);
+
+    // A spell cast on the other unit selects it; the lock stays.
+    const int32_t pickModeBefore = VRKPlayer::Get(VRKPlayer::Instance().m_relationMode);
+    spellbook::SpellInfo spell;
+    spell.id = 101;
+    spell.targetKind = 0;
+    V3_SpellDlg::GetInstance().CastSpell(spell, false, false);
+    ASSERT_TRUE(V3_SpellDlg::GetInstance().IsAwaitingTarget());
+    Mouse::SetPosition(ox, oy);
+    pass();  // the pointer comes over the unit
+    press();
+    pass();
+    EXPECT_FALSE(V3_SpellDlg::GetInstance().IsAwaitingTarget());
+    EXPECT_EQ(comm.Count(32), 1u) << "the cast on the other unit";
+    drawn = frame();
+    EXPECT_TRUE(drawn[kLocked].highlighted);
+    EXPECT_EQ(drawn[kLocked].tint, 150) << "the locked target's colour";
+    EXPECT_TRUE(drawn[kOther].highlighted);
+    EXPECT_EQ(drawn[kOther].tint, 70);
+
+    // Ticked off, the lock goes with the selection.
+    tickLockTarget();
+    ASSERT_FALSE(options.GetLockTarget());
+    drawn = frame();
+    EXPECT_FALSE(drawn[kLocked].highlighted);
+    EXPECT_EQ(drawn[kLocked].tint, 0);
+
+    options.SetLockTarget(lockBefore);
+    options.SetNewSelectionMode(newSelectionBefore ? 1 : 0);
+    VRKPlayer::Set(VRKPlayer::Instance().m_relationMode, pickModeBefore);
+    Mouse::Reset();
+    Mouse::SetClock(nullptr);
+    Mouse::SetPointerInside(false);
+    SetWorldActionEnv(nullptr);
+    ResetWorldActions();
+    {
+        ObjectsHold held(objects);
+        objects.ReleaseSkinSlot(kSlot, true);
+    }
     for (CellGrid* g : grids) g->Resize(0, 0);
 }
 

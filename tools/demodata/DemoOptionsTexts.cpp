@@ -36,7 +36,7 @@ void AddOptionsTexts(DemoTextTable& t) {
         {1277, "Show the attack range on the maps"},
         {1292, "Ctrl casts again"},
         {904, "Lock the target"},
-        {1328, "A click releases the locked target"},
+        {1328, "Clicks keep the locked target"},
         {1294, "Remember the combat mode"},
         {1089, "Show damage"},
         {1090, "Show healing"},

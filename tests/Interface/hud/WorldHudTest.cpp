@@ -192,13 +192,14 @@ TEST_F(WorldHudTest, TheTargetFramesRequestsHoldNoRightClickBack) {
 TEST_F(WorldHudTest, ATargetThatIsGoneClearsBothTargetsAndHidesTheFrame) {
     AddTarget();
     ActionTargetId = kTarget;
-    CurrentTargetId = kTarget;
+    CurrentTargetId = LockedTargetId = kTarget;
     DrawTargetFrameStep();
     ASSERT_TRUE(V3_TargetDlg::GetInstance().IsVisible());
     list.RemoveObject(kTarget);
     DrawTargetFrameStep();
     EXPECT_EQ(ActionTargetId.load(), 0);
     EXPECT_EQ(CurrentTargetId.load(), 0);
+    EXPECT_EQ(LockedTargetId.load(), 0);
     EXPECT_FALSE(V3_TargetDlg::GetInstance().IsVisible());
 }
 

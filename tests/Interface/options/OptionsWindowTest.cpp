@@ -594,12 +594,16 @@ TEST_F(OptionsWindowTest, ZoomTargetAndChatSideEffects) {
     Tick(options::kDisplay, 1375);
     EXPECT_EQ(Zoom::Instance().Get(), 100);
 
-    CurrentTargetId = 77;
+    CurrentTargetId = LockedTargetId = 77;
     o.SetLockTarget(0);
     Tick(options::kCombat, 904);
+    EXPECT_TRUE(o.GetLockTarget());
     EXPECT_EQ(CurrentTargetId.load(), 77) << "on keeps the target";
+    EXPECT_EQ(LockedTargetId.load(), 77) << "on keeps the target";
     Tick(options::kCombat, 904);
+    EXPECT_FALSE(o.GetLockTarget());
     EXPECT_EQ(CurrentTargetId.load(), 0);
+    EXPECT_EQ(LockedTargetId.load(), 0);
 
     g_boChatTyping = true;
     o.SetChatUseEnterKey(0);
@@ -792,12 +796,14 @@ TEST_F(OptionsWindowTest, ApplyAllChoosesTheMapWindowAndRebuildsWhileHidden) {
         o.SetActiveSpell(on);
         o.SetGroupMembers(on);
         o.SetLockTarget(on);
-        CurrentTargetId = 9;
+        CurrentTargetId = LockedTargetId = 9;
         window().ApplyAll();
         EXPECT_EQ(V3_EffectStatusDlg::GetInstance().IsVisible(), on != 0);
         EXPECT_EQ(V3_GroupOSDlg::GetInstance().IsVisible(), on != 0);
         EXPECT_EQ(CurrentTargetId.load(), on ? 9 : 0);
+        EXPECT_EQ(LockedTargetId.load(), on ? 9 : 0);
     }
+    CurrentTargetId = LockedTargetId = 0;
     // Hidden, the list is rebuilt with the values just read, in the category it showed.
     window().ShowCategory(options::kChat);
     window().Hide();
