@@ -513,8 +513,18 @@ std::string WhoCanWrite(const std::string& gameFolder, const std::string& server
     } else if (const char* why = UnfitForCommand(program)) {
         text += "; no command can run the update as " + owner + ": the path of the program " + why;
     } else {
-        command = "cd " + qyx::platform::ShellWord(gameFolder) + " && " + qyx::platform::ShellWord(program) + " " +
-                  kApplyPatchSwitch + " " + qyx::platform::ShellWord(serverFolder);
+        // The folder named once: the program in it goes by its own name.
+        const std::string inFolder = gameFolder.ends_with('/') ? gameFolder : gameFolder + "/";
+        std::string programWord = qyx::platform::ShellWord(program);
+        if (program.starts_with(inFolder) && program.find('/', inFolder.size()) == std::string::npos) {
+            const std::string name = program.substr(inFolder.size());
+            const bool plain = !name.empty() && name.find_first_not_of(
+                                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                    "0123456789._-") == std::string::npos;
+            programWord = plain ? "./" + name : qyx::platform::ShellWord("./" + name);
+        }
+        command = "cd " + qyx::platform::ShellWord(gameFolder) + " && " + programWord + " " + kApplyPatchSwitch + " " +
+                  qyx::platform::ShellWord(serverFolder);
         text += "; to update it, run as " + owner + ": " + command;
     }
     return qyx::platform::EscapeControlCharacters(text);
