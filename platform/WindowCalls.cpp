@@ -140,7 +140,9 @@ struct BoxRun {
 };
 
 // Shows the box on its thread and waits for its answer, pumping the window thread's events; -1
-// when no box could be shown.
+// when no box could be shown, or when a termination signal came or the display went meanwhile:
+// the box is then left to the process's end (the window system's box is a child process, which
+// ends with the client), and the program goes on to its exit.
 int RunBox(const std::shared_ptr<BoxRun>& run) {
     std::thread shower([run] {
         NameThisThread("message-box");
@@ -158,7 +160,11 @@ int RunBox(const std::shared_ptr<BoxRun>& run) {
             if (run->done.wait_for(lock, std::chrono::milliseconds(20), [&] { return run->answered; }))
                 return run->chosen;
         }
-        if (!IsDisplayLost()) SDL_PumpEvents();
+        if (ExitSignalPending() || IsDisplayLost()) {
+            TraceLog("the program is leaving: the message box \"%s\" is left unanswered", run->title.c_str());
+            return -1;
+        }
+        SDL_PumpEvents();
     }
 }
 
@@ -209,9 +215,9 @@ int ShowMessageBox(const MessageBoxRequest& box) {
         if (chosen != kCopyCommandButton) return chosen;
         // The whole command, unbroken; the box comes back for the player to go on reading.
         if (CopySystemTextToClipboard(box.command))
-            TraceLog("message box \"%s\": the command is on the clipboard", run->title.c_str());
+            TraceLog("the command of the message box \"%s\" is on the clipboard", run->title.c_str());
         else
-            TraceLog("message box \"%s\": the clipboard did not take the command: %s", run->title.c_str(),
+            TraceLog("the clipboard did not take the command of the message box \"%s\": %s", run->title.c_str(),
                      SDL_GetError());
         std::lock_guard<std::mutex> lock(run->mutex);
         run->answered = false;

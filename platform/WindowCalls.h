@@ -71,7 +71,9 @@ struct MessageBoxRequest {
 // Shows the box and waits for the player: the id of the chosen button, or -1 when no box could be
 // shown (the display is gone, or the system has no boxes). Each box shown is traced with its text.
 // The system's box waits on a thread of its own ("message-box") while the window thread goes on
-// serving its display (the clipboard of a copied command).
+// serving its display (the clipboard of a copied command) and listening for the program's end: a
+// termination signal (left pending for the loop to take) or a lost display ends the wait with -1,
+// the box left to the end of the process.
 int ShowMessageBox(const MessageBoxRequest& box);
 
 }  // namespace qyx::platform

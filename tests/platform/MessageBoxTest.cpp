@@ -6,7 +6,9 @@
 
 #include <SDL3/SDL.h>
 
+#include <signal.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -19,10 +21,14 @@
 #include "platform/ControlEscape.h"
 #include "platform/MessageBoxText.h"
 #include "platform/Platform.h"
+#include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowThread.h"
+#include "tests/Prerequisites.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/platform/MessageBoxRecorder.h"
+#include "tests/platform/PrivateXServer.h"
 
 namespace {
 
@@ -276,6 +282,54 @@ TEST_F(MessageBoxes, ABoxGivenUpIsNotShownWhenTheWindowThreadTakesItAfterwards) 
     }
     asker.join();
     EXPECT_FALSE(shown.load());
+}
+
+// A real box on an X server of the test's own, in a child process: a termination signal that comes
+// while the box waits for the player ends the wait at once (the box unanswered, -1), and stays
+// pending for the window thread's loop, which runs the program's exit.
+constexpr int kLeftOnTheSignal = 41;
+constexpr int kAnsweredOrKept = 42;
+
+void ShowABoxUntilASignalComes() {
+    if (!pt::InstallExitSignalHandlers()) ::_exit(2);
+    pt::PlatformConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    if (!pt::StartSdlOnWindow(config)) ::_exit(3);
+    std::atomic<bool> shown{false};
+    pt::SetTraceSink([&shown](const std::string& line) {
+        if (line.rfind("message box ", 0) == 0) shown = true;
+    });
+    std::thread signaller([&shown] {
+        while (!shown.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the box is drawn meanwhile
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        ::_exit(kAnsweredOrKept);  // the box still waits
+    });
+    signaller.detach();
+    pt::MessageBoxRequest box;
+    box.title = "Morvane";
+    box.text = "The sound could not start.";
+    box.buttons = {{1, "Retry", true, false}, {0, "Cancel", false, true}};
+    box.parent = pt::GetPlatformWindow();
+    const auto start = std::chrono::steady_clock::now();
+    const int chosen = pt::ShowMessageBox(box);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::_exit(chosen == -1 && waited < std::chrono::seconds(5) && pt::TakeExitSignal() == SIGTERM ? kLeftOnTheSignal
+                                                                                                : kAnsweredOrKept);
+}
+
+TEST(MessageBoxOnTheScreen, ATerminationSignalEndsTheWaitAndStaysForTheLoop) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    PrivateXServer server;
+    MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
+    morvane_test::ScopedEnvironment environment;
+    environment.Set("DISPLAY", ":" + std::to_string(server.Display()));
+    environment.Set("SDL_VIDEO_DRIVER", "x11");
+    environment.Set("SDL_RENDER_DRIVER", "software");
+    EXPECT_EXIT(ShowABoxUntilASignalComes(), ::testing::ExitedWithCode(kLeftOnTheSignal), "");
 }
 
 }  // namespace
