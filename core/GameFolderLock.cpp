@@ -112,11 +112,10 @@ void FollowFolderWriters(int fd, const std::string& folder, struct stat& file) {
 
 // The command that gives the lock file at `path` to the folder's owner and group with the bits of
 // the folder's writers: run as root, it lets every writer of the folder take the lock (a lock held
-// meanwhile stays held). Empty when the folder cannot be read or a name holds a control character.
+// meanwhile stays held). Empty when the folder cannot be read.
 std::string MendingCommand(const std::string& folder, const std::string& path) {
     struct stat dir;
     if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0) return "";
-    if (qyx::platform::HasControlCharacter(path)) return "";
     const std::string mode = Octal(static_cast<unsigned>(LockFileMode(dir.st_mode, dir.st_gid, dir.st_gid)));
     const std::string word = qyx::platform::ShellWord(path);
     return "chown " + std::to_string(dir.st_uid) + ":" + std::to_string(dir.st_gid) + " " + word + " && chmod " + mode +
@@ -148,7 +147,10 @@ std::string MoreThanOneName(const std::string& folder, const std::string& path, 
     std::string text = "the update lock " + path + " has more than one name (" + std::to_string(st.st_nlink) +
                        " names; it may stand for another file, so it is neither locked nor changed)";
     const std::string top = FileSystemTop(folder);
-    if (qyx::platform::HasControlCharacter(path) || qyx::platform::HasControlCharacter(top)) return text;
+    if (const char* why = qyx::platform::UnfitForCommand(path))
+        return text + "; no command can find or remove them: its path " + why;
+    if (const char* why = qyx::platform::UnfitForCommand(top))
+        return text + "; no command can find its other names: the top of its file system " + why;
     return text + "; its other names are found by: find " + qyx::platform::ShellWord(top) + " -xdev -samefile " +
            qyx::platform::ShellWord(path) +
            "; remove the lock file while no update runs (the next run makes it anew): rm " +
@@ -195,9 +197,11 @@ GameFolderLock::Result GameFolderLock::Take(const std::string& folder, std::chro
             if (folderWritable && ::lstat(path.c_str(), &st) == 0) {
                 error = "this user cannot open the update lock " + path + " for writing (it belongs to uid " +
                         std::to_string(st.st_uid) + ", mode " + Octal(st.st_mode) + ")";
-                const std::string command = MendingCommand(folder, path);
-                if (!command.empty())
+                if (const char* why = qyx::platform::UnfitForCommand(path)) {
+                    error += std::string("; no command can mend it: its path ") + why;
+                } else if (const std::string command = MendingCommand(folder, path); !command.empty()) {
                     error += "; to let every user who may write the game folder take it, run as root: " + command;
+                }
                 return Result::kNoAccess;
             }
             error = "no permission to make the update lock " + path;

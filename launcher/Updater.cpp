@@ -72,11 +72,6 @@ UpdateStatus g_status;
 // page; it is made of the system's names (paths, users, the server folder), which are UTF-8.
 std::string UpdateStatusText(const std::string& systemText) { return qyx::platform::Utf8ToCp1252(systemText); }
 
-// Whether the code page holds every character of the system's name, so that the name shown in a
-// text names the same file.
-bool ShowsInCodePage(const std::string& systemName) {
-    return qyx::platform::Cp1252ToUtf8(qyx::platform::Utf8ToCp1252(systemName)) == systemName;
-}
 std::atomic<UpdateLogSink> g_updateLogSink{nullptr};
 
 std::mutex g_updaterOverridesMutex;
@@ -496,6 +491,7 @@ std::string GroupName(gid_t gid) {
 std::string WhoCanWrite(const std::string& gameFolder, const std::string& serverFolder, std::string& command) {
     command.clear();
     using qyx::platform::HasControlCharacter;
+    using qyx::platform::UnfitForCommand;
     struct stat st;
     if (::stat(gameFolder.c_str(), &st) != 0)
         return qyx::platform::EscapeControlCharacters("the game folder " + gameFolder + " cannot be read");
@@ -510,20 +506,25 @@ std::string WhoCanWrite(const std::string& gameFolder, const std::string& server
     } else if (!CanPassServerFolder(serverFolder)) {
         text += "; no command can run the update as " + owner + ": the server folder name '" + serverFolder +
                 "' holds \\, /, : or \"";
-    } else if (HasControlCharacter(gameFolder) || HasControlCharacter(program)) {
-        text += "; no command can run the update as " + owner + ": the path of the " +
-                (HasControlCharacter(gameFolder) ? "game folder" : "program") + " holds a control character";
-    } else if (!ShowsInCodePage(serverFolder) || !ShowsInCodePage(gameFolder) || !ShowsInCodePage(program)) {
-        // The status is shown in the game's code page: a command with a name it cannot show would
-        // name another folder.
-        text += "; no command can run the update as " + owner + ": the " +
-                (!ShowsInCodePage(serverFolder) ? "server folder name"
-                 : !ShowsInCodePage(gameFolder) ? "path of the game folder"
-                                                : "path of the program") +
-                " holds a character the game's texts cannot show";
+    } else if (const char* why = UnfitForCommand(serverFolder)) {
+        text += "; no command can run the update as " + owner + ": the server folder name " + why;
+    } else if (const char* why = UnfitForCommand(gameFolder)) {
+        text += "; no command can run the update as " + owner + ": the path of the game folder " + why;
+    } else if (const char* why = UnfitForCommand(program)) {
+        text += "; no command can run the update as " + owner + ": the path of the program " + why;
     } else {
-        command = "cd " + qyx::platform::ShellWord(gameFolder) + " && " + qyx::platform::ShellWord(program) + " " +
-                  kApplyPatchSwitch + " " + qyx::platform::ShellWord(serverFolder);
+        // The folder named once: the program in it goes by its own name.
+        const std::string inFolder = gameFolder.ends_with('/') ? gameFolder : gameFolder + "/";
+        std::string programWord = qyx::platform::ShellWord(program);
+        if (program.starts_with(inFolder) && program.find('/', inFolder.size()) == std::string::npos) {
+            const std::string name = program.substr(inFolder.size());
+            const bool plain = !name.empty() && name.find_first_not_of(
+                                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                    "0123456789._-") == std::string::npos;
+            programWord = plain ? "./" + name : qyx::platform::ShellWord("./" + name);
+        }
+        command = "cd " + qyx::platform::ShellWord(gameFolder) + " && " + programWord + " " + kApplyPatchSwitch + " " +
+                  qyx::platform::ShellWord(serverFolder);
         text += "; to update it, run as " + owner + ": " + command;
     }
     return qyx::platform::EscapeControlCharacters(text);

@@ -62,6 +62,13 @@ bool CopyTextToClipboard(const std::string& codePageText) {
     });
 }
 
+bool CopySystemTextToClipboard(const std::string& utf8) {
+    AssertOnWindowThread("the clipboard's text");
+    if (!PutTextOnClipboard(utf8)) return false;
+    SDL_SetPrimarySelectionText(utf8.c_str());
+    return true;
+}
+
 bool OfferImageToClipboard(std::vector<uint8_t> image, const std::string& mimeType) {
     if (image.empty() || mimeType.empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     auto* offer = new ClipboardImageOffer{std::move(image), mimeType};

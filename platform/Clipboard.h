@@ -11,6 +11,10 @@ namespace qyx::platform {
 // read it: at once on the window thread, with its next events from another thread. False when the
 // clipboard cannot be reached.
 bool CopyTextToClipboard(const std::string& text);
+// Puts a text of the system's own (UTF-8, as file names come) on the clipboard and in the primary
+// selection, byte for byte; on the window thread only (a debug build stops elsewhere). False when
+// the clipboard cannot be reached.
+bool CopySystemTextToClipboard(const std::string& utf8);
 
 // Offers the encoded image under `mimeType` (e.g. "image/png") in place of what the clipboard
 // held. SDL's clipboard belongs to the window thread: called there, the image is on the clipboard

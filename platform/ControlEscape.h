@@ -1,7 +1,10 @@
-// Control characters in logged text, and a word quoted for a POSIX shell. Inline: the lowest areas,
-// which do not link the platform library, write their logs and commands with them too.
+// Control characters in logged text, a word quoted for a POSIX shell, and whether a name may stand
+// in a command the player is shown. Inline: the lowest areas, which do not link the platform
+// library, write their logs and commands with them too.
 #pragma once
 #include <string>
+
+#include "platform/CodePage.h"
 
 namespace qyx::platform {
 
@@ -44,6 +47,21 @@ inline std::string ShellWord(const std::string& word) {
             out.push_back(c);
     }
     return out + "'";
+}
+
+// Whether the code page holds every character of the system's name (UTF-8), so that the name
+// shown in a text names the same file.
+inline bool ShowsInCodePage(const std::string& systemName) {
+    return Cp1252ToUtf8(Utf8ToCp1252(systemName)) == systemName;
+}
+
+// What keeps a system name out of a command the player is shown to paste, or null when nothing
+// does. The game's texts are in its code page and a name is shown there escaped or without the
+// characters the code page lacks: a command with such a name would name another file.
+inline const char* UnfitForCommand(const std::string& systemName) {
+    if (HasControlCharacter(systemName)) return "holds a control character";
+    if (!ShowsInCodePage(systemName)) return "holds a character the game's texts cannot show";
+    return nullptr;
 }
 
 }  // namespace qyx::platform

@@ -22,4 +22,11 @@ size_t BoxLineChars(int usableWidth, float scale);
 // the line where it has one. Line breaks already there stay.
 std::string WrapBoxText(std::string_view text, size_t maxChars);
 
+// A shell command (UTF-8) laid out in lines of at most `maxChars` characters where it is longer:
+// broken only at a space between two shell words (outside quotes), each broken line ending in
+// a space and a backslash, so that the lines pasted into a shell are still the one command. A word
+// longer than a line (a long path) is cut inside its quotes, after a '/' where it can be: the
+// quote closed and a backslash at the line's end, the quote opened again on the next line.
+std::string BreakCommand(std::string_view command, size_t maxChars);
+
 }  // namespace qyx::platform

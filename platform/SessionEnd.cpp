@@ -121,6 +121,8 @@ bool InstallExitSignalHandlers() {
 
 int TakeExitSignal() { return g_exitSignal.exchange(0); }
 
+bool ExitSignalPending() { return g_exitSignal.load() != 0; }
+
 bool InstallDisplayLostHandler(DisplayLostHandler handler, ForcedExitCode forcedExitCode) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return false;

@@ -25,6 +25,8 @@ namespace qyx::platform {
 bool InstallExitSignalHandlers();
 // The exit signal received since the last call, or 0; the call clears it. Any thread.
 int TakeExitSignal();
+// True while an exit signal waits to be taken. Any thread; nothing is taken.
+bool ExitSignalPending();
 
 // Runs the program's exit after the display is gone, on the window thread. Must not return: when
 // it does, the process ends with _exit and the code `forcedExitCode` answers.

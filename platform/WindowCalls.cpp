@@ -1,14 +1,24 @@
 #include "platform/WindowCalls.h"
 
 #include <SDL3/SDL_clipboard.h>
+#include <SDL3/SDL_error.h>
+#include <SDL3/SDL_events.h>
 #include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_messagebox.h>
 #include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_stdinc.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxText.h"
 #include "platform/SessionEnd.h"
+#include "platform/ThreadName.h"
 #include "platform/TraceLog.h"
 #include "platform/WindowThread.h"
 
@@ -109,6 +119,55 @@ SDL_MessageBoxFlags BoxFlags(MessageBoxRequest::Kind kind) {
     return SDL_MESSAGEBOX_ERROR;
 }
 
+// The button that puts the box's command on the clipboard; the box is then shown again.
+constexpr int kCopyCommandButton = 0x7FFF0001;
+constexpr const char* kCopyCommandCaption = "Copy the command";
+
+// One system box on a thread of its own (the "message-box" thread). SDL's box waits for the player
+// inside the call, and meanwhile its caller answers nothing: the window thread instead keeps
+// serving its display (the clipboard's requests, when a player pastes the command it copied) and
+// keeps listening for the program's end. Shared with the box's thread, which may outlive the wait
+// for it.
+struct BoxRun {
+    std::string title, text;
+    std::vector<std::string> captions;
+    std::vector<SDL_MessageBoxButtonData> data;
+    SDL_MessageBoxData request{};
+    std::mutex mutex;
+    std::condition_variable done;
+    bool answered = false;
+    int chosen = -1;
+};
+
+// Shows the box on its thread and waits for its answer, pumping the window thread's events; -1
+// when no box could be shown, or when a termination signal came or the display went meanwhile:
+// the box is then left to the process's end (the window system's box is a child process, which
+// ends with the client), and the program goes on to its exit.
+int RunBox(const std::shared_ptr<BoxRun>& run) {
+    std::thread shower([run] {
+        NameThisThread("message-box");
+        int chosen = -1;
+        const bool shown = SDL_ShowMessageBox(&run->request, &chosen);
+        std::lock_guard<std::mutex> lock(run->mutex);
+        run->chosen = shown ? chosen : -1;
+        run->answered = true;
+        run->done.notify_all();
+    });
+    shower.detach();
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(run->mutex);
+            if (run->done.wait_for(lock, std::chrono::milliseconds(20), [&] { return run->answered; }))
+                return run->chosen;
+        }
+        if (ExitSignalPending() || IsDisplayLost()) {
+            TraceLog("the program is leaving: the message box \"%s\" is left unanswered", run->title.c_str());
+            return -1;
+        }
+        SDL_PumpEvents();
+    }
+}
+
 }  // namespace
 
 int ShowMessageBox(const MessageBoxRequest& box) {
@@ -122,34 +181,48 @@ int ShowMessageBox(const MessageBoxRequest& box) {
     int width = 0;
     float scale = 1.0f;
     BoxDisplay(box.parent, width, scale);
+    auto run = std::make_shared<BoxRun>();
+    const size_t lineChars = BoxLineChars(width, scale);
     // Wrapped in the code page, where a byte is a character; SDL takes UTF-8.
-    std::string text = Cp1252ToUtf8(WrapBoxText(box.text, BoxLineChars(width, scale)));
-    if (!box.command.empty()) text += (text.empty() ? "" : "\n") + box.command;
-    const std::string title = Cp1252ToUtf8(box.title);
-    TraceLog("message box \"%s\": %s", title.c_str(), text.c_str());
+    run->text = Cp1252ToUtf8(WrapBoxText(box.text, lineChars));
+    if (!box.command.empty()) run->text += (run->text.empty() ? "" : "\n") + BreakCommand(box.command, lineChars);
+    run->title = Cp1252ToUtf8(box.title);
+    TraceLog("message box \"%s\": %s", run->title.c_str(), run->text.c_str());
 
     std::vector<MessageBoxButton> buttons = box.buttons;
     if (buttons.empty()) buttons.push_back({0, "OK", true, true});
-    std::vector<std::string> captions;
-    captions.reserve(buttons.size());
-    for (const MessageBoxButton& b : buttons) captions.push_back(Cp1252ToUtf8(b.caption));
-    std::vector<SDL_MessageBoxButtonData> data(buttons.size());
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        data[i].flags = (buttons[i].isDefault ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u) |
-                        (buttons[i].isCancel ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0u);
-        data[i].buttonID = buttons[i].id;
-        data[i].text = captions[i].c_str();
+    if (!box.command.empty()) {
+        // Enter copies the command; the box's own buttons keep Escape and the mouse.
+        for (MessageBoxButton& b : buttons) b.isDefault = false;
+        buttons.insert(buttons.begin(), {kCopyCommandButton, kCopyCommandCaption, true, false});
     }
-    SDL_MessageBoxData request{};
-    request.flags = BoxFlags(box.kind);
-    request.window = box.parent;
-    request.title = title.c_str();
-    request.message = text.c_str();
-    request.numbuttons = static_cast<int>(data.size());
-    request.buttons = data.data();
-    int chosen = -1;
-    if (!SDL_ShowMessageBox(&request, &chosen)) return -1;
-    return chosen;
+    for (const MessageBoxButton& b : buttons) run->captions.push_back(Cp1252ToUtf8(b.caption));
+    run->data.resize(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        run->data[i].flags = (buttons[i].isDefault ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u) |
+                             (buttons[i].isCancel ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0u);
+        run->data[i].buttonID = buttons[i].id;
+        run->data[i].text = run->captions[i].c_str();
+    }
+    run->request.flags = BoxFlags(box.kind);
+    run->request.window = box.parent;
+    run->request.title = run->title.c_str();
+    run->request.message = run->text.c_str();
+    run->request.numbuttons = static_cast<int>(run->data.size());
+    run->request.buttons = run->data.data();
+    for (;;) {
+        const int chosen = RunBox(run);
+        if (chosen != kCopyCommandButton) return chosen;
+        // The whole command, unbroken; the box comes back for the player to go on reading.
+        if (CopySystemTextToClipboard(box.command))
+            TraceLog("the command of the message box \"%s\" is on the clipboard", run->title.c_str());
+        else
+            TraceLog("the clipboard did not take the command of the message box \"%s\": %s", run->title.c_str(),
+                     SDL_GetError());
+        std::lock_guard<std::mutex> lock(run->mutex);
+        run->answered = false;
+        run->chosen = -1;
+    }
 }
 
 }  // namespace qyx::platform

@@ -47,9 +47,12 @@ void HideSystemCursor();
 // A system message box. The title, the text and the buttons' captions are the game's text (its
 // code page, Windows-1252) and are handed to SDL in UTF-8. The text is wrapped at its spaces to
 // the screen the box is on (the display of `parent`, else the primary one; see
-// platform/MessageBoxText.h). `command`, when given, follows the text on a line of its own and is
-// never broken: a command for the player to copy, in the system's own encoding (UTF-8, as the
-// file names in it came), shown byte for byte.
+// platform/MessageBoxText.h). `command`, when given, follows the text on lines of its own: a
+// command for the player to copy, in the system's own encoding (UTF-8, as the file names in it
+// came), shown byte for byte, broken between its shell words (a word wider than the box cut inside
+// its quotes, each line it goes on from ending in a backslash) where it is wider than the box. Such a box has a first button, "Copy the
+// command" (Enter), that puts the whole command, unbroken, on the clipboard and in the primary
+// selection and shows the box again.
 struct MessageBoxButton {
     int id = 0;
     std::string caption;
@@ -67,6 +70,10 @@ struct MessageBoxRequest {
 };
 // Shows the box and waits for the player: the id of the chosen button, or -1 when no box could be
 // shown (the display is gone, or the system has no boxes). Each box shown is traced with its text.
+// The system's box waits on a thread of its own ("message-box") while the window thread goes on
+// serving its display (the clipboard of a copied command) and listening for the program's end: a
+// termination signal (left pending for the loop to take) or a lost display ends the wait with -1,
+// the box left to the end of the process.
 int ShowMessageBox(const MessageBoxRequest& box);
 
 }  // namespace qyx::platform

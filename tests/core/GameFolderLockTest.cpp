@@ -230,4 +230,43 @@ TEST(GameFolderLock, ALockFileLinkedFromOutsideSaysWhereAndWhatToDo) {
     EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
+// A game folder whose name the game's code page cannot show ("Игры Дмитрия"): the refusals say what
+// is wrong but give no command, since the texts that show them (the status, the boxes) would name
+// another path. A lock file of a third user's that the player cannot open, and one of two names.
+TEST(GameFolderLock, AFolderNameOutsideTheCodePageGetsNoCommand) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
+    ScratchFolder scratch;
+    ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string folder =
+        scratch.Sub("\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B \xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD1\x8F");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::string path = GameFolderLockPath(folder);
+    WriteText(path, "");
+    ASSERT_EQ(::chown(path.c_str(), test_users::kThird, test_users::kThird), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    test_users::OtherUser player;
+    const std::string refused = player.Run(test_users::kNeighbour, [&] {
+        GameFolderLock lock;
+        std::string error;
+        const GameFolderLock::Result result = lock.Take(folder, Clock::now(), {}, error);
+        return std::string(result == GameFolderLock::Result::kNoAccess ? "no access: " : "other: ") + error;
+    });
+    player.Finish();
+    EXPECT_EQ(refused.rfind("no access: this user cannot open the update lock " + path, 0), 0u) << refused;
+    EXPECT_EQ(refused.find("chown"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("chmod"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("holds a character the game's texts cannot show"), std::string::npos) << refused;
+
+    ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    ASSERT_EQ(::link(path.c_str(), scratch.Sub("kept").c_str()), 0);
+    GameFolderLock lock;
+    std::string error;
+    EXPECT_EQ(lock.Take(folder, Clock::now(), {}, error), GameFolderLock::Result::kRefused);
+    EXPECT_EQ(error.rfind("the update lock " + path + " has more than one name", 0), 0u) << error;
+    EXPECT_EQ(error.find("-samefile"), std::string::npos) << error;
+    EXPECT_EQ(error.find("rm "), std::string::npos) << error;
+    EXPECT_NE(error.find("holds a character the game's texts cannot show"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -3,8 +3,14 @@
 // under the dummy video driver.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -20,6 +26,9 @@
 #include "launcher/Updater.h"
 #include "platform/TraceLog.h"
 #include "tests/OtherUser.h"
+#include "tests/Prerequisites.h"
+#include "tests/ScopedEnvironment.h"
+#include "tests/platform/PrivateXServer.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 
@@ -299,9 +308,10 @@ TEST_F(FirstStartUnwritableTest, AFolderThisUserCannotWriteIsNamedNotTheConnecti
 }
 
 // The installer's own window on a 1024 x 768 screen, in a folder whose name holds an accented
-// letter: the box SDL is handed (its trace line) has every line of the text within the screen,
-// the folder's name in its own letters, and the owner's command whole on the last line.
-TEST_F(FirstStartUnwritableTest, TheWindowsBoxFitsTheScreenAndKeepsTheCommandWhole) {
+// letter: the box SDL is handed (its trace line) has every line within the screen, the folder's
+// name in its own letters, and the owner's command on the last lines, broken between its words
+// where it is wider than the box (a backslash ends each line it goes on from).
+TEST_F(FirstStartUnwritableTest, TheWindowsBoxFitsTheScreenAndKeepsTheCommandOneCommand) {
     const std::string folder = game / "Jeux de Zo\xC3\xAB";
     std::filesystem::create_directories(folder + "/Game Files");
     UseUnwritableFolder(folder);
@@ -329,11 +339,148 @@ TEST_F(FirstStartUnwritableTest, TheWindowsBoxFitsTheScreenAndKeepsTheCommandWho
     ASSERT_GE(lines.size(), 3u) << traced[0];
     EXPECT_EQ(lines[0], "You have no permission to write the game folder: the update cannot be installed.");
     EXPECT_EQ(lines[1].rfind(folder + " can be written by ", 0), 0u) << lines[1];
-    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_LE(lines[i].size() * 7, 1024u) << lines[i];
-    const std::string& command = lines.back();
+    for (const std::string& line : lines) EXPECT_LE(line.size() * 7, 1024u) << line;
+    size_t first = 0;
+    while (first < lines.size() && lines[first].rfind("cd '", 0) != 0) ++first;
+    ASSERT_LT(first, lines.size()) << traced[0];
+    std::string command;
+    for (size_t i = first; i < lines.size(); ++i) {
+        const bool goesOn = lines[i].ends_with(" \\");
+        EXPECT_EQ(goesOn, i + 1 < lines.size()) << lines[i];
+        command += goesOn ? lines[i].substr(0, lines[i].size() - 2) + " " : lines[i];
+    }
     EXPECT_EQ(command.rfind("cd '" + folder + "' && '", 0), 0u) << command;
     EXPECT_NE(command.find("' --qyx-apply-patch '"), std::string::npos) << command;
     EXPECT_EQ(traced[0].find("connection"), std::string::npos) << traced[0];
+}
+
+// What a shell command prints.
+std::string ShellOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// The last window of the X server titled exactly `title`, or "" after a minute. The system box's
+// title is UTF-8 only, which xdotool's search does not read: the window tree does.
+std::string TopWindowTitled(const std::string& title) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string tree = ShellOutput("xwininfo -root -tree 2>/dev/null");
+        std::string found;
+        for (size_t at = tree.find(" \"" + title + "\": ("); at != std::string::npos;
+             at = tree.find(" \"" + title + "\": (", at + 1)) {
+            const size_t line = tree.rfind('\n', at) + 1;
+            const size_t id = tree.find_first_not_of(' ', line);
+            found = tree.substr(id, at - id);
+        }
+        if (!found.empty()) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+// The clipboard's text and the primary selection's, a line apart, as another client of the X
+// server reads them (a child process of SDL's own on the test's display).
+std::string ReadXSelections() {
+    int fds[2];
+    if (::pipe(fds) != 0) return "(no pipe)";
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::close(fds[0]);
+        SDL_Quit();
+        std::string text = "(no video)";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO)) {
+            char* clipboard = SDL_GetClipboardText();
+            char* primary = SDL_GetPrimarySelectionText();
+            text = std::string(clipboard ? clipboard : "") + "\n" + (primary ? primary : "");
+        }
+        const bool written = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    if (reader > 0) ::waitpid(reader, nullptr, 0);
+    return text;
+}
+
+// A field of xdotool's "--shell" geometry.
+int GeometryField(const std::string& shell, const std::string& key) {
+    const size_t at = shell.find(key + "=");
+    return at == std::string::npos ? -100000 : std::atoi(shell.c_str() + at + key.size() + 1);
+}
+
+// The box as the window system really draws it: the installer in a child process on a 1024 x 768
+// X server of its own, in a game folder whose path is 80 characters long. The box lies within the
+// screen, and its copy button (Enter) puts the owner's whole command, unbroken, on the clipboard
+// and in the primary selection, which another program reads while the box is up again.
+TEST_F(FirstStartUnwritableTest, TheRealBoxFitsA1024ScreenAtAn80CharacterPathAndCopiesTheCommand) {
+    MORVANE_REQUIRE_PREREQUISITE(std::system("command -v xdotool >/dev/null 2>&1") == 0, "no xdotool");
+    MORVANE_REQUIRE_PREREQUISITE(std::system("command -v xwininfo >/dev/null 2>&1") == 0, "no xwininfo (x11-utils)");
+    PrivateXServer server(24, 1024, 768);
+    MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
+    std::string folder = game / "Jeux de Zo\xC3\xAB ";
+    folder += std::string(80 - (folder.size() - 1), 'x');  // 80 characters (the \xC3\xAB is one)
+    std::filesystem::create_directories(folder + "/Game Files");
+    UseUnwritableFolder(folder);
+    UpdaterOverrides o = Overrides();
+    o.gameFolder = folder;
+    o.ownExePath = folder + "/morvane";
+    o.canWrite = [](const std::string&) { return false; };
+    o.startProcess = [](const std::string&, const std::vector<std::string>& arguments, const std::string&, bool,
+                        int& exitCode, int&) {
+        exitCode = RunAdminCopy(arguments.size() == 2 ? arguments[1].substr(1, arguments[1].size() - 2) : "");
+        return true;
+    };
+    SetUpdaterOverridesForTesting(o);
+    morvane_test::ScopedEnvironment environment;
+    environment.Set("DISPLAY", ":" + std::to_string(server.Display()));
+    environment.Set("SDL_VIDEO_DRIVER", "x11");
+    environment.Set("SDL_RENDER_DRIVER", "software");
+    const pid_t installer = ::fork();
+    ASSERT_GE(installer, 0);
+    if (installer == 0) {
+        SDL_Quit();  // whatever this process had started, the child starts on the X server
+        RunFirstStartInstaller();
+        ::_exit(0);
+    }
+    struct Leftover {
+        pid_t pid;
+        ~Leftover() {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+        }
+    } leftover{installer};
+
+    const std::string box = TopWindowTitled("Morvane");
+    ASSERT_NE(box, "") << "no box came up";
+    const std::string geometry = ShellOutput("xdotool getwindowgeometry --shell " + box);
+    // The box's width is the program's; where it goes is the window manager's (SDL, placing a box
+    // of a parent window itself when there is none, counts the parent's place twice).
+    EXPECT_LE(GeometryField(geometry, "WIDTH"), 1024) << geometry;
+    EXPECT_GE(GeometryField(geometry, "X"), 0) << geometry;
+
+    ASSERT_EQ(std::system(("xdotool key --window " + box + " Return").c_str()), 0);
+    // The box comes back (a new client of the X server, which may get the same window number).
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string again = TopWindowTitled("Morvane");
+    EXPECT_NE(again, "") << "the box did not come back after the copy";
+    const std::string command =
+        "cd '" + folder + "' && ./morvane --qyx-apply-patch '" + DefaultFirstStartActions().serverFolder + "'";
+    EXPECT_EQ(ReadXSelections(), command + "\n" + command);
+
+    if (!again.empty()) std::system(("xdotool key --window " + again + " Escape").c_str());
+    int status = -1;
+    for (int i = 0; i < 200 && ::waitpid(installer, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(WIFEXITED(status)) << "the installer did not end after the box";
+    leftover.pid = WIFEXITED(status) ? 0 : installer;
 }
 
 // A folder this user may write, with an update lock this user cannot open (a third user's file,

@@ -6,23 +6,40 @@
 
 #include <SDL3/SDL.h>
 
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/ControlEscape.h"
 #include "platform/MessageBoxText.h"
 #include "platform/Platform.h"
+#include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowThread.h"
+#include "tests/Prerequisites.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/platform/MessageBoxRecorder.h"
+#include "tests/platform/PrivateXServer.h"
 
 namespace {
 
 namespace pt = qyx::platform;
+
+// Characters of a UTF-8 line.
+size_t Characters(const std::string& utf8) {
+    size_t n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
 
 TEST(MessageBoxText, LinesBreakAtSpacesWithinTheWidth) {
     struct Case {
@@ -44,6 +61,61 @@ TEST(MessageBoxText, LinesBreakAtSpacesWithinTheWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(pt::WrapBoxText(c.text, c.width), c.wrapped);
+    }
+}
+
+// A command wider than the box breaks only at the spaces between its shell words (never inside
+// quotes, never at an escaped space), each line but the last ending in a backslash; a word wider
+// than a line is cut inside its quotes. Pasted into a shell, the lines run the same words as the
+// command on one line.
+TEST(MessageBoxText, ACommandBreaksBetweenShellWordsAndStaysOneCommand) {
+    struct Case {
+        std::string command;
+        size_t width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"printf '[%s]' short", 40, {"printf '[%s]' short"}},
+        {"printf '[%s]' 'a folder with spaces' && printf '[%s]' ./morvane 'Main'",
+         30,
+         {"printf '[%s]' \\", "'a folder with spaces' && \\", "printf '[%s]' ./morvane \\", "'Main'"}},
+        {"printf '[%s]' 'it'\\''s here' a\\ b c", 18, {"printf '[%s]' \\", "'it'\\''s here' \\", "a\\ b c"}},
+        {"printf '[%s]' 'a word longer than the line' x",
+         12,
+         {"printf \\", "'[%s]' \\", "'a word l'\\", "'onger th'\\", "'an the l'\\", "'ine' x"}},
+        // A path longer than a line: cut inside its quotes, after a '/' where it can be.
+        {"printf '[%s]' '/home/player/games/Jeux de Zo\xC3\xAB/Morvane' ./morvane",
+         22,
+         {"printf '[%s]' \\", "'/home/player/'\\", "'games/Jeux de Zo\xC3\xAB/'\\", "'Morvane' ./morvane"}},
+        {"printf '[%s]' 'it'\\''s a long name of a folder'",
+         14,
+         {"printf \\", "'[%s]' \\", "'it'\\''s a '\\", "'long name '\\", "'of a folde'\\", "'r'"}},
+        {"printf '[%s]' '\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9' z",
+         18,
+         {"printf '[%s]' \\", "'\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9' z"}},
+    };
+    const auto run = [](const std::string& script) {
+        std::string out;
+        if (FILE* shell = ::popen(("sh -c " + qyx::platform::ShellWord(script)).c_str(), "r")) {
+            char buffer[256];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, shell)) > 0;) out.append(buffer, n);
+            ::pclose(shell);
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string broken = pt::BreakCommand(c.command, c.width);
+        std::string expected;
+        for (const std::string& line : c.lines) expected += (expected.empty() ? "" : "\n") + line;
+        EXPECT_EQ(broken, expected);
+        for (size_t start = 0; start <= broken.size();) {
+            const size_t end = std::min(broken.find('\n', start), broken.size());
+            EXPECT_LE(Characters(broken.substr(start, end - start)), c.width);
+            start = end + 1;
+        }
+        EXPECT_EQ(run(broken), run(c.command));
+        EXPECT_NE(run(c.command), "");
     }
 }
 
@@ -75,13 +147,6 @@ protected:
     }
 };
 
-// Characters of a UTF-8 line.
-size_t Characters(const std::string& utf8) {
-    size_t n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
 // The game's text in its code page reaches SDL in UTF-8, title, text and buttons alike; the
 // command, the system's own text, passes byte for byte. The dummy video driver has no boxes: the
 // call answers -1 at once.
@@ -108,16 +173,15 @@ TEST_F(MessageBoxes, TheGameTextReachesTheBoxInUtf8AndTheCommandByteForByte) {
 
 // On a screen 1024 or 1280 pixels wide, every line of a long text fits it even at 7 pixels a
 // character (the width of the system box's 12-pixel font, with room to spare), and uses more than
-// half of it (the wider screen the longer lines); the command stays whole on its own last line,
-// however long.
-TEST_F(MessageBoxes, TheTextIsWrappedToTheScreenAndTheCommandStaysWhole) {
+// half of it (the wider screen the longer lines); the command follows on lines of its own, broken
+// only between shell words where it is wider than the box, and comes back whole when its lines are
+// joined as the shell joins them.
+TEST_F(MessageBoxes, TheTextIsWrappedToTheScreenAndTheCommandBrokenBetweenItsWords) {
     std::string text = "You have no permission to write the game folder: the update cannot be installed.\n";
     for (int i = 0; i < 6; ++i) text += "/home/player/games/Morvane can be written by owner and the group games, ";
     text += "not by player; to update it, run as owner:";
-    const std::string command =
-        "cd '/home/player/games/Morvane' && '/home/player/games/Morvane/morvane' "
-        "--qyx-apply-patch 'Main' && echo " +
-        std::string(120, 'x');
+    const std::string folder = "/home/player/" + std::string(50, 'g') + "/Morvane Zo\xC3\xAB";
+    const std::string command = "cd '" + folder + "' && ./morvane --qyx-apply-patch 'Main server'";
     std::vector<size_t> widestOfScreen;
     for (const int screen : {1024, 1280}) {
         SCOPED_TRACE(screen);
@@ -131,18 +195,28 @@ TEST_F(MessageBoxes, TheTextIsWrappedToTheScreenAndTheCommandStaysWhole) {
         box.parent = pt::GetPlatformWindow();
         pt::ShowMessageBox(box);
         const std::vector<std::string> lines = BoxLines("Morvane");
-        ASSERT_GT(lines.size(), 3u);
-        EXPECT_EQ(lines.back(), command);
+        size_t first = 0;
+        while (first < lines.size() && lines[first].rfind("cd '", 0) != 0) ++first;
+        ASSERT_GT(first, 3u);
+        ASSERT_LT(first, lines.size());
         size_t widest = 0;
         std::string joined;
-        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_LE(Characters(lines[i]) * 7, static_cast<size_t>(screen)) << lines[i];
+            if (i >= first) continue;
             widest = std::max(widest, Characters(lines[i]));
             joined += (i == 0 ? "" : i == 1 ? "\n" : " ") + lines[i];
         }
         EXPECT_GT(widest * 7 * 2, static_cast<size_t>(screen));
         widestOfScreen.push_back(widest);
-        EXPECT_EQ(joined + "\n" + lines.back(), text + "\n" + command) << "only spaces became line breaks";
+        EXPECT_EQ(joined, text) << "only spaces became line breaks";
+        std::string pasted;
+        for (size_t i = first; i < lines.size(); ++i) {
+            const bool goesOn = i + 1 < lines.size();
+            EXPECT_EQ(lines[i].ends_with(" \\"), goesOn) << lines[i];
+            pasted += goesOn ? lines[i].substr(0, lines[i].size() - 2) + " " : lines[i];
+        }
+        EXPECT_EQ(pasted, command);
     }
     ASSERT_EQ(widestOfScreen.size(), 2u);
     EXPECT_GT(widestOfScreen[1], widestOfScreen[0]) << "the wider screen takes longer lines";
@@ -208,6 +282,54 @@ TEST_F(MessageBoxes, ABoxGivenUpIsNotShownWhenTheWindowThreadTakesItAfterwards) 
     }
     asker.join();
     EXPECT_FALSE(shown.load());
+}
+
+// A real box on an X server of the test's own, in a child process: a termination signal that comes
+// while the box waits for the player ends the wait at once (the box unanswered, -1), and stays
+// pending for the window thread's loop, which runs the program's exit.
+constexpr int kLeftOnTheSignal = 41;
+constexpr int kAnsweredOrKept = 42;
+
+void ShowABoxUntilASignalComes() {
+    if (!pt::InstallExitSignalHandlers()) ::_exit(2);
+    pt::PlatformConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    if (!pt::StartSdlOnWindow(config)) ::_exit(3);
+    std::atomic<bool> shown{false};
+    pt::SetTraceSink([&shown](const std::string& line) {
+        if (line.rfind("message box ", 0) == 0) shown = true;
+    });
+    std::thread signaller([&shown] {
+        while (!shown.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the box is drawn meanwhile
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        ::_exit(kAnsweredOrKept);  // the box still waits
+    });
+    signaller.detach();
+    pt::MessageBoxRequest box;
+    box.title = "Morvane";
+    box.text = "The sound could not start.";
+    box.buttons = {{1, "Retry", true, false}, {0, "Cancel", false, true}};
+    box.parent = pt::GetPlatformWindow();
+    const auto start = std::chrono::steady_clock::now();
+    const int chosen = pt::ShowMessageBox(box);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::_exit(chosen == -1 && waited < std::chrono::seconds(5) && pt::TakeExitSignal() == SIGTERM ? kLeftOnTheSignal
+                                                                                                : kAnsweredOrKept);
+}
+
+TEST(MessageBoxOnTheScreen, ATerminationSignalEndsTheWaitAndStaysForTheLoop) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    PrivateXServer server;
+    MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
+    morvane_test::ScopedEnvironment environment;
+    environment.Set("DISPLAY", ":" + std::to_string(server.Display()));
+    environment.Set("SDL_VIDEO_DRIVER", "x11");
+    environment.Set("SDL_RENDER_DRIVER", "software");
+    EXPECT_EXIT(ShowABoxUntilASignalComes(), ::testing::ExitedWithCode(kLeftOnTheSignal), "");
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The whole program, under its own Xvfb, quits on a termination signal while a system message box
+# waits for the player: the loader's Retry/Cancel question of a sound that cannot start (an audio
+# driver that does not exist). The signal ends the process within a few seconds through the
+# program's own exit (the signal traced, the exit's end line, exit code 0), the box unanswered.
+#
+#   quit_during_box.sh MORVANE
+set -u
+MORVANE=$1
+source "$(dirname "${BASH_SOURCE[0]}")/../launcher/run_support.sh"
+
+mkdir -p "$ROOT/install" "$ROOT/home"
+cp "$MORVANE" "$ROOT/install/morvane"
+command -v xwininfo >/dev/null || fail "no xwininfo (x11-utils)"
+start_xvfb
+
+# The system's box: a top-level window of its own beside the client's, titled as the question.
+box_up() { traced "message box \"" && [ "$(xwininfo -root -tree 2>/dev/null | grep -c '^     0x[0-9a-f]* "')" -ge 2 ]; }
+
+(
+  cd "$ROOT/install" || exit 1
+  export HOME="$ROOT/home"
+  unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
+  export SDL_VIDEO_DRIVER=x11 SDL_AUDIO_DRIVER=no-such-driver
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+  exec ./morvane
+) &
+CLIENT_PID=$!
+
+wait_for 60 traced "loader: sound failed" || fail "the sound did not fail as the run wants"
+wait_for 30 box_up || fail "the sound's question did not come up"
+sleep 1
+kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended by itself while the box was up"
+kill -TERM "$CLIENT_PID"
+start=$SECONDS
+wait_for 5 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client still runs 5 s after the signal"
+wait "$CLIENT_PID" 2>/dev/null
+code=$?
+CLIENT_PID=""
+[ "$code" = 0 ] || fail "the client left with exit code $code"
+traced "the program is leaving: the message box .* is left unanswered" || fail "the box was not left on the signal"
+traced "window: signal SIGTERM, closing" || fail "the signal did not reach the program's exit"
+grep -qF -- "---- WinMain end, exit code 0" "$TRACE" || fail "the exit did not run to its end"
+traced "CRASH exception" && fail "the trace log holds a crash line"
+echo "the client left $((SECONDS - start)) s after the signal, through its exit, the box unanswered"
+exit 0
