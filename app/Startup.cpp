@@ -44,6 +44,7 @@
 #include "input/HotKeyList.h"
 #include "launcher/FirstStart.h"
 #include "launcher/Updater.h"
+#include "platform/CodePage.h"
 #include "platform/CrashReport.h"
 #include "platform/PathResolve.h"
 #include "platform/Platform.h"
@@ -432,7 +433,11 @@ int RunMorvane(int argc, char** argv) {
         WipeArguments(argc, argv);
         Trace("the program ends: %s", refusal.c_str());
         std::fprintf(stderr, "%s\n", refusal.c_str());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, refusal.c_str(), nullptr);
+        // The box wraps the text to the screen; the folder names in it come in the system's UTF-8.
+        qyx::platform::MessageBoxRequest box;
+        box.title = kWindowTitle;
+        box.text = qyx::platform::Utf8ToCp1252(refusal);
+        qyx::platform::ShowMessageBox(box);
         return 1;
     }
 
