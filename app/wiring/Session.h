@@ -20,9 +20,9 @@ namespace startup {
 // and the render thread (FillSessionFlowHooks); the exit's steps over the modules (the disconnect,
 // the uninstall, the exit step before the fonts go).
 void WireSession(ExitState::Hooks& exitHooks, const options::OptionEffects& optionEffects, void (*startWorldThreads)());
-// The game flow's hooks WireSession fills: the character's files read, saved and their W/A/S/D
-// mode announced, the windows' session steps (with the HUD's opening after them), the render
-// thread's park and `startWorldThreads` (null: left empty) at the first world message.
+// The game flow's hooks WireSession fills: the character's files read, the windows' session steps
+// (with the HUD's opening after them) and `startWorldThreads` (null: left empty) at the first world
+// message.
 void FillSessionFlowHooks(void (*startWorldThreads)());
 // The windows' captions, rows and texts in the window fonts (made when the world is first drawn).
 void GiveWindowsTheirFonts();
