@@ -75,10 +75,7 @@ ModuleServices ProgramModuleServices() {
     return s;
 }
 
-void InstallInterfaceWindows(const InterfaceRootHooks& hooks) {
-    TheModules().gm.SetSources({hooks.isGameMaster, hooks.playerWorld});
-    InstallStep(InterfaceModule::Step::kWindows, ProgramModuleServices());
-}
+void InstallInterfaceWindows() { InstallStep(InterfaceModule::Step::kWindows, ProgramModuleServices()); }
 
 int InstallInterfaceKeys() {
     InstallStep(InterfaceModule::Step::kKeys, ProgramModuleServices());

@@ -72,12 +72,8 @@ void WireSession(ExitState::Hooks& exitHooks, const options::OptionEffects& opti
                  void (*startWorldThreads)()) {
     // Each family fills the hooks below it that its windows answer.
     InstallInterfaceHooks(optionEffects);
-    // The windows, with what the interface cannot know itself (the game-master flag and the
-    // player's world, for F9), then their fonts.
-    InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
-    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
-    RegisterInterfaceWithRoot(ui);
+    // The windows, then their fonts.
+    RegisterInterfaceWithRoot();
     GiveWindowsTheirFonts();
     FillSessionFlowHooks(startWorldThreads);
     WireSessionExit(exitHooks);

@@ -29,13 +29,8 @@ namespace startup {
 // Registers the windows of every family with the UI root (InterfaceRoot.cpp): the modules' window
 // step (with the root's hooks the families fill: Escape's fallback, the saved settings read again,
 // the item overlay), then the shared prompts and the root's other hooks (the prompts, the target
-// frame's step, the HUD's wheel). `hooks` brings what
-// the interface cannot know itself (the game-master flag and the player's world, for F9).
-struct InterfaceRootHooks {
-    std::function<bool()> isGameMaster;
-    std::function<int()> playerWorld;
-};
-void RegisterInterfaceWithRoot(const InterfaceRootHooks& hooks);
+// frame's step, the HUD's wheel).
+void RegisterInterfaceWithRoot();
 // The windows are built at start-up, before the launcher's options page may choose another
 // language: at the entry, once the text table was read again since, every window writes its texts
 // again from the table (captions, tabs, headings, labels).
@@ -47,10 +42,9 @@ std::vector<InterfaceModule*> InterfaceModules();
 // qyx.ini is bound to Ctrl and its letter when enabled; two keys sharing a letter leave it to the
 // later of the settings' table) and the UI root.
 ModuleServices ProgramModuleServices();
-// The modules' steps, each in stack order: the windows (with the UI root's wiring, the game-master
-// key asking `hooks`), the keys (InitializeVRKData1; answers how many window keys are bound), the
+// The modules' steps, each in stack order: the windows (with the UI root's wiring), the keys (InitializeVRKData1; answers how many window keys are bound), the
 // messages (the world entry, through `registerHandler`).
-void InstallInterfaceWindows(const InterfaceRootHooks& hooks);
+void InstallInterfaceWindows();
 int InstallInterfaceKeys();
 void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler));
 // The modules' hooks step (with the program's wiring at start-up, before the game thread): each

@@ -249,10 +249,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     // process's: the first scene of a process builds them).
     Global& global = Global::GetInstance();
     global.SetViewSize(options.width, options.height);
-    startup::InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
-    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
-    startup::RegisterInterfaceWithRoot(ui);
+    startup::RegisterInterfaceWithRoot();
     // The display, as the window thread makes it.
     if (s.display.Init(nullptr, options.width, options.height) != DD_OK) {
         error_ = "no display";

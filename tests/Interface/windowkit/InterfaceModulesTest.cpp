@@ -221,7 +221,7 @@ protected:
         startup::UninstallInterfaceModules();
         PacketDispatcher::Instance().Reset();
         // The windows as the other tests find them.
-        startup::RegisterInterfaceWithRoot({});
+        startup::RegisterInterfaceWithRoot();
     }
     static InterfaceModule* Module(const std::string& name) {
         for (InterfaceModule* m : startup::InterfaceModules())
@@ -280,7 +280,7 @@ TEST_F(InterfaceModulesTest, InstallingEveryStepThenUninstallingLeavesNoHandlerK
     HotKeyList& keys = HotKeyList::Instance();
     keys.Clear();
     const size_t takersBefore = keys.Takers().size();
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     const int windowKeys = startup::InstallInterfaceKeys();
     startup::InstallInterfaceMessages(
         [](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
@@ -565,7 +565,7 @@ TEST_F(InterfaceModulesTest, TheWindowKeysFollowQyxIniAndASharedLetterGoesToTheL
 }
 
 TEST_F(InterfaceModulesTest, TabShowsAndHidesTheLargeMapOnlyWithTheOldRadar) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     RootBoxUI& root = RootBoxUI::GetInstance();
     CharacterOptions& options = CharacterOptions::Instance();
     const bool radarOld = options.GetRadarOld();
