@@ -88,8 +88,8 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
     InstallStep(InterfaceModule::Step::kMessages, services);
 }
 
-void InstallInterfaceHooks(const options::OptionEffects& optionEffects) {
-    TheModules().options.SetEffects(optionEffects);
+void InstallInterfaceHooks(std::function<void(bool toggle)> applyWindowMode) {
+    TheModules().options.SetWindowMode(std::move(applyWindowMode));
     InstallStep(InterfaceModule::Step::kHooks, ProgramModuleServices());
 }
 

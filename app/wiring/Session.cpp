@@ -68,10 +68,9 @@ void WireSessionExit(ExitState::Hooks& exitHooks);
 
 // ---- 1. Start-up: the window thread ----
 
-void WireSession(ExitState::Hooks& exitHooks, const options::OptionEffects& optionEffects,
-                 void (*startWorldThreads)()) {
+void WireSession(ExitState::Hooks& exitHooks, void (*applyWindowMode)(bool toggle), void (*startWorldThreads)()) {
     // Each family fills the hooks below it that its windows answer.
-    InstallInterfaceHooks(optionEffects);
+    InstallInterfaceHooks(applyWindowMode);
     // The windows, then their fonts.
     RegisterInterfaceWithRoot();
     GiveWindowsTheirFonts();

@@ -20,9 +20,6 @@ struct VRKSocketHooks;
 struct RenderHooks;
 struct MouseActionHooks;
 struct MouseThreadHooks;
-namespace options {
-struct OptionEffects;
-}
 
 namespace startup {
 
@@ -53,8 +50,9 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
 // prompts, the macro key check, the options' effects and the inventory's option tabs, what the
 // chests and the character sheet show of the inventory's messages, the effect window's items, the
 // window thread's quit question, paste and window-mode switch). The options
-// module gives its windows `optionEffects` (ProgramOptionEffects at start-up).
-void InstallInterfaceHooks(const options::OptionEffects& optionEffects);
+// module gives its windows' window-mode control `applyWindowMode` (ApplyProgramWindowMode at
+// start-up; empty: the control changes nothing outside the interface).
+void InstallInterfaceHooks(std::function<void(bool toggle)> applyWindowMode);
 // The windows' fonts, handed to every module.
 void GiveInterfaceFonts(const InterfaceFonts& fonts);
 // Takes back everything every module installed, the highest module first.
@@ -144,9 +142,9 @@ void NoteWindowEvent(const SDL_Event& event, SDL_Window* gameWindow);
 // overlay resources withdrawn at the render thread's end.
 void LoadRenderAssets();
 void FreeRenderFonts();
-// The options and settings windows' effects outside the interface (Options.cpp), handed to the
-// options module for its hooks step (Session.cpp).
-options::OptionEffects ProgramOptionEffects();
+// The settings window's switch between full screen and window (Options.cpp), handed to the options
+// module for its hooks step (Session.cpp): the program's window, which the interface cannot reach.
+void ApplyProgramWindowMode(bool toggle);
 // The character's files (CharacterFiles.cpp): read on entering the game (the enter request) and
 // on an accepted character switch (the session's hooks, Session.cpp); the exit's save is
 // ExitState's. The folder is the character in play's under the server's save-game folder; the

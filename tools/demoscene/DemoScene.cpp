@@ -324,7 +324,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     world.clock = &s.clock;
     startup::WireWorldEntry(world);
     // The modules' hooks (the shared prompts behind the main bar's questions and the inventory
-    // among them), as start-up installs them; the options' rows have no effect outside the scene.
+    // among them), as start-up installs them; the window-mode switch has no effect outside the scene.
     startup::InstallInterfaceHooks({});
     // The life window names the scene's character from the player object, not the record of the
     // character in play the program's entry fills.
