@@ -114,10 +114,11 @@ protected:
         f.enterState = 0;
     }
     void TearDown() override {
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEnabled(false);
+        // The entry thread ends (and logs its last line) before the log is taken back.
         entry.Hold(false);
         ResetEnterWorld();
+        DebugLog::SetSink(nullptr);
+        DebugLog::SetEnabled(false);
         SetPlacementWorld(nullptr);
         SetGameFlowHooks({});
         SetGameFlowClock(nullptr);
