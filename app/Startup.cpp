@@ -235,7 +235,7 @@ void InstallExitHooks() {
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireInput();
-    WireSession(h, ProgramOptionEffects(), &StartProgramWorldThreads);
+    WireSession(h, &ApplyProgramWindowMode, &StartProgramWorldThreads);
     WireRenderThread(h);
     WireUiSounds(h);
     ExitState::Instance().SetHooks(h);

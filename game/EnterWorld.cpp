@@ -10,7 +10,7 @@
 #include "core/ExitState.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
-#include "game/GameFlow.h"
+#include "game/FlowState.h"
 #include "game/Placement.h"
 #include "game/RenderThread.h"
 #include "game/Walking.h"

@@ -5,7 +5,7 @@
 
 #include "core/StringUtils.h"
 #include "game/AccountCharacters.h"
-#include "game/GameFlow.h"
+#include "game/FlowState.h"
 
 namespace {
 constexpr uint8_t kEnter = 13;

@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include "core/CharacterOptions.h"
-#include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
+#include "core/SaveGame.h"
 #include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
 #include "game/AreaLinkMessage.h"
+#include "game/EnterWorld.h"
 #include "game/LevelMessage.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
+#include "game/RenderThread.h"
+#include "game/VRKSocket.h"
 #include "game/Walking.h"
 #include "Network/Comm.h"
 #include "platform/TraceLog.h"
@@ -20,71 +23,13 @@
 
 namespace {
 
-std::mutex g_gameFlowHooksMutex;
-GameFlowHooks g_gameFlowHooks;
-std::atomic<IClock*> g_gameFlowClock{nullptr};
-std::mutex g_chosenMutex;
-std::string g_chosenName;
-
 constexpr uint32_t kEntergameRetryMs = 100;
 constexpr uint32_t kLoadingFrameMs = 50;
 constexpr uint32_t kRenderParkStepMs = 100;
 constexpr int kRenderParkSteps = 100;  // bounded: the render thread may not exist
 
-}  // namespace
-
-GameFlowState& GetGameFlow() {
-    static GameFlowState state;
-    return state;
-}
-
-std::string GetChosenCharacterName() {
-    std::lock_guard<std::mutex> l(g_chosenMutex);
-    return g_chosenName;
-}
-void SetChosenCharacterName(const std::string& name) {
-    std::lock_guard<std::mutex> l(g_chosenMutex);
-    g_chosenName = name;
-}
-
-void SetGameFlowHooks(GameFlowHooks hooks) {
-    std::lock_guard<std::mutex> l(g_gameFlowHooksMutex);
-    g_gameFlowHooks = std::move(hooks);
-}
-GameFlowHooks& GetGameFlowHooks() { return g_gameFlowHooks; }
-
-void SetGameFlowClock(IClock* clock) { g_gameFlowClock.store(clock); }
-IClock& GameFlowClock() {
-    IClock* c = g_gameFlowClock.load();
-    return c ? *c : SystemClock();
-}
-
-void SendRequest(const VRKPacket& packet) {
-    if (g_gameFlowHooks.send)
-        g_gameFlowHooks.send(packet);
-    else
-        Comm::Get().SendPacket(packet);
-}
-
-std::optional<VRKPacket> BuildEnterGameRequest(const std::string& name, uint32_t loginValue) {
-    if (name.size() > 255) return std::nullopt;
-    VRKPacket p;
-    p.Put16(flowmsg::kRequestEnterGame).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
-    return p;
-}
-
-bool SendEnterGameRequest(const std::string& name, uint32_t loginValue) {
-    const std::optional<VRKPacket> request = BuildEnterGameRequest(name, loginValue);
-    if (!request) {
-        DEBUG_LOG("enter game: character name of %zu bytes not sent", name.size());
-        return false;
-    }
-    SendRequest(*request);
-    return true;
-}
-
-namespace {
 std::atomic<bool> g_helpOnEntryMark{true};
+
 }  // namespace
 
 bool TakeHelpOnEntry(int64_t experience) {
@@ -170,7 +115,8 @@ void HandleEnterGameReply(VRKPacket& packet) {
 
     GameFlowState& flow = GetGameFlow();
     PlayerRecord& player = GetPlayer();
-    if (flow.characterChosen.exchange(false) && g_gameFlowHooks.characterChosen) g_gameFlowHooks.characterChosen();
+    if (flow.characterChosen.exchange(false) && GetGameFlowHooks().characterChosen)
+        GetGameFlowHooks().characterChosen();
     player.maskIndex = mask;
     player.ownId = ownId;
     player.x = x;
@@ -181,25 +127,23 @@ void HandleEnterGameReply(VRKPacket& packet) {
     flow.entryFailed = false;
 
     IClock& clock = GameFlowClock();
-    GameFlowHooks& hooks = g_gameFlowHooks;
+    GameFlowHooks& hooks = GetGameFlowHooks();
     if (reply.worldState && hooks.enterGameWorldState) hooks.enterGameWorldState(*reply.worldState);
     if (hooks.enterGameName) hooks.enterGameName(GetChosenCharacterName());
     if (reply.character && hooks.enterGameCharacter) hooks.enterGameCharacter(*reply.character);
     if (hooks.enterGame) hooks.enterGame(flow.worldReload.load() != 0);
-    if (hooks.startEntergamePart2) {
-        while (!hooks.startEntergamePart2()) {
-            if (g_boQuitApp.load()) return;
-            clock.SleepMs(kEntergameRetryMs);
-        }
-    } else {
-        flow.entryComplete = true;  // nothing to place yet
+    while (!StartEntergamePart2Thread()) {
+        if (g_boQuitApp.load()) return;
+        clock.SleepMs(kEntergameRetryMs);
     }
     auto smoothReady = [&] {
         return hooks.smoothTilesReady ? hooks.smoothTilesReady() : g_boSmoothTilesReady.load() != 0;
     };
     while (!(flow.entryComplete.load() && smoothReady())) {
         if (g_boQuitApp.load() || flow.entryFailed.load()) return;
-        if (hooks.drawLoadingScreen) hooks.drawLoadingScreen();
+        // The game thread's loading screen, drawn here while the render thread does not exist or
+        // is parked.
+        VRKSocket::Instance().DrawLoadingFrame();
         clock.SleepMs(kLoadingFrameMs);
     }
     if (flow.worldReload.load() != 0) {
@@ -219,7 +163,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
 void HandleWorldUpdate(VRKPacket&) {
     GameFlowState& flow = GetGameFlow();
     if (!flow.worldStarted.exchange(true)) {
-        if (g_gameFlowHooks.startWorldThreads) g_gameFlowHooks.startWorldThreads();
+        if (GetGameFlowHooks().startWorldThreads) GetGameFlowHooks().startWorldThreads();
         flow.pickGridRefresh = true;
     }
     if (flow.enterAckPending.exchange(false)) {
@@ -241,18 +185,18 @@ void HandleReloadCharacter(VRKPacket& packet) {
         return;
     }
     GameFlowState& flow = GetGameFlow();
-    GameFlowHooks& hooks = g_gameFlowHooks;
+    GameFlowHooks& hooks = GetGameFlowHooks();
     flow.reentryMark = true;
     flow.worldReload = 1;
     GetClientState().inGame = 0;
     GetClientState().ClearScrollIndicators();
-    if (hooks.isRenderParked) {
-        IClock& clock = GameFlowClock();
-        for (int i = 0; i < kRenderParkSteps && !hooks.isRenderParked() && !g_boQuitApp.load(); ++i)
-            clock.SleepMs(kRenderParkStepMs);
-    }
+    IClock& clock = GameFlowClock();
+    for (int i = 0; i < kRenderParkSteps && !IsRenderParked() && !g_boQuitApp.load(); ++i)
+        clock.SleepMs(kRenderParkStepMs);
     flow.enterState = 1;
-    if (hooks.saveCharacter) hooks.saveCharacter();
+    // Once the render thread is parked. The windows store their lists under the save lock, each
+    // taking the UI lock inside it.
+    SaveGame::GetInstance().Save();
     if (hooks.removeWorldObjects) hooks.removeWorldObjects();
     const CharacterEntry entry = characters.Entry(index);
     const std::string& name = entry.name;
@@ -264,7 +208,9 @@ void HandleReloadCharacter(VRKPacket& packet) {
         ApplyListedLevel(static_cast<uint16_t>(entry.level), *level);
     if (hooks.clearWindows) hooks.clearWindows();
     if (hooks.loadCharacter) hooks.loadCharacter();
-    if (CharacterOptions::Instance().GetLastWasdModeEnabled() && hooks.announceWasdMode) hooks.announceWasdMode();
+    // When the next character's options ask for it, its W/A/S/D mode is announced without a
+    // change, as the game thread does at the first entry.
+    if (CharacterOptions::Instance().GetLastWasdModeEnabled()) VRKSocket::Instance().ToggleWasdMode(false);
     SendEnterGameRequest(GetPlayer().GetCharacterInPlay(), GetPlayer().loginReplyValue.load());
 }
 
@@ -275,7 +221,7 @@ void HandleEnterWorldMessage(VRKPacket&) {
     flow.enterAckPending = false;
     const uint32_t entries = flow.enterWorldCount.fetch_add(1) + 1;
     qyx::platform::TraceLog("game: in the world (entry %u)", entries);
-    if (g_gameFlowHooks.enterWorld) g_gameFlowHooks.enterWorld();
+    EnterWorldStep();
 }
 
 // 57: i16 x, i16 y, i16 world.
@@ -285,15 +231,9 @@ void HandleTeleportMessage(VRKPacket& packet) {
     const int16_t world = packet.GetSigned16();
     GameFlowState& flow = GetGameFlow();
     flow.teleportCount.fetch_add(1);
-    // The partner is left behind. The world area's teleport reports the conversation to the
-    // server before it forgets the partner, and raises the position-update flag itself, only in
-    // game.
-    if (g_gameFlowHooks.teleport) {
-        g_gameFlowHooks.teleport(x, y, world);
-    } else {
-        ConversationPartner::Clear();
-        flow.positionUpdate = true;
-    }
+    // The partner is left behind: the teleport reports the conversation to the server before it
+    // forgets the partner, and raises the position-update flag itself, only in game.
+    TeleportStep(x, y, world);
 }
 
 // 1 and 9: i16 x, i16 y, the own character's tile; after 1 a far move asks for the view again.
@@ -316,7 +256,7 @@ void HandleGameMasterFlag(VRKPacket& packet) {
     const uint8_t kind = packet.Get8();
     const uint8_t value = packet.Get8();
     if (kind == 1) GetPlayer().gameMaster = value != 0;
-    if (kind == 2 && g_gameFlowHooks.anyObjectSwitch) g_gameFlowHooks.anyObjectSwitch(value != 0);
+    if (kind == 2 && GetGameFlowHooks().anyObjectSwitch) GetGameFlowHooks().anyObjectSwitch(value != 0);
 }
 
 // 234: u16 mask index.

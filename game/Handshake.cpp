@@ -8,8 +8,8 @@
 #include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
 #include "core/StringUtils.h"
-#include "game/GameFlow.h"
 #include "game/LoginState.h"
+#include "game/PlayerRecord.h"
 #include "Network/Comm.h"
 
 std::atomic<bool> Handshake::running_{false};

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "SoundEngine/SoundObject.h"
-#include "game/GameFlow.h"
+#include "game/FlowState.h"
 #include "game/Placement.h"
 
 namespace {

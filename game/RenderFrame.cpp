@@ -20,7 +20,7 @@
 #include "display/IDirectXDraw.h"
 #include "display/ScreenMessage.h"
 #include "display/TextFont.h"
-#include "game/GameFlow.h"
+#include "game/PlayerRecord.h"
 #include "game/Walking.h"
 #include "Network/Comm.h"
 #include "sprites/CV2Sprite.h"

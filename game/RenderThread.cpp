@@ -8,7 +8,7 @@
 #include "core/DebugLog.h"
 #include "core/Locks.h"
 #include "core/ProcessState.h"
-#include "game/GameFlow.h"
+#include "game/FlowState.h"
 #include "game/Walking.h"
 #include "platform/ThreadName.h"
 #include "platform/WakeSignal.h"

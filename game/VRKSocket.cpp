@@ -20,7 +20,7 @@
 #include "core/WindowEvents.h"
 #include "display/IDirectXDraw.h"
 #include "game/CharacterScreens.h"
-#include "game/GameFlow.h"
+#include "game/FlowState.h"
 #include "game/Handshake.h"
 #include "game/LoginScreen.h"
 #include "game/LoginState.h"

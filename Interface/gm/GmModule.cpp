@@ -2,6 +2,7 @@
 
 #include "Interface/gm/GmPanelMessages.h"
 #include "Interface/gm/V3_GMDlg.h"
+#include "game/PlayerRecord.h"
 
 namespace {
 constexpr uint32_t kGmModulePanelKey = 120;  // F9
@@ -9,15 +10,17 @@ constexpr uint32_t kGmModulePanelKey = 120;  // F9
 
 void GmModule::InstallWindows() {
     V3_GMDlg::GetInstance();
-    // F9, whatever the modifiers, for a game master only: hides the panel, else opens its first
-    // page on the player's world. For anyone else the key goes on to the windows.
-    AddRootKey(kGmModulePanelKey, [this] {
-        if (!sources_.isGameMaster || !sources_.isGameMaster()) return false;
+    // F9, whatever the modifiers, for a game master only (the player record's flag, message 97):
+    // hides the panel, else opens its first page on the player's world. For anyone else the key
+    // goes on to the windows.
+    AddRootKey(kGmModulePanelKey, [] {
+        const PlayerRecord& player = GetPlayer();
+        if (!player.gameMaster.load()) return false;
         V3_GMDlg& panel = V3_GMDlg::GetInstance();
         if (panel.IsVisible())
             panel.Hide();
         else
-            panel.ShowPage(true, 0, sources_.playerWorld ? sources_.playerWorld() : 0);
+            panel.ShowPage(true, 0, static_cast<int>(player.world.load()));
         return true;
     });
 }

@@ -5,7 +5,8 @@
 //
 // Every action runs with the UI lock held (the options window's list event) and takes no arguments.
 // What lies outside the interface (the map reload, the window mode, music, lights, links) is
-// reached through OptionEffects, filled by the program's wiring; an empty effect is skipped.
+// reached through OptionEffects, filled by the options module (OptionsModule.cpp) with the window
+// mode the program's wiring gives it; an empty effect is skipped.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -10,11 +10,15 @@
 #include "Interface/windowkit/SharedPrompts.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "SoundEngine/GameMusic.h"
 #include "core/LocalizedTextTable.h"
 #include "game/GameFlow.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
+#include "platform/DesktopOpen.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
 
 namespace {
 constexpr uint32_t kOptionsModuleHelpKey = 112;  // F1
@@ -52,6 +56,21 @@ V3_InvDlg::Hooks OptionsModuleInventoryHooks() {
         return &viewer;
     };
     return inventory;
+}
+
+// What the rows and the settings window do outside the interface: the map around the player, the
+// music, the light maps and the web links straight away; the window mode as the program gives it.
+options::OptionEffects OptionsModuleEffects(std::function<void(bool toggle)> applyWindowMode) {
+    options::OptionEffects e;
+    e.reloadAroundPlayer = [] { Tileset::Instance().ReloadAroundPlayer(); };
+    e.applyWindowMode = std::move(applyWindowMode);
+    e.stopMusic = [] { GameMusic::Instance().StopAll(); };
+    e.updateMusic = [] { GameMusic::Instance().Update(); };
+    e.applyVolumes = [] { GameMusic::Instance().ApplyVolumes(); };
+    e.loadLights = [] { VisualObjectList::Instance().LoadLights(); };
+    e.updateLightLevel = [] { VisualObjectList::Instance().UpdateLightLevel(1, 100); };
+    e.openLink = [](const std::string& address) { qyx::platform::OpenAddressWithDesktop(address); };
+    return e;
 }
 
 // F1: the reload of the world around the player with USE_F1_TO_REFRESH on; else the help book
@@ -94,7 +113,8 @@ void OptionsModule::InstallHooks() {
         [] { GetGameFlowHooks().showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); }; },
         [] { GetGameFlowHooks().showHelpPage = nullptr; });
     AddHook(
-        "option effects", [this] { options::SetOptionEffects(effects_); }, [] { options::SetOptionEffects({}); });
+        "option effects", [this] { options::SetOptionEffects(OptionsModuleEffects(applyWindowMode_)); },
+        [] { options::SetOptionEffects({}); });
     AddHook(
         "inventory prompts", [] { V3_InvDlg::SetHooks(OptionsModuleInventoryHooks()); },
         [] { V3_InvDlg::SetHooks({}); });

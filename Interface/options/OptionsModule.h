@@ -1,10 +1,13 @@
 // The options family's module: the options, settings, picture and help windows; Ctrl and the
 // options, settings and world-map letters open them; F1 opens or hides the help book, or, with
 // GRAPHIC/USE_F1_TO_REFRESH on, reloads the world around the player instead. At its hooks step it
-// gives the rows and the settings window the effects the program hands it, the inventory its
+// gives the rows and the settings window their effects (the map, the music, the light maps and the
+// web links, which it reaches itself, and the window mode the program hands it), the inventory its
 // options and settings tabs, its quantity prompt, its confirmation and the picture viewer, and the
 // settings window's refresh after a switch between window and full screen.
 #pragma once
+#include <functional>
+
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/InterfaceModule.h"
 
@@ -14,8 +17,9 @@ public:
 
     void OnAfterReload() override;
     void OnExit() override;
-    // What the rows and the settings window do outside the interface; given at the hooks step.
-    void SetEffects(options::OptionEffects effects) { effects_ = std::move(effects); }
+    // The switch between full screen and window (the program's window, which the interface cannot
+    // reach); given before the hooks step.
+    void SetWindowMode(std::function<void(bool toggle)> apply) { applyWindowMode_ = std::move(apply); }
 
 protected:
     void InstallWindows() override;
@@ -23,5 +27,5 @@ protected:
     void InstallHooks() override;
 
 private:
-    options::OptionEffects effects_;
+    std::function<void(bool toggle)> applyWindowMode_;
 };

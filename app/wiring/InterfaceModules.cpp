@@ -75,10 +75,7 @@ ModuleServices ProgramModuleServices() {
     return s;
 }
 
-void InstallInterfaceWindows(const InterfaceRootHooks& hooks) {
-    TheModules().gm.SetSources({hooks.isGameMaster, hooks.playerWorld});
-    InstallStep(InterfaceModule::Step::kWindows, ProgramModuleServices());
-}
+void InstallInterfaceWindows() { InstallStep(InterfaceModule::Step::kWindows, ProgramModuleServices()); }
 
 int InstallInterfaceKeys() {
     InstallStep(InterfaceModule::Step::kKeys, ProgramModuleServices());
@@ -91,8 +88,8 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
     InstallStep(InterfaceModule::Step::kMessages, services);
 }
 
-void InstallInterfaceHooks(const options::OptionEffects& optionEffects) {
-    TheModules().options.SetEffects(optionEffects);
+void InstallInterfaceHooks(std::function<void(bool toggle)> applyWindowMode) {
+    TheModules().options.SetWindowMode(std::move(applyWindowMode));
     InstallStep(InterfaceModule::Step::kHooks, ProgramModuleServices());
 }
 

@@ -15,14 +15,14 @@ namespace {
 std::atomic<uint64_t> g_windowTextsRead{0};
 }  // namespace
 
-void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
+void RegisterInterfaceWithRoot() {
     RootBoxUI& root = RootBoxUI::GetInstance();
     CriticalSectionLock hold(root.GetLock());
     // The root's own hooks first: the modules fill theirs into them as they install.
     RootBoxUI::Hooks hooks;
     hooks.promptVisible = &PromptVisible;
     root.SetHooks(std::move(hooks));
-    InstallInterfaceWindows(extra);
+    InstallInterfaceWindows();
     BuildSharedPrompts();
     g_windowTextsRead.store(LocalizedTextTable::Instance().Generation());
 }

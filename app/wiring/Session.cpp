@@ -14,14 +14,16 @@
 // The game (the game flow's handlers call the hooks, in the order of the steps below):
 //   4. The enter request of the chosen character (game thread): its files are read.
 //   5. The enter-game reply (13): the character-chosen step, the world state, the name, the
-//      enter-game step (with the HUD), the placement thread and the loading screen while it
-//      places, after a reload the after-reload step (with the HUD); the help page is the options
-//      module's.
+//      enter-game step (with the HUD); the game area then places the character itself (its
+//      placement thread and loading screen); after a reload the after-reload step (with the HUD);
+//      the help page is the options module's.
 //   6. The first world message (16 or 60): the render and mouse-action threads.
-//   7. Enter world (46), teleport (57), the any-object switch (97, kind 2).
-//   8. A character switch accepted (38): the render thread parked, the character saved, the world
-//      emptied, the clear step, the next character's files read and its W/A/S/D mode announced;
-//      then the enter request goes out and the session goes on at 5.
+//   7. The any-object switch (97, kind 2). Enter world (46) and teleport (57) are the game
+//      area's own steps (game/EnterWorld.h), which its handlers call.
+//   8. A character switch accepted (38): once the game area has parked the render thread and
+//      saved the character, the world emptied, the clear step, the next character's files read
+//      (the game area then announces its W/A/S/D mode); then the enter request goes out and the
+//      session goes on at 5.
 // The exit (the shutdown thread's steps, core/ExitState.h):
 //   9. Step 5: the disconnect step before the connection closes. Step 6: the modules taken back
 //      once the loading threads are joined. Step 9: the exit step once the render and mouse
@@ -35,12 +37,8 @@
 #include "Interface/windowkit/WindowFonts.h"
 #include "app/wiring/Wiring.h"
 #include "core/Locks.h"
-#include "core/SaveGame.h"
 #include "core/UserSettings.h"
-#include "game/EnterWorld.h"
 #include "game/GameFlow.h"
-#include "game/RenderThread.h"
-#include "game/VRKSocket.h"
 #include "input/HotKeyList.h"
 #include "input/WorldHotkeys.h"
 #include "ui/ButtonUi.h"
@@ -60,29 +58,21 @@ void TakeWorldState(const EnterGameWorldState& state);
 void TakeCharacterName(const std::string& name);
 void TakeCharacterValues(const EnterGameCharacter& values);
 void EnterGame(bool reload);
-void DrawLoadingScreen();
 void AfterReload();
 void SwitchObjectTargets(bool anyObject);
-void SaveCharacter();
 void RemoveWorldObjects();
 void ClearWindows();
-void AnnounceWasdMode();
 void WireSessionExit(ExitState::Hooks& exitHooks);
 
 }  // namespace
 
 // ---- 1. Start-up: the window thread ----
 
-void WireSession(ExitState::Hooks& exitHooks, const options::OptionEffects& optionEffects,
-                 void (*startWorldThreads)()) {
+void WireSession(ExitState::Hooks& exitHooks, void (*applyWindowMode)(bool toggle), void (*startWorldThreads)()) {
     // Each family fills the hooks below it that its windows answer.
-    InstallInterfaceHooks(optionEffects);
-    // The windows, with what the interface cannot know itself (the game-master flag and the
-    // player's world, for F9), then their fonts.
-    InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
-    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
-    RegisterInterfaceWithRoot(ui);
+    InstallInterfaceHooks(applyWindowMode);
+    // The windows, then their fonts.
+    RegisterInterfaceWithRoot();
     GiveWindowsTheirFonts();
     FillSessionFlowHooks(startWorldThreads);
     WireSessionExit(exitHooks);
@@ -95,10 +85,7 @@ void FillSessionFlowHooks(void (*startWorldThreads)()) {
     flow.enterGame = &EnterGame;
     flow.afterReload = &AfterReload;
     flow.startWorldThreads = startWorldThreads;
-    flow.isRenderParked = [] { return IsRenderParked(); };
-    flow.saveCharacter = &SaveCharacter;
     flow.clearWindows = &ClearWindows;
-    flow.announceWasdMode = &AnnounceWasdMode;
 }
 
 void GiveWindowsTheirFonts() {
@@ -123,10 +110,6 @@ void WireSessionWorldEntry(void (*registerHandler)(uint16_t, MessageHandler)) {
     flow.enterGameWorldState = &TakeWorldState;
     flow.enterGameName = &TakeCharacterName;
     flow.enterGameCharacter = &TakeCharacterValues;
-    flow.startEntergamePart2 = &StartEntergamePart2Thread;
-    flow.drawLoadingScreen = &DrawLoadingScreen;
-    flow.enterWorld = &EnterWorldStep;
-    flow.teleport = &TeleportStep;
     flow.anyObjectSwitch = &SwitchObjectTargets;
     flow.removeWorldObjects = &RemoveWorldObjects;
     // The families' messages, each family's module installing its own.
@@ -138,10 +121,6 @@ void UnwireSessionWorldEntry() {
     flow.enterGameWorldState = nullptr;
     flow.enterGameName = nullptr;
     flow.enterGameCharacter = nullptr;
-    flow.startEntergamePart2 = nullptr;
-    flow.drawLoadingScreen = nullptr;
-    flow.enterWorld = nullptr;
-    flow.teleport = nullptr;
     flow.anyObjectSwitch = nullptr;
     flow.removeWorldObjects = nullptr;
 }
@@ -204,10 +183,6 @@ void EnterGame(bool reload) {
     if (!reload) OpenHudWindowsAtEntry(true);
 }
 
-// While the placement thread places the character: the game thread's loading screen, drawn on the
-// delivery thread while the render thread does not exist or is parked.
-void DrawLoadingScreen() { VRKSocket::Instance().DrawLoadingFrame(); }
-
 // Entering again after a reload: the families' part, then the HUD windows take the display options
 // again and open.
 void AfterReload() {
@@ -218,17 +193,13 @@ void AfterReload() {
 // ---- 6. The first world message (16 or 60): the render and mouse-action threads (WireSession's
 // `startWorldThreads`) ----
 
-// ---- 7. Enter world (46) and teleport (57) are the world entry's steps (game/EnterWorld.h);
-// message 97, kind 2 ----
+// ---- 7. Message 97, kind 2 (enter world 46 and teleport 57 are the game area's own steps,
+// game/EnterWorld.h) ----
 
 // The unit position queries of the item and spell targets accept any object.
 void SwitchObjectTargets(bool anyObject) { VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, anyObject ? 1 : 0); }
 
 // ---- 8. A character switch accepted (38) ----
-
-// Once the render thread is parked. The windows store their lists under the save lock, each taking
-// the UI lock inside it.
-void SaveCharacter() { SaveGame::GetInstance().Save(); }
 
 // The old character's world goes at once: nothing of it is ticked, heard or drawn while the new
 // character is entered.
@@ -240,10 +211,6 @@ void RemoveWorldObjects() {
 
 // Each family's windows drop what belonged to the last character.
 void ClearWindows() { RunInterfaceSessionStep(SessionStep::kClear); }
-
-// The next character's files are read (ReadCharacterFiles); when its options ask for it, its
-// W/A/S/D mode is announced, as the game thread does at the first entry.
-void AnnounceWasdMode() { VRKSocket::Instance().ToggleWasdMode(false); }
 
 // ---- 9. The exit ----
 

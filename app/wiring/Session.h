@@ -8,21 +8,17 @@
 
 #include "core/ExitState.h"
 
-namespace options {
-struct OptionEffects;
-}
-
 namespace startup {
 
 // 1. Start-up, on the window thread (InstallExitHooks, after the mouse's wiring and before the
-// render thread's part of the exit): the modules' hooks step (with `optionEffects`), their windows
+// render thread's part of the exit): the modules' hooks step (with `applyWindowMode`), their windows
 // with the UI root and their fonts; the game flow's hooks of the character's files, the windows
 // and the render thread (FillSessionFlowHooks); the exit's steps over the modules (the disconnect,
 // the uninstall, the exit step before the fonts go).
-void WireSession(ExitState::Hooks& exitHooks, const options::OptionEffects& optionEffects, void (*startWorldThreads)());
-// The game flow's hooks WireSession fills: the character's files read, saved and their W/A/S/D
-// mode announced, the windows' session steps (with the HUD's opening after them), the render
-// thread's park and `startWorldThreads` (null: left empty) at the first world message.
+void WireSession(ExitState::Hooks& exitHooks, void (*applyWindowMode)(bool toggle), void (*startWorldThreads)());
+// The game flow's hooks WireSession fills: the character's files read, the windows' session steps
+// (with the HUD's opening after them) and `startWorldThreads` (null: left empty) at the first world
+// message.
 void FillSessionFlowHooks(void (*startWorldThreads)());
 // The windows' captions, rows and texts in the window fonts (made when the world is first drawn).
 void GiveWindowsTheirFonts();

@@ -21,22 +21,14 @@ struct VRKSocketHooks;
 struct RenderHooks;
 struct MouseActionHooks;
 struct MouseThreadHooks;
-namespace options {
-struct OptionEffects;
-}
 
 namespace startup {
 
 // Registers the windows of every family with the UI root (InterfaceRoot.cpp): the modules' window
 // step (with the root's hooks the families fill: Escape's fallback, the saved settings read again,
 // the item overlay), then the shared prompts and the root's other hooks (the prompts, the target
-// frame's step, the HUD's wheel). `hooks` brings what
-// the interface cannot know itself (the game-master flag and the player's world, for F9).
-struct InterfaceRootHooks {
-    std::function<bool()> isGameMaster;
-    std::function<int()> playerWorld;
-};
-void RegisterInterfaceWithRoot(const InterfaceRootHooks& hooks);
+// frame's step, the HUD's wheel).
+void RegisterInterfaceWithRoot();
 // The windows are built at start-up, before the launcher's options page may choose another
 // language: at the entry, once the text table was read again since, every window writes its texts
 // again from the table (captions, tabs, headings, labels).
@@ -48,10 +40,9 @@ std::vector<InterfaceModule*> InterfaceModules();
 // qyx.ini is bound to Ctrl and its letter when enabled; two keys sharing a letter leave it to the
 // later of the settings' table) and the UI root.
 ModuleServices ProgramModuleServices();
-// The modules' steps, each in stack order: the windows (with the UI root's wiring, the game-master
-// key asking `hooks`), the keys (InitializeVRKData1; answers how many window keys are bound), the
+// The modules' steps, each in stack order: the windows (with the UI root's wiring), the keys (InitializeVRKData1; answers how many window keys are bound), the
 // messages (the world entry, through `registerHandler`).
-void InstallInterfaceWindows(const InterfaceRootHooks& hooks);
+void InstallInterfaceWindows();
 int InstallInterfaceKeys();
 void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler));
 // The modules' hooks step (with the program's wiring at start-up, before the game thread): each
@@ -60,8 +51,9 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
 // prompts, the macro key check, the options' effects and the inventory's option tabs, what the
 // chests and the character sheet show of the inventory's messages, the effect window's items, the
 // window thread's quit question, paste and window-mode switch). The options
-// module gives its windows `optionEffects` (ProgramOptionEffects at start-up).
-void InstallInterfaceHooks(const options::OptionEffects& optionEffects);
+// module gives its windows' window-mode control `applyWindowMode` (ApplyProgramWindowMode at
+// start-up; empty: the control changes nothing outside the interface).
+void InstallInterfaceHooks(std::function<void(bool toggle)> applyWindowMode);
 // The windows' fonts, handed to every module.
 void GiveInterfaceFonts(const InterfaceFonts& fonts);
 // Takes back everything every module installed, the highest module first.
@@ -153,9 +145,9 @@ void NoteWindowEvent(const SDL_Event& event, SDL_Window* gameWindow);
 // overlay resources withdrawn at the render thread's end.
 void LoadRenderAssets();
 void FreeRenderFonts();
-// The options and settings windows' effects outside the interface (Options.cpp), handed to the
-// options module for its hooks step (Session.cpp).
-options::OptionEffects ProgramOptionEffects();
+// The settings window's switch between full screen and window (Options.cpp), handed to the options
+// module for its hooks step (Session.cpp): the program's window, which the interface cannot reach.
+void ApplyProgramWindowMode(bool toggle);
 // The character's files (CharacterFiles.cpp): read on entering the game (the enter request) and
 // on an accepted character switch (the session's hooks, Session.cpp); the exit's save is
 // ExitState's. The folder is the character in play's under the server's save-game folder; the

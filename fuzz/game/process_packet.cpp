@@ -40,11 +40,6 @@ bool SetUpPacketProcessing() {
     EnterWorldHooks entry;
     entry.entryFailed = [](const std::string&) {};
     SetEnterWorldHooks(entry);
-    // The entry runs on the dispatcher's thread here: no thread per input.
-    GetGameFlowHooks().startEntergamePart2 = [] {
-        EntergamePart2(nullptr);
-        return true;
-    };
     return true;
 }
 }  // namespace

@@ -138,27 +138,20 @@ void ReportHooks() {
     }
     {
         const auto h = GetGameFlowHooks();
-        CENSUS_HOOK(GameFlowHooks, announceWasdMode);
         CENSUS_HOOK(GameFlowHooks, anyObjectSwitch);
         CENSUS_HOOK(GameFlowHooks, afterReload);
         CENSUS_HOOK(GameFlowHooks, characterChosen);
         CENSUS_HOOK(GameFlowHooks, clearWindows);
-        CENSUS_HOOK(GameFlowHooks, drawLoadingScreen);
         CENSUS_HOOK(GameFlowHooks, enterGame);
         CENSUS_HOOK(GameFlowHooks, enterGameName);
         CENSUS_HOOK(GameFlowHooks, enterGameCharacter);
         CENSUS_HOOK(GameFlowHooks, enterGameWorldState);
-        CENSUS_HOOK(GameFlowHooks, enterWorld);
-        CENSUS_HOOK(GameFlowHooks, isRenderParked);
         CENSUS_HOOK(GameFlowHooks, loadCharacter);
         CENSUS_HOOK(GameFlowHooks, removeWorldObjects);
-        CENSUS_HOOK(GameFlowHooks, saveCharacter);
         CENSUS_HOOK(GameFlowHooks, send);
         CENSUS_HOOK(GameFlowHooks, showHelpPage);
         CENSUS_HOOK(GameFlowHooks, smoothTilesReady);
-        CENSUS_HOOK(GameFlowHooks, startEntergamePart2);
         CENSUS_HOOK(GameFlowHooks, startWorldThreads);
-        CENSUS_HOOK(GameFlowHooks, teleport);
     }
     // Not installed anywhere: each window that merges items fills its own for the one merge (inventory, trade, grid chest).
     CENSUS_NOT_INSTALLED(InventoryMergeHooks, iconFor);

@@ -99,8 +99,6 @@ protected:
         GameFlowHooks hooks;
         hooks.send = [this](const VRKPacket& p) { sent.push_back(p.Bytes()); };
         hooks.loadCharacter = session.loadCharacter;
-        hooks.announceWasdMode = session.announceWasdMode;
-        hooks.saveCharacter = session.saveCharacter;
         SetGameFlowHooks(hooks);
     }
     void TearDown() override {

@@ -107,10 +107,6 @@ protected:
         GameFlowHooks hooks;
         hooks.send = [this](const VRKPacket& p) { sent.push_back(p.Bytes()); };
         hooks.smoothTilesReady = [this] { return smoothReady; };
-        // The flow hooks of entering the world, as the program's session fills them.
-        hooks.startEntergamePart2 = &StartEntergamePart2Thread;
-        hooks.enterWorld = &EnterWorldStep;
-        hooks.teleport = &TeleportStep;
         SetGameFlowHooks(hooks);
         SetGameFlowClock(&clock);
         SetEnterWorldClock(&clock);
@@ -219,8 +215,6 @@ TEST_F(EnterWorldTest, EntryGivesUpAfterBoundedWaits) {
 // ends that wait instead of holding the dispatcher for ever.
 TEST_F(EnterWorldTest, EnterGameReplyReturnsWhenTheEntryFails) {
     entry.throwInJump = true;
-    int loadingFrames = 0;
-    GetGameFlowHooks().drawLoadingScreen = [&] { ++loadingFrames; };
     GetClientState().inGame = 0;  // the reply to the character list's choice comes before the world
     Dispatch(13, {0, 0, 0, 3, 0, 0, 0, 77, 0, 10, 0, 20, 0, 1});
     JoinEntergamePart2Thread();

@@ -13,6 +13,7 @@
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "tests/game/FreshFlow.h"
+#include "tests/game/HeldEntry.h"
 #include "world/VRKPlayer.h"
 
 namespace {
@@ -42,8 +43,8 @@ protected:
         socket.drawLegalLine = [this] { ++legalLines_; };
         socket.drawLoadingText = [this](const std::string& text) {
             texts_.push_back(text);
-            // The character is placed after the third frame.
-            if (texts_.size() == 3) GetGameFlow().entryComplete = true;
+            // The entry thread places the character after the third frame.
+            if (texts_.size() == 3) entry_.Place();
         };
         VRKSocket::Instance().SetHooks(socket);
         GameFlowState& flow = GetGameFlow();
@@ -53,14 +54,18 @@ protected:
         hooks.send = [](const VRKPacket&) {};
         SetGameFlowHooks(hooks);
         startup::WireWorldEntry(QuietWorldEntry());
-        // The placement is the test's: no entry thread.
+        // The entry thread places the character on the test's world when the test says.
         hooks = GetGameFlowHooks();
-        hooks.startEntergamePart2 = [] { return true; };
         hooks.smoothTilesReady = [] { return true; };
         SetGameFlowHooks(hooks);
+        SetEntryWorld(&entry_);
+        EnterWorldHooks enterHooks;
+        enterHooks.renderParkedOrAbsent = [] { return true; };
+        SetEnterWorldHooks(enterHooks);
         SetGameFlowClock(&clock_);
     }
     void TearDown() override {
+        entry_.Hold(false);
         startup::UnwireWorldEntry();
         ResetEnterWorld();
         PacketDispatcher::Instance().Reset();
@@ -74,6 +79,7 @@ protected:
     IDirectXDraw display_;
     VRKSocketHooks savedSocketHooks_;
     EnteringLoadingClock clock_{1000};
+    HeldEntry entry_{true};
     std::vector<std::string> texts_;
     int legalLines_ = 0;
 };
@@ -92,6 +98,7 @@ TEST_F(EnteringLoadingScreen, TheEnterGameWaitDrawsTheLoadingScreenUntilTheChara
 // The enter-game reply's character values, as the program's entry wiring takes them: in the player
 // record before the entry's windows read it. Cut short, they are not taken at all.
 TEST_F(EnteringLoadingScreen, TheReplysCharacterValuesReachThePlayerRecord) {
+    entry_.Hold(false);  // the character is placed as soon as the entry thread can
     const auto reply = [](size_t cutBy) {
         VRKPacket r;
         r.Put16(13).Put32(0).Put32(1000).Put16(120).Put16(340).Put16(0);

@@ -39,10 +39,7 @@ int RunEntryRequests() {
     const uint64_t droppedBefore = comm.DroppedWithoutTransport();
 
     // Start-up: the windows of every family, with the UI root.
-    startup::InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return false; };
-    ui.playerWorld = [] { return 0; };
-    startup::RegisterInterfaceWithRoot(ui);
+    startup::RegisterInterfaceWithRoot();
 
     // The login and the entry, with the session's steps the program fills at start-up.
     chestloopback::SentIds sent;

@@ -2,15 +2,21 @@
 // unknown ids, and the flow messages it handles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
+#include "display/IDirectXDraw.h"
 #include "game/AccountCharacters.h"
+#include "game/EnterWorld.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
+#include "game/Placement.h"
+#include "game/VRKSocket.h"
+#include "tests/game/HeldEntry.h"
 
 namespace {
 
@@ -48,6 +54,22 @@ Snapshot Take() {
             GetChosenCharacterName()};
 }
 
+// A hand-driven clock that tells the test of each wait.
+class WatchedClock : public ManualClock {
+public:
+    void SleepMs(uint32_t ms) const override {
+        ManualClock::SleepMs(ms);
+        if (onSleep) onSleep(ms);
+    }
+    std::function<void(uint32_t ms)> onSleep;
+};
+
+// The map view of the placements: in game as the client state says.
+class InGamePlacement : public PlacementWorld {
+public:
+    bool InGame() const override { return GetClientState().inGame.load() != 0; }
+};
+
 class DispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,32 +82,26 @@ protected:
         d.SetReceiveStamp([this] { ++stamps; });
         RegisterGameFlowHandlers();
         SetGameFlowClock(&clock);
+        // The flow's own steps run on the test's world: the entry thread places the character on
+        // `entry`, the render thread is taken as parked, the teleport and enter world see
+        // `placement`.
+        ResetEnterWorld();
+        SetEntryWorld(&entry);
+        SetPlacementWorld(&placement);
+        SetEnterWorldClock(&clock);
+        EnterWorldHooks enterHooks;
+        enterHooks.renderParkedOrAbsent = [] { return true; };
+        SetEnterWorldHooks(enterHooks);
         GameFlowHooks hooks;
         hooks.send = [this](const VRKPacket& p) { sent.push_back(p); };
-        hooks.startEntergamePart2 = [this] {
-            ++hookCalls;
-            GetGameFlow().entryComplete = true;  // the entry thread places the character
-            return true;
-        };
-        hooks.drawLoadingScreen = [this] { ++hookCalls; };
         hooks.smoothTilesReady = [] { return true; };
         hooks.startWorldThreads = [this] {
             ++hookCalls;
             ++worldThreads;
         };
-        hooks.saveCharacter = [this] { ++hookCalls; };
         hooks.removeWorldObjects = [this] { ++hookCalls; };
         hooks.clearWindows = [this] { ++hookCalls; };
         hooks.loadCharacter = [this] { ++hookCalls; };
-        hooks.isRenderParked = [this] {
-            ++hookCalls;
-            return true;
-        };
-        hooks.enterWorld = [this] { ++hookCalls; };
-        hooks.teleport = [this](int16_t, int16_t, int16_t) {
-            ++hookCalls;
-            GetGameFlow().positionUpdate = true;
-        };
         hooks.afterReload = [this] { ++hookCalls; };
         SetGameFlowHooks(hooks);
         // Out of the world: a reply met in the world is taken only after a switch.
@@ -98,8 +114,12 @@ protected:
         f.enterState = 0;
     }
     void TearDown() override {
+        // The entry thread ends (and logs its last line) before the log is taken back.
+        entry.Hold(false);
+        ResetEnterWorld();
         DebugLog::SetSink(nullptr);
         DebugLog::SetEnabled(false);
+        SetPlacementWorld(nullptr);
         SetGameFlowHooks({});
         SetGameFlowClock(nullptr);
         PacketDispatcher::Instance().Reset();
@@ -112,7 +132,12 @@ protected:
         return n;
     }
 
-    ManualClock clock;
+    // What the flow did beyond its flags: the hooks it called and the placement's steps.
+    int Calls() const { return hookCalls + entry.steps.load(); }
+
+    WatchedClock clock;
+    HeldEntry entry;
+    InGamePlacement placement;
     std::vector<std::string> lines;
     std::vector<VRKPacket> sent;
     int32_t backlog = 0;
@@ -207,11 +232,12 @@ TEST_F(DispatcherTest, EveryHandlerFedAMessageOneByteShortChangesNothingAndLogs7
         lines.clear();
         sent.clear();
         hookCalls = 0;
+        entry.steps = 0;
         const Snapshot before = Take();
         VRKPacket cut(s.packet.Data(), s.packet.Size() - 1);
         ProcessPacket(cut);
         EXPECT_EQ(Take(), before) << "message " << s.id;
-        EXPECT_EQ(hookCalls, 0) << "message " << s.id;
+        EXPECT_EQ(Calls(), 0) << "message " << s.id;
         EXPECT_TRUE(sent.empty()) << "message " << s.id;
         EXPECT_EQ(CountLines("File: Packet Line: 7712 Message: Exception: Unknowed"), 1) << "message " << s.id;
     }
@@ -228,27 +254,40 @@ TEST_F(DispatcherTest, AnEnterGameReplyInTheWorldThatNothingAskedForChangesNothi
     ASSERT_EQ(p.PeekId(), 13);
     ProcessPacket(p);
     EXPECT_EQ(Take(), before);
-    EXPECT_EQ(hookCalls, 0) << "no entry started";
+    EXPECT_EQ(Calls(), 0) << "no entry started";
     // A character switch's reload clears the in-game flag and asks for the reply: it is taken.
     GetClientState().inGame = 0;
     GetGameFlow().worldReload = 1;
     p.SetPosition(0);
     ProcessPacket(p);
-    EXPECT_GT(hookCalls, 0);
+    EXPECT_GT(Calls(), 0);
     EXPECT_EQ(GetPlayer().ownId.load(), 777u);
 }
 
 TEST_F(DispatcherTest, EnterGameReplyFillsThePlayerAndWaitsForTheEntry) {
-    int tries = 0;
+    // The loading screen is drawn on a display of the test's.
+    IDirectXDraw display;
+    ASSERT_EQ(display.Init(nullptr, 320, 240), DD_OK);
+    SetDirectXDraw(&display);
+    const VRKSocketHooks savedSocketHooks = VRKSocket::Instance().Hooks();
+    // The previous entry thread still places a character: the new one can start only once it is
+    // done, on the third attempt.
+    entry.Hold(true);
+    ASSERT_TRUE(StartEntergamePart2Thread());
+    int tries = 1;
+    clock.onSleep = [&](uint32_t ms) {
+        if (ms != 100 || ++tries != 3) return;
+        entry.Place();
+        GetGameFlow().entryComplete = false;  // that was the earlier entry's placement, not this one's
+    };
     int frames = 0;
+    VRKSocketHooks socket;
+    socket.text = [](int id) { return "T" + std::to_string(id); };
+    socket.drawLoadingText = [&](const std::string&) {
+        if (++frames == 4) entry.Place();  // the entry thread places the character
+    };
+    VRKSocket::Instance().SetHooks(socket);
     GameFlowHooks& hooks = GetGameFlowHooks();
-    hooks.startEntergamePart2 = [&] {
-        if (++tries < 3) return false;  // the thread is created on the third attempt
-        return true;
-    };
-    hooks.drawLoadingScreen = [&] {
-        if (++frames == 4) GetGameFlow().entryComplete = true;  // placed by the entry thread
-    };
     int historyCleared = 0;
     hooks.characterChosen = [&] { ++historyCleared; };
     const uint64_t start = clock.NowMs64();
@@ -264,7 +303,10 @@ TEST_F(DispatcherTest, EnterGameReplyFillsThePlayerAndWaitsForTheEntry) {
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(clock.NowMs64() - start, 2 * 100u + 4 * 50u);
     EXPECT_TRUE(sent.empty()) << "request 60 only follows a reload";
-    hooks.drawLoadingScreen = [] { GetGameFlow().entryComplete = true; };
+    clock.onSleep = nullptr;
+    VRKSocket::Instance().SetHooks(savedSocketHooks);
+    SetDirectXDraw(nullptr);
+    entry.Hold(false);
     VRKPacket again = GameFlowSampleMessages()[0].packet;
     ProcessPacket(again);
     EXPECT_EQ(historyCleared, 1) << "no character was chosen for the second reply";
@@ -318,10 +360,10 @@ TEST_F(DispatcherTest, ASwitchAnswerCutShortOrWithoutAChosenCharacterChangesNoth
             // A cut answer with a chosen character of the list; a whole one without.
             AccountCharacters::Instance().SetSwitchIndex(cut ? 1 : index);
             VRKPacket answer = cut ? PacketMessage(38) : PacketMessage(38, {0});
-            const int calls = hookCalls;
+            const int calls = Calls();
             ProcessPacket(answer);
             EXPECT_TRUE(sent.empty()) << int(index) << (cut ? " cut" : "");
-            EXPECT_EQ(hookCalls, calls);
+            EXPECT_EQ(Calls(), calls);
             EXPECT_EQ(GetGameFlow().worldReload.load(), 0);
             EXPECT_EQ(GetClientState().inGame.load(), 1);
             EXPECT_EQ(GetChosenCharacterName(), "Ann");
@@ -333,7 +375,6 @@ TEST_F(DispatcherTest, TheOptionsAreReappliedOnlyAfterASwitch) {
     int reapplied = 0;
     GameFlowHooks& hooks = GetGameFlowHooks();
     hooks.afterReload = [&] { ++reapplied; };
-    hooks.drawLoadingScreen = [] { GetGameFlow().entryComplete = true; };
     VRKPacket first = GameFlowSampleMessages()[0].packet;
     ProcessPacket(first);
     EXPECT_EQ(reapplied, 0) << "a first entry";
@@ -362,6 +403,7 @@ TEST_F(DispatcherTest, FirstWorldMessageStartsTheThreadsOnce) {
 }
 
 TEST_F(DispatcherTest, EnterWorldAndTeleportMoveThePositionUpdateFlag) {
+    GetClientState().inGame = 1;  // a teleport of a character in the world
     VRKPacket tp = PacketMessage(57, {0, 5, 0, 6, 0, 1});
     ProcessPacket(tp);
     EXPECT_TRUE(GetGameFlow().positionUpdate.load());

@@ -17,6 +17,7 @@
 #include "app/wiring/Wiring.h"
 #include "core/Locks.h"
 #include "core/ProcessState.h"
+#include "core/SaveGame.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
 #include "game/Walking.h"
@@ -479,13 +480,22 @@ TEST_F(RenderLoopTest, AReloadWaitsForTheParkedThreadAndNoFrameIsDrawnUntilTheWo
     RenderThread thread(CountingHooks(c), timer, SystemClock(), &quit);
     std::atomic<int> framesAtSave{-1};
     std::atomic<bool> parkedAtSave{false}, frameLockFreeAtSave{false};
-    GameFlowHooks flow;
-    flow.isRenderParked = [] { return IsRenderParked(); };
-    flow.saveCharacter = [&] {
+    // A character in play, in a folder of the test's, whose save the reload runs: what the render
+    // thread does is seen as the macros are stored.
+    SaveGame& save = SaveGame::GetInstance();
+    const SaveGame::OptionsHooks savedOptionsHooks = save.GetOptionsHooks();
+    save.SetOptionsHooks({});
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("reload-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    save.Load({.characterFolder = folder.string(), .accountName = "acct", .characterName = "Ann"});
+    save.SetStoreCallback(SaveGame::StoreStep::Macros, [&](SaveGame&) {
         parkedAtSave = GetRenderState().parked.load() == 1;
         frameLockFreeAtSave = !GetFrameLock().IsLocked();
         framesAtSave = c.frames.load();
-    };
+    });
+    GameFlowHooks flow;
     std::vector<uint16_t> sent;
     flow.send = [&](const VRKPacket&) { sent.push_back(13); };
     SetGameFlowHooks(flow);
@@ -504,6 +514,10 @@ TEST_F(RenderLoopTest, AReloadWaitsForTheParkedThreadAndNoFrameIsDrawnUntilTheWo
     reload.Put16(38).Put8(0);
     reload.Get16();
     HandleReloadCharacter(reload);
+    save.SetStoreCallback(SaveGame::StoreStep::Macros, nullptr);
+    save.Unload();
+    save.SetOptionsHooks(savedOptionsHooks);
+    std::filesystem::remove_all(folder);
     EXPECT_TRUE(parkedAtSave.load());
     EXPECT_TRUE(frameLockFreeAtSave.load());
     EXPECT_EQ(GetGameFlow().enterState.load(), 1);

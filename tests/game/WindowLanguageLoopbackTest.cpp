@@ -102,10 +102,7 @@ int RunLanguageChange(const std::string& translations, const TextCheck& check) {
 
     // Start-up: the windows of every family, with the UI root.
     Global::GetInstance().SetViewSize(1024, 768);
-    startup::InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return false; };
-    ui.playerWorld = [] { return 0; };
-    startup::RegisterInterfaceWithRoot(ui);
+    startup::RegisterInterfaceWithRoot();
 
     // The launcher's options page: French.
     pregame::Options options;

@@ -249,10 +249,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     // process's: the first scene of a process builds them).
     Global& global = Global::GetInstance();
     global.SetViewSize(options.width, options.height);
-    startup::InterfaceRootHooks ui;
-    ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
-    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
-    startup::RegisterInterfaceWithRoot(ui);
+    startup::RegisterInterfaceWithRoot();
     // The display, as the window thread makes it.
     if (s.display.Init(nullptr, options.width, options.height) != DD_OK) {
         error_ = "no display";
@@ -327,7 +324,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     world.clock = &s.clock;
     startup::WireWorldEntry(world);
     // The modules' hooks (the shared prompts behind the main bar's questions and the inventory
-    // among them), as start-up installs them; the options' rows have no effect outside the scene.
+    // among them), as start-up installs them; the window-mode switch has no effect outside the scene.
     startup::InstallInterfaceHooks({});
     // The life window names the scene's character from the player object, not the record of the
     // character in play the program's entry fills.

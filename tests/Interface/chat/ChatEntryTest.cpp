@@ -55,7 +55,7 @@ protected:
         GetClientState().inGame = 0;
 
         // The program's windows and hooks of the entry; the world threads are only counted here.
-        startup::RegisterInterfaceWithRoot({});
+        startup::RegisterInterfaceWithRoot();
         startup::GiveWindowsTheirFonts();
         startup::FillSessionFlowHooks(nullptr);
         const GameFlowHooks wired = GetGameFlowHooks();

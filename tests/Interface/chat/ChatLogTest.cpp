@@ -450,7 +450,7 @@ protected:
 // The wheel goes first to the HUD window under the pointer: the chat log over its background,
 // the main bar's macro pages, the radar over its frame graphic; only then the windows and the zoom.
 TEST_F(ChatLogGeometryTest, TheWheelGoesToTheHudWindowUnderThePointerFirst) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     RootBoxUI& root = RootBoxUI::GetInstance();
     CharacterOptions::Instance().SetWorldZoom(1);
     Zoom& zoom = Zoom::Instance();

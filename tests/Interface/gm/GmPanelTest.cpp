@@ -30,6 +30,7 @@
 #include "Interface/gm/V3_GMDlg.h"
 #include "core/BinaryFile.h"
 #include "core/Clock.h"
+#include "game/PlayerRecord.h"
 #include "input/Mouse.h"
 #include "platform/Platform.h"
 #include "ui/RootBoxUI.h"
@@ -745,11 +746,11 @@ TEST_F(GmPanelTest, MovingFollowsThePointerClampedAndStoresOnlyAtTheRelease) {
 }
 
 TEST_F(GmPanelTest, F9TogglesThePanelOnlyForAGameMasterAndNotPastAPrompt) {
-    bool gm = false;
-    startup::InterfaceRootHooks hooks;
-    hooks.isGameMaster = [&] { return gm; };
-    hooks.playerWorld = [] { return 6; };
-    startup::RegisterInterfaceWithRoot(hooks);
+    // The panel's key reads the player record's game-master flag (message 97) and world.
+    PlayerRecord& player = GetPlayer();
+    const uint16_t world = player.world.load();
+    player.world = 6;
+    startup::RegisterInterfaceWithRoot();
     RootBoxUI& root = RootBoxUI::GetInstance();
     struct Case {
         bool gm, ctrl, shift;
@@ -762,7 +763,7 @@ TEST_F(GmPanelTest, F9TogglesThePanelOnlyForAGameMasterAndNotPastAPrompt) {
             panel().ShowPage(true, 3, 0);
         else
             panel().Hide();
-        gm = c.gm;
+        player.gameMaster = c.gm;
         root.OnKeyDown(HotKey::Make(0x78, c.ctrl, c.shift, false));
         EXPECT_EQ(panel().IsVisible(), c.visibleAfter) << c.gm << c.ctrl << c.shift << c.visibleBefore;
         if (c.visibleAfter && !c.visibleBefore) {
@@ -770,7 +771,7 @@ TEST_F(GmPanelTest, F9TogglesThePanelOnlyForAGameMasterAndNotPastAPrompt) {
             EXPECT_EQ(panel().GetWorld(), 6);
         }
     }
-    gm = true;
+    player.gameMaster = true;
     panel().Hide();
     panel().ShowPage(true, 9, 0);
     panel().AskSummonName();
@@ -779,7 +780,8 @@ TEST_F(GmPanelTest, F9TogglesThePanelOnlyForAGameMasterAndNotPastAPrompt) {
     EXPECT_TRUE(panel().IsVisible());
     EXPECT_EQ(panel().GetPage(), 9);
     V3_AskValueDlg::GetInstance().Answer(false);
-    startup::RegisterInterfaceWithRoot({});  // the panel's key forgets this test's flag
+    player.gameMaster = false;
+    player.world = world;
     root.SetHooks({});
 }
 

@@ -111,7 +111,7 @@ protected:
         }
         for (GameUi* w : open) w->Hide();
         // The HUD windows are known to the root as such (Escape counts only the others).
-        startup::RegisterInterfaceWithRoot({});
+        startup::RegisterInterfaceWithRoot();
         bar().ApplySettings();
         line().ClearTargets();
         line().EnterChatMode();
@@ -803,7 +803,7 @@ protected:
                 if (child->IsVisible() && child->GetHudRole() == HudRole::kNone) open.push_back(child);
         }
         for (GameUi* w : open) w->Hide();
-        startup::RegisterInterfaceWithRoot({});
+        startup::RegisterInterfaceWithRoot();
         line().EnterChatMode();
         line().Edit().SetText("");
         bar().Open();

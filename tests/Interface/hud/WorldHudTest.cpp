@@ -222,7 +222,7 @@ TEST_F(WorldHudTest, AnEmptyItemInformationAsksForTheNameAndOpensNoWindow) {
 }
 
 TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     Global& g = Global::GetInstance();
     g.Lock();
     g.GetItemInfo() = {};
@@ -245,7 +245,7 @@ TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {
 // hit-tests the root for the cursor: both read the windows under the UI lock, so that
 // ThreadSanitizer sees no window laid out or shown during a question.
 TEST_F(WorldHudTest, TheDragBarQuestionsAndTheCursorsHitTestShareTheUiLock) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     RootBoxUI& root = RootBoxUI::GetInstance();
     std::atomic<bool> asked{false};
     std::thread mouseActions([&] {
@@ -260,7 +260,7 @@ TEST_F(WorldHudTest, TheDragBarQuestionsAndTheCursorsHitTestShareTheUiLock) {
 // the control, with no modal box. The life window and the party display give theirs by their own
 // pointer actions, and a pinned target frame or a hidden move handle gives none.
 TEST_F(WorldHudTest, EveryWindowsDragControlShowsTheMoveCursor) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     struct Movable {
         const char* name;
         LayoutWindow& window;
@@ -378,7 +378,7 @@ TEST_F(WorldHudTest, EveryWindowsDragControlShowsTheMoveCursor) {
 }
 
 TEST_F(WorldHudTest, ClosedItemInformationFreesTheItemWindowAndStaysClosed) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     ManualClock uiClock{50000};
     SetUiClock(&uiClock);
     RootBoxUI& root = RootBoxUI::GetInstance();

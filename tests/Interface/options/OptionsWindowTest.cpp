@@ -741,7 +741,7 @@ TEST_F(OptionsWindowTest, CtrlAndTheOptionsLetterReachTheWindowThroughItsFamilys
     EXPECT_FALSE(window().IsVisible());
     module->Uninstall();
     EXPECT_FALSE(HotKeyList::Instance().IsRegistered(ctrlO));
-    startup::RegisterInterfaceWithRoot({});  // the family's windows step, as the other tests find it
+    startup::RegisterInterfaceWithRoot();  // the family's windows step, as the other tests find it
 }
 
 TEST_F(OptionsWindowTest, ResetGuiAsksFirst) {

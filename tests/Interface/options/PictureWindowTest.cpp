@@ -400,7 +400,7 @@ TEST_F(PictureWindowTest, PagesTurnWithinTheBookAndTheLinksLeadFromTheIndex) {
 }
 
 TEST_F(PictureWindowTest, F1OpensTheIndexAndClosesTheBook) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     CharacterOptions::Instance().SetUseF1ToRefresh(0);
     RootBoxUI& root = RootBoxUI::GetInstance();
     root.OnKeyDown(HotKey::Make(112, false, false, false));
@@ -413,7 +413,7 @@ TEST_F(PictureWindowTest, F1OpensTheIndexAndClosesTheBook) {
 }
 
 TEST_F(PictureWindowTest, F1WithTheRefreshOptionReloadsTheWorldAndLeavesTheBook) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     int reloads = 0;
     options::OptionEffects effects;
     effects.reloadAroundPlayer = [&] { ++reloads; };

@@ -221,7 +221,7 @@ protected:
         startup::UninstallInterfaceModules();
         PacketDispatcher::Instance().Reset();
         // The windows as the other tests find them.
-        startup::RegisterInterfaceWithRoot({});
+        startup::RegisterInterfaceWithRoot();
     }
     static InterfaceModule* Module(const std::string& name) {
         for (InterfaceModule* m : startup::InterfaceModules())
@@ -280,7 +280,7 @@ TEST_F(InterfaceModulesTest, InstallingEveryStepThenUninstallingLeavesNoHandlerK
     HotKeyList& keys = HotKeyList::Instance();
     keys.Clear();
     const size_t takersBefore = keys.Takers().size();
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     const int windowKeys = startup::InstallInterfaceKeys();
     startup::InstallInterfaceMessages(
         [](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
@@ -311,18 +311,25 @@ TEST_F(InterfaceModulesTest, InstallingEveryStepThenUninstallingLeavesNoHandlerK
 TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsThem) {
     startup::UninstallInterfaceModules();
     const SpellCastWorld* plain = &GetSpellCastWorld();
-    int reloads = 0;
-    options::OptionEffects effects;
-    effects.reloadAroundPlayer = [&reloads] { ++reloads; };
-    startup::InstallInterfaceHooks(effects);
+    std::vector<bool> windowModes;
+    startup::InstallInterfaceHooks([&windowModes](bool toggle) { windowModes.push_back(toggle); });
 
     EXPECT_NE(&GetSpellCastWorld(), plain) << "the HUD's world of a cast";
     EXPECT_TRUE(V3_MainBarDlg::GetHooks().openConfirm);
     EXPECT_TRUE(ChatLine::GetHooks().openCombo);
     EXPECT_TRUE(V3_InvDlg::GetHooks().askQuantity);
     EXPECT_TRUE(V3_InvDlg::GetHooks().showLetter);
-    options::Run(options::Effects().reloadAroundPlayer);
-    EXPECT_EQ(reloads, 1) << "the options' rows reach the effects the program gave";
+    ASSERT_TRUE(options::Effects().applyWindowMode);
+    options::Effects().applyWindowMode(true);
+    EXPECT_EQ(windowModes, std::vector<bool>{true}) << "the settings window reaches the window mode the program gave";
+    // The options module's own effects, on the areas below it.
+    EXPECT_TRUE(options::Effects().reloadAroundPlayer);
+    EXPECT_TRUE(options::Effects().stopMusic);
+    EXPECT_TRUE(options::Effects().updateMusic);
+    EXPECT_TRUE(options::Effects().applyVolumes);
+    EXPECT_TRUE(options::Effects().loadLights);
+    EXPECT_TRUE(options::Effects().updateLightLevel);
+    EXPECT_TRUE(options::Effects().openLink);
     EXPECT_TRUE(GetWorldActionWindowHooks().atTargetPicture) << "the HUD's";
     EXPECT_TRUE(GetWorldActionWindowHooks().spellKnown) << "the character family's";
     EXPECT_TRUE(GetWorldActionWindowHooks().tradeVisible) << "the items family's";
@@ -347,6 +354,7 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_FALSE(ChatLine::GetHooks().openCombo);
     EXPECT_FALSE(V3_InvDlg::GetHooks().askQuantity);
     EXPECT_FALSE(options::Effects().reloadAroundPlayer);
+    EXPECT_FALSE(options::Effects().applyWindowMode);
     EXPECT_FALSE(GetWorldActionWindowHooks().atTargetPicture);
     EXPECT_FALSE(GetWorldActionWindowHooks().spellKnown);
     EXPECT_FALSE(GetWorldActionWindowHooks().tradeVisible);
@@ -565,7 +573,7 @@ TEST_F(InterfaceModulesTest, TheWindowKeysFollowQyxIniAndASharedLetterGoesToTheL
 }
 
 TEST_F(InterfaceModulesTest, TabShowsAndHidesTheLargeMapOnlyWithTheOldRadar) {
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
     RootBoxUI& root = RootBoxUI::GetInstance();
     CharacterOptions& options = CharacterOptions::Instance();
     const bool radarOld = options.GetRadarOld();

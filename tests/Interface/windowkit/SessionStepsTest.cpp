@@ -164,7 +164,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         savedEffects_ = options::Effects();
-        startup::RegisterInterfaceWithRoot({});
+        startup::RegisterInterfaceWithRoot();
     }
     void TearDown() override {
         options::SetOptionEffects(savedEffects_);
@@ -300,7 +300,7 @@ TEST_F(ProgramSessionStepsTest, TheFamiliesFillTheRootsHooksAndTakeThemBack) {
     EXPECT_FALSE(hooks.escapeFallback || hooks.reloadSavedSettings || hooks.drawItemOverlay);
     EXPECT_FALSE(hooks.drawTargetFrame || hooks.hudWheel) << "the HUD's go with its module";
     EXPECT_TRUE(hooks.promptVisible) << "the root's own stays";
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
 }
 
 // The hooks of the areas below that a family's windows answer (the frame's notices and what they
@@ -363,7 +363,7 @@ TEST_F(ProgramSessionStepsTest, EachFamilyFillsTheLowerHooksItsWindowsAnswerAndT
         installed.pop_back();
         check(installed, std::string("without the ") + (*it)->Name() + " module");
     }
-    startup::RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot();
 }
 
 }  // namespace
