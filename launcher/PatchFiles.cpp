@@ -161,11 +161,8 @@ bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const
     return StreamFrom(folder, prefix, visit, stop);
 }
 
-namespace {
-
-// Paths in the order of a depth-first walk that takes each folder's names in byte order: compared
-// name by name ('/' before any byte a name may hold).
-bool ByWalkOrder(const std::string& a, const std::string& b) {
+// Paths compared name by name, '/' before any byte a name may hold.
+bool WalkOrderLess(const std::string& a, const std::string& b) {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
         if (a[i] == b[i]) continue;
@@ -176,8 +173,6 @@ bool ByWalkOrder(const std::string& a, const std::string& b) {
     return a.size() < b.size();
 }
 
-}  // namespace
-
 bool ListFiles(const std::string& folder, std::vector<std::string>& files, const std::function<bool()>& stop) {
     files.clear();
     if (!IsDirectory(folder)) return false;
@@ -187,7 +182,7 @@ bool ListFiles(const std::string& folder, std::vector<std::string>& files, const
             if (!isFolder) files.push_back(relative);
         },
         stop);
-    std::sort(files.begin(), files.end(), ByWalkOrder);
+    std::sort(files.begin(), files.end(), WalkOrderLess);
     return true;
 }
 

@@ -95,6 +95,9 @@ bool WalkFiles(const std::string& folder, const FileVisit& file, const std::func
 // points to), or with `isFolder` an empty folder. True when it is gone.
 bool RemoveInFolder(int folder, const std::string& name, bool isFolder);
 
+// The order of a depth-first walk that takes each folder's names in byte order.
+bool WalkOrderLess(const std::string& a, const std::string& b);
+
 // True when `path` looks like a game folder: not a root, and it holds a "Game Files" folder.
 bool IsInstallFolder(const std::string& path);
 

@@ -72,19 +72,6 @@ bool IsSharedFolder(const std::string& gameFolder) {
     return ::stat(gameFolder.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// The order of a depth-first walk that takes each folder's names in byte order: paths compared
-// name by name ('/' before any byte a name may hold).
-bool WalkOrderLess(const std::string& a, const std::string& b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        if (a[i] == b[i]) continue;
-        const unsigned char x = a[i] == '/' ? 0 : static_cast<unsigned char>(a[i]);
-        const unsigned char y = b[i] == '/' ? 0 : static_cast<unsigned char>(b[i]);
-        return x < y;
-    }
-    return a.size() < b.size();
-}
-
 // Whether this user may remove the entry `name` of the open folder `folder`: it may write the
 // folder, and in a sticky folder it owns the folder or the file (root may always).
 bool MayRemove(int folder, const std::string& name) {

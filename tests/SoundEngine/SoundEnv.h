@@ -3,12 +3,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SoundEngine/FxBank.h"
+#include "SoundEngine/Mixer.h"
 #include "SoundEngine/SoundManager.h"
 #include "SoundEngine/SoundServices.h"
 #include "tests/SoundEngine/Mp3Fixtures.h"
@@ -87,6 +90,15 @@ public:
         e.bits = bits;
         e.data = std::move(data);
         return e;
+    }
+
+    // The loudest sample of the next 256 frames the mixer puts out.
+    static float MixPeak() {
+        std::vector<float> out(2 * 256);
+        MixerMix(out.data(), 256, 44100);
+        float peak = 0.0f;
+        for (float v : out) peak = std::max(peak, std::fabs(v));
+        return peak;
     }
 
     static std::vector<uint8_t> Ramp(size_t n, uint8_t start = 0) {

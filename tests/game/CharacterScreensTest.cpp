@@ -668,19 +668,11 @@ protected:
     }
     void TearDown() override {
         screens.reset();
-        for (int i = 0; i < 100; ++i) Peak();
+        for (int i = 0; i < 100; ++i) MixPeak();
         DestroyDropItemSound();  // nothing sounds any more: every click goes
         SetCharacterScreenHooks({});
         GetGameFlow().characterChosen = false;
         SoundEnv::TearDown();
-    }
-    // The loudest sample of the next 256 frames the mixer puts out.
-    static float Peak() {
-        std::vector<float> out(2 * 256);
-        MixerMix(out.data(), 256, 44100);
-        float peak = 0.0f;
-        for (float v : out) peak = std::max(peak, std::fabs(v));
-        return peak;
     }
 
     Harness h;
@@ -699,11 +691,11 @@ TEST_F(CharacterScreensClick, TheClickThatLeavesTheScreensIsHeardAfterThem) {
     h.mouse = {x, y, 0};
     h.clickPending = true;
     EXPECT_TRUE(screens->Run()) << "the click on the enter area leaves with the character";
-    EXPECT_GT(Peak(), 0.3f) << "the screens have let their click go, still sounding";
+    EXPECT_GT(MixPeak(), 0.3f) << "the screens have let their click go, still sounding";
     CreateDropItemSound();  // the next screens make theirs at once (the login screen's way out)
-    EXPECT_GT(Peak(), 0.3f);
-    for (int i = 0; i < 40; ++i) Peak();
-    EXPECT_LT(Peak(), 0.3f) << "it has played out";
+    EXPECT_GT(MixPeak(), 0.3f);
+    for (int i = 0; i < 40; ++i) MixPeak();
+    EXPECT_LT(MixPeak(), 0.3f) << "it has played out";
     DestroyDropItemSound();
     EXPECT_EQ(MixerVoiceCount(), voices) << "a silent click goes at once, and the one kept before it with it";
 }

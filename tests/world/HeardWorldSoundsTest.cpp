@@ -53,14 +53,6 @@ public:
         SetSkinCatalogue(catalogue);
         SoundEnv::TearDown();
     }
-    // The loudest sample of the next 256 frames the mixer puts out.
-    static float Peak() {
-        std::vector<float> out(2 * 256);
-        MixerMix(out.data(), 256, 44100);
-        float peak = 0.0f;
-        for (float v : out) peak = std::max(peak, std::fabs(v));
-        return peak;
-    }
 
     WorldSoundHooks hooks = GetWorldSoundHooks();
     SkinCatalogue* catalogue = GetSkinCatalogue();
@@ -78,9 +70,9 @@ TEST_F(HeardWorldSounds, TheOwnSwingIsHeardWithEveryWeapon) {
         const size_t voices = MixerVoiceCount();
         list->PlayAttackSounds(0, 0);
         EXPECT_GT(MixerVoiceCount(), voices) << c.what << ": the swing keeps its voice";
-        EXPECT_GT(Peak(), 0.3f) << c.what;
-        EXPECT_GT(Peak(), 0.3f) << c.what << ": still sounding on the next mix";
-        for (int i = 0; i < 100; ++i) Peak();  // it has played out
+        EXPECT_GT(MixPeak(), 0.3f) << c.what;
+        EXPECT_GT(MixPeak(), 0.3f) << c.what << ": still sounding on the next mix";
+        for (int i = 0; i < 100; ++i) MixPeak();  // it has played out
     }
 }
 
@@ -93,12 +85,12 @@ TEST_F(HeardWorldSounds, AnOwnAttackSwingsAtOnceAndTheHitFollows) {
     ASSERT_TRUE(list->AddObject(s));
     for (WorldSound& hit : list->Find(9)->m_hitSounds) hit.SetFromId(kHit.id);
     list->PlayAttackSounds(9, 55);
-    EXPECT_GT(Peak(), 0.3f) << "the swing";
-    for (int i = 0; i < 100; ++i) Peak();
-    EXPECT_LT(Peak(), 0.3f) << "the swing has played out and the hit waits";
+    EXPECT_GT(MixPeak(), 0.3f) << "the swing";
+    for (int i = 0; i < 100; ++i) MixPeak();
+    EXPECT_LT(MixPeak(), 0.3f) << "the swing has played out and the hit waits";
     clock.Advance(151);
     list->UpdateObjectTimers();
-    EXPECT_GT(Peak(), 0.3f) << "the hit";
+    EXPECT_GT(MixPeak(), 0.3f) << "the hit";
 }
 
 }  // namespace
