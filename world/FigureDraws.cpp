@@ -31,6 +31,16 @@ void VisualObjectList::DrawFigureFor(int x, int y, int direction, const VRKObjec
     DrawStanding(LoadedSkinAt(m_ownSkinIndex), x, y, direction, nullptr, *object, surface);
 }
 
+void VisualObjectList::DrawDressedFigure(int x, int y, int direction, const RECT& clip, int16_t type,
+                                         const std::array<uint16_t, 9>& appearance) {
+    ObjectsHold hold(*this);
+    VRKObject figure;
+    figure.m_type = static_cast<uint16_t>(type);
+    figure.m_skinIndex = kLayeredCharacterSkin;
+    ApplyAppearance(figure, appearance);
+    DrawCharacterFigure(x, y, direction, &clip, &figure);
+}
+
 void VisualObjectList::DrawCharacterFigure(int x, int y, int direction, const RECT* clip, const VRKObject* object,
                                            DDrawSurface* surface) {
     if (!object) return;

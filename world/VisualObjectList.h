@@ -421,6 +421,11 @@ public:
     // less) in the own skin at (x, y).
     void DrawCharacterFigure(int x, int y, int direction, const RECT* clip, const VRKObject* object,
                              DDrawSurface* surface = nullptr);
+    // A figure of the character screens: a passing object of the type, in the layered character
+    // skin, dressed in the nine worn-appearance values, drawn standing (DrawCharacterFigure), all
+    // under the Objects lock.
+    void DrawDressedFigure(int x, int y, int direction, const RECT& clip, int16_t type,
+                           const std::array<uint16_t, 9>& appearance);
     // The skin of a slot when it is loaded, else null.
     BasicSprite* LoadedSkinAt(int32_t index) const;
 

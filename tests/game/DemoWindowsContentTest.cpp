@@ -353,8 +353,7 @@ void DrawTheScreensBeforeTheWorld() {
     VRKSocket::Instance().DrawLoadingFrame();
     {
         // The figures as the start-up code's hook draws them (startup::WireCharacterScreens, whose
-        // other hooks need the program's own start-up): a passing world object in the layered
-        // character skin, dressed in the appearance values.
+        // other hooks need the program's own start-up).
         int figures = 0;
         struct Restore {
             CharacterScreenHooks hooks;
@@ -364,13 +363,7 @@ void DrawTheScreensBeforeTheWorld() {
         hooks.drawFigure = [&figures](int x, int y, int direction, const RECT& view, int16_t type,
                                       const std::array<uint16_t, 9>& appearance) {
             ++figures;
-            VisualObjectList& objects = VisualObjectList::Instance();
-            ObjectsHold hold(objects);
-            VRKObject figure;
-            figure.m_type = static_cast<uint16_t>(type);
-            figure.m_skinIndex = VisualObjectList::kLayeredCharacterSkin;
-            objects.ApplyAppearance(figure, appearance);
-            objects.DrawCharacterFigure(x, y, direction, &view, &figure);
+            VisualObjectList::Instance().DrawDressedFigure(x, y, direction, view, type, appearance);
         };
         SetCharacterScreenHooks(hooks);
         ManualClock clock{1'000'000};
