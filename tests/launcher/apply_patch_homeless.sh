@@ -40,12 +40,7 @@ report_more() {
 }
 chmod 0755 "$ROOT"
 
-# The program's libraries where the other users can read them.
-mkdir -p "$ROOT/lib"
-ldd "$PROGRAM" | sed -n 's/^.* => \(\/[^ ]*\) (.*$/\1/p' | while read -r lib; do
-  case "$lib" in /lib/* | /usr/*) ;; *) cp -L "$lib" "$ROOT/lib/" ;; esac
-done
-chmod -R a+rX "$ROOT/lib"
+copy_libraries_for_other_users "$PROGRAM"
 
 mkdir -p "$INSTALL/Game Files" "$INSTALL/Server Files/main" "$ROOT/site" "$ROOT/r1/Game Files" \
   "$ROOT/r1/Server Files/main"
@@ -57,13 +52,8 @@ head -c 3000 /dev/zero | tr '\0' m >"$ROOT/r1/Server Files/main/m01.dat"
   fail "the release could not be published: $(cat "$ROOT/publish.out")"
 cp -r "$ROOT/r1/Game Files" "$ROOT/r1/Server Files" "$INSTALL/"
 
-"$SITE_TOOL" --release "$ROOT/site" --authority "$ROOT/ca.pem" >"$ROOT/site.out" 2>&1 &
-EXTRA_PIDS=$!
-site_url() { sed -n 's/^patch site \(https:\/\/127\.0\.0\.1:[0-9]*\/patch\/\)$/\1/p' "$ROOT/site.out"; }
-has_site() { [ -n "$(site_url)" ]; }
-wait_for 10 has_site || fail "the patch site did not start"
-chmod 0644 "$ROOT/ca.pem"
-URL=$(site_url)
+start_patch_site "$SITE_TOOL"
+URL=$(patch_site_url)
 
 # What the player kept in the game folder with an older client.
 mkdir -p "$INSTALL/SaveGame/main" "$INSTALL/Logs" "$INSTALL/patch"

@@ -39,13 +39,7 @@ report_more() {
 }
 chmod 0755 "$ROOT"
 
-# The program's libraries where the other users can read them (the build's may lie in a folder
-# only root may enter).
-mkdir -p "$ROOT/lib"
-ldd "$PROGRAM" | sed -n 's/^.* => \(\/[^ ]*\) (.*$/\1/p' | while read -r lib; do
-  case "$lib" in /lib/* | /usr/*) ;; *) cp -L "$lib" "$ROOT/lib/" ;; esac
-done
-chmod -R a+rX "$ROOT/lib"
+copy_libraries_for_other_users "$PROGRAM"
 
 mkdir -p "$INSTALL/Game Files" "$INSTALL/Server Files/main" "$ROOT/site" "$ROOT/r1/Game Files" \
   "$ROOT/r1/Server Files/main" "$ROOT/outside"
@@ -61,17 +55,12 @@ publish() {  # <folder> <version>
 }
 publish "$ROOT/r1" 1
 
-"$SITE_TOOL" --release "$ROOT/site" --authority "$ROOT/ca.pem" >"$ROOT/site.out" 2>&1 &
-EXTRA_PIDS=$!
-site_url() { sed -n 's/^patch site \(https:\/\/127\.0\.0\.1:[0-9]*\/patch\/\)$/\1/p' "$ROOT/site.out"; }
-has_site() { [ -n "$(site_url)" ]; }
-wait_for 10 has_site || fail "the patch site did not start"
-chmod 0644 "$ROOT/ca.pem"
+start_patch_site "$SITE_TOOL"
 
 # The player's files, where an older client kept them for a player without a home folder: the
 # game folder.
 mkdir -p "$INSTALL/SaveGame/main" "$INSTALL/Logs" "$INSTALL/patch"
-printf '[LAUNCHER]\nPATCH_URL = %s\n' "$(site_url)" >"$INSTALL/qyx.ini"
+printf '[LAUNCHER]\nPATCH_URL = %s\n' "$(patch_site_url)" >"$INSTALL/qyx.ini"
 printf 'places\n' >"$INSTALL/gui.ini"
 printf 'accounts\n' >"$INSTALL/accounts.bin"
 printf 'key\n' >"$INSTALL/seal.key"
@@ -84,7 +73,7 @@ chown -R "$PLAYER:$PLAYER" "$INSTALL/qyx.ini" "$INSTALL/gui.ini" "$INSTALL/accou
 # The player's home folder, with the patch address in its settings.
 USERFOLDER="$ROOT/home-$PLAYER/.local/share/Quillmont"
 mkdir -p "$USERFOLDER"
-printf '[LAUNCHER]\nPATCH_URL = %s\n' "$(site_url)" >"$USERFOLDER/qyx.ini"
+printf '[LAUNCHER]\nPATCH_URL = %s\n' "$(patch_site_url)" >"$USERFOLDER/qyx.ini"
 chown -R "$PLAYER:$PLAYER" "$ROOT/home-$PLAYER"
 chmod 0700 "$ROOT/home-$PLAYER"
 # Unnamed by the release: the sweep removes them.

@@ -49,12 +49,8 @@ publish() {  # <folder> <version>
 publish "$ROOT/r2" 2
 NEW_HASH=$(sha256sum <"$ROOT/r2/morvane" | cut -d' ' -f1)
 
-"$SITE_TOOL" --release "$ROOT/site" --authority "$ROOT/ca.pem" >"$ROOT/site.out" 2>&1 &
-EXTRA_PIDS=$!
-site_url() { sed -n 's/^patch site \(https:\/\/127\.0\.0\.1:[0-9]*\/patch\/\)$/\1/p' "$ROOT/site.out"; }
-has_site() { [ -n "$(site_url)" ]; }
-wait_for 10 has_site || fail "the patch site did not start"
-SITE=$(site_url)
+start_patch_site "$SITE_TOOL"
+SITE=$(patch_site_url)
 printf '[LAUNCHER]\nPATCH_URL = %s\n' "$SITE" >"$USER_FOLDER/qyx.ini"
 
 start_xvfb

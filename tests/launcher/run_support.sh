@@ -33,6 +33,25 @@ wait_for() {
   return 1
 }
 traced() { grep -q "$1" "$TRACE" 2>/dev/null; }
+# The program's libraries in "$ROOT/lib", where other OS users can read them (the build's may lie
+# in a folder only root may enter).
+copy_libraries_for_other_users() {  # <program>
+  mkdir -p "$ROOT/lib"
+  ldd "$1" | sed -n 's/^.* => \(\/[^ ]*\) (.*$/\1/p' | while read -r lib; do
+    case "$lib" in /lib/* | /usr/*) ;; *) cp -L "$lib" "$ROOT/lib/" ;; esac
+  done
+  chmod -R a+rX "$ROOT/lib"
+}
+# The signed patch site over "$ROOT/site" on 127.0.0.1, its authority in "$ROOT/ca.pem" (readable
+# by every user); patch_site_url answers its address once it is up.
+patch_site_url() { sed -n 's/^patch site \(https:\/\/127\.0\.0\.1:[0-9]*\/patch\/\)$/\1/p' "$ROOT/site.out"; }
+start_patch_site() {  # <site tool>
+  "$1" --release "$ROOT/site" --authority "$ROOT/ca.pem" >"$ROOT/site.out" 2>&1 &
+  EXTRA_PIDS="$EXTRA_PIDS $!"
+  has_patch_site() { [ -n "$(patch_site_url)" ]; }
+  wait_for 10 has_patch_site || fail "the patch site did not start"
+  chmod 0644 "$ROOT/ca.pem"
+}
 # Starts an Xvfb of its own and exports its DISPLAY.
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
