@@ -54,7 +54,7 @@ const std::map<int, std::string>& FrenchTexts() {
             {882, "Nom"},
             {878, "Touche"},
             // The options and settings windows.
-            {1297, "Tchat"},  // the Chat category's button is 36 pixels wide
+            {1297, "Chat"},  // the Chat category's button: 36 pixels, its right border under the next one's left
             {844, "Discussion"},
             {1298, "Combat"},
             {1299, "Écran"},  // the Display category's button: "Affichage" met its border
