@@ -112,7 +112,6 @@ V3_GroupOSDlg::V3_GroupOSDlg()
     pinOn_.SetHoverSprites("V3_BtnPinOn_H", false, "");
     pinOff_.SetSprites("V3_BtnPinOff_N", false, "");
     pinOff_.SetHoverSprites("V3_BtnPinOff_H", false, "");
-    nextRefresh_ = GroupOSNow() - 1;
     placement_.Store(GroupOSLayout().GetGroupX(), GroupOSLayout().GetGroupY());
     MoveTo(placement_.X(), placement_.Y());
     AddChild(&drag_);
@@ -235,7 +234,7 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
 }
 
 void V3_GroupOSDlg::Draw(const DrawParams* params) {
-    if (nextRefresh_ < GroupOSNow() || IsMoving()) {
+    if (!nextRefresh_ || *nextRefresh_ < GroupOSNow() || IsMoving()) {
         if (!IsVisible()) return;
         if (!CharacterOptions::Instance().GetGroupMembers()) {
             Hide();

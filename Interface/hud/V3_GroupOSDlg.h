@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/LayoutWindow.h"
@@ -94,7 +95,8 @@ private:
         ArrowButton() : ButtonUi(EmptyEvent::Instance(), "", 0) {}
     };
     std::array<ArrowButton, kRows> ups_, downs_;
-    uint64_t nextRefresh_ = 0;
+    // The rows are rebuilt at the first draw after this time; none yet: at the next draw.
+    std::optional<uint64_t> nextRefresh_;
     std::array<UIRect, kRows> lifeClips_{}, manaClips_{}, lifeBars_{}, manaBars_{};
     size_t rowCount_ = 0;
     // The member of each row laid out by the last rebuild: what the hit test answers from.

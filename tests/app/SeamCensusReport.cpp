@@ -161,12 +161,14 @@ void ReportHooks() {
     CENSUS_NOT_INSTALLED(LoopHooks, drawCursor);
     CENSUS_NOT_INSTALLED(LoopHooks, drawLegalLine);
     CENSUS_NOT_INSTALLED(LoopHooks, flip);
+    CENSUS_NOT_INSTALLED(LoopHooks, lock);
     CENSUS_NOT_INSTALLED(LoopHooks, nowMs);
     CENSUS_NOT_INSTALLED(LoopHooks, pollMouse);
     CENSUS_NOT_INSTALLED(LoopHooks, quitting);
     CENSUS_NOT_INSTALLED(LoopHooks, sleep);
     CENSUS_NOT_INSTALLED(LoopHooks, takeKey);
     CENSUS_NOT_INSTALLED(LoopHooks, takeWheel);
+    CENSUS_NOT_INSTALLED(LoopHooks, unlock);
     {
         const auto h = V3_MainBarDlg::GetHooks();
         CENSUS_HOOK(MainBarHooks, mandatoryPromptOpen);

@@ -1,13 +1,14 @@
 // The words of the demo's windows fit the places the windows give them, in each language of the
 // stand-in texts: every window the run opens (its keys, the words said in the chat line, the life
 // window's death layout) is drawn over a demo scene in that language and its texts are measured in
-// the fonts they are drawn with. No text may be wider than its control (a button's caption than
-// the button, a text field's text than the field), and no two texts of one window may cover the
-// same pixels.
+// the fonts they are drawn with. No text may pass the edges of its place (a button's or a tab's
+// caption the border its picture draws, or a neighbour's drawn over it; a text field's text the
+// field), and no two texts of one window may cover the same pixels.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
 #include "platform/CodePage.h"
+#include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Prerequisites.h"
 #include "tests/game/DemoRunWindows.h"
@@ -28,16 +30,47 @@
 namespace {
 
 // A text as a window draws it: the pixels its line takes (the text's width by the font's line
-// height, where the control puts it) and the control that holds it.
+// height, where the control puts it), the control that holds it and the place it has there.
 struct DrawnText {
     std::string text;  // as the report shows it, in UTF-8
     UIRect drawn;
     UIRect control;
+    UIRect place;  // the control's area a text may take
 };
+
+// A button's picture on the screen: drawn from the button's corner at its own size; none for a
+// button without one.
+std::optional<UIRect> PictureRect(GameUi& e) {
+    auto* button = dynamic_cast<ButtonUi*>(&e);
+    CV2Sprite* picture = button && button->IsVisible() && button->HasSprite() ? button->GetSprite() : nullptr;
+    if (!picture || picture->GetWidth() == 0 || picture->GetHeight() == 0) return std::nullopt;
+    const UIRect r = e.GetRect();
+    return UIRect(r.left, r.top, r.left + picture->GetWidth(), r.top + picture->GetHeight());
+}
+
+// A button's place for its caption: the area inside the border its picture draws round its edge,
+// cut where a neighbour's picture, drawn after it, lies over it (its border is then the one seen
+// there); a button without a picture has its whole rectangle. `drawnAfter` are the siblings drawn
+// over the button.
+UIRect CaptionPlace(ButtonUi& button, const std::vector<GameUi*>& drawnAfter) {
+    const std::optional<UIRect> picture = PictureRect(button);
+    if (!picture) return button.GetRect();
+    constexpr int32_t b = demodata::kButtonBorder;
+    UIRect place(picture->left + b, picture->top + b, picture->right - b, picture->bottom - b);
+    for (GameUi* sibling : drawnAfter) {
+        const std::optional<UIRect> over = PictureRect(*sibling);
+        if (!over || over->top >= place.bottom || place.top >= over->bottom) continue;
+        if (over->left > place.left && over->left < place.right) place.right = over->left;
+        if (over->right < place.right && over->right > place.left) place.left = over->right;
+    }
+    return place;
+}
 
 // The texts of a window's shown controls: a button's caption (centred in the button, in the
 // captions' font) and a text field's label (where the field puts it, in the label's own font).
-void CollectDrawnTexts(GameUi& e, qyx::platform::HDC dc, std::vector<DrawnText>& out) {
+// `drawnAfter` are the element's siblings drawn over it.
+void CollectDrawnTexts(GameUi& e, qyx::platform::HDC dc, std::vector<DrawnText>& out,
+                       const std::vector<GameUi*>& drawnAfter = {}) {
     if (!e.IsVisible()) return;
     const UIRect r = e.GetRect();
     if (auto* button = dynamic_cast<ButtonUi*>(&e)) {
@@ -48,7 +81,8 @@ void CollectDrawnTexts(GameUi& e, qyx::platform::HDC dc, std::vector<DrawnText>&
             const int32_t h = font->GetLineHeight(dc);
             const int32_t x = r.left + (r.Width() - w) / 2;
             const int32_t y = r.top + (r.Height() - h) / 2;
-            out.push_back({qyx::platform::Cp1252ToUtf8(caption), UIRect(x, y, x + w, y + h), r});
+            out.push_back({qyx::platform::Cp1252ToUtf8(caption), UIRect(x, y, x + w, y + h), r,
+                           CaptionPlace(*button, drawnAfter)});
         }
     }
     if (auto* field = dynamic_cast<StaticTextUI*>(&e)) {
@@ -56,11 +90,16 @@ void CollectDrawnTexts(GameUi& e, qyx::platform::HDC dc, std::vector<DrawnText>&
         if (label && !IsBlank(label->GetText())) {
             const UIPoint at = field->TextOrigin();
             out.push_back({qyx::platform::Cp1252ToUtf8(label->GetText()),
-                           UIRect(at.x, at.y, at.x + label->GetTextWidth(), at.y + label->GetHeight()), r});
+                           UIRect(at.x, at.y, at.x + label->GetTextWidth(), at.y + label->GetHeight()), r, r});
         }
     }
+    // The children are drawn from the last to the first: each one's siblings before it come after.
     const std::deque<GameUi*> children = e.Children();
-    for (GameUi* child : children) CollectDrawnTexts(*child, dc, out);
+    std::vector<GameUi*> before;
+    for (GameUi* child : children) {
+        CollectDrawnTexts(*child, dc, out, before);
+        before.push_back(child);
+    }
 }
 
 bool Overlap(const UIRect& a, const UIRect& b) {
@@ -91,16 +130,40 @@ int32_t TextFitSpaceAllowed(const std::string& window, const UIRect& control) {
     return 0;
 }
 
-// What does not fit in the window: a text wider than its control, two texts over each other.
+// Captions the program gives itself, which the demo's words cannot change: known to pass their
+// places, each with what it does.
+struct TextFitProgramCaption {
+    const char* window;
+    const char* text;
+    const char* what;
+};
+const TextFitProgramCaption kTextFitProgramCaptions[] = {
+    {"game-master panel", "GM Request",
+     "the request list's tab, 72 pixels: the caption is 72 pixels in the stand-in face, its first and last "
+     "letters on the tab's border"},
+};
+
+bool TextFitProgramCaptionKnown(const std::string& window, const std::string& text) {
+    for (const TextFitProgramCaption& c : kTextFitProgramCaptions)
+        if (window == c.window && text == c.text) return true;
+    return false;
+}
+
+// What does not fit in the window: a text out of its place on the left or the right, two texts
+// over each other.
 void CheckTextsFit(GameUi& window, const std::string& name, std::vector<std::string>& faults) {
     BackBufferDc dc;
     std::vector<DrawnText> texts;
     CollectDrawnTexts(window, dc.Get(), texts);
-    for (const DrawnText& t : texts)
-        if (t.drawn.Width() > t.control.Width() + TextFitSpaceAllowed(name, t.control))
-            faults.push_back(name + " " + demorun::Place(t.control) + ": \"" + t.text + "\" is " +
-                             std::to_string(t.drawn.Width()) + " pixels wide, its place " +
-                             std::to_string(t.control.Width()));
+    for (const DrawnText& t : texts) {
+        if (TextFitProgramCaptionKnown(name, t.text)) continue;
+        const int32_t space = TextFitSpaceAllowed(name, t.control);
+        if (t.drawn.left < t.place.left - space || t.drawn.right > t.place.right + space)
+            faults.push_back(name + " " + demorun::Place(t.control) + ": \"" + t.text + "\" takes x " +
+                             std::to_string(t.drawn.left) + " to " + std::to_string(t.drawn.right) + " (" +
+                             std::to_string(t.drawn.Width()) + " pixels), its place " + std::to_string(t.place.left) +
+                             " to " + std::to_string(t.place.right) + " (" + std::to_string(t.place.Width()) + ")");
+    }
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t k = i + 1; k < texts.size(); ++k)
             if (Overlap(texts[i].drawn, texts[k].drawn))

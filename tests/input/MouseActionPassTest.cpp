@@ -324,6 +324,9 @@ protected:
         g_pickClassGrid.Resize(40, 40);
         g_pickClassGrid.Fill(0);
         Mouse::SetPointerInside(true);
+        // No cursor set by a case before, which would be shown in place of the table's.
+        MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
+        MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
         WalkModeCursor = 0;
         overUi = ranged = false;
     }

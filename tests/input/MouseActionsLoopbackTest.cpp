@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "input/MouseActionPass.h"
@@ -59,7 +60,9 @@ public:
 };
 
 TEST(MouseActionsLoopback, AScriptedClickSequenceReachesTheTestServer) {
-    const std::string log = std::string(morvane_test::BinaryDir()) + "/user/mouse_actions_server.log";
+    // A log of this process's own: two runs of the program side by side would share one name.
+    const std::string log =
+        std::string(morvane_test::BinaryDir()) + "/user/mouse_actions_server_" + std::to_string(::getpid()) + ".log";
     TestServerProcess server(morvane_test::TestServerProgram(),
                              {"--time-limit", "30", "--idle-limit", "15", "--world-life", "0"}, log);
     ASSERT_NE(server.Port(), 0);

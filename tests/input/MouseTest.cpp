@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         Mouse::SetClock(&clock);
         Mouse::Reset();
+        Mouse::TakeWheel();  // no notch another suite counted
         Mouse::SetPosition(100, 100);
         Sample(false);  // every button up
         clock.Advance(1000);

@@ -61,6 +61,7 @@ protected:
         UIMouseEvent::SetReceiver(nullptr);
         UIMouseEvent::Instance().Clear();
         Mouse::Reset();
+        Mouse::TakeWheel();  // the notches the thread counted, which Reset leaves
         Mouse::SetClock(nullptr);
         pt::ResetInputState(false, false);
     }

@@ -177,6 +177,10 @@ protected:
     void TearDown() override {
         ResetWorldActions();
         SetWorldActionEnv(nullptr);
+        // The cursor may be one of the world's sprites, which go with the fixture: the saved
+        // cursor back, then none.
+        MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
+        MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
         Mouse::Reset();
         Mouse::SetClock(nullptr);
         comm.Close();

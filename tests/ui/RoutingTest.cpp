@@ -18,6 +18,8 @@ protected:
         root.RegisterHudWindow(HudRole::kArenaPoints, &arena);
         for (BoxUi* hud : {&effects, &chatLog, &mainBar}) hud->Show(false, false);
         window.Show(true, false);
+        // A frame with the button up: the root lets go of a click a case before left it holding.
+        root.Draw(nullptr);
         log.clear();
     }
     void TearDown() override {

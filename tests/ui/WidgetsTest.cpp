@@ -40,6 +40,9 @@ protected:
     }
     void TearDown() override {
         RootBoxUI::GetInstance().RemoveChild(&window);
+        // The clicks went through the root, which holds the last until a frame sees the button up.
+        UiClick::Clear();
+        RootBoxUI::GetInstance().Draw(nullptr);
         SetUiSoundHooks({});
         UiTest::TearDown();
     }

@@ -228,7 +228,8 @@ ArtCanvas ArtButton(int w, int h, bool hover) {
         if (!ArtCanvas::InRound(x, y, 0, 0, w, h, 4)) return;
         const double v = double(y) / h;
         uint8_t c;
-        if (!ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, 3))
+        constexpr int b = kButtonBorder;
+        if (!ArtCanvas::InRound(x, y, b, b, w - 2 * b, h - 2 * b, 4 - b))
             c = hover ? bright::Gold(0.95) : bright::Gold(0.65);
         else if (y == 1)
             c = hover ? bright::Teal(0.7) : bright::Blue(0.55);

@@ -42,6 +42,9 @@ std::string TranslationsJson();
 
 // The sprites of set 0 ("V2Data") and set 1 ("V2KWSData").
 std::vector<spritewriter::SpriteSpec> SpriteSet(int set);
+// The width of the ring every button and tab picture draws round its edge (a rounded frame): a
+// caption has the picture's area inside it.
+inline constexpr int kButtonBorder = 1;
 // The palettes of palette file 0 ("V2ColorI.dpd", the default "Bright1") and 1 ("V2KWSColorI.dpd").
 std::vector<spritewriter::PaletteSpec> Palettes(int set);
 // The world objects around the start: the torches on the posts of "CliItmPD.bin" and the test

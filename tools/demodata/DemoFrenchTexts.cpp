@@ -54,7 +54,9 @@ const std::map<int, std::string>& FrenchTexts() {
             {882, "Nom"},
             {878, "Touche"},
             // The options and settings windows.
-            {1297, "Tchat"},  // the Chat category's button is 36 pixels wide
+            // The Chat category's button has 33 pixels between its border and the next button's:
+            // "Tchat" takes 34, and "Chat" is the English word.
+            {1297, "Disc."},
             {844, "Discussion"},
             {1298, "Combat"},
             {1299, "Écran"},  // the Display category's button: "Affichage" met its border

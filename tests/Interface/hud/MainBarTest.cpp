@@ -790,6 +790,8 @@ protected:
         CharacterOptions& o = CharacterOptions::Instance();
         o.SetWasdModeEnabled(0);
         o.SetChatUseEnterKey(0);
+        // Tab, which the cases type, opens the large map when the old radar is chosen.
+        o.SetRadarOld(0);
         g_boChatTyping = false;
         ChatLineHooks lineHooks;
         lineHooks.comboVisible = [] { return false; };

@@ -236,7 +236,11 @@ protected:
             json += "\"" + std::to_string(id) + "\": \"T" + std::to_string(id) + "\", ";
         json += "\"1278\": \"T1278\"}}";
         LocalizedTextTable::Instance().LoadFromText(json, 0);
+        // The options the window reads, whatever a suite before left: RADAR off hides it at its
+        // next draw.
         CharacterOptions& o = CharacterOptions::Instance();
+        o.SetRadar(1);
+        o.SetRadarMonsters(0);
         o.SetRadarNpcs(0);
         o.SetRadarRange(0);
         o.SetCustomizableInterfaces(1);
@@ -247,6 +251,11 @@ protected:
         if (w.IsMoving()) w.EndMove();
         w.Hide();
         V3_TMIOldDlg::SetPathResolver(nullptr);
+        // The radar choice back to its defaults: the old radar makes Tab open the large map.
+        CharacterOptions& o = CharacterOptions::Instance();
+        o.SetRadar(1);
+        o.SetRadarOld(0);
+        o.SetRadarMonsters(0);
         WindowLayout::Instance().UseFile(nullptr);
         std::filesystem::remove_all(dir_);
         UiTest::TearDown();

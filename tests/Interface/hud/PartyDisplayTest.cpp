@@ -17,6 +17,7 @@
 #include "sprites/TextLabel.h"
 #include "tests/Interface/WindowTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
+#include "tests/game/OwnProcess.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
@@ -45,8 +46,10 @@ protected:
         WindowLayout::Instance().SetGroupPinned(false);
         WindowLayout::Instance().SetGroupPos(100, 100);
         party().SetMembers({}, false, false);
-        d().Open();
+        if (OpensInSetUp()) d().Open();
     }
+    // A case that must build the display itself (the first use in its process) opens it.
+    virtual bool OpensInSetUp() const { return true; }
     void TearDown() override {
         if (d().IsMoving()) d().EndMove();
         d().Hide();
@@ -74,8 +77,19 @@ protected:
     }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
-        for (size_t r = 0; r < d().RowCount(); ++r) names.push_back(d().RowName(int(r)).GetLabel()->GetText());
+        for (size_t r = 0; r < d().RowCount(); ++r) names.push_back(Text(d().RowName(int(r))));
         return names;
+    }
+    // A text field's text and colour; a field never given a text fails the case (and reads empty).
+    static std::string Text(StaticTextUI& field) {
+        TextLabel* label = field.GetLabel();
+        EXPECT_NE(label, nullptr) << "a text field never given its text";
+        return label ? label->GetText() : std::string();
+    }
+    static uint32_t Colour(StaticTextUI& field) {
+        TextLabel* label = field.GetLabel();
+        EXPECT_NE(label, nullptr) << "a text field never given its text";
+        return label ? label->GetColors().Top() : 0;
     }
 
     static inline ManualClock partyClock{1000};
@@ -146,10 +160,11 @@ TEST_F(PartyDisplayTest, ColoursFollowLeaderAndView) {
         false);
     inView = {1, 3};
     Rebuild();
+    ASSERT_EQ(d().RowCount(), 4u);
     const uint32_t expected[] = {0xFFFF00, 0x7F7F00, 0xFFFFFF, 0x808080};
     for (int r = 0; r < 4; ++r) {
-        EXPECT_EQ(d().RowName(r).GetLabel()->GetColors().Top(), expected[r]) << r;
-        EXPECT_EQ(d().RowCaption(r).GetLabel()->GetColors().Top(), expected[r]) << r;
+        EXPECT_EQ(Colour(d().RowName(r)), expected[r]) << r;
+        EXPECT_EQ(Colour(d().RowCaption(r)), expected[r]) << r;
     }
 }
 
@@ -164,13 +179,13 @@ TEST_F(PartyDisplayTest, BarsAndPercentages) {
         Rebuild();
         const UIRect clip = d().LifeClip(0);
         EXPECT_EQ(clip.right - clip.left, c.lit) << int(c.life);
-        EXPECT_EQ(d().RowPercentage(0).GetLabel()->GetText(), std::to_string(c.life) + " %");
-        EXPECT_EQ(d().RowPercentage(0).GetLabel()->GetColors().Top(), 0xC0C0C0u);
+        EXPECT_EQ(Text(d().RowPercentage(0)), std::to_string(c.life) + " %");
+        EXPECT_EQ(Colour(d().RowPercentage(0)), 0xC0C0C0u);
     }
     d().ClearMemberTexts();
     CharacterOptions::Instance().SetShowHpMpValues(0);
     Rebuild();
-    EXPECT_EQ(d().RowPercentage(0).GetLabel()->GetText(), "") << "switched off the texts stay empty";
+    EXPECT_EQ(Text(d().RowPercentage(0)), "") << "switched off the texts stay empty";
 }
 
 TEST_F(PartyDisplayTest, RebuildsEveryTenthOfASecondAndAtMostEightRows) {
@@ -223,6 +238,26 @@ TEST_F(PartyDisplayTest, MovesStayInsideTheViewAndPinningStopsThem) {
     CharacterOptions::Instance().SetCustomizableInterfaces(0);
     d().BeginMove({10, 10});
     EXPECT_FALSE(d().IsMoving());
+}
+
+// The display built while its clock reads 0 (the process's clock starts there): its first draw
+// still rebuilds the rows, and so does every draw 100 ms after the last rebuild.
+class PartyDisplayBuiltAtClockZero : public PartyDisplayTest {
+protected:
+    bool OpensInSetUp() const override { return false; }
+};
+
+TEST_F(PartyDisplayBuiltAtClockZero, RebuildsItsRowsAtTheFirstDraw) {
+    RunInAProcessOfItsOwn([&] {
+        partyClock.Set(0);
+        d().Open();
+        party().SetMembers({Member(1, "Ann"), Member(2, "Bo")}, false, false);
+        d().Draw(nullptr);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo"})) << "the first draw";
+        party().SetMembers({Member(3, "Cy")}, false, false);
+        Rebuild();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Cy"})) << "101 ms later";
+    });
 }
 
 TEST_F(PartyDisplayTest, OrderMovesOutOfRangeChangeNothing) {

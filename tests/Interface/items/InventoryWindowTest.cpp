@@ -105,6 +105,9 @@ TEST_F(InventoryWindowTest, OpeningAsksForTheItemListThenTheStatusAndClosingStop
 
 TEST_F(InventoryWindowTest, ATabOpensItsWindowAndHidesTheInventoryATabWithoutOneDoesNothing) {
     std::vector<int> opened;
+    // Every tab's action is the process's: only these three have one here, whatever a suite
+    // before installed (the options module gives each tab its window).
+    for (int tab = 1; tab <= 9; ++tab) V3_InvDlg::SetTabAction(tab, {});
     for (int tab : {1, 3, 9}) V3_InvDlg::SetTabAction(tab, [&opened, tab] { opened.push_back(tab); });
     struct Case {
         int tab;
