@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
 #include "tests/Interface/CharacterWindowSupport.h"
@@ -40,6 +41,7 @@ protected:
     }
     void TearDown() override {
         w().ClearMacroButtons();
+        w().Hide();  // an open macro window would take the next suite's clicks
         UserSettings::Instance().SetGameLanguage(language_);
         g_boChatTyping = typing_;
         CharacterWindowTest::TearDown();
@@ -200,6 +202,7 @@ TEST_F(MacroKeysTest, NothingRunsWhileAKeyIsCaptured) {
     EXPECT_FALSE(w().TriggerMacroKey(Key(116))) << "the key goes on to the prompt";
     EXPECT_TRUE(spells.runs.empty());
     w().OnAskValueResult(false, 0, nullptr, nullptr, HotKey());
+    V3_AskValueDlg::GetInstance().Hide();  // as its cancel button does
     BoxUi::ClearModalBox();
     clock.Advance(1000);
     EXPECT_TRUE(w().TriggerMacroKey(Key(116)));
