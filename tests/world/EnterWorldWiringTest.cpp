@@ -176,6 +176,18 @@ protected:
         return p;
     }
     static void Dispatch(VRKPacket p) { ProcessPacket(p); }
+    // The pick grids as the loader sizes them (0: emptied again).
+    static void SizePickGrids(int cells = 64) {
+        CellGrid* const grids[] = {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
+        for (CellGrid* g : grids) g->Resize(cells, cells);
+    }
+    // The view, its tiles and the pick grids as the loader sizes them.
+    static void SizeViewAsTheLoader() {
+        Global& global = Global::GetInstance();
+        global.SetViewSize(1024, 768);
+        Tileset::Instance().SetViewTiles(int8_t(global.GetViewCellsX()), int8_t(global.GetViewCellsY()));
+        SizePickGrids();
+    }
     void Enter(int16_t x, int16_t y, uint16_t world) {
         VRKPacket reply = Message(13);
         reply.Put32(0).Put32(1000).Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(world);
@@ -774,12 +786,7 @@ TEST_F(EnterWorldWiring, WithABowTheCursorIsTheBowAndAClickShootsAtOnce) {
     ASSERT_TRUE(comm.connected);
     startup::InstallInterfaceMessages(
         [](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
-    // The view, its tiles and the pick grids as the loader sizes them.
-    Global& global = Global::GetInstance();
-    global.SetViewSize(1024, 768);
-    Tileset::Instance().SetViewTiles(int8_t(global.GetViewCellsX()), int8_t(global.GetViewCellsY()));
-    CellGrid* const grids[] = {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
-    for (CellGrid* g : grids) g->Resize(64, 64);
+    SizeViewAsTheLoader();
     Enter(120, 340, 0);
     VisualObjectList& objects = VisualObjectList::Instance();
     {
@@ -875,7 +882,7 @@ TEST_F(EnterWorldWiring, WithABowTheCursorIsTheBowAndAClickShootsAtOnce) {
     CurrentTargetId = 0;
     for (auto& slot : EquippedItems::Instance().Slots()) slot.reset();
     VRKPlayer::Set(VRKPlayer::Instance().m_rangedAttack, 0);
-    for (CellGrid* g : grids) g->Resize(0, 0);
+    SizePickGrids(0);
 }
 
 // With GRAPHIC/LOCK_TARGET on, a double click on a unit locks it. While another unit is selected
@@ -884,11 +891,7 @@ TEST_F(EnterWorldWiring, WithABowTheCursorIsTheBowAndAClickShootsAtOnce) {
 TEST_F(EnterWorldWiring, TheLockedTargetIsDrawnInItsOwnColourWhileAnotherIsSelected) {
     RecordingComm comm;
     ASSERT_TRUE(comm.connected);
-    Global& global = Global::GetInstance();
-    global.SetViewSize(1024, 768);
-    Tileset::Instance().SetViewTiles(int8_t(global.GetViewCellsX()), int8_t(global.GetViewCellsY()));
-    CellGrid* const grids[] = {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
-    for (CellGrid* g : grids) g->Resize(64, 64);
+    SizeViewAsTheLoader();
     Enter(120, 340, 0);
 
     class Skin : public BasicSprite {
@@ -1026,7 +1029,7 @@ TEST_F(EnterWorldWiring, TheLockedTargetIsDrawnInItsOwnColourWhileAnotherIsSelec
         ObjectsHold held(objects);
         objects.ReleaseSkinSlot(kSlot, true);
     }
-    for (CellGrid* g : grids) g->Resize(0, 0);
+    SizePickGrids(0);
 }
 
 // The area music and ambience follow every change of the own tile: each step of a walk, a far move
@@ -1273,8 +1276,7 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
 // it claims like any other object.
 TEST_F(EnterWorldWiring, AnItemYieldsItsCellsUnlessAPickIsArmedOrCtrlOrAltIsHeld) {
     Enter(50, 60, 0);
-    CellGrid* const grids[] = {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
-    for (CellGrid* g : grids) g->Resize(64, 64);
+    SizePickGrids();
     VisualObjectList& objects = VisualObjectList::Instance();
     objects.Lock();
     objects.GetGraphic(1);
@@ -1334,7 +1336,7 @@ TEST_F(EnterWorldWiring, AnItemYieldsItsCellsUnlessAPickIsArmedOrCtrlOrAltIsHeld
     objects.RemoveObject(2401);
     objects.SetItemClass(1, 0);
     objects.Unlock();
-    for (CellGrid* g : grids) g->Resize(0, 0);
+    SizePickGrids(0);
     qyx::platform::ResetInputState(false, false);
 }
 
