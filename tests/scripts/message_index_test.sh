@@ -187,11 +187,13 @@ sky_implemented_elsewhere() {
   echo 'void SkyAdapter::SetWeather(int kind) { g_weather = kind; }' >"$tree/app/SkyWeather.cpp"
 }
 sky_left_to_its_default() { sed -i '/void SetWeather(int kind) override/d' "$tree/app/SkyAdapter.cpp"; }
+sky_through_the_files_variable() { sed -i 's/^    GetSkyTarget().Lock();$/    if (g_sky) g_sky->SetWind(kind);/' "$tree/game/Sky.cpp"; }
 sky_calls_another() { sed -i 's/sky.SetWeather(kind);/sky.SetWeather(kind);\n    sky.SetWind(kind);/' "$tree/game/Sky.cpp"; }
 target_cases=(
   "a target method implemented in another file fails|sky_implemented_elsewhere|\`SkyTarget::SetWeather\`: \`SkyAdapter\` \(\`app/SkyWeather.cpp\`\)"
   "a target method no longer implemented fails|sky_left_to_its_default|\`SkyTarget::SetWeather\`: its default \(\`game/Sky.h\`\)"
   "a target method called anew fails|sky_calls_another|\`SkyTarget::SetWind\`: \`SkyAdapter\` \(\`app/SkyAdapter.cpp\`\)"
+  "a target method called through a variable of the file fails|sky_through_the_files_variable|\`SkyTarget::SetWind\`, \`SkyTarget::SetWeather\`: \`SkyAdapter\`"
 )
 for case in "${target_cases[@]}"; do
   IFS='|' read -r name edit want <<<"$case"
