@@ -1,7 +1,9 @@
 // The world's adapters: the map view and the world objects as the game area's interfaces see them,
-// one class per interface (the placements, the entry, the world messages, the object messages and
-// the walk). They share the World and Objects locks of the map view and the object list and the
-// world entry's options; each takes the locks its calls need (World before Objects).
+// one class per interface, each in a file of its own: PlacementWorldAdapter.cpp (the placements),
+// EntryWorldAdapter.cpp (the entry), WorldMessageAdapter.cpp (the world messages),
+// ObjectMessageAdapter.cpp (the object messages) and WalkWorldAdapter.cpp (the walk), on
+// WorldAdapterBase.h. They share the World and Objects locks of the map view and the object list
+// and the world entry's options; each takes the locks its calls need (World before Objects).
 #pragma once
 #include <functional>
 #include <memory>
@@ -87,5 +89,16 @@ struct WorldAdapterSet {
     WalkWorld* walk = nullptr;
 };
 const WorldAdapterSet& TheWorldAdapters();
+
+// The adapters' makers, one in each adapter's file, for TheWorldAdapters(). Each call makes a new
+// adapter, never freed.
+PlacementWorld* MakePlacementWorldAdapter(Tileset& tiles, VisualObjectList& objects,
+                                          const WorldEntryOptionsHolder& options);
+EntryWorld* MakeEntryWorldAdapter(Tileset& tiles, VisualObjectList& objects, const WorldEntryOptionsHolder& options);
+WorldMessageTarget* MakeWorldMessageAdapter(Tileset& tiles, VisualObjectList& objects,
+                                            const WorldEntryOptionsHolder& options);
+ObjectMessageTarget* MakeObjectMessageAdapter(Tileset& tiles, VisualObjectList& objects,
+                                              const WorldEntryOptionsHolder& options);
+WalkWorld* MakeWalkWorldAdapter(Tileset& tiles, VisualObjectList& objects, const WorldEntryOptionsHolder& options);
 
 }  // namespace startup

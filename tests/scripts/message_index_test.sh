@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/message-index over a scratch tree: the page it writes passes its check; a changed id, a
-# handler registered in another's place, a hook filled with another function, a request sent from
+# handler registered in another's place, a hook filled with another function, a target method
+# implemented elsewhere, left to its default or called anew, a request sent from
 # another function, a message or request without its comment, a request nothing sends, an id the
 # script cannot read and an id registered twice each fail the check, which names the command that
 # writes the page again (or the place to mend).
@@ -78,6 +79,46 @@ T
 void DemoWindow::Open() { SendEmpty(request::kAskHello); }
 void DemoWindow::Close() { Hide(); }
 T
+  cat >"$1/game/Sky.h" <<'T'
+#pragma once
+// What the weather message changes in the world.
+class SkyTarget {
+public:
+    virtual ~SkyTarget() = default;
+    virtual void Lock() {}
+    virtual void SetWeather(int /*kind*/) {}
+    virtual void SetWind(int /*speed*/) {}
+};
+SkyTarget& GetSkyTarget();
+T
+  cat >"$1/game/Sky.cpp" <<'T'
+#include "game/Sky.h"
+namespace {
+constexpr uint16_t kSkyMessage = 47;  // the weather over the world
+SkyTarget g_nullSky;
+SkyTarget* g_sky = nullptr;
+}  // namespace
+SkyTarget& GetSkyTarget() { return g_sky ? *g_sky : g_nullSky; }
+void ApplyWeather(SkyTarget& sky, int kind) { sky.SetWeather(kind); }
+void ReadSky(VRKPacket& packet) {
+    const int kind = packet.Get8();
+    GetSkyTarget().Lock();
+    ApplyWeather(GetSkyTarget(), kind);
+}
+void RegisterSky(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    registerHandler(kSkyMessage, &ReadSky);
+}
+T
+  cat >"$1/app/SkyAdapter.cpp" <<'T'
+#include "game/Sky.h"
+class SkyAdapter final : public SkyTarget {
+public:
+    void Lock() override { g_skyLock.lock(); }
+    void SetWeather(int kind) override { g_weather = kind; }
+    void SetWind(int speed) override { g_wind = speed; }
+};
+T
+  sed -i 's/^    RegisterClock(&RegisterWithDispatcher);$/&\n    RegisterSky(\&RegisterWithDispatcher);/' "$1/app/Start.cpp"
   cat >>"$1/game/Clock.cpp" <<'T'
 void AskAgain() {
     VRKPacket p;
@@ -106,9 +147,10 @@ expect "no page yet fails" 1 "message-index --write" "$python" "$script" --root 
 expect "write" 0 "wrote docs/messages.md" "$python" "$script" --root "$tree" --write
 expect "the written page passes" 0 "" "$python" "$script" --root "$tree"
 page="$tree/docs/messages.md"
-for want in '^\| 5 \| `demomsg::kHello` \| `HandleHello` \(`Interface/demo/DemoMessages.cpp`\) \| `DecodeHello` \| none \| the demo family \(`DemoModule`\) \| a greeting: the demo window says it \|$' \
-            '^\| 7 \| `demomsg::kBye` \| `HandleBye` .* \| no fields \| `DemoHooks::closed`: `ForgetDemo` \(`app/Start.cpp`\) \| the demo family .* \| The farewell, closing the demo window. \|$' \
-            '^\| 45 \| `kClockMessage` \| `ReadClock` \(`game/Clock.cpp`\) \| read in the handler \| none \| `app/Start.cpp` \(`WireEverything`\) \| the game clock \|$' \
+for want in '^\| 5 \| `demomsg::kHello` \| `HandleHello` \(`Interface/demo/DemoMessages.cpp`\) \| `DecodeHello` \| none \| none \| the demo family \(`DemoModule`\) \| a greeting: the demo window says it \|$' \
+            '^\| 7 \| `demomsg::kBye` \| `HandleBye` .* \| no fields \| `DemoHooks::closed`: `ForgetDemo` \(`app/Start.cpp`\) \| none \| the demo family .* \| The farewell, closing the demo window. \|$' \
+            '^\| 45 \| `kClockMessage` \| `ReadClock` \(`game/Clock.cpp`\) \| read in the handler \| none \| none \| `app/Start.cpp` \(`WireEverything`\) \| the game clock \|$' \
+            '^\| 47 \| `kSkyMessage` \| `ReadSky` \(`game/Sky.cpp`\) \| read in the handler \| none \| `SkyTarget::Lock`, `SkyTarget::SetWeather`: `SkyAdapter` \(`app/SkyAdapter.cpp`\) \| `app/Start.cpp` \(`WireEverything`\) \| the weather over the world \|$' \
             '^\| 8 \| `request::kAskHello` \| `DemoWindow::Open` \(`Interface/demo/DemoWindow.cpp`\); `AskAgain` \(`game/Clock.cpp`\) \| asks for a greeting \|$'; do
   if grep -qE -- "$want" "$page"; then echo "ok   row /$want/"; else echo "FAIL row /$want/"; cat "$page"; failures=$((failures + 1)); fi
 done
@@ -136,6 +178,29 @@ if grep -qE '^\| 7 .*`DemoHooks::closed`: `ForgetDemo` \(`game/Clock.cpp`\)' "$t
 else
   echo "FAIL a filler shows with the file that defines it"; grep '^| 7 ' "$tree/docs/messages.md"; failures=$((failures + 1))
 fi
+
+# The target methods a handler reaches (in itself or in what it calls): the page names each with
+# the class and file that implement it, and fails when one moves, goes or is called anew.
+sky_implemented_elsewhere() {
+  sed -i 's/void SetWeather(int kind) override { g_weather = kind; }/void SetWeather(int kind) override;/' \
+    "$tree/app/SkyAdapter.cpp"
+  echo 'void SkyAdapter::SetWeather(int kind) { g_weather = kind; }' >"$tree/app/SkyWeather.cpp"
+}
+sky_left_to_its_default() { sed -i '/void SetWeather(int kind) override/d' "$tree/app/SkyAdapter.cpp"; }
+sky_through_the_files_variable() { sed -i 's/^    GetSkyTarget().Lock();$/    if (g_sky) g_sky->SetWind(kind);/' "$tree/game/Sky.cpp"; }
+sky_calls_another() { sed -i 's/sky.SetWeather(kind);/sky.SetWeather(kind);\n    sky.SetWind(kind);/' "$tree/game/Sky.cpp"; }
+target_cases=(
+  "a target method implemented in another file fails|sky_implemented_elsewhere|\`SkyTarget::SetWeather\`: \`SkyAdapter\` \(\`app/SkyWeather.cpp\`\)"
+  "a target method no longer implemented fails|sky_left_to_its_default|\`SkyTarget::SetWeather\`: its default \(\`game/Sky.h\`\)"
+  "a target method called anew fails|sky_calls_another|\`SkyTarget::SetWind\`: \`SkyAdapter\` \(\`app/SkyAdapter.cpp\`\)"
+  "a target method called through a variable of the file fails|sky_through_the_files_variable|\`SkyTarget::SetWind\`, \`SkyTarget::SetWeather\`: \`SkyAdapter\`"
+)
+for case in "${target_cases[@]}"; do
+  IFS='|' read -r name edit want <<<"$case"
+  lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
+  "$edit"
+  expect "$name" 1 "^\+\| 47 .*$want" "$python" "$script" --root "$tree"
+done
 
 lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
 sed -i 's/^void DemoWindow::Open() { SendEmpty(request::kAskHello); }/void DemoWindow::Open() { Show(); }/; s/^void DemoWindow::Close() { Hide(); }/void DemoWindow::Close() { SendEmpty(request::kAskHello); }/' \
