@@ -1,6 +1,7 @@
 #include "Interface/character/TrainerRows.h"
 
 #include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
@@ -70,12 +71,12 @@ std::optional<SpinnerClick> ClickedSpinner(ListUI& list) {
 }
 
 void SetValue(StaticTextUI& text, const std::string& value) {
-    text.SetText(value, kValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    text.SetText(value, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
 }
 
 void SetCaption(StaticTextUI& text, int textId) {
-    text.SetText(LocalizedTextTable::Get(textId), kLabelColour, Global::GetInstance().GetViewWidth(), 0, false, 0,
-                 false);
+    text.SetText(LocalizedTextTable::Get(textId), windowcolour::kTitle, Global::GetInstance().GetViewWidth(), 0, false,
+                 0, false);
 }
 
 void Notice(int textId) { Notices::Post(LocalizedTextTable::Get(textId), Notices::Style::kLogOnly); }

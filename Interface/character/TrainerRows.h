@@ -11,8 +11,6 @@
 class CV2Sprite;
 
 namespace trainrows {
-constexpr uint32_t kLabelColour = 0x4F8AB2;
-constexpr uint32_t kValueColour = 0x7BA5CF;
 constexpr uint32_t kRefusedColour = 0x0000FF;
 
 // A new text cell sized to its text (centring off: the list centres the cell in its column).
@@ -31,7 +29,7 @@ struct SpinnerClick {
     bool up;
 };
 std::optional<SpinnerClick> ClickedSpinner(ListUI& list);
-// A value text of the panels: colour 0x7BA5CF, wrapped at the view width.
+// A value text of the panels: the value colour, wrapped at the view width.
 void SetValue(StaticTextUI& text, const std::string& value);
 void SetCaption(StaticTextUI& text, int textId);
 void Notice(int textId);

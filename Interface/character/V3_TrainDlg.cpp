@@ -4,6 +4,7 @@
 #include "Interface/character/TrainerRows.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/ConversationPartner.h"
@@ -54,8 +55,8 @@ V3_TrainDlg& V3_TrainDlg::GetInstance() {
 
 V3_TrainDlg::V3_TrainDlg()
     : CharacterFrame({"V3_TrainBack", "V3_TrainBackMask", "V3_TrainIcon", kNoTab, 924}, g_trainNoHotkey),
-      trainButton_(&tButtonEvent_, LocalizedTextTable::Get(924), kLabelColour),
-      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
+      trainButton_(&tButtonEvent_, LocalizedTextTable::Get(924), windowcolour::kTitle),
+      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), windowcolour::kTitle),
       list_(&itemListEvent_) {
     EventVisitor::SetOwner(&tButtonEvent_, this);
     EventVisitor::SetOwner(&itemListEvent_, this);
@@ -133,7 +134,7 @@ void V3_TrainDlg::Fill(int mode, uint16_t points, const std::vector<TrainEntry>&
     const int32_t wide = Global::GetInstance().GetViewWidth();
     for (const TrainEntry& e : entries) {
         list_.AddRow(false);
-        const uint32_t colour = e.enabled ? kValueColour : kRefusedColour;
+        const uint32_t colour = e.enabled ? windowcolour::kValue : kRefusedColour;
         auto* first = new SellItemUI;
         first->entry = e;
         std::string tooltip = e.name;

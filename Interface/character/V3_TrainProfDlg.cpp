@@ -4,6 +4,7 @@
 #include "Interface/character/TrainerRows.h"
 #include "Interface/character/V3_TrainDlg.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/ConversationPartner.h"
@@ -18,7 +19,7 @@ using namespace trainrows;
 namespace {
 tabbed::HotkeyGate g_trainProfNoHotkey;
 
-uint32_t RowColour(uint8_t state) { return state == 0 ? kRefusedColour : state == 1 ? kValueColour : 0x00FF00; }
+uint32_t RowColour(uint8_t state) { return state == 0 ? kRefusedColour : state == 1 ? windowcolour::kValue : 0x00FF00; }
 }  // namespace
 
 V3_TrainProfDlg& V3_TrainProfDlg::GetInstance() {
@@ -29,7 +30,7 @@ V3_TrainProfDlg& V3_TrainProfDlg::GetInstance() {
 V3_TrainProfDlg::V3_TrainProfDlg()
     : CharacterFrame({"V3_TrailProfBack", "V3_TrailProfBackMask", "V3_ProfessionIcon", kNoTab, 1071},
                      g_trainProfNoHotkey),
-      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
+      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), windowcolour::kTitle),
       list_(&itemListEvent_) {
     EventVisitor::SetOwner(&tButtonEvent_, this);
     EventVisitor::SetOwner(&itemListEvent_, this);

@@ -7,6 +7,7 @@
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"
 #include "SoundEngine/SoundObject.h"
@@ -37,11 +38,10 @@ int32_t GridChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 // The texts beside the two icons: "%d/%d" in the value colour, and their tooltips.
 void SetPairText(StaticTextUI& text, int32_t first, int32_t second, const char* tooltipFormat) {
-    text.SetText(FormatString("%d/%d", first, second), GridChestDlg::kValueColour, GridChestViewWidth(), 0, false, 1,
-                 true);
+    text.SetText(FormatString("%d/%d", first, second), windowcolour::kValue, GridChestViewWidth(), 0, false, 1, true);
     if (TextLabel* tooltip = text.GetTooltipLabel())
-        tooltip->SetText(FormatString(tooltipFormat, first, second), GridChestDlg::kValueColour, GridChestViewWidth(),
-                         0, true, true, false, false);
+        tooltip->SetText(FormatString(tooltipFormat, first, second), windowcolour::kValue, GridChestViewWidth(), 0,
+                         true, true, false, false);
 }
 
 // The cell of an item in a grid; (-1, -1) when it is not there.
@@ -387,7 +387,7 @@ void GridChestDlg::Draw(const DrawParams* params) {
     FollowDrag();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(values_.titleText), kTitleColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(values_.titleText), windowcolour::kTitle);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) nameLine_->Draw(params);

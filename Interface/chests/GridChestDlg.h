@@ -44,8 +44,6 @@ class GridChestDlg : public LayoutWindow, public ChestWindow, public InventoryEx
 public:
     static constexpr int32_t kWidth = 780, kHeight = 450;
     static constexpr int32_t kColumns = 12, kRows = 7;
-    static constexpr uint32_t kValueColour = 0x7BA5CF;
-    static constexpr uint32_t kTitleColour = 0x4F8AB2;
     static constexpr int kPromptText = 881;
     static constexpr int kTakeMode = 0, kPutMode = 1;
     // Where the quantity prompt opens, from the window's corner.

@@ -6,6 +6,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"
 #include "SoundEngine/SoundObject.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kListChestTitleColour = 0x4F8AB2;
-constexpr uint32_t kListChestTextColour = 0x7BA5CF;
 constexpr int32_t kListChestRowWrap = 225;
 constexpr int kListChestWindowHelp = 297;
 constexpr int kListChestCounterHelp = 486, kListChestWeightHelp = 1368;
@@ -51,7 +50,7 @@ const ListChestTabSpec kListChestTabs[ListChestDlg::kTabCount] = {
 int32_t ListChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 void SetPlainText(StaticTextUI& text, const std::string& value) {
-    text.SetText(value, kListChestTextColour, ListChestViewWidth(), 0, false, 1, false);
+    text.SetText(value, windowcolour::kValue, ListChestViewWidth(), 0, false, 1, false);
 }
 
 void ListChestSetTooltip(GameUi& control, const std::string& text) {
@@ -95,8 +94,8 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     for (int i = 0; i < kTabCount; ++i) {
         tabEvents_.push_back(std::make_unique<TabEvent<ListChestDlg>>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
-        auto tab = std::make_unique<ButtonUi>(
-            tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption), kListChestTitleColour);
+        auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(),
+                                              LocalizedTextTable::Get(kListChestTabs[i].caption), windowcolour::kTitle);
         tab->SetHoverSprites(kListChestTabs[i].sprite, false, "");
         tab->SetTextId(kListChestTabs[i].caption);
         tabs_.push_back(std::move(tab));
@@ -293,7 +292,7 @@ void ListChestDlg::RebuildList(int32_t category, bool search, const std::string&
         list_.AddRow(false);
         auto* cell = new ListDlgUI;
         const std::string rowText = RowText(e.name);
-        cell->SetText(rowText, kListChestTextColour, kListChestRowWrap, 0, false, 0, false);
+        cell->SetText(rowText, windowcolour::kValue, kListChestRowWrap, 0, false, 0, false);
         cell->centred = false;
         const int32_t height = cell->GetLabel() ? cell->GetLabel()->GetHeight() : 0;
         cell->SetRect(UIRect(0, 0, cell->GetTextWidth(), height));
