@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/chests/BorrowedInventory.h"
 #include "Interface/chests/ChestWindow.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/LayoutWindow.h"
@@ -126,7 +127,6 @@ private:
         void LeftDoubleClicked() override;
     };
 
-    void TakeInventoryControls();
     void SendNameRequest(uint32_t id, uint8_t kind);
     void SendItemRequest(uint16_t request, uint32_t id, int64_t quantity);
     // Takes the record's control out of the grid and the drag, and deletes it.
@@ -144,15 +144,7 @@ private:
     StaticTextUI counter_;
     ButtonUi weightIcon_;
     StaticTextUI weight_;
-    // Borrowed from the inventory window (not owned).
-    ButtonUi* junk_ = nullptr;
-    ButtonUi* drop_ = nullptr;
-    GridUI* inventoryGrid_ = nullptr;
-    GraphUI* inventoryUp_ = nullptr;
-    GraphUI* inventoryDown_ = nullptr;
-    ButtonUi* goldIcon_ = nullptr;
-    StaticTextUI* goldText_ = nullptr;
-    StaticTextUI* nameLine_ = nullptr;
+    BorrowedInventory inventory_;
     // The chest's records: owned, each deleted when it leaves.
     InventoryItemList items_;
     // The prompts keep the item's id: an item gone before the answer is not touched.

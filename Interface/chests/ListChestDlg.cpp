@@ -121,7 +121,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     counterIcon_.SetSoundsEnabled(false);
     weightIcon_.SetHelpTextId(kListChestWeightHelp);
     weightIcon_.SetSoundsEnabled(false);
-    TakeInventoryControls();
+    inventory_.Take(V3_InvDlg::GetInstance(), *this);
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetNewChestX(), layout.GetNewChestY());
@@ -134,11 +134,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     for (auto& tab : tabs_) AddChild(tab.get());
     AddChild(&upperZone_);
     AddChild(&previewZone_);
-    AddChild(invGrid_);
-    AddChild(invTrash_);
-    AddChild(invDrop_);
-    AddChild(invGoldSpot_);
-    AddChild(invGold_);
+    inventory_.AddTo(*this);
     AddChild(&counterIcon_);
     AddChild(&counterText_);
     AddChild(&weightIcon_);
@@ -161,25 +157,6 @@ ListChestDlg::~ListChestDlg() {
     list_.Clear();
 }
 
-void ListChestDlg::TakeInventoryControls() {
-    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-    auto replace = [this](auto*& held, auto* now, bool child) {
-        if (held == now) return;
-        if (held && child) RemoveChild(held);
-        const bool wasBound = held != nullptr;
-        held = now;
-        if (wasBound && child) AddChild(now);
-    };
-    replace(invGrid_, &inventory.Grid(), true);
-    replace(invGridUp_, &inventory.GridUpArrow(), false);
-    replace(invGridDown_, &inventory.GridDownArrow(), false);
-    replace(invTrash_, &inventory.TrashButton(), true);
-    replace(invDrop_, &inventory.DropButton(), true);
-    replace(invGoldSpot_, &inventory.GoldSpot(), true);
-    replace(invGold_, &inventory.GoldText(), true);
-    replace(invNameLabel_, &inventory.NameLabel(), false);
-}
-
 void ListChestDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
     const UIRect::Origin at{x, y};
@@ -200,12 +177,7 @@ void ListChestDlg::MoveTo(int32_t x, int32_t y) {
     counterText_.SetRect(at(347, 446, 465, 463));
     weightIcon_.SetButtonRect(at(567, 446, 673, 463));
     weightText_.SetRect(at(673, 446, 725, 463));
-    invNameLabel_->SetRect(at(479, 129, 713, 154));
-    invGrid_->SetLayout(x, y, 20, 482, 163, 740, 394, invGridUp_, invGridDown_);
-    invTrash_->SetButtonRect(at(482, 403, 504, 425));
-    invDrop_->SetButtonRect(at(525, 403, 547, 425));
-    invGold_->SetRect(at(621, 403, 721, 423));
-    invGoldSpot_->SetButtonRect(at(716, 402, 740, 424));
+    inventory_.Place(x + 479, y + 129);
 }
 
 // ---- opening and closing ----
@@ -257,7 +229,7 @@ void ListChestDlg::ClearItems() {
 void ListChestDlg::BindInventory() {
     CriticalSectionLock hold(InterfaceUiLock());
     SelectEntry(-1);
-    TakeInventoryControls();
+    inventory_.Take(V3_InvDlg::GetInstance(), *this);
 }
 
 // ---- the list ----
@@ -542,9 +514,9 @@ void ListChestDlg::Draw(const DrawParams* params) {
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     const UIPoint p{mx, my};
-    if (!invGrid_->GetRect().Contains(p)) return;
+    if (!inventory_.grid->GetRect().Contains(p)) return;
     // The name line of the item under the pointer, as it stands: the inventory asks for its items'
     // names itself.
-    auto* control = dynamic_cast<ItemUI*>(invGrid_->GetItemAt(p));
-    if (V3_InvDlg::GetInstance().ShowItemLabel(control)) invNameLabel_->Draw(params);
+    auto* control = dynamic_cast<ItemUI*>(inventory_.grid->GetItemAt(p));
+    if (V3_InvDlg::GetInstance().ShowItemLabel(control)) inventory_.nameLabel->Draw(params);
 }
