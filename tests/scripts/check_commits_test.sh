@@ -10,6 +10,8 @@ script="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+# shellcheck source=tests/scripts/outcome.sh
+source "$(dirname "${BASH_SOURCE[0]}")/outcome.sh"
 # The scratch repository reads no configuration of the machine or the user (templates, hooks).
 export HOME="$work/home" GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=Test GIT_AUTHOR_EMAIL=test@example.invalid \
   GIT_COMMITTER_NAME=Test GIT_COMMITTER_EMAIL=test@example.invalid
@@ -45,13 +47,7 @@ check() {
   git checkout -q -b "$name" base
   eval "$change"
   out=$("$BASH" "$script" base 2>&1); rc=$?
-  if [ "$rc" != "$want_rc" ]; then
-    echo "FAILED $name: expected rc=$want_rc, got rc=$rc: $out"; failures=$((failures + 1))
-  elif [ -n "$want" ] && ! grep -qF -- "$want" <<<"$out"; then
-    echo "FAILED $name: expected '$want' in: $out"; failures=$((failures + 1))
-  elif [ -n "$unwanted" ] && grep -qF -- "$unwanted" <<<"$out"; then
-    echo "FAILED $name: did not expect '$unwanted' in: $out"; failures=$((failures + 1))
-  fi
+  expect_outcome "$name" "$rc" "$out" "$want_rc" "$want" "$unwanted"
 }
 
 check good 'commit "$good"' 0 "1 commit in base..HEAD, all keeping the rules" "old subject"
