@@ -11,10 +11,10 @@
 #include "display/TextFont.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKPlayer.h"
+#include "Interface/windowkit/WindowColours.h"
 
 namespace {
 
-constexpr uint32_t kQuestBookPagesLabelColour = 0x4F8AB2;
 constexpr int kQuestBookPagesTitleText = 799, kListTitleText = 797, kQuestBookPagesWindowHelp = 755, kLevelText = 1210;
 constexpr int kPageButtonText = 800;
 constexpr int kListCountText = 798, kDetailCountText = 805, kThirdCountText = 806;
@@ -62,7 +62,7 @@ QuestBookPage::QuestBookPage(int page, const char* skin)
         pageEvents_[size_t(i)].button = i;
         EventVisitor::SetOwner(&pageEvents_[size_t(i)], this);
         pageButtons_[size_t(i)] = std::make_unique<ButtonUi>(
-            &pageEvents_[size_t(i)], LocalizedTextTable::Get(kPageButtonText + i), kQuestBookPagesLabelColour);
+            &pageEvents_[size_t(i)], LocalizedTextTable::Get(kPageButtonText + i), windowcolour::kTitle);
     }
     list_.SetColumns(1, 20, UIRect(0, 0, 2, 1));
     list_.SetColumnWidth(0, 234);
@@ -71,7 +71,7 @@ QuestBookPage::QuestBookPage(int page, const char* skin)
     marker_.Unhide(false);
     list_.SetSelectionMarker(&marker_, 0, 0);
     const int32_t screen = Global::GetInstance().GetViewWidth();
-    QuestBookPagesSetLabel(listTitle_, LocalizedTextTable::Get(kListTitleText), kQuestBookPagesLabelColour, screen);
+    QuestBookPagesSetLabel(listTitle_, LocalizedTextTable::Get(kListTitleText), windowcolour::kTitle, screen);
     SetTooltipTextId(kQuestBookPagesWindowHelp);
 }
 
@@ -105,7 +105,7 @@ std::vector<ButtonUi*> QuestBookPage::CaptionedButtons() {
 void QuestBookPage::SetCount(size_t count, int text) {
     char buffer[kRowTextBytes + 1];
     std::snprintf(buffer, sizeof buffer, "%d %s", int(count), LocalizedTextTable::Get(text).c_str());
-    QuestBookPagesSetLabel(countLabel_, buffer, kQuestBookPagesLabelColour, Global::GetInstance().GetViewWidth());
+    QuestBookPagesSetLabel(countLabel_, buffer, windowcolour::kTitle, Global::GetInstance().GetViewWidth());
 }
 
 void QuestBookPage::DrawRows(const std::vector<DrawnRow>& rows) {
@@ -183,8 +183,8 @@ void V3_QuestBookP1::QuestClicked() {
 void V3_QuestBookP1::PreDraw() {
     if (!data_.RebuildIfDirty(list_, CompareQuests<QuestListRecord>)) return;
     // A new list forgets the chosen quest's name and text.
-    QuestBookPagesSetLabel(questName_, "", kQuestBookPagesLabelColour, kQuestWrap);
-    QuestBookPagesSetLabel(questText_, "", kQuestBookPagesLabelColour, kQuestWrap);
+    QuestBookPagesSetLabel(questName_, "", windowcolour::kTitle, kQuestWrap);
+    QuestBookPagesSetLabel(questText_, "", windowcolour::kTitle, kQuestWrap);
     CriticalSectionLock hold(data_.Lock());
     SetCount(data_.Shown().size(), kListCountText);
 }
@@ -198,7 +198,7 @@ void V3_QuestBookP1::Draw(const DrawParams* params) {
     DrawRows(VisibleRows(data_.Shown(), colour));
     if (const QuestListRecord* chosen = data_.ShownAt(list_.GetClickedRow())) {
         QuestBookPagesSetLabel(questName_, chosen->name, colour(*chosen), kQuestWrap);
-        QuestBookPagesSetLabel(questText_, chosen->text, kQuestBookPagesLabelColour, kQuestWrap);
+        QuestBookPagesSetLabel(questText_, chosen->text, windowcolour::kTitle, kQuestWrap);
         questName_.Draw(params);
         questText_.Draw(params);
     }
@@ -220,7 +220,7 @@ V3_QuestBookP2::V3_QuestBookP2() : QuestBookPage(1, "V3_QuestBookP2"), steps_(&s
     steps_.SetSelectionMarker(&stepMarker_, 0, 0);
     for (StaticTextUI& l : stepLabels_) {
         l.centred = false;
-        QuestBookPagesSetLabel(l, "", kQuestBookPagesLabelColour, kStepWrap);
+        QuestBookPagesSetLabel(l, "", windowcolour::kTitle, kStepWrap);
     }
     AddFrontChildren();
     for (StaticTextUI& l : stepLabels_) AddChild(&l);
@@ -303,7 +303,7 @@ void V3_QuestBookP2::Draw(const DrawParams* params) {
             QuestBookPagesSetLabel(stepLabels_[size_t(n)], shown->steps[s], StepColor(s, shown->currentStep),
                                    kStepWrap);
         else
-            QuestBookPagesSetLabel(stepLabels_[size_t(n)], "", kQuestBookPagesLabelColour, kStepWrap);
+            QuestBookPagesSetLabel(stepLabels_[size_t(n)], "", windowcolour::kTitle, kStepWrap);
         stepLabels_[size_t(n)].Draw(params);
     }
 }

@@ -15,6 +15,7 @@
 
 #include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/windowkit/ServerListWindow.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 
@@ -152,7 +153,8 @@ class V3_QuestBookP2 : public QuestBookPage {
 public:
     using StrListTmp = ServerListRow;
     static constexpr int kStepLabels = 4;
-    static constexpr uint32_t kCurrentStepColour = 0x1EA832, kLaterStepColour = 0x7BA5CF, kEarlierStepColour = 0x4F8AB2;
+    static constexpr uint32_t kCurrentStepColour = 0x1EA832, kLaterStepColour = windowcolour::kValue,
+                              kEarlierStepColour = windowcolour::kTitle;
     static V3_QuestBookP2& GetInstance();
 
     void SetQuests(std::vector<QuestDetailRecord> quests);
@@ -186,7 +188,7 @@ private:
 class V3_QuestBookP3 : public QuestBookPage {
 public:
     using StrListTmp = ServerListRow;
-    static constexpr uint32_t kRowColour = 0x7BA5CF;
+    static constexpr uint32_t kRowColour = windowcolour::kValue;
     static V3_QuestBookP3& GetInstance();
 
     void SetEntries(std::vector<QuestPage3Record> entries);

@@ -11,6 +11,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
@@ -26,7 +27,6 @@ constexpr int kTextNotUsable = 440, kTextUsed = 439, kTextPick = 441, kSkillUseT
 constexpr int kTextNoSkillSelected = 351, kTextSkillNotUsable = 352, kTextSkillGone = 353;
 constexpr int kSkillUseAddMacroText = 1150, kSkillUseListHelp = 296, kSkillUseAddMacroHelp = 447;
 // The statistics window's label colour, for the add-macro button's caption.
-constexpr uint32_t kSkillUseLabelColour = 0x4F8AB2;
 constexpr uint16_t kQuietPickSkill = 22;
 constexpr size_t kNoticeBuffer = 256;
 
@@ -73,7 +73,7 @@ SkillUI* ClickedIcon(const ListUI& list) {
 
 SkillUse::SkillUse(GameUi& window)
     : window_(window),
-      addMacro_(&addMacroEvent_, LocalizedTextTable::Get(kSkillUseAddMacroText), kSkillUseLabelColour) {
+      addMacro_(&addMacroEvent_, LocalizedTextTable::Get(kSkillUseAddMacroText), windowcolour::kTitle) {
     skillList_.SetColumns(3, 38, UIRect(0, 0, 0, 3));
     skillList_.SetColumnWidth(0, 40);
     skillList_.SetColumnWidth(1, 30);

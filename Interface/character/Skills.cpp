@@ -1,5 +1,7 @@
 #include "Interface/character/Skills.h"
 
+#include "Interface/windowkit/WindowColours.h"
+
 namespace skills {
 
 std::vector<SkillInfo> DecodeSkillList(VRKPacket& p) {
@@ -23,7 +25,7 @@ std::vector<SkillInfo> DecodeSkillList(VRKPacket& p) {
 uint32_t RowColour(uint16_t value, uint16_t baseValue) {
     if (value > baseValue) return 0x0AAA32;
     if (value < baseValue) return 0x0000FF;
-    return 0x7BA5CF;
+    return windowcolour::kValue;
 }
 
 std::string ValueText(const SkillInfo& skill) {

@@ -34,7 +34,7 @@ struct SkillInfo {
 // anything is returned.
 std::vector<SkillInfo> DecodeSkillList(VRKPacket& packet);
 
-// The row colour: value equal to base 0x7BA5CF, above 0x0AAA32, below 0x0000FF.
+// The row colour: value equal to base the value colour, above 0x0AAA32, below 0x0000FF.
 uint32_t RowColour(uint16_t value, uint16_t baseValue);
 // "7 / 5".
 std::string ValueText(const SkillInfo& skill);

@@ -1,6 +1,9 @@
 #include "Interface/character/TrainerRows.h"
 
+#include <initializer_list>
+
 #include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
@@ -70,27 +73,54 @@ std::optional<SpinnerClick> ClickedSpinner(ListUI& list) {
 }
 
 void SetValue(StaticTextUI& text, const std::string& value) {
-    text.SetText(value, kValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    text.SetText(value, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
 }
 
 void SetCaption(StaticTextUI& text, int textId) {
-    text.SetText(LocalizedTextTable::Get(textId), kLabelColour, Global::GetInstance().GetViewWidth(), 0, false, 0,
-                 false);
+    text.SetText(LocalizedTextTable::Get(textId), windowcolour::kTitle, Global::GetInstance().GetViewWidth(), 0, false,
+                 0, false);
 }
 
 void Notice(int textId) { Notices::Post(LocalizedTextTable::Get(textId), Notices::Style::kLogOnly); }
-void SetUpList(ListUI& list, GraphUI& rowMarker, GraphUI& upArrow, GraphUI& downArrow) {
-    list.SetColumns(5, 38, UIRect(0, 0, 2, 0));
+TrainerList::TrainerList(EventVisitor* event, int nameHeader, int costHeader, int valueHeader) : list_(event) {
+    list_.SetColumns(5, 38, UIRect(0, 0, 2, 0));
     const int widths[] = {40, 198, 70, 44, 24};
     for (int c = 0; c < 5; ++c) {
-        list.SetColumnWidth(c, widths[c]);
-        list.SetColumnCentered(c, true);
+        list_.SetColumnWidth(c, widths[c]);
+        list_.SetColumnCentered(c, true);
     }
-    rowMarker.SetSprites("V3_BuyBackListSelect", false, "");
-    rowMarker.SetRect(UIRect(0, 0, 384, 38));
-    list.SetSelectionMarker(&rowMarker, 0, 0);
-    list.SetUpButton(&upArrow);
-    list.SetDownButton(&downArrow);
+    rowMarker_.SetSprites("V3_BuyBackListSelect", false, "");
+    rowMarker_.SetRect(UIRect(0, 0, 384, 38));
+    list_.SetSelectionMarker(&rowMarker_, 0, 0);
+    list_.SetUpButton(&upArrow_);
+    list_.SetDownButton(&downArrow_);
+    SetCaption(nameHeader_, nameHeader);
+    SetCaption(costHeader_, costHeader);
+    SetCaption(valueHeader_, valueHeader);
+}
+
+void TrainerList::AddTo(GameUi& window) {
+    for (GameUi* c : std::initializer_list<GameUi*>{&list_, &nameHeader_, &costHeader_, &valueHeader_})
+        window.AddChild(c);
+}
+
+void TrainerList::Place(int32_t x, int32_t y) {
+    const UIRect::Origin at{x, y};
+    list_.SetLayout(x, y, 20, 40, 92, 444, 395, &upArrow_, &downArrow_);
+    nameHeader_.SetRect(at(78, 68, 278, 85));
+    costHeader_.SetRect(at(283, 68, 350, 85));
+    valueHeader_.SetRect(at(355, 68, 396, 85));
+}
+
+void TrainerList::AddRow(GraphUI* first, const std::string& name, const std::string& cost, const std::string& value,
+                         uint32_t colour) {
+    const int32_t wide = Global::GetInstance().GetViewWidth();
+    list_.AddRow(false);
+    list_.SetLastRowCell(0, first);
+    list_.SetLastRowCell(1, NameCell(name, colour));
+    list_.SetLastRowCell(2, TextCell(cost, colour, wide, 0));
+    list_.SetLastRowCell(3, TextCell(value, colour, wide, 0));
+    list_.SetLastRowCell(4, NewSpinner());
 }
 
 }  // namespace trainrows

@@ -11,8 +11,6 @@
 class CV2Sprite;
 
 namespace trainrows {
-constexpr uint32_t kLabelColour = 0x4F8AB2;
-constexpr uint32_t kValueColour = 0x7BA5CF;
 constexpr uint32_t kRefusedColour = 0x0000FF;
 
 // A new text cell sized to its text (centring off: the list centres the cell in its column).
@@ -31,11 +29,31 @@ struct SpinnerClick {
     bool up;
 };
 std::optional<SpinnerClick> ClickedSpinner(ListUI& list);
-// A value text of the panels: colour 0x7BA5CF, wrapped at the view width.
+// A value text of the panels: the value colour, wrapped at the view width.
 void SetValue(StaticTextUI& text, const std::string& value);
 void SetCaption(StaticTextUI& text, int textId);
 void Notice(int textId);
-// The trainers' list: five centred columns 38 high (icon, name, value, spinner, cost), the row
-// marker and the scroll arrows.
-void SetUpList(ListUI& list, GraphUI& rowMarker, GraphUI& upArrow, GraphUI& downArrow);
+
+// The list of a trainer window with what stands over it: five centred columns 38 high (icon, name,
+// cost, value, spinner), the row marker, the scroll arrows and the headers of the name, cost and
+// value columns.
+class TrainerList {
+public:
+    // `event` takes the list's clicks; the headers show the three texts.
+    TrainerList(EventVisitor* event, int nameHeader, int costHeader, int valueHeader);
+    ListUI& List() { return list_; }
+    // The list, then the three headers, join the window's children.
+    void AddTo(GameUi& window);
+    // At their places from the window's corner.
+    void Place(int32_t x, int32_t y);
+    // A row: `first` (its icon cell, which the list owns from then on), the name, the cost and the
+    // value in `colour`, and a spinner.
+    void AddRow(GraphUI* first, const std::string& name, const std::string& cost, const std::string& value,
+                uint32_t colour);
+
+private:
+    ListUI list_;
+    GraphUI rowMarker_, upArrow_, downArrow_;
+    StaticTextUI nameHeader_, costHeader_, valueHeader_;
+};
 }  // namespace trainrows

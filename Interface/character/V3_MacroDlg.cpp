@@ -10,6 +10,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "SoundEngine/NamedSounds.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kMacroLabelColour = 0x4F8AB2;
-constexpr uint32_t kMacroValueColour = 0x7BA5CF;
 constexpr int kRefusedMacroText = 355, kAddedMacroText = 356, kNothingSelectedText = 359;
 constexpr int kKeyPromptMode = 0;
 
@@ -43,7 +42,7 @@ std::string WithName(int text, const std::string& name) {
 }
 
 void SetCellText(StaticTextUI& cell, const std::string& text) {
-    cell.SetText(text, kMacroValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    cell.SetText(text, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
 }
 
 bool SameKind(const MacroHandler* a, const MacroHandler* b) { return a && b && typeid(*a) == typeid(*b); }
@@ -112,7 +111,7 @@ V3_MacroDlg& V3_MacroDlg::GetInstance() {
 V3_MacroDlg::V3_MacroDlg()
     : CharacterFrame({"V3_MacroBack", "V3_MacroBackMask", "V3_MacroIcon", 6, 859}, g_macroHotkey),
       list_(&listEvent_),
-      delete_(&deleteEvent_, LocalizedTextTable::Get(1166), kMacroLabelColour),
+      delete_(&deleteEvent_, LocalizedTextTable::Get(1166), windowcolour::kTitle),
       pageUp_(&upEvent_, "", 0),
       pageDown_(&downEvent_, "", 0) {
     for (EventVisitor* e : {static_cast<EventVisitor*>(&listEvent_), static_cast<EventVisitor*>(&deleteEvent_),
@@ -130,8 +129,8 @@ V3_MacroDlg::V3_MacroDlg()
     list_.SetSelectionMarker(&marker_, 0, 0);
     list_.SetHelpTextId(378);
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    nameHeading_.SetText(LocalizedTextTable::Get(877), kMacroLabelColour, wrap, 0, false, 0, false);
-    keyHeading_.SetText(LocalizedTextTable::Get(878), kMacroLabelColour, wrap, 0, false, 0, false);
+    nameHeading_.SetText(LocalizedTextTable::Get(877), windowcolour::kTitle, wrap, 0, false, 0, false);
+    keyHeading_.SetText(LocalizedTextTable::Get(878), windowcolour::kTitle, wrap, 0, false, 0, false);
     tabbed::SetButtonSprites(delete_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     delete_.SetHelpTextId(383);
     delete_.SetTextId(1166);
@@ -191,7 +190,7 @@ void V3_MacroDlg::PreDraw() {
     // The page number is rendered again only when the page changed since the last draw.
     if (shownPage_ == page_) return;
     shownPage_ = page_;
-    pageNumber_.SetText(FormatString("%d", page_ + 1), kMacroValueColour, Global::GetInstance().GetViewWidth(), 0,
+    pageNumber_.SetText(FormatString("%d", page_ + 1), windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0,
                         false, 2, false);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kProfessionCaptionColour = 0x4F8AB2;
-constexpr uint32_t kProfessionRowColour = 0x7BA5CF;
 constexpr int32_t kProfessionRowWrap = 640;
 constexpr int kCraftText = 601, kLeftHeadingText = 603, kRightHeadingText = 606, kProfessionWindowHelp = 261;
 constexpr int kProfessionHelpText = 1081;
@@ -45,7 +44,7 @@ std::string Fit(std::string s) {
 }
 
 void ProfessionSetRowText(V3_ProfessionDlg::ListDlgUI& row, const std::string& text) {
-    row.SetText(text, kProfessionRowColour, kProfessionRowWrap, 0, false, 0, false);
+    row.SetText(text, windowcolour::kValue, kProfessionRowWrap, 0, false, 0, false);
     row.text = text;
     const int32_t height = row.GetLabel() ? row.GetLabel()->GetHeight() : 0;
     row.SetRect(UIRect(0, 0, row.GetTextWidth(), height));
@@ -79,7 +78,7 @@ void V3_ProfessionDlg::SetRowFont(TextFont* font) { g_professionRowFont.store(fo
 V3_ProfessionDlg::V3_ProfessionDlg()
     : CharacterFrame({"V3_ProfessionBack2", "V3_ProfessionBack2Mask", "V3_ProfessionIcon", 3, kLeftHeadingText},
                      g_professionHotkey),
-      craft_(&craftEvent_, LocalizedTextTable::Get(kCraftText), kProfessionCaptionColour),
+      craft_(&craftEvent_, LocalizedTextTable::Get(kCraftText), windowcolour::kTitle),
       professions_(&professionEvent_),
       recipes_(&recipeEvent_),
       product_(&productEvent_) {
@@ -114,9 +113,8 @@ V3_ProfessionDlg::V3_ProfessionDlg()
 
     for (auto* h : {&leftHeading_, &rightHeading_}) h->centred = false;
     const int32_t view = Global::GetInstance().GetViewWidth();
-    leftHeading_.SetText(LocalizedTextTable::Get(kLeftHeadingText), kProfessionCaptionColour, view, 0, false, 0, false);
-    rightHeading_.SetText(LocalizedTextTable::Get(kRightHeadingText), kProfessionCaptionColour, view, 0, false, 0,
-                          false);
+    leftHeading_.SetText(LocalizedTextTable::Get(kLeftHeadingText), windowcolour::kTitle, view, 0, false, 0, false);
+    rightHeading_.SetText(LocalizedTextTable::Get(kRightHeadingText), windowcolour::kTitle, view, 0, false, 0, false);
     SetTooltipTextId(kProfessionWindowHelp);
 
     AddChild(&background_);
@@ -320,7 +318,7 @@ void V3_ProfessionDlg::ApplyTooltips() {
         if (tooltipState_[size_t(k)] != kTooltipPending) continue;
         ButtonUi& b = *ingredientButtons_[size_t(k)];
         if (TextLabel* l = b.GetTooltipLabel())
-            l->SetText(rows_[size_t(k)].fullLine, kProfessionRowColour, Global::GetInstance().GetViewWidth(), 0, true,
+            l->SetText(rows_[size_t(k)].fullLine, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, true,
                        true, false, false);
         b.RefreshTooltip();
         tooltipState_[size_t(k)] = kTooltipDone;

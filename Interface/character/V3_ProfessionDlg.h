@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr size_t kLineBytes = 255;
     static constexpr size_t kNameShown = 25, kNameCut = 22;
     static constexpr uint16_t kDataRequest = 203, kCraftRequest = 205;
-    static constexpr uint32_t kEnoughColour = 0x00FF00, kShortColour = 0x7BA5CF;
+    static constexpr uint32_t kEnoughColour = 0x00FF00, kShortColour = windowcolour::kValue;
 
     // A row of the profession and recipe lists: its text, kind (1 for every row built here) and
     // id (a profession index or a recipe id).

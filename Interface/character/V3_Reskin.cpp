@@ -2,6 +2,7 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
@@ -14,8 +15,6 @@
 #include "world/VisualObjectList.h"
 
 namespace {
-constexpr uint32_t kReskinLabelColour = 0x4F8AB2;
-constexpr uint32_t kReskinValueColour = 0x7BA5CF;
 constexpr uint32_t kStatusColour = 0x0080FF;
 constexpr int kTextChooseSlot = 1358;
 constexpr int kTextNoPrice = 1359;
@@ -81,7 +80,7 @@ void ReskinSetValue(StaticTextUI& t, const std::string& text, uint32_t colour, i
 
 StaticTextUI* MakeRow(StaticTextUI* row, const std::string& text) {
     row->centred = false;
-    row->SetText(text, kReskinValueColour, 460, 0, false, 0, true);
+    row->SetText(text, windowcolour::kValue, 460, 0, false, 0, true);
     TextLabel* label = row->GetLabel();
     row->SetRect(UIRect(0, 0, row->GetTextWidth(), label ? label->GetHeight() : 0));
     return row;
@@ -121,8 +120,8 @@ V3_Reskin::V3_Reskin()
                   SlotEvent(9), SlotEvent(2), SlotEvent(4),  SlotEvent(1)},
       skins_(&skinEvent_),
       costs_(&costEvent_),
-      reset_(&resetEvent_, LocalizedTextTable::Get(1189), kReskinLabelColour),
-      accept_(&acceptEvent_, LocalizedTextTable::Get(853), kReskinLabelColour) {
+      reset_(&resetEvent_, LocalizedTextTable::Get(1189), windowcolour::kTitle),
+      accept_(&acceptEvent_, LocalizedTextTable::Get(853), windowcolour::kTitle) {
     for (EventVisitor* e : {static_cast<EventVisitor*>(&skinEvent_), static_cast<EventVisitor*>(&costEvent_),
                             static_cast<EventVisitor*>(&resetEvent_), static_cast<EventVisitor*>(&acceptEvent_)})
         EventVisitor::SetOwner(e, this);
@@ -240,7 +239,7 @@ void V3_Reskin::ResetFromEquipment() {
     ReskinFigure& fig = Figure3D();
     skins_.Clear();
     SetStatus(LocalizedTextTable::Get(kTextChooseSlot));
-    ReskinSetValue(costCaption_, LocalizedTextTable::Get(kTextCost), kReskinLabelColour, 262);
+    ReskinSetValue(costCaption_, LocalizedTextTable::Get(kTextCost), windowcolour::kTitle, 262);
     fig.Lock();
     fig.CopyOwnLook(*preview_);
     fig.Unlock();
@@ -381,14 +380,14 @@ void V3_Reskin::UpdateCosts() {
     };
     if (uniform_ && summary.entries.size() == 1) {
         const auto& e = summary.entries.front();
-        ReskinSetValue(single_, e.name.empty() ? none : line(e), kReskinValueColour, 370);
+        ReskinSetValue(single_, e.name.empty() ? none : line(e), windowcolour::kValue, 370);
     } else {
         const std::string cost = LocalizedTextTable::Get(kTextCost);
         ReskinSetValue(
             costCaption_,
             summary.entries.empty() ? cost : FormatString("%s (%d)", cost.c_str(), int(summary.entries.size())),
-            kReskinLabelColour, 262);
-        ReskinSetValue(single_, none, kReskinValueColour, 370);
+            windowcolour::kTitle, 262);
+        ReskinSetValue(single_, none, windowcolour::kValue, 370);
         if (summary.entries.empty()) {
             costs_.AddRow(false);
             costs_.SetLastRowCell(0, MakeRow(new StaticTextUI, none));
@@ -399,7 +398,7 @@ void V3_Reskin::UpdateCosts() {
         }
         costs_.SetPosition(0);
     }
-    ReskinSetValue(total_, summary.total != 0 ? Grouped(summary.total) : none, kReskinValueColour, 102);
+    ReskinSetValue(total_, summary.total != 0 ? Grouped(summary.total) : none, windowcolour::kValue, 102);
 }
 
 void V3_Reskin::Accept() {

@@ -7,6 +7,7 @@
 #include "Interface/character/SpellCasting.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
 #include "core/Global.h"
@@ -19,7 +20,7 @@ constexpr int kSpellBookTextPickBusy = 444, kSpellBookTextEmptyLine = 375;
 constexpr int kHandFrames = 24;
 constexpr int64_t kReCastGapMs = 200;
 
-constexpr uint32_t kSpellBookLabelColour = 0x4F8AB2, kSpellBookValueColour = 0x7BA5CF, kSelectedColour = 0xA3AE30;
+constexpr uint32_t kSelectedColour = 0xA3AE30;
 constexpr int32_t kNameWidth = 180;
 
 tabbed::HotkeyGate g_spellBookHotkey;
@@ -284,34 +285,34 @@ V3_SpellDlg::SpellPageUI::SpellPageUI() {
     const int32_t wrap = Global::GetInstance().GetViewWidth();
     int i = 0;
     for (int text : {1169, 1171, 1170, 1172})
-        labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), kSpellBookLabelColour, wrap, 0, false, 2, false);
+        labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), windowcolour::kTitle, wrap, 0, false, 2, false);
 }
 
 void V3_SpellDlg::SpellPageUI::SetSpell(const spellbook::SpellInfo& spell, bool selected) {
     spell_ = spell;
     selected_ = selected;
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    nameColour_ = selected ? kSelectedColour : kSpellBookValueColour;
+    nameColour_ = selected ? kSelectedColour : windowcolour::kValue;
     name_.SetText(spell.name, nameColour_, kNameWidth, 0, false, 2, false);
     name_.Ellipsize(kNameWidth);
-    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), kSpellBookValueColour, wrap, 0, false, 2,
+    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), windowcolour::kValue, wrap, 0, false, 2,
                        false);
-    values_[1].SetText(std::to_string(spell.displayValue), kSpellBookValueColour, wrap, 0, false, 2, false);
-    values_[2].SetText(spellbook::TimeText(spell.timeMs), kSpellBookValueColour, wrap, 0, false, 2, false);
-    values_[3].SetText(std::to_string(spell.orderValue), kSpellBookValueColour, wrap, 0, false, 2, false);
+    values_[1].SetText(std::to_string(spell.displayValue), windowcolour::kValue, wrap, 0, false, 2, false);
+    values_[2].SetText(spellbook::TimeText(spell.timeMs), windowcolour::kValue, wrap, 0, false, 2, false);
+    values_[3].SetText(std::to_string(spell.orderValue), windowcolour::kValue, wrap, 0, false, 2, false);
     icon_.SetExternalSprite(SpellIcons().Get(spell.iconId));
     if (TextLabel* tip = GetTooltipLabel())
-        tip->SetText(spell.description.empty() ? spell.name : spell.description, kSpellBookValueColour, wrap, 0, true,
+        tip->SetText(spell.description.empty() ? spell.name : spell.description, windowcolour::kValue, wrap, 0, true,
                      true, false, false);
     ShowSelected(selected);
 }
 
 void V3_SpellDlg::SpellPageUI::Clear() {
     spell_ = spellbook::SpellInfo();
-    nameColour_ = kSpellBookValueColour;
-    name_.SetText("", kSpellBookValueColour, kNameWidth, 0, false, 2, false);
+    nameColour_ = windowcolour::kValue;
+    name_.SetText("", windowcolour::kValue, kNameWidth, 0, false, 2, false);
     for (StaticTextUI& v : values_)
-        v.SetText("", kSpellBookValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
+        v.SetText("", windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
     icon_.SetExternalSprite(nullptr);
 }
 
@@ -323,9 +324,9 @@ void V3_SpellDlg::SpellPageUI::SetSelected(bool selected) {
 
 void V3_SpellDlg::SpellPageUI::ShowSelected(bool selected) {
     selected_ = selected;
-    for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kSpellBookLabelColour);
+    for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : windowcolour::kTitle);
     if (spell_.id != 0) {
-        nameColour_ = selected ? kSelectedColour : kSpellBookValueColour;
+        nameColour_ = selected ? kSelectedColour : windowcolour::kValue;
         name_.SetColor(nameColour_);
     }
 }

@@ -5,6 +5,7 @@
 #include "Interface/social/V3_InteractionPVPDlg.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/DebugLog.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kStatsLabelColour = 0x4F8AB2;
-constexpr uint32_t kStatsValueColour = 0x7BA5CF;
 constexpr int kStatsWindowHelp = 297;
 constexpr uint16_t kPowerRequest = 151, kStatusRequest = 43, kCommitRequest = 58;
 constexpr uint16_t kRolePlayRequest = 170, kPvpRequest = 180, kArenaRequest = 231;
@@ -68,11 +67,11 @@ V3_StatsDlg& V3_StatsDlg::GetInstance() {
 
 V3_StatsDlg::V3_StatsDlg()
     : CharacterFrame({"V3_StatBack8n", "V3_StatBack8nMask", "V3_StatIcon", 0, 712}, g_statsHotkey),
-      statPage_(&statPageEvent_, LocalizedTextTable::Get(1159), kStatsLabelColour),
-      prPage_(&powerPageEvent_, LocalizedTextTable::Get(1160), kStatsLabelColour),
-      commit_(&commitEvent_, LocalizedTextTable::Get(860), kStatsLabelColour),
-      pvp_(&pvpEvent_, LocalizedTextTable::Get(1225), kStatsLabelColour),
-      rp_(&rolePlayEvent_, LocalizedTextTable::Get(1216), kStatsLabelColour) {
+      statPage_(&statPageEvent_, LocalizedTextTable::Get(1159), windowcolour::kTitle),
+      prPage_(&powerPageEvent_, LocalizedTextTable::Get(1160), windowcolour::kTitle),
+      commit_(&commitEvent_, LocalizedTextTable::Get(860), windowcolour::kTitle),
+      pvp_(&pvpEvent_, LocalizedTextTable::Get(1225), windowcolour::kTitle),
+      rp_(&rolePlayEvent_, LocalizedTextTable::Get(1216), windowcolour::kTitle) {
     for (EventVisitor* e : {static_cast<EventVisitor*>(&commitEvent_), static_cast<EventVisitor*>(&statPageEvent_),
                             static_cast<EventVisitor*>(&powerPageEvent_), static_cast<EventVisitor*>(&rolePlayEvent_),
                             static_cast<EventVisitor*>(&pvpEvent_)})
@@ -87,11 +86,11 @@ V3_StatsDlg::V3_StatsDlg()
         interIcon_[i].SetSprites("V3_IconInterPoints", false, "");
         interIcon_[i].SetTooltipTextId(811 + i);
         interValue_[i].SetTooltipTextId(811 + i);
-        StatsSetValue(expLabel_[i], LocalizedTextTable::Get(1148 + i), kStatsLabelColour);
+        StatsSetValue(expLabel_[i], LocalizedTextTable::Get(1148 + i), windowcolour::kTitle);
     }
-    StatsSetValue(pointsLabel_, LocalizedTextTable::Get(862), kStatsLabelColour);
-    StatsSetValue(alignLabel_, LocalizedTextTable::Get(865), kStatsLabelColour);
-    StatsSetValue(otherLabel_, LocalizedTextTable::Get(861), kStatsLabelColour);
+    StatsSetValue(pointsLabel_, LocalizedTextTable::Get(862), windowcolour::kTitle);
+    StatsSetValue(alignLabel_, LocalizedTextTable::Get(865), windowcolour::kTitle);
+    StatsSetValue(otherLabel_, LocalizedTextTable::Get(861), windowcolour::kTitle);
     for (auto [e, id] : {std::pair<GameUi*, int>{&statPage_, 1159},
                          {&prPage_, 1160},
                          {&commit_, 860},
@@ -237,7 +236,7 @@ void V3_StatsDlg::OpeningSteps() {
 uint32_t V3_StatsDlg::CompareColor(int32_t base, int32_t current, int32_t pending) {
     if (current > base) return pending == 0 ? 0x00FF00 : 0x32FF32;
     if (current < base) return pending == 0 ? 0x0000FF : 0x3232FF;
-    return pending == 0 ? kStatsValueColour : 0xFFFFFF;
+    return pending == 0 ? windowcolour::kValue : 0xFFFFFF;
 }
 
 int V3_StatsDlg::AlignmentText(int32_t a) {
@@ -264,9 +263,9 @@ void V3_StatsDlg::WriteStatRows() {
 }
 
 void V3_StatsDlg::WritePoints() {
-    StatsSetValue(pointsLabel_, LocalizedTextTable::Get(862), kStatsLabelColour);
+    StatsSetValue(pointsLabel_, LocalizedTextTable::Get(862), windowcolour::kTitle);
     const int32_t points = int16_t(VRKPlayer::Get(VRKPlayer::Instance().m_freeStatPoints));
-    StatsSetValue(pointsValue_, std::to_string(points - pendingTotal_), kStatsValueColour);
+    StatsSetValue(pointsValue_, std::to_string(points - pendingTotal_), windowcolour::kValue);
 }
 
 void V3_StatsDlg::WriteVitalTooltip(bool life) {
@@ -277,7 +276,7 @@ void V3_StatsDlg::WriteVitalTooltip(bool life) {
     const std::string text =
         max == base ? std::string()
                     : std::to_string(value) + " / " + std::to_string(max) + "(" + std::to_string(base) + ")";
-    StatsSetTooltip(rightValue_[life ? 2 : 3], text, kStatsValueColour);
+    StatsSetTooltip(rightValue_[life ? 2 : 3], text, windowcolour::kValue);
 }
 
 void V3_StatsDlg::UpdateCharCheet(const char* from) {
@@ -299,9 +298,9 @@ void V3_StatsDlg::UpdateCharCheet(const char* from) {
                 CompareColor(Read(p.m_baseLifeMax), Read(p.m_healthMax), 0));
         SetPair(rightValue_[3], Read(p.m_mana), Read(p.m_manaMax),
                 CompareColor(Read(p.m_baseManaMax), Read(p.m_manaMax), 0));
-        SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kStatsValueColour);
-        StatsSetValue(leftValue_[5], std::to_string(Read(p.m_statusValue2)), kStatsValueColour);
-        StatsSetValue(rightValue_[5], std::to_string(Read(p.m_statusValue1)), kStatsValueColour);
+        SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), windowcolour::kValue);
+        StatsSetValue(leftValue_[5], std::to_string(Read(p.m_statusValue2)), windowcolour::kValue);
+        StatsSetValue(rightValue_[5], std::to_string(Read(p.m_statusValue1)), windowcolour::kValue);
         static constexpr int kLeftTips[kRows] = {262, 263, 264, 265, 266, 581};
         static constexpr int kRightTips[kRows] = {445, 596, 286, 287, 486, 582};
         for (int k = 0; k < kRows; ++k) {
@@ -322,24 +321,25 @@ void V3_StatsDlg::UpdateCharCheet(const char* from) {
     WriteVitalTooltip(false);
     const uint64_t experience = uint64_t(VRKPlayer::Get(p.m_experience));
     const uint64_t next = uint64_t(VRKPlayer::Get(p.m_experienceNext));
-    StatsSetValue(expLabel_[0], LocalizedTextTable::Get(1148), kStatsLabelColour);
-    StatsSetValue(expLabel_[1], LocalizedTextTable::Get(1149), kStatsLabelColour);
-    StatsSetValue(expValue_[0], FormatThousandsU64(next - experience, ' '), kStatsValueColour);
-    StatsSetValue(expValue_[1], FormatThousandsU64(experience, ' '), kStatsValueColour);
-    StatsSetValue(level_, LocalizedTextTable::Get(1210) + std::to_string(VRKPlayer::Get(p.m_level)), kStatsValueColour);
-    StatsSetValue(name_, p.m_name, kStatsValueColour, 2);
-    StatsSetValue(interValue_[0], std::to_string(Read(p.m_interactionPoints1)), kStatsValueColour);
-    StatsSetValue(interValue_[1], std::to_string(Read(p.m_interactionPoints2)), kStatsValueColour);
+    StatsSetValue(expLabel_[0], LocalizedTextTable::Get(1148), windowcolour::kTitle);
+    StatsSetValue(expLabel_[1], LocalizedTextTable::Get(1149), windowcolour::kTitle);
+    StatsSetValue(expValue_[0], FormatThousandsU64(next - experience, ' '), windowcolour::kValue);
+    StatsSetValue(expValue_[1], FormatThousandsU64(experience, ' '), windowcolour::kValue);
+    StatsSetValue(level_, LocalizedTextTable::Get(1210) + std::to_string(VRKPlayer::Get(p.m_level)),
+                  windowcolour::kValue);
+    StatsSetValue(name_, p.m_name, windowcolour::kValue, 2);
+    StatsSetValue(interValue_[0], std::to_string(Read(p.m_interactionPoints1)), windowcolour::kValue);
+    StatsSetValue(interValue_[1], std::to_string(Read(p.m_interactionPoints2)), windowcolour::kValue);
     const bool female = (VRKPlayer::Get(p.m_iconFlag) & 0xFF) != 0;
     hud::SetShown(hIcon_, !female);
     hud::SetShown(fIcon_, female);
     const int32_t alignment = VRKPlayer::Get(p.m_alignment);
-    StatsSetValue(alignLabel_, LocalizedTextTable::Get(865), kStatsLabelColour);
-    StatsSetValue(alignValue_, LocalizedTextTable::Get(AlignmentText(alignment)), kStatsValueColour);
-    StatsSetTooltip(alignValue_, std::to_string(alignment), kStatsValueColour);
+    StatsSetValue(alignLabel_, LocalizedTextTable::Get(865), windowcolour::kTitle);
+    StatsSetValue(alignValue_, LocalizedTextTable::Get(AlignmentText(alignment)), windowcolour::kValue);
+    StatsSetTooltip(alignValue_, std::to_string(alignment), windowcolour::kValue);
     WritePoints();
-    StatsSetValue(otherLabel_, LocalizedTextTable::Get(861), kStatsLabelColour);
-    StatsSetValue(otherValue_, std::to_string(int16_t(VRKPlayer::Get(p.m_otherPoints))), kStatsValueColour);
+    StatsSetValue(otherLabel_, LocalizedTextTable::Get(861), windowcolour::kTitle);
+    StatsSetValue(otherValue_, std::to_string(int16_t(VRKPlayer::Get(p.m_otherPoints))), windowcolour::kValue);
     const bool spending = VRKPlayer::Get(p.m_freeStatPoints) != 0 && statPage;
     for (auto& b : raise_) hud::SetShown(*b, spending);
     for (auto& b : lower_) hud::SetShown(*b, spending);
@@ -354,7 +354,7 @@ void V3_StatsDlg::UpdateLifeText() {
 void V3_StatsDlg::TakeCharacterName(const std::string& name) {
     CriticalSectionLock hold(InterfaceUiLock());
     VRKPlayer::Instance().m_name = name;
-    StatsSetValue(name_, name, kStatsValueColour, 2);
+    StatsSetValue(name_, name, windowcolour::kValue, 2);
 }
 
 void V3_StatsDlg::UpdateManaText() {
@@ -365,7 +365,7 @@ void V3_StatsDlg::UpdateManaText() {
 void V3_StatsDlg::UpdateWeightText() {
     CriticalSectionLock hold(InterfaceUiLock());
     const VRKPlayer& p = VRKPlayer::Instance();
-    SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kStatsValueColour);
+    SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), windowcolour::kValue);
 }
 
 void V3_StatsDlg::RefreshStatTexts() {

@@ -4,6 +4,7 @@
 #include "Interface/character/TrainerRows.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/ConversationPartner.h"
@@ -54,9 +55,9 @@ V3_TrainDlg& V3_TrainDlg::GetInstance() {
 
 V3_TrainDlg::V3_TrainDlg()
     : CharacterFrame({"V3_TrainBack", "V3_TrainBackMask", "V3_TrainIcon", kNoTab, 924}, g_trainNoHotkey),
-      trainButton_(&tButtonEvent_, LocalizedTextTable::Get(924), kLabelColour),
-      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
-      list_(&itemListEvent_) {
+      trainButton_(&tButtonEvent_, LocalizedTextTable::Get(924), windowcolour::kTitle),
+      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), windowcolour::kTitle),
+      trainerList_(&itemListEvent_, 922, 915, 923) {
     EventVisitor::SetOwner(&tButtonEvent_, this);
     EventVisitor::SetOwner(&itemListEvent_, this);
     SetTooltipTextId(297);
@@ -65,10 +66,8 @@ V3_TrainDlg::V3_TrainDlg()
         b->SetHelpTextId(342);
         b->Hide();
     }
-    trainrows::SetUpList(list_, rowMarker_, upArrow_, downArrow_);
-    const std::pair<StaticTextUI*, int> captions[] = {{&header922_, 922}, {&header915_, 915}, {&header923_, 923},
-                                                      {&label867_, 867},  {&label917_, 917},  {&label918_, 918},
-                                                      {&label919_, 919},  {&label957_, 957}};
+    const std::pair<StaticTextUI*, int> captions[] = {
+        {&label867_, 867}, {&label917_, 917}, {&label918_, 918}, {&label919_, 919}, {&label957_, 957}};
     for (const auto& [t, id] : captions) SetCaption(*t, id);
     label918_.SetTooltipTextId(333);
     totalText_.SetTooltipTextId(334);
@@ -84,10 +83,9 @@ V3_TrainDlg::V3_TrainDlg()
     AddChild(&close_);
     AddChild(&trainButton_);
     AddChild(&learnButton_);
-    AddChild(&list_);
-    for (GameUi* c :
-         std::initializer_list<GameUi*>{&header922_, &header915_, &header923_, &label867_, &label917_, &label918_,
-                                        &label919_, &label957_, &totalText_, &goldText_, &goldLeftText_, &pointsText_})
+    trainerList_.AddTo(*this);
+    for (GameUi* c : std::initializer_list<GameUi*>{&label867_, &label917_, &label918_, &label919_, &label957_,
+                                                    &totalText_, &goldText_, &goldLeftText_, &pointsText_})
         AddChild(c);
     AddChild(&dragBar_);
     Attach();
@@ -102,10 +100,7 @@ void V3_TrainDlg::PlaceControls(int32_t x, int32_t y) {
     const UIRect::Origin at{x, y};
     trainButton_.SetButtonRect(at(468, 366, 560, 390));
     learnButton_.SetButtonRect(at(468, 366, 560, 390));
-    list_.SetLayout(x, y, 20, 40, 92, 444, 395, &upArrow_, &downArrow_);
-    header922_.SetRect(at(78, 68, 278, 85));
-    header915_.SetRect(at(283, 68, 350, 85));
-    header923_.SetRect(at(355, 68, 396, 85));
+    trainerList_.Place(x, y);
     label867_.SetRect(at(461, 105, 565, 122));
     label918_.SetRect(at(461, 135, 565, 152));
     totalText_.SetRect(at(461, 155, 565, 172));
@@ -129,11 +124,9 @@ void V3_TrainDlg::Fill(int mode, uint16_t points, const std::vector<TrainEntry>&
     CriticalSectionLock hold(InterfaceUiLock());
     totals_.points = points;
     if (entries.empty()) return;
-    list_.Clear();
-    const int32_t wide = Global::GetInstance().GetViewWidth();
+    List().Clear();
     for (const TrainEntry& e : entries) {
-        list_.AddRow(false);
-        const uint32_t colour = e.enabled ? kValueColour : kRefusedColour;
+        const uint32_t colour = e.enabled ? windowcolour::kValue : kRefusedColour;
         auto* first = new SellItemUI;
         first->entry = e;
         std::string tooltip = e.name;
@@ -144,11 +137,8 @@ void V3_TrainDlg::Fill(int mode, uint16_t points, const std::vector<TrainEntry>&
             tooltip += "; " + e.detail;
         }
         first->SetTooltipLabel(FontManager::Get().NewLabelFont0(tooltip));
-        list_.SetLastRowCell(0, first);
-        list_.SetLastRowCell(1, NameCell(e.name, colour));
-        list_.SetLastRowCell(2, TextCell(std::to_string(e.cost), colour, wide, 0));
-        list_.SetLastRowCell(3, TextCell(mode == TRAIN_MODE_POINTS ? std::to_string(e.current) : "0", colour, wide, 0));
-        list_.SetLastRowCell(4, NewSpinner());
+        trainerList_.AddRow(first, e.name, std::to_string(e.cost),
+                            mode == TRAIN_MODE_POINTS ? std::to_string(e.current) : "0", colour);
     }
     totals_.total = 0;
     WriteTotals();
@@ -178,12 +168,12 @@ void V3_TrainDlg::OpeningSteps() {
     }
 }
 
-V3_TrainDlg::SellItemUI* V3_TrainDlg::Row(int32_t row) { return dynamic_cast<SellItemUI*>(list_.GetCell(0, row)); }
+V3_TrainDlg::SellItemUI* V3_TrainDlg::Row(int32_t row) { return dynamic_cast<SellItemUI*>(List().GetCell(0, row)); }
 
 void V3_TrainDlg::Apply(const train::Outcome& outcome, int32_t row, const std::string& value) {
     if (outcome.text) Notice(outcome.text);
     if (outcome.changed) {
-        if (auto* cell = dynamic_cast<StaticTextUI*>(list_.GetCell(3, row))) SetValue(*cell, value);
+        if (auto* cell = dynamic_cast<StaticTextUI*>(List().GetCell(3, row))) SetValue(*cell, value);
         WriteTotals();
     }
     PlayTrainerSound(outcome.sound);
@@ -205,7 +195,7 @@ void V3_TrainDlg::SpinClick(int32_t row, bool up, int32_t repeat) {
 
 void V3_TrainDlg::Act() {
     std::vector<TrainEntry> rows;
-    const int32_t count = list_.RowCount();
+    const int32_t count = List().RowCount();
     for (int32_t i = 0; i < count; ++i) {
         const SellItemUI* item = Row(i);
         if (!item) continue;
@@ -228,5 +218,5 @@ void V3_TrainDlg::TButtonEvent::LeftClicked() { static_cast<V3_TrainDlg*>(GetOwn
 
 void V3_TrainDlg::ItemListEvent::LeftClicked() {
     auto* w = static_cast<V3_TrainDlg*>(GetOwner());
-    if (const auto click = ClickedSpinner(w->list_)) w->SpinClick(click->row, click->up, w->list_.GetRepeatCount());
+    if (const auto click = ClickedSpinner(w->List())) w->SpinClick(click->row, click->up, w->List().GetRepeatCount());
 }

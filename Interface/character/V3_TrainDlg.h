@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/character/TrainerRows.h"
 #include "Interface/character/TrainerRules.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -45,7 +46,7 @@ public:
     int Mode() const { return mode_; }
     uint16_t Points() const { return totals_.points; }
     int64_t TotalGold() const { return totals_.total; }
-    ListUI& List() { return list_; }
+    ListUI& List() { return trainerList_.List(); }
     SellItemUI* Row(int32_t row);
     StaticTextUI& TotalText() { return totalText_; }
     StaticTextUI& GoldText() { return goldText_; }
@@ -81,9 +82,7 @@ private:
     int mode_ = TRAIN_MODE_POINTS;
     train::Totals totals_;
     ButtonUi trainButton_, learnButton_;
-    ListUI list_;
-    GraphUI rowMarker_, upArrow_, downArrow_;
-    StaticTextUI header922_, header915_, header923_;
+    trainrows::TrainerList trainerList_;
     StaticTextUI label867_, label917_, label918_, label919_, label957_;
     StaticTextUI totalText_, goldText_, goldLeftText_, pointsText_;
     TButtonEvent tButtonEvent_;

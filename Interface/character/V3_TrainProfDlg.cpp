@@ -4,6 +4,7 @@
 #include "Interface/character/TrainerRows.h"
 #include "Interface/character/V3_TrainDlg.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/ConversationPartner.h"
@@ -18,7 +19,7 @@ using namespace trainrows;
 namespace {
 tabbed::HotkeyGate g_trainProfNoHotkey;
 
-uint32_t RowColour(uint8_t state) { return state == 0 ? kRefusedColour : state == 1 ? kValueColour : 0x00FF00; }
+uint32_t RowColour(uint8_t state) { return state == 0 ? kRefusedColour : state == 1 ? windowcolour::kValue : 0x00FF00; }
 }  // namespace
 
 V3_TrainProfDlg& V3_TrainProfDlg::GetInstance() {
@@ -29,18 +30,14 @@ V3_TrainProfDlg& V3_TrainProfDlg::GetInstance() {
 V3_TrainProfDlg::V3_TrainProfDlg()
     : CharacterFrame({"V3_TrailProfBack", "V3_TrailProfBackMask", "V3_ProfessionIcon", kNoTab, 1071},
                      g_trainProfNoHotkey),
-      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
-      list_(&itemListEvent_) {
+      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), windowcolour::kTitle),
+      trainerList_(&itemListEvent_, 1080, 915, 916) {
     EventVisitor::SetOwner(&tButtonEvent_, this);
     EventVisitor::SetOwner(&itemListEvent_, this);
     SetTooltipTextId(297);
     tabbed::SetButtonSprites(learnButton_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     learnButton_.SetHelpTextId(342);
     iconColumn_.SetSprites("V3_TrainProfIcons", false, "");
-    trainrows::SetUpList(list_, rowMarker_, upArrow_, downArrow_);
-    SetCaption(header1080_, 1080);
-    SetCaption(header915_, 915);
-    SetCaption(header916_, 916);
     SetCaption(label1213_, 1213);
 
     AddChild(&background_);
@@ -48,10 +45,7 @@ V3_TrainProfDlg::V3_TrainProfDlg()
     AddChild(&icon_);
     AddChild(&close_);
     AddChild(&learnButton_);
-    AddChild(&list_);
-    AddChild(&header1080_);
-    AddChild(&header915_);
-    AddChild(&header916_);
+    trainerList_.AddTo(*this);
     AddChild(&label1213_);
     AddChild(&goldLeftText_);
     for (StaticTextUI& t : valueTexts_) AddChild(&t);
@@ -66,10 +60,7 @@ void V3_TrainProfDlg::PlaceControls(int32_t x, int32_t y) {
     const UIRect::Origin at{x, y};
     iconColumn_.SetRect(at(460, 94, 491, 302));
     learnButton_.SetButtonRect(at(468, 366, 560, 390));
-    list_.SetLayout(x, y, 20, 40, 92, 444, 395, &upArrow_, &downArrow_);
-    header1080_.SetRect(at(78, 68, 278, 85));
-    header915_.SetRect(at(283, 68, 350, 85));
-    header916_.SetRect(at(355, 68, 396, 85));
+    trainerList_.Place(x, y);
     label1213_.SetRect(at(461, 316, 565, 333));
     goldLeftText_.SetRect(at(461, 336, 565, 353));
     for (int k = 0; k < 6; ++k) valueTexts_[size_t(k)].SetRect(at(491, 98 + 35 * k, 565, 123 + 35 * k));
@@ -81,11 +72,8 @@ void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint
     values_ = values;
     gold_ = gold;
     if (entries.empty()) return;
-    list_.Clear();
-    const int32_t wide = Global::GetInstance().GetViewWidth();
+    List().Clear();
     for (const TrainProfEntry& e : entries) {
-        const uint32_t colour = RowColour(e.state);
-        list_.AddRow(false);
         auto* first = new ProfItemUI;
         first->entry = e;
         first->entry.selected = 0;
@@ -93,11 +81,7 @@ void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint
         first->SetTooltipLabel(FontManager::Get().NewLabelFont0(
             train::TrainingTooltip(LocalizedTextTable::Get(1072 + e.kind), e.name, LocalizedTextTable::Get(1078),
                                    e.value, LocalizedTextTable::Get(1079))));
-        list_.SetLastRowCell(0, first);
-        list_.SetLastRowCell(1, NameCell(e.name, colour));
-        list_.SetLastRowCell(2, TextCell(std::to_string(e.cost), colour, wide, 0));
-        list_.SetLastRowCell(3, TextCell("0", colour, wide, 0));
-        list_.SetLastRowCell(4, NewSpinner());
+        trainerList_.AddRow(first, e.name, std::to_string(e.cost), "0", RowColour(e.state));
     }
     for (size_t k = 0; k < 6; ++k) SetValue(valueTexts_[k], std::to_string(values_[k]));
     SetValue(goldLeftText_, std::to_string(gold_));
@@ -106,7 +90,7 @@ void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint
 }
 
 V3_TrainProfDlg::ProfItemUI* V3_TrainProfDlg::Row(int32_t row) {
-    return dynamic_cast<ProfItemUI*>(list_.GetCell(0, row));
+    return dynamic_cast<ProfItemUI*>(List().GetCell(0, row));
 }
 
 void V3_TrainProfDlg::SpinClick(int32_t row, bool up) {
@@ -116,7 +100,7 @@ void V3_TrainProfDlg::SpinClick(int32_t row, bool up) {
     const train::Outcome o = up ? train::ChooseTraining(e, total_, gold_) : train::UnchooseTraining(e, total_);
     if (o.text) Notice(o.text);
     if (o.changed) {
-        if (auto* cell = dynamic_cast<StaticTextUI*>(list_.GetCell(3, row))) SetValue(*cell, e.selected ? "1" : "0");
+        if (auto* cell = dynamic_cast<StaticTextUI*>(List().GetCell(3, row))) SetValue(*cell, e.selected ? "1" : "0");
         SetValue(goldLeftText_, std::to_string(gold_ - total_));
     }
     PlayTrainerSound(o.sound);
@@ -132,7 +116,7 @@ void V3_TrainProfDlg::Send(const std::vector<uint16_t>& ids) {
 
 void V3_TrainProfDlg::Learn() {
     std::vector<uint16_t> ids;
-    const int32_t count = list_.RowCount();
+    const int32_t count = List().RowCount();
     for (int32_t i = 0; i < count; ++i)
         if (const ProfItemUI* item = Row(i); item && (count == 1 || item->entry.selected))
             ids.push_back(item->entry.id);
@@ -155,12 +139,12 @@ void V3_TrainProfDlg::TButtonEvent::LeftClicked() { static_cast<V3_TrainProfDlg*
 
 void V3_TrainProfDlg::ItemListEvent::LeftClicked() {
     auto* w = static_cast<V3_TrainProfDlg*>(GetOwner());
-    if (const auto click = ClickedSpinner(w->list_)) w->SpinClick(click->row, click->up);
+    if (const auto click = ClickedSpinner(w->List())) w->SpinClick(click->row, click->up);
 }
 
 void V3_TrainProfDlg::ItemListEvent::LeftDoubleClicked() {
     auto* w = static_cast<V3_TrainProfDlg*>(GetOwner());
-    ListUI& list = w->list_;
+    ListUI& list = w->List();
     if (list.GetClickedColumn() == 4 || !list.GetClickedItem()) return;
     w->LearnOne(list.GetClickedRow());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/character/TrainerRows.h"
 #include "Interface/character/TrainerRules.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -41,7 +42,7 @@ public:
     void LearnOne(int32_t row);
 
     ProfItemUI* Row(int32_t row);
-    ListUI& List() { return list_; }
+    ListUI& List() { return trainerList_.List(); }
     StaticTextUI& GoldLeftText() { return goldLeftText_; }
     StaticTextUI& ValueText(int k) { return valueTexts_[size_t(k)]; }
     uint64_t Total() const { return total_; }
@@ -69,9 +70,8 @@ private:
     uint64_t total_ = 0;
     ButtonUi learnButton_;
     GraphUI iconColumn_;
-    ListUI list_;
-    GraphUI rowMarker_, upArrow_, downArrow_;
-    StaticTextUI header1080_, header915_, header916_, label1213_, goldLeftText_;
+    trainrows::TrainerList trainerList_;
+    StaticTextUI label1213_, goldLeftText_;
     std::array<StaticTextUI, 6> valueTexts_;
     TButtonEvent tButtonEvent_;
     ItemListEvent itemListEvent_;

@@ -25,6 +25,7 @@
 #include "ui/ButtonUi.h"
 #include "ui/EditUI.h"
 #include "ui/StaticTextUI.h"
+#include "Interface/windowkit/WindowColours.h"
 
 // What the line reaches outside the chat windows: the shared drop-down list and the clock. Every
 // member may be empty.
@@ -45,7 +46,7 @@ public:
     static constexpr size_t kHistoryLines = 128;
     static constexpr int kLineHelpText = 259, kRecipientHelpText = 258;
     static constexpr int kNoChannelText = 487;
-    static constexpr uint32_t kChannelLabelColour = 0x7BA5CF;
+    static constexpr uint32_t kChannelLabelColour = windowcolour::kValue;
     // The drop-down list opens this far right of and above the point the host gives for it.
     static constexpr int32_t kComboOffsetX = 109, kComboOffsetY = 128;
 

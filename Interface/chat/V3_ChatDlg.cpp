@@ -16,6 +16,7 @@
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/SortArrowTooltip.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/ButtonUi.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
@@ -138,11 +139,11 @@ V3_ChatDlg::V3_ChatDlg()
                    {&sortEvents_[3], "", 0}, {&sortEvents_[4], "", 0}, {&sortEvents_[5], "", 0}},
       channelList_(&channelEvent_),
       userList_(&userEvent_),
-      addButton_(&addEvent_, Text(1164), kTitleColour),
-      delButton_(&delEvent_, Text(1165), kTitleColour),
-      pageButton_(&pageEvent_, Text(kPagesOffText), kTitleColour),
-      requestButton_(&requestEvent_, Text(1195), kTitleColour),
-      guildButton_(&guildEvent_, Text(1252), kTitleColour),
+      addButton_(&addEvent_, Text(1164), windowcolour::kTitle),
+      delButton_(&delEvent_, Text(1165), windowcolour::kTitle),
+      pageButton_(&pageEvent_, Text(kPagesOffText), windowcolour::kTitle),
+      requestButton_(&requestEvent_, Text(1195), windowcolour::kTitle),
+      guildButton_(&guildEvent_, Text(1252), windowcolour::kTitle),
       dragBar_(&dragEvent_, "", 0),
       sliders_{SliderUI(&sliderEvents_[0]), SliderUI(&sliderEvents_[1]), SliderUI(&sliderEvents_[2])} {
     SetDragArea(dragBar_);
@@ -173,7 +174,8 @@ V3_ChatDlg::V3_ChatDlg()
 
     const int headingTexts[4] = {845, 846, 847, 1091};
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    for (int i = 0; i < 4; ++i) headings_[i].SetText(Text(headingTexts[i]), kTitleColour, wrap, 0, false, 0, false);
+    for (int i = 0; i < 4; ++i)
+        headings_[i].SetText(Text(headingTexts[i]), windowcolour::kTitle, wrap, 0, false, 0, false);
     for (int i = 0; i < 4; ++i) headings_[i].SetTextId(headingTexts[i]);
     for (auto [b, id] : {std::pair<ButtonUi*, int>{&addButton_, 1164},
                          {&delButton_, 1165},
@@ -343,7 +345,7 @@ void V3_ChatDlg::Draw(const DrawParams* params) {
     for (ButtonUi* b : {&addButton_, &delButton_, &pageButton_, &requestButton_, &guildButton_}) b->DrawCaption(dc);
     TextDevice& device = ActiveTextDevice();
     device.SetBkMode(dc, qyx::platform::TRANSPARENT);
-    device.SetTextColor(dc, kTitleColour);
+    device.SetTextColor(dc, windowcolour::kTitle);
     const auto previous = device.SelectObject(dc, FontManager::Get().GetDialogFont());
     const std::string title = Text(kTitleText);
     const UIRect r = GetRect();
@@ -535,7 +537,7 @@ void V3_ChatDlg::SaveSettings() {
 // ---- page state ----
 
 void V3_ChatDlg::ShowPageCaption(bool enabled) {
-    pageButton_.SetCaption(Text(enabled ? kPagesOnText : kPagesOffText), kTitleColour);
+    pageButton_.SetCaption(Text(enabled ? kPagesOnText : kPagesOffText), windowcolour::kTitle);
 }
 
 void V3_ChatDlg::SendPageState(bool enabled) {
@@ -580,7 +582,7 @@ void V3_ChatDlg::SortUsersByGuildDown(std::vector<ChatUserEntry>& u) {
 }
 
 uint32_t V3_ChatDlg::UserColour(const ChatUserEntry& user, bool ignored) {
-    uint32_t colour = 0x7BA5CF;
+    uint32_t colour = windowcolour::kValue;
     if (ignored && user.bright) colour = 0x0000FF;
     if (ignored && !user.bright) colour = 0x1E1E8C;
     if (!ignored && !user.bright) colour = 0x5D83AA;
@@ -630,7 +632,7 @@ void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
     const std::string count =
         entries.size() == 1 ? Text(kOneUserText) : FillCount(Text(kUserCountText), entries.size());
     userCount_.centred = false;
-    userCount_.SetText(count, kUserCountColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    userCount_.SetText(count, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     userList_.SetPosition(first);
     userListReady_ = true;
 }

@@ -51,9 +51,7 @@ class V3_ChatDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 780, kHeight = 450;
     static constexpr uint32_t kDefaultChannelColour = 0xCDB511;
-    static constexpr uint32_t kTitleColour = 0x4F8AB2;
     static constexpr uint32_t kNoticeColour = 0x0000FF;
-    static constexpr uint32_t kUserCountColour = 0x7BA5CF;
     static constexpr uint32_t kHotkeyPauseMs = 500;
     static constexpr uint32_t kRefreshMs = 5000;
     static constexpr size_t kMinRequestText = 10;

@@ -1,6 +1,7 @@
 #include "Interface/chat/V3_SmileDlg.h"
 
 #include "Interface/chat/Smileys.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 
@@ -21,8 +22,8 @@ V3_SmileDlg::V3_SmileDlg() : LayoutWindow(kWidth, kHeight), close_(&closeEvent_,
         }
     }
     title_.centred = false;
-    title_.SetText(LocalizedTextTable::Get(kTitleText), kTitleColour, Global::GetInstance().GetViewWidth(), 0, false, 0,
-                   false);
+    title_.SetText(LocalizedTextTable::Get(kTitleText), windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0,
+                   false, 0, false);
     MoveTo(anchorX_, anchorY_);
     AddChild(&background_);
     AddChild(&close_);

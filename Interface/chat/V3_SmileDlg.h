@@ -17,7 +17,6 @@ public:
     // shift).
     static constexpr int32_t kAnchorDx = 216, kAnchorDy = -176;
     static constexpr int kTitleText = 1219;
-    static constexpr uint32_t kTitleColour = 0x7BA5CF;
 
     class SmilexEvent : public EventVisitor {
     public:

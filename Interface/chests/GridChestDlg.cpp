@@ -7,6 +7,7 @@
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"
 #include "SoundEngine/SoundObject.h"
@@ -37,11 +38,10 @@ int32_t GridChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 // The texts beside the two icons: "%d/%d" in the value colour, and their tooltips.
 void SetPairText(StaticTextUI& text, int32_t first, int32_t second, const char* tooltipFormat) {
-    text.SetText(FormatString("%d/%d", first, second), GridChestDlg::kValueColour, GridChestViewWidth(), 0, false, 1,
-                 true);
+    text.SetText(FormatString("%d/%d", first, second), windowcolour::kValue, GridChestViewWidth(), 0, false, 1, true);
     if (TextLabel* tooltip = text.GetTooltipLabel())
-        tooltip->SetText(FormatString(tooltipFormat, first, second), GridChestDlg::kValueColour, GridChestViewWidth(),
-                         0, true, true, false, false);
+        tooltip->SetText(FormatString(tooltipFormat, first, second), windowcolour::kValue, GridChestViewWidth(), 0,
+                         true, true, false, false);
 }
 
 // The cell of an item in a grid; (-1, -1) when it is not there.
@@ -80,7 +80,7 @@ GridChestDlg::GridChestDlg(const GridChestValues& values)
     counterIcon_.SetHelpTextId(kGridChestCounterHelp);
     weightIcon_.SetSoundsEnabled(false);
     weightIcon_.SetHelpTextId(kGridChestWeightHelp);
-    TakeInventoryControls();
+    inventory_.Take(V3_InvDlg::GetInstance(), *this);
     SetTooltipTextId(kGridChestWindowHelp);
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetChestX(), layout.GetChestY());
@@ -90,11 +90,7 @@ GridChestDlg::GridChestDlg(const GridChestValues& values)
     AddChild(&icon_);
     AddChild(&close_);
     AddChild(&grid_);
-    AddChild(inventoryGrid_);
-    AddChild(junk_);
-    AddChild(drop_);
-    AddChild(goldIcon_);
-    AddChild(goldText_);
+    inventory_.AddTo(*this);
     AddChild(&counterIcon_);
     AddChild(&counter_);
     AddChild(&weightIcon_);
@@ -112,18 +108,6 @@ GridChestDlg::~GridChestDlg() {
     grid_.Clear();
 }
 
-void GridChestDlg::TakeInventoryControls() {
-    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-    junk_ = &inventory.TrashButton();
-    drop_ = &inventory.DropButton();
-    inventoryGrid_ = &inventory.Grid();
-    inventoryUp_ = &inventory.GridUpArrow();
-    inventoryDown_ = &inventory.GridDownArrow();
-    goldIcon_ = &inventory.GoldSpot();
-    goldText_ = &inventory.GoldText();
-    nameLine_ = &inventory.NameLabel();
-}
-
 void GridChestDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
     const UIRect::Origin at{x, y};
@@ -132,17 +116,11 @@ void GridChestDlg::MoveTo(int32_t x, int32_t y) {
     close_.SetButtonRect(at(727, 27, 754, 51));
     titleBar_.SetButtonRect(at(60, 20, 693, 57));
     grid_.SetLayout(x, y, 20, 64, 147, 440, 349, &gridUp_, &gridDown_);
-    goldText_->SetRect(at(621, 367, 721, 387));
-    goldIcon_->SetButtonRect(at(716, 366, 740, 388));
-    nameLine_->SetRect(at(479, 93, 713, 118));
-    nameLine_->centred = false;
     counterIcon_.SetButtonRect(at(332, 406, 348, 424));
     counter_.SetRect(at(348, 406, 466, 424));
     weightIcon_.SetButtonRect(at(657, 406, 673, 424));
     weight_.SetRect(at(673, 406, 725, 424));
-    inventoryGrid_->SetLayout(x, y, 20, 482, 127, 740, 358, inventoryUp_, inventoryDown_);
-    junk_->SetButtonRect(at(482, 367, 504, 389));
-    drop_->SetButtonRect(at(525, 367, 547, 389));
+    inventory_.Place(x + 479, y + 93);
 }
 
 // ---- opening and closing ----
@@ -350,7 +328,7 @@ void GridChestDlg::ClearItems() {
 void GridChestDlg::BindInventory() {
     CriticalSectionLock hold(InterfaceUiLock());
     RestoreGridLayout();
-    TakeInventoryControls();
+    inventory_.Take(V3_InvDlg::GetInstance(), *this);
 }
 
 void GridChestDlg::RestoreGridLayout() {
@@ -370,8 +348,8 @@ void GridChestDlg::StoreGridLayout() {
 
 bool GridChestDlg::HoverName(UIPoint p) {
     ItemUI* control = nullptr;
-    if (inventoryGrid_ && inventoryGrid_->GetRect().Contains(p))
-        control = dynamic_cast<ItemUI*>(inventoryGrid_->GetItemAt(p));
+    if (inventory_.grid->GetRect().Contains(p))
+        control = dynamic_cast<ItemUI*>(inventory_.grid->GetItemAt(p));
     else if (grid_.GetRect().Contains(p))
         control = dynamic_cast<ItemUI*>(grid_.GetItemAt(p));
     // A placeholder has no id to ask about yet.
@@ -387,8 +365,8 @@ void GridChestDlg::Draw(const DrawParams* params) {
     FollowDrag();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(values_.titleText), kTitleColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(values_.titleText), windowcolour::kTitle);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
-    if (HoverName({mx, my})) nameLine_->Draw(params);
+    if (HoverName({mx, my})) inventory_.nameLabel->Draw(params);
 }

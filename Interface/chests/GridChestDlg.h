@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/chests/BorrowedInventory.h"
 #include "Interface/chests/ChestWindow.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/LayoutWindow.h"
@@ -44,8 +45,6 @@ class GridChestDlg : public LayoutWindow, public ChestWindow, public InventoryEx
 public:
     static constexpr int32_t kWidth = 780, kHeight = 450;
     static constexpr int32_t kColumns = 12, kRows = 7;
-    static constexpr uint32_t kValueColour = 0x7BA5CF;
-    static constexpr uint32_t kTitleColour = 0x4F8AB2;
     static constexpr int kPromptText = 881;
     static constexpr int kTakeMode = 0, kPutMode = 1;
     // Where the quantity prompt opens, from the window's corner.
@@ -128,7 +127,6 @@ private:
         void LeftDoubleClicked() override;
     };
 
-    void TakeInventoryControls();
     void SendNameRequest(uint32_t id, uint8_t kind);
     void SendItemRequest(uint16_t request, uint32_t id, int64_t quantity);
     // Takes the record's control out of the grid and the drag, and deletes it.
@@ -146,15 +144,7 @@ private:
     StaticTextUI counter_;
     ButtonUi weightIcon_;
     StaticTextUI weight_;
-    // Borrowed from the inventory window (not owned).
-    ButtonUi* junk_ = nullptr;
-    ButtonUi* drop_ = nullptr;
-    GridUI* inventoryGrid_ = nullptr;
-    GraphUI* inventoryUp_ = nullptr;
-    GraphUI* inventoryDown_ = nullptr;
-    ButtonUi* goldIcon_ = nullptr;
-    StaticTextUI* goldText_ = nullptr;
-    StaticTextUI* nameLine_ = nullptr;
+    BorrowedInventory inventory_;
     // The chest's records: owned, each deleted when it leaves.
     InventoryItemList items_;
     // The prompts keep the item's id: an item gone before the answer is not touched.

@@ -6,6 +6,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"
 #include "SoundEngine/SoundObject.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kListChestTitleColour = 0x4F8AB2;
-constexpr uint32_t kListChestTextColour = 0x7BA5CF;
 constexpr int32_t kListChestRowWrap = 225;
 constexpr int kListChestWindowHelp = 297;
 constexpr int kListChestCounterHelp = 486, kListChestWeightHelp = 1368;
@@ -51,7 +50,7 @@ const ListChestTabSpec kListChestTabs[ListChestDlg::kTabCount] = {
 int32_t ListChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 void SetPlainText(StaticTextUI& text, const std::string& value) {
-    text.SetText(value, kListChestTextColour, ListChestViewWidth(), 0, false, 1, false);
+    text.SetText(value, windowcolour::kValue, ListChestViewWidth(), 0, false, 1, false);
 }
 
 void ListChestSetTooltip(GameUi& control, const std::string& text) {
@@ -95,8 +94,8 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     for (int i = 0; i < kTabCount; ++i) {
         tabEvents_.push_back(std::make_unique<TabEvent<ListChestDlg>>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
-        auto tab = std::make_unique<ButtonUi>(
-            tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption), kListChestTitleColour);
+        auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(),
+                                              LocalizedTextTable::Get(kListChestTabs[i].caption), windowcolour::kTitle);
         tab->SetHoverSprites(kListChestTabs[i].sprite, false, "");
         tab->SetTextId(kListChestTabs[i].caption);
         tabs_.push_back(std::move(tab));
@@ -122,7 +121,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     counterIcon_.SetSoundsEnabled(false);
     weightIcon_.SetHelpTextId(kListChestWeightHelp);
     weightIcon_.SetSoundsEnabled(false);
-    TakeInventoryControls();
+    inventory_.Take(V3_InvDlg::GetInstance(), *this);
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetNewChestX(), layout.GetNewChestY());
@@ -135,11 +134,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     for (auto& tab : tabs_) AddChild(tab.get());
     AddChild(&upperZone_);
     AddChild(&previewZone_);
-    AddChild(invGrid_);
-    AddChild(invTrash_);
-    AddChild(invDrop_);
-    AddChild(invGoldSpot_);
-    AddChild(invGold_);
+    inventory_.AddTo(*this);
     AddChild(&counterIcon_);
     AddChild(&counterText_);
     AddChild(&weightIcon_);
@@ -162,25 +157,6 @@ ListChestDlg::~ListChestDlg() {
     list_.Clear();
 }
 
-void ListChestDlg::TakeInventoryControls() {
-    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-    auto replace = [this](auto*& held, auto* now, bool child) {
-        if (held == now) return;
-        if (held && child) RemoveChild(held);
-        const bool wasBound = held != nullptr;
-        held = now;
-        if (wasBound && child) AddChild(now);
-    };
-    replace(invGrid_, &inventory.Grid(), true);
-    replace(invGridUp_, &inventory.GridUpArrow(), false);
-    replace(invGridDown_, &inventory.GridDownArrow(), false);
-    replace(invTrash_, &inventory.TrashButton(), true);
-    replace(invDrop_, &inventory.DropButton(), true);
-    replace(invGoldSpot_, &inventory.GoldSpot(), true);
-    replace(invGold_, &inventory.GoldText(), true);
-    replace(invNameLabel_, &inventory.NameLabel(), false);
-}
-
 void ListChestDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
     const UIRect::Origin at{x, y};
@@ -201,12 +177,7 @@ void ListChestDlg::MoveTo(int32_t x, int32_t y) {
     counterText_.SetRect(at(347, 446, 465, 463));
     weightIcon_.SetButtonRect(at(567, 446, 673, 463));
     weightText_.SetRect(at(673, 446, 725, 463));
-    invNameLabel_->SetRect(at(479, 129, 713, 154));
-    invGrid_->SetLayout(x, y, 20, 482, 163, 740, 394, invGridUp_, invGridDown_);
-    invTrash_->SetButtonRect(at(482, 403, 504, 425));
-    invDrop_->SetButtonRect(at(525, 403, 547, 425));
-    invGold_->SetRect(at(621, 403, 721, 423));
-    invGoldSpot_->SetButtonRect(at(716, 402, 740, 424));
+    inventory_.Place(x + 479, y + 129);
 }
 
 // ---- opening and closing ----
@@ -258,7 +229,7 @@ void ListChestDlg::ClearItems() {
 void ListChestDlg::BindInventory() {
     CriticalSectionLock hold(InterfaceUiLock());
     SelectEntry(-1);
-    TakeInventoryControls();
+    inventory_.Take(V3_InvDlg::GetInstance(), *this);
 }
 
 // ---- the list ----
@@ -293,7 +264,7 @@ void ListChestDlg::RebuildList(int32_t category, bool search, const std::string&
         list_.AddRow(false);
         auto* cell = new ListDlgUI;
         const std::string rowText = RowText(e.name);
-        cell->SetText(rowText, kListChestTextColour, kListChestRowWrap, 0, false, 0, false);
+        cell->SetText(rowText, windowcolour::kValue, kListChestRowWrap, 0, false, 0, false);
         cell->centred = false;
         const int32_t height = cell->GetLabel() ? cell->GetLabel()->GetHeight() : 0;
         cell->SetRect(UIRect(0, 0, cell->GetTextWidth(), height));
@@ -543,9 +514,9 @@ void ListChestDlg::Draw(const DrawParams* params) {
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     const UIPoint p{mx, my};
-    if (!invGrid_->GetRect().Contains(p)) return;
+    if (!inventory_.grid->GetRect().Contains(p)) return;
     // The name line of the item under the pointer, as it stands: the inventory asks for its items'
     // names itself.
-    auto* control = dynamic_cast<ItemUI*>(invGrid_->GetItemAt(p));
-    if (V3_InvDlg::GetInstance().ShowItemLabel(control)) invNameLabel_->Draw(params);
+    auto* control = dynamic_cast<ItemUI*>(inventory_.grid->GetItemAt(p));
+    if (V3_InvDlg::GetInstance().ShowItemLabel(control)) inventory_.nameLabel->Draw(params);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/chests/BorrowedInventory.h"
 #include "Interface/chests/ChestListOrder.h"
 #include "Interface/chests/ChestWindow.h"
 #include "Interface/items/V3_InvDlg.h"
@@ -28,8 +29,6 @@
 #include "ui/ItemUI.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
-
-class GridUI;
 
 // What differs between the members of the family.
 struct ListChestMember {
@@ -166,7 +165,6 @@ private:
     bool DropOnZone();
     void TakeDoubleClickedPreview();
     void SendItemRequest(uint16_t id, uint32_t itemId, int64_t quantity);
-    void TakeInventoryControls();
 
     ListChestMember member_;
     GraphUI background_, chestIcon_, marker_, listUp_, listDown_;
@@ -183,15 +181,7 @@ private:
     ButtonUi counterIcon_, weightIcon_;
     StaticTextUI counterText_, weightText_;
 
-    // The inventory's controls shown here (owned by the inventory).
-    GridUI* invGrid_ = nullptr;
-    GameUi* invGridUp_ = nullptr;
-    GameUi* invGridDown_ = nullptr;
-    ButtonUi* invTrash_ = nullptr;
-    ButtonUi* invDrop_ = nullptr;
-    ButtonUi* invGoldSpot_ = nullptr;
-    StaticTextUI* invGold_ = nullptr;
-    StaticTextUI* invNameLabel_ = nullptr;
+    BorrowedInventory inventory_;
 
     std::vector<ChestListEntry> entries_;
     std::string searchText_;

@@ -9,6 +9,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kCaptionColour = 0x4F8AB2;
-constexpr uint32_t kTextColour = 0x7BA5CF;
 constexpr const char* kShowPositions = "Show PPos";
 constexpr const char* kHidePositions = "Hide PPos";
 
@@ -82,7 +81,7 @@ std::function<bool(const std::string&)>& Clipboard() {
 void SendBare(uint16_t id) { SendChatPacket(VRKPacket::Bare(id)); }
 
 std::unique_ptr<ButtonUi> MakeButton(EventVisitor* event, const char* caption) {
-    auto b = std::make_unique<ButtonUi>(event, caption, kCaptionColour);
+    auto b = std::make_unique<ButtonUi>(event, caption, windowcolour::kTitle);
     b->SetSprites("V3_Btn72x24_N", false, "");
     b->SetDownSprites("V3_Btn72x24_D", false, "");
     b->SetHoverSprites("V3_Btn72x24_H", false, "");
@@ -296,7 +295,7 @@ void V3_GMDlg::ShowPage(bool bringToFront, int page, int world) {
         mapVisible_ = true;
     }
     BeginPlayerPositions();
-    PositionsTab().SetCaption(kShowPositions, kCaptionColour);
+    PositionsTab().SetCaption(kShowPositions, windowcolour::kTitle);
     Show(bringToFront, true);
 }
 
@@ -532,7 +531,7 @@ void V3_GMDlg::RebuildRequestList() {
 void V3_GMDlg::AddOptionRow(ListUI& list, int32_t index, const std::string& name, bool on) {
     list.AddRow(false);
     auto* label = new OptDlgUI;
-    label->SetText(name, kTextColour, 640, 0, false, 0, false);
+    label->SetText(name, windowcolour::kValue, 640, 0, false, 0, false);
     label->centred = false;
     const int32_t height = label->GetLabel() ? label->GetLabel()->GetHeight() : 0;
     label->SetRect(UIRect{0, 0, label->GetTextWidth(), height});
@@ -635,7 +634,7 @@ void V3_GMDlg::SummonAtMarkedCells(bool monster) {
 void V3_GMDlg::ClearDrawCells() { std::memset(cells_, 0, sizeof cells_); }
 
 void V3_GMDlg::SetSummonName(const std::string& name) {
-    summonNameText_.SetText(name, kTextColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    summonNameText_.SetText(name, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     summonName_ = name;
 }
 
@@ -673,10 +672,10 @@ void V3_GMDlg::TogglePlayerPositions() {
     }
     if (shown) {
         BeginPlayerPositions();
-        PositionsTab().SetCaption(kShowPositions, kCaptionColour);
+        PositionsTab().SetCaption(kShowPositions, windowcolour::kTitle);
     } else {
         SendBare(gmmsg::kPositionsRequest);
-        PositionsTab().SetCaption(kHidePositions, kCaptionColour);
+        PositionsTab().SetCaption(kHidePositions, windowcolour::kTitle);
     }
 }
 
@@ -847,7 +846,7 @@ void V3_GMDlg::DrawTexts(int32_t x, int32_t y) {
         if (b->IsVisible()) b->DrawCaption(dc);
     TextDevice& device = ActiveTextDevice();
     device.SetBkMode(dc, qyx::platform::TRANSPARENT);
-    device.SetTextColor(dc, kCaptionColour);
+    device.SetTextColor(dc, windowcolour::kTitle);
     const auto previous = device.SelectObject(dc, FontManager::Get().GetDialogFont());
     device.TextOut(dc, x + 68, y + 30, title_.data(), int32_t(title_.size()));
     if (previous) device.SelectObject(dc, previous);
@@ -865,7 +864,7 @@ void V3_GMDlg::DrawTexts(int32_t x, int32_t y) {
     if (g_medium && !coordinates_.empty()) {
         const int32_t offset = (212 - g_medium->GetTextWidth(dc, coordinates_)) / 2;
         g_medium->DrawColorText(dc, x + 229 + offset, y + 426, 0x000000, 0, coordinates_, 0);
-        g_medium->DrawColorText(dc, x + 228 + offset, y + 425, kTextColour, 0, coordinates_, 0);
+        g_medium->DrawColorText(dc, x + 228 + offset, y + 425, windowcolour::kValue, 0, coordinates_, 0);
     }
     if (g_small && page_ >= 1 && page_ <= 6) {
         const uint32_t first = nameList_.GetPosition();
@@ -878,8 +877,8 @@ void V3_GMDlg::DrawTexts(int32_t x, int32_t y) {
         for (uint32_t i = 0; i < shown.size(); ++i) {
             const GmNameEntry& e = shown[i];
             const std::string id = page_ == 6 ? (e.id > 9999 ? "DLL" : "WDA") : FormatString("%hu", e.id);
-            g_small->DrawColorText(dc, x + 38, y + 95 + 18 * int32_t(i), kTextColour, 0, id, 0);
-            g_small->DrawColorText(dc, x + 191, y + 95 + 18 * int32_t(i), kTextColour, 0, e.name, 0);
+            g_small->DrawColorText(dc, x + 38, y + 95 + 18 * int32_t(i), windowcolour::kValue, 0, id, 0);
+            g_small->DrawColorText(dc, x + 191, y + 95 + 18 * int32_t(i), windowcolour::kValue, 0, e.name, 0);
         }
     }
     if (g_small && page_ == kRequestPage) {
@@ -892,13 +891,13 @@ void V3_GMDlg::DrawTexts(int32_t x, int32_t y) {
         }
         for (size_t i = 0; i < shown.size(); ++i) {
             const int32_t top = y + 95 + 44 * int32_t(i);
-            g_small->DrawColorText(dc, x + 38, top, kTextColour, 0, shown[i].firstLine, 0);
-            g_small->DrawColorText(dc, x + 38, top + 20, kTextColour, 0, shown[i].secondLine, 0);
+            g_small->DrawColorText(dc, x + 38, top, windowcolour::kValue, 0, shown[i].firstLine, 0);
+            g_small->DrawColorText(dc, x + 38, top + 20, windowcolour::kValue, 0, shown[i].secondLine, 0);
             WordWrap wrap;
             wrap.AddText(shown[i].message);
             wrap.WrapToLength(70, false);
             for (uint32_t k = 0; k < wrap.GetLineCount(); ++k)
-                g_small->DrawColorText(dc, x + 191, top + 13 * int32_t(k), kTextColour, 0, wrap.GetLine(k), 0);
+                g_small->DrawColorText(dc, x + 191, top + 13 * int32_t(k), windowcolour::kValue, 0, wrap.GetLine(k), 0);
         }
     }
     display->ReleaseBackBufferDC(dc);

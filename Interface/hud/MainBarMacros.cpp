@@ -8,6 +8,7 @@
 #include "sprites/FontManager.h"
 #include "ui/UiState.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 
 namespace {
 constexpr int kMacroQuantityFont = 5;
@@ -54,11 +55,11 @@ void MacroButtonUI::Draw(const DrawParams* params) {
     quantity_.SetRect(
         UIRect(rect_.left + kMacroQuantityInset, rect_.bottom - kMacroQuantityHeight, rect_.right, rect_.bottom));
     if (quantity > 0) {
-        quantity_.SetText(std::to_string(quantity), kMainBarTextColour, MainBarViewWidth(), 0, true, kMacroQuantityFont,
-                          false);
+        quantity_.SetText(std::to_string(quantity), windowcolour::kValue, MainBarViewWidth(), 0, true,
+                          kMacroQuantityFont, false);
         if (!quantity_.IsVisible()) quantity_.Unhide();
     } else if (quantity_.IsVisible()) {
-        quantity_.SetText("", kMainBarTextColour, MainBarViewWidth(), 0, false, 0, false);
+        quantity_.SetText("", windowcolour::kValue, MainBarViewWidth(), 0, false, 0, false);
         quantity_.GameUi::Hide();
     }
     if (quantity_.IsVisible()) quantity_.Draw(params);

@@ -4,6 +4,7 @@
 
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
 
@@ -34,7 +35,7 @@ void MainBarLogLine(const std::string& text, uint32_t colour, Notices::Style sty
     Notices::PostInColour(text, colour, style);
 }
 void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind) {
-    label.SetText(text, kMainBarTextColour, MainBarViewWidth(), 0, false, fontKind, false);
+    label.SetText(text, windowcolour::kValue, MainBarViewWidth(), 0, false, fontKind, false);
 }
 UIRect MainBarShifted(const UIRect& r, int32_t x, int32_t y, int32_t s) {
     return UIRect(x + r.left - s, y + r.top, x + r.right - s, y + r.bottom);

@@ -26,5 +26,4 @@ void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind)
 // A rectangle given relative to the bar's top-left (x, y), its controls shifted `s` left.
 UIRect MainBarShifted(const UIRect& r, int32_t x, int32_t y, int32_t s);
 
-inline constexpr uint32_t kMainBarTextColour = 0x7BA5CF;
 inline constexpr int kMainBarLabelFont = 2;

@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/StringUtils.h"
 #include "world/VRKPlayer.h"
+#include "Interface/windowkit/WindowColours.h"
 
 MinimapWindow::MinimapWindow(Settings settings, WindowLayout::Pos place)
     : LayoutWindow(0, 0, place),
@@ -41,7 +42,7 @@ void MinimapWindow::BuildCommonControls() {
     alpha_.SetHelpTextId(1324);
     SetButtonSprites(fog_, "Radar_Bnt_Fog_Off", "Radar_Bnt_Fog_Off_H", "Radar_Bnt_Fog_On_H", "Radar_Bnt_Fog_On");
     fog_.SetHelpTextId(1325);
-    hud::SetLabel(posText_, "", hud::kPlainText);
+    hud::SetLabel(posText_, "", windowcolour::kValue);
 }
 
 void MinimapWindow::LoadPicturesOnce() {
@@ -120,7 +121,7 @@ void MinimapWindow::RefreshMap() {
         }
     }
     if (posText_.IsVisible())
-        posText_.SetText(FormatString("%d,%d,%d", int(px), int(py), int(world)), hud::kPlainText,
+        posText_.SetText(FormatString("%d,%d,%d", int(px), int(py), int(world)), windowcolour::kValue,
                          Global::GetInstance().GetViewWidth(), 0, false, hud::kFontKind, false);
     composing_ = false;
 }

@@ -10,6 +10,7 @@
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -26,7 +27,6 @@ namespace {
 WindowLayout& EffectStatusLayout() { return WindowLayout::Instance(); }
 const CharacterOptions& EffectStatusOptions() { return CharacterOptions::Instance(); }
 
-constexpr uint32_t kEffectStatusTextColour = 0x7BA5CF;
 constexpr int kRemainingText = 442, kPermanentText = 531, kDayText = 601, kEffectStatusNoItemText = 376;
 constexpr uint16_t kItemUse = 23;
 constexpr int kMinSlots = 2;
@@ -431,7 +431,7 @@ void V3_EffectStatusDlg::UpdateTimers() {
         else
             text += RemainingTimeText((e.expiry - now) / 1000, LocalizedTextTable::Get(kDayText));
         if (TextLabel* label = slot.GetTooltipLabel())
-            label->SetText(text, kEffectStatusTextColour, wrap, 0, true, true, false, false);
+            label->SetText(text, windowcolour::kValue, wrap, 0, true, true, false, false);
         slot.RefreshTooltip();
     }
 }

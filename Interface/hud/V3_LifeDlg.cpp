@@ -17,6 +17,7 @@
 #include "sprites/FontManager.h"
 #include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -83,7 +84,7 @@ V3_LifeDlg::V3_LifeDlg()
       dragArea_(&spellSafeDrag_, "", 0),
       lifeHover_(EmptyEvent::Instance(), "", 0),
       manaHover_(EmptyEvent::Instance(), "", 0),
-      restoreButton_(&restoreEvent_, LocalizedTextTable::Get(kTextRestore), kRestoreCaption),
+      restoreButton_(&restoreEvent_, LocalizedTextTable::Get(kTextRestore), windowcolour::kTitle),
       pinOn_(&pinEvent_, "", 0),
       pinOff_(&pinEvent_, "", 0),
       portraits_(new GraphUI[kPortraits]) {
@@ -115,8 +116,8 @@ V3_LifeDlg::V3_LifeDlg()
     manaHover_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     lifeValue_.outline = true;
     manaValue_.outline = true;
-    hud::SetLabel(lifeLabel_, LocalizedTextTable::Get(kTextLife), hud::kPlainText);
-    hud::SetLabel(manaLabel_, LocalizedTextTable::Get(kTextMana), hud::kPlainText);
+    hud::SetLabel(lifeLabel_, LocalizedTextTable::Get(kTextLife), windowcolour::kValue);
+    hud::SetLabel(manaLabel_, LocalizedTextTable::Get(kTextMana), windowcolour::kValue);
     lifeLabel_.SetTextId(kTextLife);
     manaLabel_.SetTextId(kTextMana);
     restoreButton_.SetTextId(kTextRestore);
@@ -251,7 +252,7 @@ void V3_LifeDlg::DrawBarPercent(GameUi& control, int64_t percent) { hud::DrawPer
 uint32_t V3_LifeDlg::GetCompareColor(uint32_t reference, uint32_t value) {
     if (value > reference) return kLifeGreen;
     if (value < reference) return kLifeRed;
-    return hud::kPlainText;
+    return windowcolour::kValue;
 }
 
 uint32_t V3_LifeDlg::NameColor(int8_t status) {
@@ -275,7 +276,7 @@ void V3_LifeDlg::Draw(const DrawParams*) {
     VRKPlayer& player = VRKPlayer::Instance();
     const int8_t status = static_cast<int8_t>(VRKPlayer::Get(player.m_nameColorCode));
     hud::SetLabel(nameText_, ::Sources().name(), NameColor(status));
-    hud::SetLabel(levelText_, std::to_string(VRKPlayer::Get(player.m_level)), hud::kPlainText);
+    hud::SetLabel(levelText_, std::to_string(VRKPlayer::Get(player.m_level)), windowcolour::kValue);
     if (options.GetShowMinAcValues()) {
         const uint32_t armour = VRKPlayer::Get(player.m_armorCurrent);
         const uint32_t base = VRKPlayer::Get(player.m_armorBase);

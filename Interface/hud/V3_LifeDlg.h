@@ -25,7 +25,6 @@ public:
     static constexpr int32_t kFigureSkin = 71;
     static constexpr uint16_t kRestoreRequest = 202;
     static constexpr int kTextLife = 848, kTextMana = 849, kTextRestore = 1062;
-    static constexpr uint32_t kRestoreCaption = 0x4F8AB2;
     // The indicator row: the first column, the step between columns and the row's top.
     static constexpr int32_t kFirstColumn = 140, kColumnStep = 30, kIndicatorTop = 69;
 
@@ -79,7 +78,7 @@ public:
 
     // Draws an image control cut to a percentage of its width (the main bar's bar too).
     static void DrawBarPercent(GameUi& control, int64_t percent);
-    // 0x00FF00 above the reference, 0x0000FF below, 0x7BA5CF equal.
+    // 0x00FF00 above the reference, 0x0000FF below, the value colour when equal.
     static uint32_t GetCompareColor(uint32_t reference, uint32_t value);
     // The colour of the character's name for the name status byte.
     static uint32_t NameColor(int8_t status);

@@ -12,6 +12,7 @@
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 
@@ -60,7 +61,7 @@ V3_TMIOldDlg::V3_TMIOldDlg()
     map_.SetSprites("V3_TMIMap", false, "");
     background_.SetSprites("V3_TMIBack", true, "V3_TMIBackMask");
     marker_.SetSprites("V3_PlayerPos", false, "");
-    hud::SetLabel(posText_, "", hud::kPlainText);
+    hud::SetLabel(posText_, "", windowcolour::kValue);
     struct Look {
         ButtonUi* button;
         const char* kind;
@@ -176,7 +177,7 @@ void V3_TMIOldDlg::RefreshMap() {
         place_.text = FormatString("%d,%d,%d", int(px), int(py), int(world));
         place_.valid = true, place_.x = px, place_.y = py, place_.world = world;
     }
-    hud::SetLabel(posText_, place_.text, hud::kPlainText);
+    hud::SetLabel(posText_, place_.text, windowcolour::kValue);
 }
 
 void V3_TMIOldDlg::ComposeIfChanged(int32_t px, int32_t py) {

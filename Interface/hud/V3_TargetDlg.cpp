@@ -7,6 +7,7 @@
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
@@ -38,11 +39,11 @@ V3_TargetDlg::V3_TargetDlg()
     pinOff_.SetSprites("V3_BtnPinOff_N", false, "");
     pinOff_.SetHoverSprites("V3_BtnPinOff_H", false, "");
     for (int k = 0; k < kPortraits; ++k) portraits_[size_t(k)].SetSprites(FormatString("%04d", k), false, "");
-    hud::SetLabel(caption_, LocalizedTextTable::Get(kTextCaption), hud::kPlainText);
+    hud::SetLabel(caption_, LocalizedTextTable::Get(kTextCaption), windowcolour::kValue);
     caption_.SetTextId(kTextCaption);
     percent_.outline = true;
     // Names come from other players: drawn as they are, never read as colour tags.
-    hud::SetLabel(nameText_, "", hud::kPlainText);
+    hud::SetLabel(nameText_, "", windowcolour::kValue);
     if (TextLabel* label = nameText_.GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
 
     WindowLayout& layout = WindowLayout::Instance();
@@ -120,7 +121,7 @@ void V3_TargetDlg::ClearBarText() { hud::SetLabel(percent_, "", hud::kClearedTex
 void V3_TargetDlg::DrawTarget(const DrawParams* params, const VRKObject& target) {
     if (!IsVisible()) return;
     const UIPoint origin = FollowDrag();
-    hud::SetLabel(nameText_, name_, hud::kPlainText);
+    hud::SetLabel(nameText_, name_, windowcolour::kValue);
     nameText_.centred = false;
     GameUi::Draw(params);
     hud::DrawPercentBar(lifeBar_, life_);

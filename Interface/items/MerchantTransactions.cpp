@@ -12,10 +12,10 @@
 #include "input/Mouse.h"
 #include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 
 namespace {
 
-constexpr uint32_t kMerchantTransactionsValueColour = 0x7BA5CF;
 constexpr int kSellRefusedText = 541;
 // The refusal of a raise beyond the funds, by mode (mode 5 formats text 966 with the name).
 constexpr int kFundsRefusal[6] = {536, 0, 809, 834, 835, 966};
@@ -75,7 +75,7 @@ void V3_BuyDlg::Spin(bool raise) {
     MerchantItem& item = row->item;
     const int32_t rowIndex = list_.GetClickedRow();
     // A quantity set here is shown in the value colour in every mode, whatever the row's colour.
-    const uint32_t cellColour = kMerchantTransactionsValueColour;
+    const uint32_t cellColour = windowcolour::kValue;
     if (!raise) {
         if (item.quantity == 0) {
             PlayRefusalSound();

@@ -8,6 +8,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/SortArrowTooltip.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -119,10 +120,10 @@ V3_AHDlg::V3_AHDlg()
     : LayoutWindow(kWidth, kHeight, WindowLayout::kAuctionHouse),
       close_(GetHideEvent(), "", 0),
       list_(&listEvent_),
-      buyNow_(&buyNowEvent_, LocalizedTextTable::Get(1230), kTitleColour),
-      cancel_(&cancelEvent_, LocalizedTextTable::Get(1129), kTitleColour),
-      bid_(&bidEvent_, LocalizedTextTable::Get(1130), kTitleColour),
-      sell_(&sellEvent_, LocalizedTextTable::Get(1135), kTitleColour),
+      buyNow_(&buyNowEvent_, LocalizedTextTable::Get(1230), windowcolour::kTitle),
+      cancel_(&cancelEvent_, LocalizedTextTable::Get(1129), windowcolour::kTitle),
+      bid_(&bidEvent_, LocalizedTextTable::Get(1130), windowcolour::kTitle),
+      sell_(&sellEvent_, LocalizedTextTable::Get(1135), windowcolour::kTitle),
       titleBar_(&dragEvent_, "", 0) {
     SetDragArea(titleBar_);
     for (EventVisitor* e :
@@ -143,7 +144,7 @@ V3_AHDlg::V3_AHDlg()
         tabEvents_.push_back(std::make_unique<TabEvent<V3_AHDlg>>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
         auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kAHTabs[i].caption),
-                                              kTitleColour);
+                                              windowcolour::kTitle);
         tab->SetHoverSprites(kAHTabs[i].sprite, false, "");
         tab->SetTextId(kAHTabs[i].caption);
         tabs_.push_back(std::move(tab));
@@ -168,7 +169,7 @@ V3_AHDlg::V3_AHDlg()
     marker_.SetRect(UIRect(0, 0, 687, kRowPitch));
     marker_.Unhide(true);
     list_.SetSelectionMarker(&marker_, 0, 0);
-    gold_.SetText("", kTextColour, AHViewWidth(), 0, false, 1, false);
+    gold_.SetText("", windowcolour::kValue, AHViewWidth(), 0, false, 1, false);
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetAuctionHouseX(), layout.GetAuctionHouseY());
@@ -298,8 +299,8 @@ void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& give
                             (search && NameMatches(e.name, text));
         if (!listed) continue;
         list_.AddRow(false);
-        const uint32_t rowColour = e.sellerId == ownId_ ? kOwnColour : kTextColour;
-        const uint32_t bidColour = e.highestBidderId == ownId_ ? kOwnColour : kTextColour;
+        const uint32_t rowColour = e.sellerId == ownId_ ? kOwnColour : windowcolour::kValue;
+        const uint32_t bidColour = e.highestBidderId == ownId_ ? kOwnColour : windowcolour::kValue;
         const std::string texts[kColumns] = {
             e.name, FormatAmount(e.quantity),      FormatTimeLeft(e.secondsLeft), FormatAmount(e.buyNowPrice),
             "",     FormatAmount(e.startingPrice), FormatAmount(e.highestBid)};
@@ -372,8 +373,8 @@ void V3_AHDlg::Draw(const DrawParams* params) {
     if (!headersSet_) {
         for (int c = 0; c < kColumns; ++c) {
             const ColumnPlace& column = kColumnPlaces[c];
-            headers_[size_t(c)].SetText(column.header ? LocalizedTextTable::Get(column.header) : "", kTitleColour,
-                                        AHViewWidth(), 0, false, 1, false);
+            headers_[size_t(c)].SetText(column.header ? LocalizedTextTable::Get(column.header) : "",
+                                        windowcolour::kTitle, AHViewWidth(), 0, false, 1, false);
         }
         headersSet_ = true;
     }
@@ -381,7 +382,7 @@ void V3_AHDlg::Draw(const DrawParams* params) {
     const int64_t goldValue = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     std::string goldText = FormatThousandsU64(uint64_t(goldValue), ' ');
     if (!goldSet_ || goldText != goldShown_) {
-        gold_.SetText(goldText, kTextColour, AHViewWidth(), 0, false, 1, false);
+        gold_.SetText(goldText, windowcolour::kValue, AHViewWidth(), 0, false, 1, false);
         goldShown_ = std::move(goldText);
         goldSet_ = true;
         ++goldUpdates_;
@@ -395,7 +396,7 @@ void V3_AHDlg::Draw(const DrawParams* params) {
         }
     }
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kAHTitleText), kTitleColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kAHTitleText), windowcolour::kTitle);
 }
 
 // ---- the actions ----

@@ -48,7 +48,7 @@ public:
     static constexpr int kPriceColumn = 3;
     static constexpr uint16_t kBidRequest = 142, kCancelRequest = 143, kAskRequest = 144;
     static constexpr uint8_t kBidKind = 0, kBuyNowKind = 1;
-    static constexpr uint32_t kTextColour = 0x7BA5CF, kOwnColour = 0x00FF00, kTitleColour = 0x4F8AB2;
+    static constexpr uint32_t kOwnColour = 0x00FF00;
     static constexpr size_t kSearchLength = 40;
 
     enum class Sort { kNameUp, kNameDown, kQuantityUp, kQuantityDown, kPriceUp, kPriceDown };

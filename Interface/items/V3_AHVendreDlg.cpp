@@ -8,6 +8,7 @@
 #include "Interface/items/ItemDrag.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -60,8 +61,8 @@ V3_AHVendreDlg::V3_AHVendreDlg()
       itemZone_(&zoneEvent_, "", 0),
       quantitySlider_(&quantityEvent_),
       durationSlider_(&durationEvent_),
-      ok_(&okEvent_, LocalizedTextTable::Get(1135), kTitleColour),
-      cancel_(&cancelEvent_, LocalizedTextTable::Get(1136), kTitleColour) {
+      ok_(&okEvent_, LocalizedTextTable::Get(1135), windowcolour::kTitle),
+      cancel_(&cancelEvent_, LocalizedTextTable::Get(1136), windowcolour::kTitle) {
     for (EventVisitor* e :
          std::initializer_list<EventVisitor*>{&zoneEvent_, &quantityEvent_, &durationEvent_, &okEvent_, &cancelEvent_})
         EventVisitor::SetOwner(e, this);
@@ -72,9 +73,10 @@ V3_AHVendreDlg::V3_AHVendreDlg()
     close_.SetHoverSprites("V3_BtnX_H", false, "");
     ok_.SetTextId(1135);
     cancel_.SetTextId(1136);
-    itemLine_.SetText("", kTextColour, AHVendreViewWidth(), 0, false, 1, false);
+    itemLine_.SetText("", windowcolour::kValue, AHVendreViewWidth(), 0, false, 1, false);
     for (size_t i = 0; i < labels_.size(); ++i) {
-        labels_[i].SetText(LocalizedTextTable::Get(kLabels[i].text), kTitleColour, kLabelWrap, 0, false, 1, false);
+        labels_[i].SetText(LocalizedTextTable::Get(kLabels[i].text), windowcolour::kTitle, kLabelWrap, 0, false, 1,
+                           false);
         labels_[i].centred = true;
         labels_[i].SetTextId(kLabels[i].text);
     }
@@ -160,7 +162,8 @@ void V3_AHVendreDlg::OpenByToggle() {
     x_ = at.x;
     y_ = at.y;
     MoveTo(x_, y_);
-    itemLine_.SetText(LocalizedTextTable::Get(kChooseText), kTextColour, AHVendreViewWidth(), 0, false, 1, false);
+    itemLine_.SetText(LocalizedTextTable::Get(kChooseText), windowcolour::kValue, AHVendreViewWidth(), 0, false, 1,
+                      false);
     Show(true, true);
 }
 
@@ -288,7 +291,7 @@ void V3_AHVendreDlg::Draw(const DrawParams* params) {
     prompts::DrawCaptions({&ok_, &cancel_});
     prompts::DrawTitle(x_ + 68, y_ + 30,
                        LocalizedTextTable::Get(kAHVendreTitleText) + " - " + LocalizedTextTable::Get(kFormText),
-                       kTitleColour);
+                       windowcolour::kTitle);
     const Field active = ActiveField();
     if (active != kFieldCount)
         for (int f = 0; f < kFieldCount; ++f) fields_[size_t(f)]->SetFocused(f == active);

@@ -25,7 +25,6 @@ class V3_AHVendreDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 608, kHeight = 428;
     static constexpr uint16_t kSellRequest = 141;
-    static constexpr uint32_t kTitleColour = 0x4F8AB2, kTextColour = 0x7BA5CF;
     static constexpr int64_t kMaxDuration = 15;
     enum Field { kQuantity, kBuyNow, kStartingPrice, kDuration, kFieldCount };
 

@@ -2,6 +2,7 @@
 
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kBuyLabelColour = 0x4F8AB2;
-constexpr uint32_t kBuyValueColour = 0x7BA5CF;
 constexpr uint32_t kRefusedColour = 0x0000FF;
 constexpr uint32_t kGreyRun = 0x808080, kWhiteRun = 0xFFFFFF;
 
@@ -58,9 +57,9 @@ V3_BuyDlg::V3_BuyDlg()
     : LayoutWindow(kWidth, kHeight, WindowLayout::kOption),
       close_(GetHideEvent(), "", 0),
       dragBar_(&dragEvent_, "", 0),
-      buy_(&buyEvent_, LocalizedTextTable::Get(913), kBuyLabelColour),
-      sell_(&buyEvent_, LocalizedTextTable::Get(920), kBuyLabelColour),
-      shop_(&buyEvent_, LocalizedTextTable::Get(1232), kBuyLabelColour),
+      buy_(&buyEvent_, LocalizedTextTable::Get(913), windowcolour::kTitle),
+      sell_(&buyEvent_, LocalizedTextTable::Get(920), windowcolour::kTitle),
+      shop_(&buyEvent_, LocalizedTextTable::Get(1232), windowcolour::kTitle),
       list_(&listEvent_) {
     SetDragArea(dragBar_);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &buyEvent_})
@@ -96,13 +95,13 @@ V3_BuyDlg::V3_BuyDlg()
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetOptionX(), layout.GetOptionY());
-    BuySetLabel(nameHeader_, LocalizedTextTable::Get(914), kBuyLabelColour);
-    BuySetLabel(priceHeader_, LocalizedTextTable::Get(915), kBuyLabelColour);
-    BuySetLabel(quantityHeader_, LocalizedTextTable::Get(916), kBuyLabelColour);
-    BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
-    BuySetLabel(fundsLabel_, LocalizedTextTable::Get(917), kBuyLabelColour);
-    BuySetLabel(totalLabel_, LocalizedTextTable::Get(918), kBuyLabelColour);
-    BuySetLabel(remainingLabel_, LocalizedTextTable::Get(919), kBuyLabelColour);
+    BuySetLabel(nameHeader_, LocalizedTextTable::Get(914), windowcolour::kTitle);
+    BuySetLabel(priceHeader_, LocalizedTextTable::Get(915), windowcolour::kTitle);
+    BuySetLabel(quantityHeader_, LocalizedTextTable::Get(916), windowcolour::kTitle);
+    BuySetLabel(heading_, LocalizedTextTable::Get(867), windowcolour::kTitle);
+    BuySetLabel(fundsLabel_, LocalizedTextTable::Get(917), windowcolour::kTitle);
+    BuySetLabel(totalLabel_, LocalizedTextTable::Get(918), windowcolour::kTitle);
+    BuySetLabel(remainingLabel_, LocalizedTextTable::Get(919), windowcolour::kTitle);
     // The heading and the total's label change with the window's mode and are written again at
     // each opening.
     for (auto [e, id] : {std::pair<GameUi*, int>{&buy_, 913},
@@ -153,7 +152,7 @@ void V3_BuyDlg::MoveTo(int32_t x, int32_t y) {
 // ---- lists ----
 
 uint32_t V3_BuyDlg::RowColour(const MerchantItem& item, bool name) const {
-    if (mode_ == kModeSell) return name ? item.colour : kBuyValueColour;
+    if (mode_ == kModeSell) return name ? item.colour : windowcolour::kValue;
     return item.useColour ? item.colour : kRefusedColour;
 }
 
@@ -230,23 +229,23 @@ bool V3_BuyDlg::BuildRows(const std::vector<MerchantItem>& entries, int mode) {
 }
 
 void V3_BuyDlg::ShowValues() {
-    BuySetLabel(totalValue_, FormatString("%lld", static_cast<long long>(total_)), kBuyValueColour);
-    BuySetLabel(fundsValue_, FormatString("%lld", static_cast<long long>(funds_)), kBuyValueColour);
+    BuySetLabel(totalValue_, FormatString("%lld", static_cast<long long>(total_)), windowcolour::kValue);
+    BuySetLabel(fundsValue_, FormatString("%lld", static_cast<long long>(funds_)), windowcolour::kValue);
     const int64_t remaining = mode_ == kModeSell ? funds_ + total_ : funds_ - total_;
-    BuySetLabel(remainingValue_, FormatString("%lld", static_cast<long long>(remaining)), kBuyValueColour);
+    BuySetLabel(remainingValue_, FormatString("%lld", static_cast<long long>(remaining)), windowcolour::kValue);
 }
 
 void V3_BuyDlg::SetBuyList(const std::vector<MerchantItem>& entries) {
     CriticalSectionLock hold(InterfaceUiLock());
     funds_ = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
-    BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
+    BuySetLabel(heading_, LocalizedTextTable::Get(867), windowcolour::kTitle);
     if (!BuildRows(entries, kModeBuy)) return;
     Toggle(kModeBuy);
 }
 
 void V3_BuyDlg::SetSellList(const std::vector<MerchantItem>& entries) {
     CriticalSectionLock hold(InterfaceUiLock());
-    BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
+    BuySetLabel(heading_, LocalizedTextTable::Get(867), windowcolour::kTitle);
     funds_ = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     if (!BuildRows(entries, kModeSell)) return;
     Toggle(kModeSell);
@@ -258,7 +257,7 @@ void V3_BuyDlg::SetShopList(const std::vector<MerchantItem>& entries, uint32_t a
     shopTag_ = shopTag;
     merchantName_ = merchantName;
     funds_ = amount;
-    BuySetLabel(heading_, LocalizedTextTable::Get(mode == 5 ? 964 : 1233), kBuyLabelColour);
+    BuySetLabel(heading_, LocalizedTextTable::Get(mode == 5 ? 964 : 1233), windowcolour::kTitle);
     if (!BuildRows(entries, mode)) return;
     Toggle(mode);
 }
@@ -275,7 +274,7 @@ void V3_BuyDlg::OpenByToggle() {
         hud::SetShown(buy_, mode_ == kModeBuy);
         hud::SetShown(sell_, mode_ == kModeSell);
         hud::SetShown(shop_, ShopMode(mode_));
-        BuySetLabel(totalLabel_, LocalizedTextTable::Get(kModeTexts[mode_].totalLabel), kBuyLabelColour);
+        BuySetLabel(totalLabel_, LocalizedTextTable::Get(kModeTexts[mode_].totalLabel), windowcolour::kTitle);
     }
     Open();
 }
@@ -303,7 +302,7 @@ std::string V3_BuyDlg::Title() const {
 std::vector<ColourRun> V3_BuyDlg::SplitColourRuns(std::string_view text) {
     std::vector<ColourRun> runs;
     bool braces = false, quotes = false;
-    auto colour = [&] { return braces ? kGreyRun : quotes ? kWhiteRun : kBuyLabelColour; };
+    auto colour = [&] { return braces ? kGreyRun : quotes ? kWhiteRun : windowcolour::kTitle; };
     size_t p = 0;
     while (p < text.size()) {
         const size_t k = text.find_first_of("{}\"", p);

@@ -7,6 +7,7 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
 #include "core/CharacterOptions.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr uint32_t kInvTitleColour = 0x4F8AB2;
 constexpr uint32_t kGoldColour = 0x0080FF;
 constexpr int kInvTitleText = 866;
 constexpr int kInvWindowHelp = 297;
@@ -145,7 +145,7 @@ V3_InvDlg::V3_InvDlg()
     close_.SetHoverSprites("V3_BtnX_H", false, "");
     for (int i = 0; i < 9; ++i) {
         auto tab = std::make_unique<ButtonUi>(&tabEvents_[size_t(i)], LocalizedTextTable::Get(kInvTabs[i].caption),
-                                              kInvTitleColour);
+                                              windowcolour::kTitle);
         tab->SetHoverSprites(kInvTabs[i].hover, false, "");
         tab->SetTextId(kInvTabs[i].caption);
         tabs_.push_back(std::move(tab));
@@ -347,7 +347,7 @@ void V3_InvDlg::RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<b
 uint32_t V3_InvDlg::ColourByBase(uint32_t base, uint32_t current) {
     if (base < current) return 0x00FF00;
     if (current < base) return 0x0000FF;
-    return hud::kPlainText;
+    return windowcolour::kValue;
 }
 
 std::string V3_InvDlg::FormatPair(int64_t first, int64_t second) {
@@ -378,7 +378,7 @@ void V3_InvDlg::UpdateWeightText() {
     CriticalSectionLock hold(InterfaceUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     const int weight = VRKPlayer::Get(p.m_weight), limit = VRKPlayer::Get(p.m_weightMax);
-    status_[5].SetText(FormatString("%d/%d", weight, limit), hud::kPlainText, 0, 0, false, 1, true);
+    status_[5].SetText(FormatString("%d/%d", weight, limit), windowcolour::kValue, 0, 0, false, 1, true);
     InvSetTooltip(status_[5], FormatPair(weight, limit));
 }
 

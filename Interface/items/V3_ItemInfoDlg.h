@@ -10,6 +10,7 @@
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/LayoutWindow.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/Global.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
@@ -34,7 +35,7 @@ struct ItemInfoPlayerValues {
 class V3_ItemInfoDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 408, kHeight = 428;
-    static constexpr uint32_t kLabelColour = 0x4F8AB2;
+    static constexpr uint32_t kLabelColour = windowcolour::kTitle;
     static constexpr uint32_t kRed = 0x0000FF;
 
     static V3_ItemInfoDlg& GetInstance();

@@ -12,6 +12,7 @@
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/items/ItemDrag.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
 #include "core/Global.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kTradeCaptionColour = 0x4F8AB2;
 constexpr int kTradeTitleText = 868, kOwnHeaderText = 683, kInviteText = 959, kTradePickPendingText = 444;
 constexpr int kTradeQuestionText = 573, kQuantityText = 881, kTradeOkText = 853, kTradeCancelText = 854;
 constexpr int kTradeOkHelp = 738, kTradeCancelHelp = 739;
@@ -52,7 +52,7 @@ V3_TradeDlg::V3_TradeDlg()
       dragHandle_(&dragEvent_, "", 0),
       ownGrid_(&gridEvent_),
       partnerGrid_(EmptyEvent::Instance()),
-      invite_(&inviteEvent_, LocalizedTextTable::Get(kInviteText), kTradeCaptionColour),
+      invite_(&inviteEvent_, LocalizedTextTable::Get(kInviteText), windowcolour::kTitle),
       readyArrow_(&readyEvent_, "", 0),
       readyTick_(&readyEvent_, "", 0),
       confirmArrow_(&confirmEvent_, "", 0),
@@ -222,8 +222,8 @@ void V3_TradeDlg::RefreshButtons() {
                                             &confirmArrow_, &confirmTick_, &confirmOff_, &readyLamp_, &confirmLamp_})
             SetShown(*c, false);
         SetShown(invite_, true);
-        ownHeader_.SetText("", kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
-        partnerHeader_.SetText("", kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
+        ownHeader_.SetText("", windowcolour::kTitle, TradeViewWidth(), 0, false, 0, false);
+        partnerHeader_.SetText("", windowcolour::kTitle, TradeViewWidth(), 0, false, 0, false);
         return;
     }
     switch (ownState_) {
@@ -282,9 +282,9 @@ void V3_TradeDlg::SetStates(int32_t own, int32_t partner) {
 
 void V3_TradeDlg::Begin(const std::string& partnerName) {
     CriticalSectionLock hold(InterfaceUiLock());
-    ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), kTradeCaptionColour, TradeViewWidth(), 0, false, 0,
+    ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), windowcolour::kTitle, TradeViewWidth(), 0, false, 0,
                        false);
-    partnerHeader_.SetText(partnerName, kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
+    partnerHeader_.SetText(partnerName, windowcolour::kTitle, TradeViewWidth(), 0, false, 0, false);
     ownState_ = 0;
     partnerState_ = 0;
     active_ = true;
@@ -576,7 +576,7 @@ void V3_TradeDlg::Draw(const DrawParams* params) {
     BoxUi::Draw(params);
     prompts::DrawCaptions({&invite_});
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTradeTitleText), kTradeCaptionColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTradeTitleText), windowcolour::kTitle);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) inventory_.NameLabel().Draw(params);

@@ -4,6 +4,7 @@
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kVolCaptionColour = 0x4F8AB2;
-constexpr uint32_t kNameColour = 0x7BA5CF;
 constexpr int kVolTitleText = 1184, kStealText = 925;
 constexpr int32_t kHoverWrap = 234;
 
@@ -37,7 +36,7 @@ std::string V3_VolDlg::Label(const std::string& name, uint32_t quantity) {
 V3_VolDlg::V3_VolDlg()
     : LayoutWindow(kWidth, kHeight, WindowLayout::kRob),
       close_(GetHideEvent(), "", 0),
-      steal_(&robEvent_, LocalizedTextTable::Get(kStealText), kVolCaptionColour),
+      steal_(&robEvent_, LocalizedTextTable::Get(kStealText), windowcolour::kTitle),
       titleBar_(&dragEvent_, "", 0),
       grid_(&gridEvent_) {
     SetDragArea(titleBar_);
@@ -97,7 +96,7 @@ void V3_VolDlg::SetItems(bool stealAllowed, const std::string& targetName, const
         grid_.AddItem(control);
     }
     // The name is the server's text: drawn as it stands, never read for colour tags.
-    targetName_.SetText(targetName, kNameColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    targetName_.SetText(targetName, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     hud::SetShown(steal_, stealAllowed);
     stealAllowed_ = stealAllowed;
     Toggle();
@@ -151,11 +150,12 @@ void V3_VolDlg::Draw(const DrawParams* params) {
     if (grid_.GetRect().Contains({mx, my})) {
         auto* hovered = dynamic_cast<ItemUI*>(grid_.GetItemAt({mx, my}));
         if (hovered && hovered->GetTooltipLabel()) {
-            hoverName_.SetText(hovered->GetTooltipLabel()->GetText(), kNameColour, kHoverWrap, 0, false, 0, false);
+            hoverName_.SetText(hovered->GetTooltipLabel()->GetText(), windowcolour::kValue, kHoverWrap, 0, false, 0,
+                               false);
             hoverName_.Draw(params);
         }
     }
     prompts::DrawCaptions({&steal_});
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kVolTitleText), kVolCaptionColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kVolTitleText), windowcolour::kTitle);
 }

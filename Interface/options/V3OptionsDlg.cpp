@@ -13,6 +13,7 @@
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/MapView.h"
 #include "Interface/hud/V3_TargetDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
 #include "core/LocalizedTextTable.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-using tabbed::kTitleColour;
 constexpr uint32_t kHeaderColour = 0xA4C4E4;
-constexpr uint32_t kRowColour = 0x7BA5CF;
 constexpr int kOptionsWindowHelp = 297;
 constexpr int kOkText = 927, kCancelText = 928, kOkHelp = 738, kCancelHelp = 739;
 constexpr int kResetGuiMode = 0;
@@ -50,9 +49,9 @@ V3OptionsDlg::V3OptionsDlg()
     : CharacterFrame({"V3_OptionBackDS", "V3_OptionBackDSMask", "V3_OptionIcon", kLastTab, kTitleText},
                      g_optionsHotkey),
       list_(&listEvent_),
-      reset_(&resetEvent_, LocalizedTextTable::Get(1306), kTitleColour),
-      resetGui_(&resetGuiEvent_, LocalizedTextTable::Get(1307), kTitleColour),
-      lowCpu_(&lowCpuEvent_, LocalizedTextTable::Get(580), kTitleColour) {
+      reset_(&resetEvent_, LocalizedTextTable::Get(1306), windowcolour::kTitle),
+      resetGui_(&resetGuiEvent_, LocalizedTextTable::Get(1307), windowcolour::kTitle),
+      lowCpu_(&lowCpuEvent_, LocalizedTextTable::Get(580), windowcolour::kTitle) {
     // The maps' toggles change rows of the list shown here.
     minimap::SetOptionsListChanged([] { V3OptionsDlg::GetInstance().RebuildList(); });
     for (CategoryEvent& e : categoryEvents_) EventVisitor::SetOwner(&e, this);
@@ -60,8 +59,8 @@ V3OptionsDlg::V3OptionsDlg()
          std::initializer_list<EventVisitor*>{&listEvent_, &resetEvent_, &resetGuiEvent_, &lowCpuEvent_})
         EventVisitor::SetOwner(e, this);
     for (int i = 0; i < 9; ++i) {
-        auto category = std::make_unique<ButtonUi>(&categoryEvents_[size_t(i)],
-                                                   LocalizedTextTable::Get(options::kHeaderText + i), kTitleColour);
+        auto category = std::make_unique<ButtonUi>(
+            &categoryEvents_[size_t(i)], LocalizedTextTable::Get(options::kHeaderText + i), windowcolour::kTitle);
         const std::string suffix = i == 0 ? "" : "2";
         tabbed::SetButtonSprites(*category, "V3_OptionBtnN" + suffix, "V3_OptionBtnD" + suffix,
                                  "V3_OptionBtnH" + suffix);
@@ -166,7 +165,7 @@ void V3OptionsDlg::RebuildList() { ShowCategory(category_.load()); }
 void V3OptionsDlg::AddOptionRow(const std::string& label, void (*action)(), bool ticked, bool centred, bool header) {
     list_.AddRow(false);
     auto* text = new OptDlgUi;
-    text->SetText(label, header ? kHeaderColour : kRowColour, 640, 0, false, 0, false);
+    text->SetText(label, header ? kHeaderColour : windowcolour::kValue, 640, 0, false, 0, false);
     text->centred = centred;
     const int32_t height = text->GetLabel() ? text->GetLabel()->GetHeight() : 0;
     text->SetRect(UIRect(0, 0, text->GetTextWidth(), height));

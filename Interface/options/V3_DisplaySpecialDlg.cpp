@@ -6,6 +6,7 @@
 #include "core/UserSettings.h"
 #include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/UiState.h"
 
 V3_DisplaySpecialDlg& V3_DisplaySpecialDlg::GetInstance() {
@@ -153,5 +154,5 @@ void V3_DisplaySpecialDlg::Draw(const DrawParams* params) {
     else if (worldMapPage_ >= 0 && worldMapPage_ < kWorldMapPages)
         maps_[size_t(worldMapPage_)].Draw(params);
     GameUi::Draw(params);
-    prompts::DrawTitle(x_ + 68, y_ + 30, title_, prompts::kCaptionColour);
+    prompts::DrawTitle(x_ + 68, y_ + 30, title_, windowcolour::kTitle);
 }

@@ -7,6 +7,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
@@ -39,8 +40,6 @@
 
 namespace {
 
-using tabbed::kTitleColour;
-constexpr uint32_t kValueColour = 0x7BA5CF;
 constexpr uint32_t kChosenColour = 0x00FF00;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kSettingsWindowHelp = 297;
@@ -133,7 +132,8 @@ V3_SettingsDlg::V3_SettingsDlg()
     reload_.SetTextId(599);
     reload_.SetChecked(false);
     for (int i = 0; i < 3; ++i) {
-        auto link = std::make_unique<ButtonUi>(&linkEvents_[size_t(i)], LocalizedTextTable::Get(1309), kTitleColour);
+        auto link =
+            std::make_unique<ButtonUi>(&linkEvents_[size_t(i)], LocalizedTextTable::Get(1309), windowcolour::kTitle);
         tabbed::SetButtonSprites(*link, "V3_SettingsBtnN", "V3_SettingsBtnD", "V3_SettingsBtnH");
         link->SetTextId(1309);
         links_[size_t(i)] = std::move(link);
@@ -151,13 +151,13 @@ V3_SettingsDlg::V3_SettingsDlg()
         t.SetText(s, colour, wrap, 0, false, font, false);
         t.centred = !left;
     };
-    text(soundHeading_, LocalizedTextTable::Get(885), kTitleColour, false);
-    text(muteLabel_, LocalizedTextTable::Get(889), kValueColour, true);
-    text(displayHeading_, LocalizedTextTable::Get(1310), kTitleColour, false);
-    text(logHeading_, LocalizedTextTable::Get(744) + ": " + LocalizedTextTable::Get(894), kTitleColour, false);
+    text(soundHeading_, LocalizedTextTable::Get(885), windowcolour::kTitle, false);
+    text(muteLabel_, LocalizedTextTable::Get(889), windowcolour::kValue, true);
+    text(displayHeading_, LocalizedTextTable::Get(1310), windowcolour::kTitle, false);
+    text(logHeading_, LocalizedTextTable::Get(744) + ": " + LocalizedTextTable::Get(894), windowcolour::kTitle, false);
     text(text9_, LocalizedTextTable::Get(9), kWhite, false, 250, 6);
     text(version_, GetVersionLabel("V"), kWhite, false);
-    text(listHeading_, LocalizedTextTable::Get(598), kTitleColour, false);
+    text(listHeading_, LocalizedTextTable::Get(598), windowcolour::kTitle, false);
     for (auto [t, id] : {std::pair<StaticTextUI*, int>{&soundHeading_, 885},
                          {&muteLabel_, 889},
                          {&displayHeading_, 1310},
@@ -165,7 +165,7 @@ V3_SettingsDlg::V3_SettingsDlg()
                          {&listHeading_, 598}})
         t->SetTextId(id);
     logHeading_.SetTextSource([] { return LocalizedTextTable::Get(744) + ": " + LocalizedTextTable::Get(894); });
-    for (size_t i = 0; i < 3; ++i) text(addresses_[i], LinkAddresses()[i], kValueColour, false);
+    for (size_t i = 0; i < 3; ++i) text(addresses_[i], LinkAddresses()[i], windowcolour::kValue, false);
     fileName_.centred = false;
     fileName_.SetHelpTextId(474);
     for (StaticTextUI* t : {&musicLabel_, &ambienceLabel_, &effectsLabel_, &brightnessLabel_}) t->centred = false;
@@ -215,7 +215,7 @@ void V3_SettingsDlg::PlaceControls(int32_t x, int32_t y) {
     logHeading_.SetRect(at(50, 260, 298, 277));
     logButton_.SetButtonRect(at(50, 282, 298, 299));
     fileName_.SetRect(at(53, 284, 298, 299));
-    fileName_.SetText(fileNameText_, kValueColour, 0, 0, false, 0, false);
+    fileName_.SetText(fileNameText_, windowcolour::kValue, 0, 0, false, 0, false);
     fileName_.Ellipsize(kFileNameWidth);
     text9_.SetRect(at(49, 303, 299, 323));
     version_.SetRect(at(49, 324, 299, 344));
@@ -246,7 +246,7 @@ std::vector<ButtonUi*> V3_SettingsDlg::CaptionedButtons() {
 // ---- values ----
 
 void V3_SettingsDlg::SetLabel(StaticTextUI& label, const std::string& text) {
-    label.SetText(text, kValueColour, 0, 0, false, 0, false);
+    label.SetText(text, windowcolour::kValue, 0, 0, false, 0, false);
 }
 
 std::string V3_SettingsDlg::LabelText(StaticTextUI& label) {
@@ -273,7 +273,7 @@ void V3_SettingsDlg::RefreshControls() {
     brightness_.SetValue(o.GetBrightness());
     ShowMuteState();
     fileNameText_ = o.GetLogFileName();
-    fileName_.SetText(fileNameText_, kValueColour, 0, 0, false, 0, false);
+    fileName_.SetText(fileNameText_, windowcolour::kValue, 0, 0, false, 0, false);
     RefreshLabels();
 }
 
@@ -352,7 +352,7 @@ void V3_SettingsDlg::OnAskValueResult(bool ok, int mode, const char* text, const
     CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().SetLogFileName(name);
     fileNameText_ = CharacterOptions::Instance().GetLogFileName();
-    fileName_.SetText(fileNameText_, kValueColour, 0, 0, false, 0, false);
+    fileName_.SetText(fileNameText_, windowcolour::kValue, 0, 0, false, 0, false);
 }
 
 // ---- links ----
@@ -382,7 +382,7 @@ void V3_SettingsDlg::FillCharacterList() {
 void V3_SettingsDlg::AddCharacterRow(const std::string& name, uint8_t index, uint8_t kind) {
     characters_.AddRow(false);
     auto* row = new CharDlgUi;
-    row->SetText(name, kind ? kChosenColour : kValueColour, 640, 0, false, 2, false);
+    row->SetText(name, kind ? kChosenColour : windowcolour::kValue, 640, 0, false, 2, false);
     row->centred = false;
     const int32_t height = row->GetLabel() ? row->GetLabel()->GetHeight() : 0;
     row->SetRect(UIRect(0, 0, row->GetTextWidth(), height));

@@ -21,6 +21,7 @@
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/SliderUI.h"
@@ -32,7 +33,7 @@ public:
     static constexpr uint16_t kSwitchRequest = 38;
     static constexpr int kCountdownText = 1264;
     static constexpr uint32_t kCountdownColour = 0x0000FF;
-    static constexpr uint32_t kOnColour = 0x4F8AB2, kOffColour = 0x004080;
+    static constexpr uint32_t kOnColour = windowcolour::kTitle, kOffColour = 0x004080;
     static constexpr int kLogNameMode = 0;
     static constexpr unsigned kLogNameLength = 20;
 

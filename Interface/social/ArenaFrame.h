@@ -18,8 +18,6 @@
 class TextFont;
 
 namespace arena {
-constexpr uint32_t kTitleColour = 0x4F8AB2;
-constexpr uint32_t kValueColour = 0x7BA5CF;
 constexpr uint32_t kRefusedColour = 0x0000FF;
 constexpr uint16_t kLeaveRequest = 228;
 

@@ -6,6 +6,7 @@
 #include "Interface/social/GuildLogsPopup.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 
 GuildLogsPopup::GuildLogsPopup(BoxUi* owner)
     : owner_(owner),
@@ -52,7 +53,7 @@ void GuildLogsPopup::AddLine(const std::string& first, const std::string& second
     const std::pair<const std::string*, int> cells[2] = {{&first, 0}, {&second, 1}};
     for (int c = 0; c < 2; ++c) {
         auto* cell = new LogsUI;
-        cell->SetText(*cells[c].first, kGuildRowColour, kGuildRowWrap, 0, false, cells[c].second, false);
+        cell->SetText(*cells[c].first, windowcolour::kValue, kGuildRowWrap, 0, false, cells[c].second, false);
         cell->centred = false;
         GuildFitCell(*cell);
         cell->text = *cells[c].first;

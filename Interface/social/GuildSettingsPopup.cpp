@@ -8,6 +8,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "sprites/FontManager.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 
 GuildSettingsPopup::GuildSettingsPopup(BoxUi* owner, std::function<void()> askDescription)
     : owner_(owner),
@@ -17,7 +18,7 @@ GuildSettingsPopup::GuildSettingsPopup(BoxUi* owner, std::function<void()> askDe
       flagEvents_{FlagEvent(this, kPrivate), FlagEvent(this, kRolePlay), FlagEvent(this, kPvp), FlagEvent(this, kPve)},
       descEvent_(this),
       close_(GetHideEvent(), "", 0),
-      descButton_(&descEvent_, LocalizedTextTable::Get(1182), kGuildCaptionColour) {
+      descButton_(&descEvent_, LocalizedTextTable::Get(1182), windowcolour::kTitle) {
     const UIRect::Origin at{x0_, y0_};
     SetRect(at(0, 0, kWidth, kHeight));
     background_.SetSprites("V3_GuildSettingsBack", true, "V3_GuildSettingsBackMask");
@@ -35,8 +36,8 @@ GuildSettingsPopup::GuildSettingsPopup(BoxUi* owner, std::function<void()> askDe
         const int32_t* lr = kLabelRects[f];
         labels_[size_t(f)].SetRect(at(lr[0], lr[1], lr[2], lr[3]));
         labels_[size_t(f)].centred = false;
-        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), kGuildRowColour, GuildViewWidth(), 0, false,
-                                   0, false);
+        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), windowcolour::kValue, GuildViewWidth(), 0,
+                                   false, 0, false);
         const int32_t* br = kBoxRects[f];
         setButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
         clearButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
@@ -46,14 +47,14 @@ GuildSettingsPopup::GuildSettingsPopup(BoxUi* owner, std::function<void()> askDe
         clearButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
     }
     flagsHeader_.SetRect(at(383, 91, 489, 108));
-    flagsHeader_.SetText(LocalizedTextTable::Get(1237), kGuildRowColour, GuildViewWidth(), 0, false, 0, false);
+    flagsHeader_.SetText(LocalizedTextTable::Get(1237), windowcolour::kValue, GuildViewWidth(), 0, false, 0, false);
     descHeader_.SetRect(at(40, 190, 489, 207));
-    descHeader_.SetText(LocalizedTextTable::Get(kGuildDescriptionTitle), kGuildRowColour, GuildViewWidth(), 0, false, 0,
-                        false);
+    descHeader_.SetText(LocalizedTextTable::Get(kGuildDescriptionTitle), windowcolour::kValue, GuildViewWidth(), 0,
+                        false, 0, false);
     descText_.SetRect(at(42, 213, 487, 335));
     descText_.centred = false;
     descText_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
-    descText_.SetText("", kGuildRowColour, 445, 0, false, 2, false);
+    descText_.SetText("", windowcolour::kValue, 445, 0, false, 2, false);
     tabbed::SetButtonSprites(descButton_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     descButton_.SetButtonRect(at(219, 344, 311, 368));
     descButton_.SetHelpTextId(813);

@@ -15,9 +15,8 @@
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 
-inline constexpr uint32_t kGuildCaptionColour = 0x4F8AB2;
-inline constexpr uint32_t kGuildRowColour = 0x7BA5CF;
 inline constexpr int32_t kGuildRowWrap = 640;
 inline constexpr int kGuildDescriptionTitle = 1241;
 inline constexpr uint32_t kGuildNoteColour = 0x0080FF;
@@ -49,7 +48,7 @@ inline void GuildFitCell(StaticTextUI& cell) {
 
 inline void GuildSetHeader(StaticTextUI& header, int text, bool centred) {
     header.centred = centred;
-    header.SetText(LocalizedTextTable::Get(text), kGuildCaptionColour, GuildViewWidth(), 0, false, 0, false);
+    header.SetText(LocalizedTextTable::Get(text), windowcolour::kTitle, GuildViewWidth(), 0, false, 0, false);
 }
 
 // Shown in front with the sound, then the modal box of `owner` when the show took.

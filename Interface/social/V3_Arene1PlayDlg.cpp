@@ -5,6 +5,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/social/V3_InteractionPVPDlg.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/ColorStack.h"
@@ -34,7 +35,7 @@ void SetUpTeamList(ListUI& list, GraphUI& marker, GraphUI& up, GraphUI& down) {
 }
 
 void SetValueText(StaticTextUI& text, const std::string& value, int32_t wrap) {
-    text.SetText(value, arena::kValueColour, wrap, 0, false, 0, false);
+    text.SetText(value, windowcolour::kValue, wrap, 0, false, 0, false);
 }
 
 std::string Cell(const char* format, int value) {
@@ -52,8 +53,8 @@ V3_Arene1PlayDlg& V3_Arene1PlayDlg::GetInstance() {
 V3_Arene1PlayDlg::V3_Arene1PlayDlg()
     : ArenaFrame({kWidth, kHeight, "Arene1PlayBack", "Arene1PlayBackMask", 554, 520, WindowLayout::kArenaPlay}),
       timer_(std::make_unique<KWTimerUtils>()),
-      join_(&joinEvent_, LocalizedTextTable::Get(kArene1PlayJoinCaption), arena::kTitleColour),
-      leave_(&leaveEvent_, LocalizedTextTable::Get(kArene1PlayLeaveCaption), arena::kTitleColour),
+      join_(&joinEvent_, LocalizedTextTable::Get(kArene1PlayJoinCaption), windowcolour::kTitle),
+      leave_(&leaveEvent_, LocalizedTextTable::Get(kArene1PlayLeaveCaption), windowcolour::kTitle),
       blueList_(&listEvent_),
       redList_(&listEvent_) {
     EventVisitor::SetOwner(&joinEvent_, this);
@@ -70,9 +71,10 @@ V3_Arene1PlayDlg::V3_Arene1PlayDlg()
     redFlag_.SetSprites("Arene1PlayFlagRed", false, "");
     const int32_t wide = Global::GetInstance().GetViewWidth();
     for (int c = 0; c < 5; ++c) {
-        blueHeaders_[c].SetText(LocalizedTextTable::Get(kHeaderTexts[c]), arena::kTitleColour, wide, 0, false, 0,
+        blueHeaders_[c].SetText(LocalizedTextTable::Get(kHeaderTexts[c]), windowcolour::kTitle, wide, 0, false, 0,
                                 false);
-        redHeaders_[c].SetText(LocalizedTextTable::Get(kHeaderTexts[c]), arena::kTitleColour, wide, 0, false, 0, false);
+        redHeaders_[c].SetText(LocalizedTextTable::Get(kHeaderTexts[c]), windowcolour::kTitle, wide, 0, false, 0,
+                               false);
     }
 
     AddChild(&background_);
@@ -223,7 +225,7 @@ void V3_Arene1PlayDlg::DrawRows() {
     BackBufferDc dc;
     if (!dc.Get()) return;
     const UIRect r = GetRect();
-    ColorStack colours(arena::kValueColour);
+    ColorStack colours(windowcolour::kValue);
     const size_t blueTop = blueList_.GetPosition();
     for (int row = 0; row < kDrawnRows; ++row) {
         const size_t index = blueTop + size_t(row);
@@ -243,8 +245,8 @@ void V3_Arene1PlayDlg::DrawRows() {
         if (index >= redShown_.size()) break;
         const PlayerEntry& e = redShown_[index];
         const int32_t y = r.top + 239 + 21 * row;
-        narrow->DrawColorText(dc.Get(), r.left + 115, y, arena::kValueColour, 0, e.name, 0);
+        narrow->DrawColorText(dc.Get(), r.left + 115, y, windowcolour::kValue, 0, e.name, 0);
         for (int c = 0; c < 4; ++c)
-            wide->DrawColorText(dc.Get(), r.left + kValueX[c], y, arena::kValueColour, 0, Cell("%d", e.values[c]), 0);
+            wide->DrawColorText(dc.Get(), r.left + kValueX[c], y, windowcolour::kValue, 0, Cell("%d", e.values[c]), 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "display/TextFont.h"
 #include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 
 namespace {
 constexpr int kArene1WaitTooltip = 786, kArene1WaitLeaveCaption = 753, kArene1WaitLeaveHelp = 781, kHeader = 1220;
@@ -22,7 +23,7 @@ V3_Arene1WaitDlg& V3_Arene1WaitDlg::GetInstance() {
 
 V3_Arene1WaitDlg::V3_Arene1WaitDlg()
     : ArenaFrame({kWidth, kHeight, "Arene1WaitBack", "Arene1WaitBackMask", 263, 263, WindowLayout::kArenaWait}),
-      leave_(&leaveEvent_, LocalizedTextTable::Get(kArene1WaitLeaveCaption), arena::kTitleColour),
+      leave_(&leaveEvent_, LocalizedTextTable::Get(kArene1WaitLeaveCaption), windowcolour::kTitle),
       list_(&listEvent_) {
     EventVisitor::SetOwner(&listEvent_, this);
     EventVisitor::SetOwner(&leaveEvent_, this);
@@ -36,7 +37,7 @@ V3_Arene1WaitDlg::V3_Arene1WaitDlg()
     list_.SetSelectionMarker(&marker_, 0, 0);
     list_.SetUpButton(&up_);
     list_.SetDownButton(&down_);
-    header_.SetText(LocalizedTextTable::Get(kHeader), arena::kTitleColour, Global::GetInstance().GetViewWidth(), 0,
+    header_.SetText(LocalizedTextTable::Get(kHeader), windowcolour::kTitle, Global::GetInstance().GetViewWidth(), 0,
                     false, 0, false);
 
     AddChild(&background_);
@@ -103,7 +104,7 @@ void V3_Arene1WaitDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     FollowDrag();
     data_.RebuildIfDirty(list_);
-    time_.SetText(arena::ClockText(minutes_.load(), seconds_.load()), arena::kValueColour, 0, 0, false, 0, false);
+    time_.SetText(arena::ClockText(minutes_.load(), seconds_.load()), windowcolour::kValue, 0, 0, false, 0, false);
     BoxUi::Draw(params);
     DrawCaptionsAndTitle({&leave_}, HeadingText());
     DrawRows();
@@ -120,6 +121,7 @@ void V3_Arene1WaitDlg::DrawRows() {
     for (int row = 0; row < kDrawnRows; ++row) {
         const size_t index = top + size_t(row);
         if (index >= shown.size()) break;
-        font->DrawColorText(dc.Get(), r.left + 41, r.top + 98 + 21 * row, arena::kValueColour, 0, shown[index].name, 0);
+        font->DrawColorText(dc.Get(), r.left + 41, r.top + 98 + 21 * row, windowcolour::kValue, 0, shown[index].name,
+                            0);
     }
 }

@@ -6,13 +6,13 @@
 #include "core/LocalizedTextTable.h"
 #include "ui/RootBoxUI.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/WindowLayout.h"
 
 namespace {
-constexpr uint32_t kArenePointsValueColour = 0x7BA5CF;
 
 void SetBarText(StaticTextUI& text, const std::string& value) {
-    text.SetText(value, kArenePointsValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    text.SetText(value, windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -26,7 +27,6 @@ int32_t GroupeViewWidth() { return Global::GetInstance().GetViewWidth(); }
 tabbed::HotkeyGate g_groupeHotkey;
 std::atomic<V3_GroupeDlg*> g_built{nullptr};
 
-constexpr uint32_t kGroupeCaptionColour = tabbed::kTitleColour;
 constexpr uint32_t kLeaderColour = 0xFFFF00, kMemberColour = 0xFFFFFF;
 constexpr int kNameFont = 2, kNumberFont = 0, kNameTooltip = 501;
 
@@ -61,8 +61,8 @@ V3_GroupeDlg::V3_GroupeDlg()
     for (size_t i = 0; i < 4; ++i) {
         EventVisitor::SetOwner(&events_[i], this);
         const std::string caption = LocalizedTextTable::Get(kActions[i].caption);
-        active_[i] = std::make_unique<ButtonUi>(&events_[i], caption, kGroupeCaptionColour);
-        disabled_[i] = std::make_unique<ButtonUi>(EmptyEvent::Instance(), caption, kGroupeCaptionColour);
+        active_[i] = std::make_unique<ButtonUi>(&events_[i], caption, windowcolour::kTitle);
+        disabled_[i] = std::make_unique<ButtonUi>(EmptyEvent::Instance(), caption, windowcolour::kTitle);
         tabbed::SetButtonSprites(*active_[i], "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
         disabled_[i]->SetSprites("V3_Btn72x24_D", false, "");
         active_[i]->SetTextId(kActions[i].caption);
@@ -83,7 +83,7 @@ V3_GroupeDlg::V3_GroupeDlg()
     list_.SetThumb(&thumb_);
     const int headerTexts[3] = {882, 883, 963};
     for (size_t i = 0; i < 3; ++i)
-        headers_[i].SetText(LocalizedTextTable::Get(headerTexts[i]), kGroupeCaptionColour, GroupeViewWidth(), 0, false,
+        headers_[i].SetText(LocalizedTextTable::Get(headerTexts[i]), windowcolour::kTitle, GroupeViewWidth(), 0, false,
                             0, false);
     for (size_t i = 0; i < 3; ++i) headers_[i].SetTextId(headerTexts[i]);
     SetTooltipTextId(297);

@@ -18,6 +18,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/windowkit/SortArrowTooltip.h"
+#include "Interface/windowkit/WindowColours.h"
 
 namespace {
 
@@ -65,13 +66,13 @@ V3_GuildDlg::V3_GuildDlg()
       members_(&memberEvent_),
       permissions_(&permissionEvent_),
       titles_(&titleEvent_),
-      invite_(&inviteEvent_, LocalizedTextTable::Get(1179), kGuildCaptionColour),
-      leave_(&leaveEvent_, LocalizedTextTable::Get(1180), kGuildCaptionColour),
-      kick_(&kickEvent_, LocalizedTextTable::Get(1181), kGuildCaptionColour),
-      changeSettings_(&changeSettingsEvent_, LocalizedTextTable::Get(860), kGuildCaptionColour),
-      changeNote_(&noteEvent_, LocalizedTextTable::Get(1182), kGuildCaptionColour),
-      viewSettings_(&viewSettingsEvent_, LocalizedTextTable::Get(1161), kGuildCaptionColour),
-      viewLog_(&viewLogEvent_, LocalizedTextTable::Get(1183), kGuildCaptionColour),
+      invite_(&inviteEvent_, LocalizedTextTable::Get(1179), windowcolour::kTitle),
+      leave_(&leaveEvent_, LocalizedTextTable::Get(1180), windowcolour::kTitle),
+      kick_(&kickEvent_, LocalizedTextTable::Get(1181), windowcolour::kTitle),
+      changeSettings_(&changeSettingsEvent_, LocalizedTextTable::Get(860), windowcolour::kTitle),
+      changeNote_(&noteEvent_, LocalizedTextTable::Get(1182), windowcolour::kTitle),
+      viewSettings_(&viewSettingsEvent_, LocalizedTextTable::Get(1161), windowcolour::kTitle),
+      viewLog_(&viewLogEvent_, LocalizedTextTable::Get(1183), windowcolour::kTitle),
       logs_(this),
       settings_(this, [this] { AskDescription(); }),
       picker_(kInviteRequest, *this) {
@@ -364,7 +365,7 @@ void V3_GuildDlg::AddPermissionRow(const std::string& text, int32_t index, bool 
 void V3_GuildDlg::AddEditorRow(ListUI& list, const std::string& text, int32_t index, bool checked) {
     list.AddRow(false);
     auto* cell = new RangUI;
-    cell->SetText(text, kGuildRowColour, kGuildRowWrap, 0, false, 0, false);
+    cell->SetText(text, windowcolour::kValue, kGuildRowWrap, 0, false, 0, false);
     cell->centred = false;
     GuildFitCell(*cell);
     cell->name = text;

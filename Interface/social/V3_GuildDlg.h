@@ -23,6 +23,7 @@
 #include "Interface/social/GuildLogsPopup.h"
 #include "Interface/social/GuildSettingsPopup.h"
 #include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/Locks.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -45,7 +46,7 @@ public:
     // The permission list's rows and their bits (0x001 has no row).
     static constexpr std::array<uint32_t, 8> kPermissionBits{0x080, 0x002, 0x004, 0x008, 0x010, 0x020, 0x040, 0x100};
     static constexpr std::array<int, 8> kPermissionTexts{1104, 1098, 1099, 1100, 1101, 1102, 1103, 1105};
-    static constexpr uint32_t kNoteColour = kGuildNoteColour, kEmptyNoteColour = 0x7BA5CF;
+    static constexpr uint32_t kNoteColour = kGuildNoteColour, kEmptyNoteColour = windowcolour::kValue;
 
     // One guild member as message 126 delivers it.
     struct User {

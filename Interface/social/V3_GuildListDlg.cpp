@@ -7,6 +7,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/SortArrowTooltip.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kGuildListCaptionColour = 0x4F8AB2;
 constexpr int32_t kInfoWrap = 389;
 constexpr int kGuildListTitleText = 829;
 
@@ -98,7 +98,7 @@ V3_GuildListDlg::V3_GuildListDlg()
     const std::pair<StaticTextUI*, int> headers[4] = {
         {&header1_, 1091}, {&header2_, 1251}, {&header3_, 1243}, {&header4_, 1251}};
     for (const auto& h : headers)
-        h.first->SetText(LocalizedTextTable::Get(h.second), kGuildListCaptionColour, wrap, 0, false, 0, false);
+        h.first->SetText(LocalizedTextTable::Get(h.second), windowcolour::kTitle, wrap, 0, false, 0, false);
     for (int s = 0; s < 4; ++s) {
         auto b = std::make_unique<ButtonUi>(&sortEvents_[size_t(s)], "", 0);
         const std::string dir = s % 2 == 0 ? "Up" : "Down";

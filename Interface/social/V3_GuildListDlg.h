@@ -19,6 +19,7 @@
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/LayoutWindow.h"
 #include "Interface/windowkit/ServerListWindow.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -32,7 +33,7 @@ public:
     static constexpr int32_t kMarkThreshold = 20000;
     static constexpr uint32_t kRefreshIntervalMs = 1000;
     static constexpr uint16_t kListRequest = chatmsg::kGuildListRequest;
-    static constexpr uint32_t kRowColour = 0x7BA5CF, kMarkColour = 0x0000FF;
+    static constexpr uint32_t kRowColour = windowcolour::kValue, kMarkColour = 0x0000FF;
     static constexpr size_t kNameBytes = 50;
     enum Sort : int { kNameUp = 0, kNameDown = 1, kCountUp = 2, kCountDown = 3 };
 

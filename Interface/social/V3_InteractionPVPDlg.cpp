@@ -3,6 +3,7 @@
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -41,8 +42,8 @@ V3_InteractionPVPDlg::V3_InteractionPVPDlg()
     : ArenaFrame(
           {kWidth, kHeight, "InteractionPVPBack2", "InteractionPVPBack2Mask", 727, 690, WindowLayout::kPvpInteraction}),
       timer_(std::make_unique<KWTimerUtils>()),
-      join_(&joinEvent_, LocalizedTextTable::Get(kInteractionPVPJoinCaption), arena::kTitleColour),
-      show_(&showEvent_, LocalizedTextTable::Get(kShowCaption), arena::kTitleColour),
+      join_(&joinEvent_, LocalizedTextTable::Get(kInteractionPVPJoinCaption), windowcolour::kTitle),
+      show_(&showEvent_, LocalizedTextTable::Get(kShowCaption), windowcolour::kTitle),
       list_(&listEvent_) {
     EventVisitor::SetOwner(&joinEvent_, this);
     EventVisitor::SetOwner(&showEvent_, this);
@@ -60,8 +61,8 @@ V3_InteractionPVPDlg::V3_InteractionPVPDlg()
     list_.SetUpButton(&up_);
     list_.SetDownButton(&down_);
     const int32_t wide = Global::GetInstance().GetViewWidth();
-    nameHeader_.SetText(LocalizedTextTable::Get(kNameHeader), arena::kTitleColour, wide, 0, false, 0, false);
-    timeHeader_.SetText(LocalizedTextTable::Get(kTimeHeader), arena::kTitleColour, wide, 0, false, 0, false);
+    nameHeader_.SetText(LocalizedTextTable::Get(kNameHeader), windowcolour::kTitle, wide, 0, false, 0, false);
+    timeHeader_.SetText(LocalizedTextTable::Get(kTimeHeader), windowcolour::kTitle, wide, 0, false, 0, false);
 
     AddChild(&background_);
     AddChild(&icon_);
@@ -155,7 +156,7 @@ V3_InteractionPVPDlg::RowLook V3_InteractionPVPDlg::LookOf(const AreneEntry& e) 
                 FormatString("%d min. %d sec.", int(e.minutes), int(e.seconds))};
     }
     // State 0, and states the window has no text for: the name alone.
-    return {arena::kValueColour, e.name, ""};
+    return {windowcolour::kValue, e.name, ""};
 }
 
 void V3_InteractionPVPDlg::TakeReceived() {
@@ -219,7 +220,7 @@ void V3_InteractionPVPDlg::DrawTexts() {
     if (!dc.Get()) return;
     const UIRect r = GetRect();
     for (size_t k = 0; k < wrappedLines_.size(); ++k)
-        font->DrawColorText(dc.Get(), r.left + 405, r.top + 97 + 13 * int32_t(k), arena::kValueColour, 0,
+        font->DrawColorText(dc.Get(), r.left + 405, r.top + 97 + 13 * int32_t(k), windowcolour::kValue, 0,
                             wrappedLines_[k], 0);
     const std::vector<AreneEntry>& shown = data_.Shown();
     const size_t top = list_.GetPosition();

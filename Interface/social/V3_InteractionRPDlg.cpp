@@ -8,6 +8,7 @@
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -81,8 +82,8 @@ V3_InteractionRPDlg::V3_InteractionRPDlg()
     for (size_t i = 0; i < size_t(Button::kCount); ++i) {
         events_[i] = std::make_unique<ButtonEvent>(Button(i));
         EventVisitor::SetOwner(events_[i].get(), this);
-        buttons_[i] =
-            std::make_unique<ButtonUi>(events_[i].get(), LocalizedTextTable::Get(kButtons[i].caption), kLabelColour);
+        buttons_[i] = std::make_unique<ButtonUi>(events_[i].get(), LocalizedTextTable::Get(kButtons[i].caption),
+                                                 windowcolour::kTitle);
         tabbed::SetButtonSprites(*buttons_[i], "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
         buttons_[i]->SetHelpTextId(kButtons[i].help);
     }
@@ -102,8 +103,10 @@ V3_InteractionRPDlg::V3_InteractionRPDlg()
     phrases_.SetSelectionMarker(&phraseMarker_, 0, 0);
     phrases_.SetUpButton(&arrows_[2]);
     phrases_.SetDownButton(&arrows_[3]);
-    nameHeader_.SetText(LocalizedTextTable::Get(763), kLabelColour, InteractionRPViewWidth(), 0, false, 0, false);
-    phraseHeader_.SetText(LocalizedTextTable::Get(764), kLabelColour, InteractionRPViewWidth(), 0, false, 0, false);
+    nameHeader_.SetText(LocalizedTextTable::Get(763), windowcolour::kTitle, InteractionRPViewWidth(), 0, false, 0,
+                        false);
+    phraseHeader_.SetText(LocalizedTextTable::Get(764), windowcolour::kTitle, InteractionRPViewWidth(), 0, false, 0,
+                          false);
     number_.SetHelpTextId(774);
     groupText_.centred = false;
     groupText_.SetHelpTextId(778);
@@ -273,8 +276,8 @@ std::vector<V3_InteractionRPDlg::RowText> V3_InteractionRPDlg::PlayerRows() cons
     for (int r = 0; r < kPlayerRows; ++r) {
         const int64_t i = top + r;
         if (i < 0 || size_t(i) >= shownPlayers_.size()) continue;
-        out.push_back(
-            {41, 146 + kRowPitch * r, i == 0 ? kFirstPlayerColour : kTextColour, shownPlayers_[size_t(i)].name});
+        out.push_back({41, 146 + kRowPitch * r, i == 0 ? kFirstPlayerColour : windowcolour::kValue,
+                       shownPlayers_[size_t(i)].name});
     }
     return out;
 }
@@ -287,9 +290,9 @@ std::vector<V3_InteractionRPDlg::RowText> V3_InteractionRPDlg::PhraseRows() cons
         if (i < 0 || size_t(i) >= shownPhrases_.size()) continue;
         const PhraseEntry& e = shownPhrases_[size_t(i)];
         const int32_t y = 282 + kRowPitch * r;
-        out.push_back({41, y, kTextColour, e.name});
+        out.push_back({41, y, windowcolour::kValue, e.name});
         std::string column = PhraseColumnText(e.phrase);
-        if (!column.empty()) out.push_back({210, y, kTextColour, std::move(column)});
+        if (!column.empty()) out.push_back({210, y, windowcolour::kValue, std::move(column)});
     }
     return out;
 }
@@ -299,14 +302,14 @@ void V3_InteractionRPDlg::UpdateTexts() {
     if (!numberShown_ || n != shownNumber_) {
         numberShown_ = true;
         shownNumber_ = n;
-        number_.SetText(std::to_string(n), kTextColour, InteractionRPViewWidth(), 0, false, 0, false);
+        number_.SetText(std::to_string(n), windowcolour::kValue, InteractionRPViewWidth(), 0, false, 0, false);
     }
     if (shownState_ != 0)
-        groupText_.SetText(shownGroupText_, shownState_ == 1 ? kLeaderTextColour : kTextColour, 520, 0, false, 2,
-                           false);
+        groupText_.SetText(shownGroupText_, shownState_ == 1 ? kLeaderTextColour : windowcolour::kValue, 520, 0, false,
+                           2, false);
     const int32_t row = phrases_.GetClickedRow();
     if (row >= 0 && size_t(row) < shownPhrases_.size())
-        clickedPhrase_.SetText(shownPhrases_[size_t(row)].phrase, kTextColour, 540, 0, false, 2, false);
+        clickedPhrase_.SetText(shownPhrases_[size_t(row)].phrase, windowcolour::kValue, 540, 0, false, 2, false);
 }
 
 void V3_InteractionRPDlg::DrawRows(int32_t x, int32_t y) {

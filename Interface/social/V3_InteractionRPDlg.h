@@ -41,8 +41,8 @@ public:
     static constexpr size_t kMessageBytes = 1023;
     static constexpr uint16_t kRefresh = 170, kCreate = 171, kLeave = 172, kJoin = 173, kJoinAnswer = 174, kExpel = 175,
                               kInvite = 176, kInviteAnswer = 177, kReport = 178;
-    static constexpr uint32_t kLabelColour = 0x4F8AB2, kTextColour = 0x7BA5CF, kLeaderTextColour = 0x0AAA32,
-                              kFirstPlayerColour = 0x0000FF, kShortPhraseColour = 0x0000FF;
+    static constexpr uint32_t kLeaderTextColour = 0x0AAA32, kFirstPlayerColour = 0x0000FF,
+                              kShortPhraseColour = 0x0000FF;
     static constexpr int kTitleText = 765, kJoinRequestText = 767, kInvitationText = 780, kShortPhraseText = 1217;
 
     struct PhraseEntry {

@@ -11,6 +11,7 @@
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
+#include "Interface/windowkit/WindowColours.h"
 
 namespace hud {
 
@@ -64,7 +65,7 @@ void BarTooltip(ButtonUi& hover, const UIRect& lifeBar, const UIRect& manaBar, U
     TextLabel* label = hover.GetTooltipLabel();
     if (!label) return;
     label->SetText(FormatString("%lu/%lu", static_cast<unsigned long>(value), static_cast<unsigned long>(maximum)),
-                   kPlainText, Global::GetInstance().GetViewWidth(), 0, true, true, false, false);
+                   windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, true, true, false, false);
     if (UiClick::IsClick()) hover.ShowTooltip(true, p.x, p.y);
 }
 

@@ -11,7 +11,6 @@
 
 namespace hud {
 
-constexpr uint32_t kPlainText = 0x7BA5CF;
 constexpr uint32_t kBarText = 0xC0C0C0;
 constexpr uint32_t kClearedText = 0x505050;
 constexpr int kFontKind = 2;

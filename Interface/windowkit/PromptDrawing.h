@@ -9,9 +9,6 @@
 
 namespace prompts {
 
-inline constexpr uint32_t kCaptionColour = 0x4F8AB2;
-inline constexpr uint32_t kEmptyLabelColour = 0x7BA5CF;
-
 // The normal, pressed and hover pictures of a button.
 void SetButtonPictures(ButtonUi& button, const std::string& normal, const std::string& pressed,
                        const std::string& hover);

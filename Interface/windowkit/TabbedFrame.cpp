@@ -1,6 +1,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextDevice.h"
@@ -26,7 +27,7 @@ const TabSpec kTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"},  {1152, 112, 1
 
 std::unique_ptr<ButtonUi> MakeTab(int index, EventVisitor* event) {
     const TabSpec& t = kTabs[index];
-    auto tab = std::make_unique<ButtonUi>(event, LocalizedTextTable::Get(t.caption), kTitleColour);
+    auto tab = std::make_unique<ButtonUi>(event, LocalizedTextTable::Get(t.caption), windowcolour::kTitle);
     tab->SetHoverSprites(t.hover, false, "");
     tab->SetTextId(t.caption);
     return tab;
@@ -59,7 +60,7 @@ void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::stri
     for (ButtonUi* b : buttons) b->DrawCaption(dc.Get());
     TextDevice& device = ActiveTextDevice();
     device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-    device.SetTextColor(dc.Get(), kTitleColour);
+    device.SetTextColor(dc.Get(), windowcolour::kTitle);
     const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
     device.TextOut(dc.Get(), x + 68, y + 30, title.data(), int32_t(title.size()));
     if (previous) device.SelectObject(dc.Get(), previous);

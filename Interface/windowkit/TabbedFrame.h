@@ -12,8 +12,6 @@
 
 namespace tabbed {
 
-constexpr uint32_t kTitleColour = 0x4F8AB2;
-
 // The tab of `index` (0 statistics .. 8 settings), placed by PlaceTab; `event` null for the tab
 // that stands for the window itself.
 std::unique_ptr<ButtonUi> MakeTab(int index, EventVisitor* event);

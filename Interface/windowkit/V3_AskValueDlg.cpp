@@ -5,6 +5,7 @@
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/UserSettings.h"
@@ -62,8 +63,8 @@ V3_AskValueDlg::V3_AskValueDlg() {
         f->SetFocused(true);
         f->SetOwner(this);
     }
-    label1_.SetText("", prompts::kEmptyLabelColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
-    label2_.SetText("", prompts::kEmptyLabelColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    label1_.SetText("", windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    label2_.SetText("", windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     MoveTo(0, 0);
     for (GameUi* child : std::initializer_list<GameUi*>{&background_, &line1_, &line2_, &ok_, &clear_, &cancel_,
                                                         &label1_, &label2_, &field1_, &field2_})
@@ -100,14 +101,14 @@ void V3_AskValueDlg::SetPrompt(bool captureKey, HotKey key, const std::string& l
     secondShown_ = false;
     key_ = key;
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    label1_.SetText("", prompts::kEmptyLabelColour, wrap, 0, false, 0, false);
-    label2_.SetText("", prompts::kEmptyLabelColour, wrap, 0, false, 0, false);
+    label1_.SetText("", windowcolour::kValue, wrap, 0, false, 0, false);
+    label2_.SetText("", windowcolour::kValue, wrap, 0, false, 0, false);
     label2_.Hide();
     field2_.Hide();
     line2_.Hide();
     activeChild_ = &field1_;
     labelText_ = label;
-    label1_.SetText(label, prompts::kCaptionColour, wrap, 0, false, 0, false);
+    label1_.SetText(label, windowcolour::kTitle, wrap, 0, false, 0, false);
     field1_.SetMaxLength(maxLength);
     field1_.SetText(captureKey ? KeyText(key) : initial.substr(0, maxLength));
     field1_.RefreshText();
@@ -120,7 +121,7 @@ void V3_AskValueDlg::SetSecondField(const std::string& label, const std::string&
     label2_.Unhide();
     field2_.Unhide();
     line2_.Unhide();
-    label2_.SetText(label, prompts::kCaptionColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    label2_.SetText(label, windowcolour::kTitle, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     field2_.SetMaxLength(maxLength);
     field2_.SetText(initial.substr(0, maxLength));
     field2_.RefreshText();
@@ -129,13 +130,13 @@ void V3_AskValueDlg::SetSecondField(const std::string& label, const std::string&
 
 void V3_AskValueDlg::SetButtons(const std::string& ok, const std::string& cancel, int okHelp, int cancelHelp,
                                 bool clearButton) {
-    ok_.SetCaption(ok, prompts::kCaptionColour);
-    cancel_.SetCaption(cancel, prompts::kCaptionColour);
+    ok_.SetCaption(ok, windowcolour::kTitle);
+    cancel_.SetCaption(cancel, windowcolour::kTitle);
     ok_.SetTooltipTextId(okHelp);
     cancel_.SetTooltipTextId(cancelHelp);
     clearShown_ = clearButton;
     if (clearButton) {
-        clear_.SetCaption(prompts::Text(kTextClear), prompts::kCaptionColour);
+        clear_.SetCaption(prompts::Text(kTextClear), windowcolour::kTitle);
         clear_.Unhide();
     } else {
         clear_.Hide();

@@ -1,6 +1,7 @@
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "core/Global.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -24,7 +25,7 @@ V3_AskValueSldDlg::V3_AskValueSldDlg() {
     amount_.SetFocused(true);
     amount_.SetOwner(this);
     amount_.SetFilter(&filter_);
-    label_.SetText("", prompts::kEmptyLabelColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    label_.SetText("", windowcolour::kValue, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     MoveTo(0, 0);
     for (GameUi* child :
          std::initializer_list<GameUi*>{&background_, &sliderArea_, &ok_, &cancel_, &max_, &label_, &amount_, &slider_})
@@ -53,18 +54,18 @@ void V3_AskValueSldDlg::WriteAmount(int64_t value) {
 void V3_AskValueSldDlg::SetPrompt(const std::string& label, int64_t maximum, int helpText, int64_t initialAmount) {
     maximum_ = maximum;
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    label_.SetText("", prompts::kEmptyLabelColour, wrap, 0, false, 0, false);
+    label_.SetText("", windowcolour::kValue, wrap, 0, false, 0, false);
     activeChild_ = &amount_;
-    label_.SetText(label, prompts::kCaptionColour, wrap, 0, false, 0, false);
+    label_.SetText(label, windowcolour::kTitle, wrap, 0, false, 0, false);
     amount_.SetMaxLength(kAmountLength);
     WriteAmount(initialAmount);
     if (helpText != 0) amount_.SetTooltipTextId(helpText);
 }
 
 void V3_AskValueSldDlg::SetButtons(const std::string& ok, const std::string& cancel, int okHelp, int cancelHelp) {
-    ok_.SetCaption(ok, prompts::kCaptionColour);
-    cancel_.SetCaption(cancel, prompts::kCaptionColour);
-    max_.SetCaption("Max", prompts::kCaptionColour);
+    ok_.SetCaption(ok, windowcolour::kTitle);
+    cancel_.SetCaption(cancel, windowcolour::kTitle);
+    max_.SetCaption("Max", windowcolour::kTitle);
     ok_.SetTooltipTextId(okHelp);
     cancel_.SetTooltipTextId(cancelHelp);
 }

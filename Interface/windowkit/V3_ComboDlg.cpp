@@ -1,6 +1,7 @@
 #include "Interface/windowkit/V3_ComboDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/RootBoxUI.h"
 
 V3_ComboDlg& V3_ComboDlg::GetInstance() {
@@ -35,7 +36,7 @@ void V3_ComboDlg::AddEntry(const std::string& text) {
     entries_.push_back(text);
     list_.AddRow(false);
     auto* row = new ComboDlgUI;
-    row->SetText(text, kEntryColour, 640, 0, false, 0, false);
+    row->SetText(text, windowcolour::kValue, 640, 0, false, 0, false);
     row->SetRect(UIRect(0, 0, row->GetTextWidth(), kRowHeight));
     row->entry = text;
     list_.SetLastRowCell(0, row);

@@ -16,7 +16,6 @@ class V3_ComboDlg : public BoxUi {
 public:
     static constexpr int32_t kWidth = 176, kHeight = 141;
     static constexpr int32_t kRowHeight = 20;
-    static constexpr uint32_t kEntryColour = 0x7BA5CF;
 
     // A row of the list: a label that keeps its entry's text.
     class ComboDlgUI : public StaticTextUI {

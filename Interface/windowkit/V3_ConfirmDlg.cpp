@@ -2,6 +2,7 @@
 
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
+#include "Interface/windowkit/WindowColours.h"
 #include "ui/RootBoxUI.h"
 
 namespace {
@@ -17,7 +18,7 @@ V3_ConfirmDlg::V3_ConfirmDlg() {
     background_.SetSprites("V3_ConfirmBack", true, "V3_ConfirmBackMask");
     for (ButtonUi* b : {&ok_, &cancel_})
         prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
-    messageLabel_.SetText("", prompts::kEmptyLabelColour, kMessageWrap, 0, false, 0, false);
+    messageLabel_.SetText("", windowcolour::kValue, kMessageWrap, 0, false, 0, false);
     MoveTo(0, 0);
     for (GameUi* child : std::initializer_list<GameUi*>{&background_, &ok_, &cancel_, &messageLabel_}) AddChild(child);
     RootBoxUI::GetInstance().AddChild(this);
@@ -27,12 +28,12 @@ V3_ConfirmDlg::~V3_ConfirmDlg() = default;
 
 void V3_ConfirmDlg::SetMessage(const std::string& text) {
     message_ = text;
-    messageLabel_.SetText(text, prompts::kCaptionColour, kMessageWrap, 0, false, 0, false);
+    messageLabel_.SetText(text, windowcolour::kTitle, kMessageWrap, 0, false, 0, false);
 }
 
 void V3_ConfirmDlg::SetButtons(const std::string& ok, const std::string& cancel, int okHelp, int cancelHelp) {
-    ok_.SetCaption(ok, prompts::kCaptionColour);
-    cancel_.SetCaption(cancel, prompts::kCaptionColour);
+    ok_.SetCaption(ok, windowcolour::kTitle);
+    cancel_.SetCaption(cancel, windowcolour::kTitle);
     ok_.SetTooltipTextId(okHelp);
     cancel_.SetTooltipTextId(cancelHelp);
 }

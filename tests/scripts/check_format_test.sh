@@ -10,6 +10,8 @@ style="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+# shellcheck source=tests/scripts/outcome.sh
+source "$(dirname "${BASH_SOURCE[0]}")/outcome.sh"
 
 lay_tree() {  # <dir>
   rm -rf "$1"; mkdir -p "$1/low" "$1/mid"
@@ -50,13 +52,7 @@ check() {
   lay_tree "$tree"
   [ -z "$change" ] || (cd "$tree" && eval "$change")
   out=$("$script" "$tree" 2>&1); rc=$?
-  if [ "$rc" != "$want_rc" ]; then
-    echo "FAILED $name: expected rc=$want_rc, got rc=$rc: $out"; failures=$((failures + 1))
-  elif [ -n "$want" ] && ! grep -qF -- "$want" <<<"$out"; then
-    echo "FAILED $name: expected '$want' in: $out"; failures=$((failures + 1))
-  elif [ -n "$unwanted" ] && grep -qF -- "$unwanted" <<<"$out"; then
-    echo "FAILED $name: did not expect '$unwanted' in: $out"; failures=$((failures + 1))
-  fi
+  expect_outcome "$name" "$rc" "$out" "$want_rc" "$want" "$unwanted"
 }
 
 check formatted-tree "" 0 "2 files formatted"

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Interface/character/TrainerMessages.h"
 #include "Interface/character/TrainerRows.h"
 #include "Interface/character/V3_TrainDlg.h"
@@ -194,6 +198,63 @@ TEST_F(TrainerWindowTest, ProfessionListFillsRowsValuesAndGold) {
     Prof().SetProfessions({}, 100, {Training(7, 1, 60)});  // a second list while open closes it
     EXPECT_FALSE(Prof().IsVisible());
     EXPECT_EQ(Prof().List().RowCount(), 1);
+}
+
+// Both trainers build their rows alike: the icon cell, then the name, the cost and the value in
+// the row's colour (the value colour, 0x0000FF for a refused row, 0x00FF00 for a profession row of
+// state 2), then the spinner.
+TEST_F(TrainerWindowTest, EveryRowShowsNameCostAndValueInItsColourThenASpinner) {
+    struct Row {
+        std::string name, cost, value;
+        uint32_t colour;
+        bool operator==(const Row&) const = default;
+    };
+    TrainEntry off = Point(2, 1, 5, 10);
+    off.enabled = false;
+    struct Case {
+        const char* what;
+        std::function<ListUI&()> fill;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"points",
+         [&]() -> ListUI& {
+             Skill().SetSkillPointList(10, {Point(1, 5, 7, 20), off});
+             return Skill().List();
+         },
+         {{"skill 1", "20", "5", 0x7BA5CF}, {"skill 2", "10", "1", 0x0000FF}}},
+        {"choices",
+         [&]() -> ListUI& {
+             Skill().SetSkillChoiceList(4, {Choice(9, 30, 2)});
+             return Skill().List();
+         },
+         {{"spell", "30", "0", 0x7BA5CF}}},
+        {"professions",
+         [&]() -> ListUI& {
+             Prof().SetProfessions({}, 100, {Training(7, 0, 60), Training(8, 1, 50), Training(9, 2, 5)});
+             return Prof().List();
+         },
+         {{"training", "60", "0", 0x0000FF}, {"training", "50", "0", 0x7BA5CF}, {"training", "5", "0", 0x00FF00}}},
+    };
+    auto colour = [](GameUi* cell) {
+        auto* text = dynamic_cast<StaticTextUI*>(cell);
+        return text && text->GetLabel() ? text->GetLabel()->GetColors().Top() : 0u;
+    };
+    for (const Case& c : cases) {
+        ListUI& list = c.fill();
+        std::vector<Row> rows;
+        for (int32_t r = 0; r < list.RowCount(); ++r) {
+            EXPECT_NE(dynamic_cast<GraphUI*>(list.GetCell(0, r)), nullptr) << c.what << ": the icon cell";
+            EXPECT_NE(dynamic_cast<ListUI*>(list.GetCell(4, r)), nullptr) << c.what << ": the spinner";
+            const uint32_t rowColour = colour(list.GetCell(1, r));
+            EXPECT_EQ(colour(list.GetCell(2, r)), rowColour) << c.what;
+            EXPECT_EQ(colour(list.GetCell(3, r)), rowColour) << c.what;
+            rows.push_back(
+                {Label(list.GetCell(1, r)), Label(list.GetCell(2, r)), Label(list.GetCell(3, r)), rowColour});
+        }
+        EXPECT_EQ(rows, c.rows) << c.what;
+        Skill().Hide();
+        Prof().Hide();
+    }
 }
 
 TEST_F(TrainerWindowTest, ProfessionLearnSendsTheSingleRowWhateverItsState) {
