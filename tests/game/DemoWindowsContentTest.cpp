@@ -246,7 +246,7 @@ TEST(DemoWindowsContent, TheQuestBooksLevelsEndBeforeItsScrollBar) {
         ASSERT_TRUE(scene.Ready()) << scene.Error();
         ASSERT_TRUE(scene.Enter()) << scene.Error();
         V3_QuestBookP1& page = V3_QuestBookP1::GetInstance();
-        ASSERT_TRUE(scene.OpenQuestList()) << "the quest book's list page did not open " << scene.Error();
+        ASSERT_TRUE(scene.OpenQuestPage(0)) << "the quest book's list page did not open " << scene.Error();
         scene.DrawFrame();
         const std::vector<QuestListRecord>& shown = page.Data().Shown();
         ASSERT_FALSE(shown.empty()) << "no quest came";
