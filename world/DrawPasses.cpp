@@ -623,16 +623,18 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
                         uint8_t tint = highlighted ? o.m_healthPercent : 0;
                         if (targets.selected != targets.locked && int32_t(o.m_id) == targets.locked) tint = 150;
                         Pass p{*this, o, target, floor, animate, dx, dy, highlighted, tint, observer};
+                        // The block every catalogue graphic of the object is drawn with, an
+                        // attacking one's too.
                         *m_drawParams = SpriteDrawParams{};
                         m_drawParams->clipRect = m_drawClip;
                         m_drawParams->target = target;
+                        if (highlighted) {
+                            m_drawParams->flags = DrawOutline;
+                            m_drawParams->outlineColor = 0xFFFF;
+                        }
                         if (!floor && o.m_attacking) {
                             p.DrawAttacking();
                         } else {
-                            if (highlighted) {
-                                m_drawParams->flags = DrawOutline;
-                                m_drawParams->outlineColor = 0xFFFF;
-                            }
                             if (!p.FirstChecks() && !p.Dispatch() && !floor) {
                                 // A type without a drawing: said once in the debug log.
                                 if (!m_loggedDefaultTypes.test(o.m_type)) {

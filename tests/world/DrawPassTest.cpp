@@ -319,6 +319,40 @@ TEST_F(DrawPass, AttackersAndDyingForms) {
     EXPECT_EQ(rec.skins[1].frame, 0);
 }
 
+// A selected unit drawn from a catalogue graphic keeps its outline while it attacks, as it has it
+// standing: its draw block is filled before the graphic is drawn either way. The new selection
+// mode takes the outline off the effect graphics (23000 and up) only.
+TEST_F(DrawPass, CatalogueGraphicUnitsKeepTheirOutlineWhileTheyAttack) {
+    for (int32_t id : {20200, 20211, 20215, 20218}) list.GetGraphic(id);
+    list.StaticUnitGraphicTable()[0];    // 23000
+    list.StaticUnitGraphicTable()[141];  // 23141
+    const struct {
+        uint16_t type;
+        bool newSelectionMode, outlined;
+    } cases[] = {
+        {20200, false, true}, {20211, false, true}, {20215, true, true},  {20218, false, true},
+        {1200, false, true},  {1298, true, true},   {1598, false, true},  {1599, false, true},
+        {23000, false, true}, {23141, false, true}, {23000, true, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool attacking : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.type << (attacking ? " attacking" : " standing")
+                                            << (c.newSelectionMode ? ", new selection mode" : ""));
+            CharacterOptions::Instance().SetNewSelectionMode(c.newSelectionMode ? 1 : 0);
+            list.RemoveAll();
+            rec.graphics.clear();
+            VRKObject& o = Add(7, c.type, 0, -1);
+            o.m_attacking = attacking ? 1 : 0;
+            o.m_attackFrameCount = 200;
+            g_targets.selected = 7;
+            Frame();
+            ASSERT_FALSE(rec.graphics.empty()) << "nothing drawn";
+            for (const auto& g : rec.graphics)
+                EXPECT_EQ((g.flags & DrawOutline) != 0, c.outlined) << "graphic " << g.graphic;
+        }
+    }
+}
+
 // A skin that keeps, for every draw, the object it was handed and the flags its own choice of
 // frame comes to (a variant's frames are drawn as outline only).
 class ChoosingSkin : public Sprite3D {
