@@ -608,7 +608,12 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
             const bool floor = pass == 0;
             for (VRKObject* object : m_drawOrder) {
                 VRKObject& o = *object;
-                if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) continue;
+                // A character whose look has not arrived is neither drawn nor marked, and places
+                // nothing; the decorations in front of it are still drawn over its place.
+                if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) {
+                    if (!floor) RedrawOverlapDecorations(int32_t(o.m_id), false, dx, dy, target);
+                    continue;
+                }
                 if (!floor && !ownDrawn && OwnCharacterGoesBefore(o)) drawOwn();
                 if ((o.m_drawPass != 0) == drawPass) {
                     bool waiting = false;

@@ -3,6 +3,7 @@
 // doors and counters, light stamps, health bars and combat icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -599,6 +600,31 @@ TEST_F(DrawPass, AnEmoteShowsOverACharacterForItsCountdown) {
         if (m.first == "smiley") smileys.push_back(m);
     EXPECT_EQ(smileys, (std::vector<std::pair<std::string, int>>(16, {"smiley", 5})));
     EXPECT_EQ(list.Find(7)->m_emoteIndex, 0);
+}
+
+// The decorations cached in front of a character are drawn again over its place after it in the
+// main pass, also while its look has not arrived and it is not drawn itself.
+TEST_F(DrawPass, TheDecorationsInFrontOfACharacterAreRedrawnWhileItsLookIsOnItsWay) {
+    Tileset tiles(&list);
+    CV2Sprite base;
+    tiles.SetFirBase(&base);
+    const bool decorsBefore = CharacterOptions::Instance().GetAnimatedDecors();
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+    const int32_t clip[4] = {0, 0, 64, 96};
+    for (const bool lookKnown : {true, false}) {
+        SCOPED_TRACE(lookKnown ? "look known" : "look on its way");
+        list.RemoveAll();
+        rec.events.clear();
+        const VRKObject& fir = Add(40, 2055, 2, 1);
+        Add(6, 10011, 1, -1).m_appearanceKnown = lookKnown ? 1 : 0;
+        list.RecordOverlapAnimation(6, 2055, 5, 7, reinterpret_cast<const uint8_t*>(clip));
+        Frame();
+        const std::string redrawn = "firbase40@" + std::to_string((fir.m_viewX + list.HalfRangeX()) * 32 - 48) + "," +
+                                    std::to_string((fir.m_viewY + list.HalfRangeY()) * 16 + 13 - 21);
+        EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), redrawn), 1) << "the fir's base over the character";
+        EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "s6"), lookKnown ? 1 : 0);
+    }
+    CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
 }
 
 // The fir (decoration 2055) stands on the map view's fir base: the decoration pass draws the base
