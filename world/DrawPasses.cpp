@@ -608,7 +608,12 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
             const bool floor = pass == 0;
             for (VRKObject* object : m_drawOrder) {
                 VRKObject& o = *object;
-                if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) continue;
+                // A character whose look has not arrived is neither drawn nor marked, and places
+                // nothing; the decorations in front of it are still drawn over its place.
+                if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) {
+                    if (!floor) RedrawOverlapDecorations(int32_t(o.m_id), false, dx, dy, target);
+                    continue;
+                }
                 if (!floor && !ownDrawn && OwnCharacterGoesBefore(o)) drawOwn();
                 if ((o.m_drawPass != 0) == drawPass) {
                     bool waiting = false;
@@ -623,16 +628,18 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
                         uint8_t tint = highlighted ? o.m_healthPercent : 0;
                         if (targets.selected != targets.locked && int32_t(o.m_id) == targets.locked) tint = 150;
                         Pass p{*this, o, target, floor, animate, dx, dy, highlighted, tint, observer};
+                        // The block every catalogue graphic of the object is drawn with, an
+                        // attacking one's too.
                         *m_drawParams = SpriteDrawParams{};
                         m_drawParams->clipRect = m_drawClip;
                         m_drawParams->target = target;
+                        if (highlighted) {
+                            m_drawParams->flags = DrawOutline;
+                            m_drawParams->outlineColor = 0xFFFF;
+                        }
                         if (!floor && o.m_attacking) {
                             p.DrawAttacking();
                         } else {
-                            if (highlighted) {
-                                m_drawParams->flags = DrawOutline;
-                                m_drawParams->outlineColor = 0xFFFF;
-                            }
                             if (!p.FirstChecks() && !p.Dispatch() && !floor) {
                                 // A type without a drawing: said once in the debug log.
                                 if (!m_loggedDefaultTypes.test(o.m_type)) {

@@ -26,7 +26,9 @@
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "Interface/chat/Smileys.h"
+#include "Interface/chat/V3_SmileDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/gm/V3_GMDlg.h"
 #include "Interface/hud/V3_Discovery.h"
@@ -41,9 +43,13 @@
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/social/V3_Arene1PlayDlg.h"
+#include "Interface/social/V3_Arene1WaitDlg.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
+#include "Interface/social/V3_GuildListDlg.h"
+#include "Interface/social/V3_InteractionPVPDlg.h"
 #include "Interface/windowkit/WindowFonts.h"
 #include "core/Clock.h"
 #include "game/AccountCharacters.h"
@@ -58,6 +64,7 @@
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
+#include "game/RenderFrame.h"
 #include "sprites/CV2Sprite.h"
 #include "game/CharacterScreens.h"
 #include "game/LoginScreen.h"
@@ -71,6 +78,7 @@
 #include "tests/game/OwnProcess.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
+#include "tools/testserver/Arena.h"
 #include "tools/testserver/Spells.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
@@ -81,6 +89,7 @@
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
+#include "ui/UiState.h"
 #include "world/ObjectTypeTables.h"
 #include "world/Tileset.h"
 #include "world/WallSet.h"
@@ -246,7 +255,7 @@ TEST(DemoWindowsContent, TheQuestBooksLevelsEndBeforeItsScrollBar) {
         ASSERT_TRUE(scene.Ready()) << scene.Error();
         ASSERT_TRUE(scene.Enter()) << scene.Error();
         V3_QuestBookP1& page = V3_QuestBookP1::GetInstance();
-        ASSERT_TRUE(scene.OpenQuestList()) << "the quest book's list page did not open " << scene.Error();
+        ASSERT_TRUE(scene.OpenQuestPage(0)) << "the quest book's list page did not open " << scene.Error();
         scene.DrawFrame();
         const std::vector<QuestListRecord>& shown = page.Data().Shown();
         ASSERT_FALSE(shown.empty()) << "no quest came";
@@ -554,13 +563,14 @@ const UnplacedPreload* UnplacedPreloadOf(const std::string& name, bool preload) 
 }
 
 // Clicks the first row of every list shown in the window, as the player would, so that the
-// selection bars are drawn.
+// selection bars are drawn: each a click of its own, never the second half of a double click.
 void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
     if (!e.IsVisible()) return;
     if (auto* list = dynamic_cast<ListUI*>(&e); list && list->RowCount() > 0) {
         const UIRect r = list->GetRect();
         const UIPoint at{r.left + 4, r.top + 4};
         ASSERT_TRUE(scene.Act([&] {
+            UiClick::Clear();
             RootBoxUI::GetInstance().LeftButtonDown(at);
             RootBoxUI::GetInstance().LeftButtonUp(at);
         }));
@@ -569,149 +579,301 @@ void ClickTheFirstRows(demoscene::DemoScene& scene, GameUi& e) {
     for (GameUi* child : children) ClickTheFirstRows(scene, *child);
 }
 
-// Every picture the run asks for is in the stand-in data: with the debug log on, the screens
-// before the world are drawn, the scene is entered (the passer-by's emote drawn over her), every
-// window of the run's keys and chat words is opened, drawn and its lists clicked, the game-master
-// panel's pages are shown (a cell of its grid painted), a creature is hovered, selected and fought
-// (in and out of combat mode), every emote is shown over the character, every frame of every
-// cursor is loaded, and both weathers fall. A name the sprite database does not hold shows as a
-// black stand-in in the run; only the names above may be missing, none of them drawn.
+// The beats of the run's first two minutes: the visitors arrive as each seraph in turn within them.
+constexpr int kRunBeats = int(120'000 / worldlife::kBeatMs);
+
+// A left click at the middle of a control, through the interface's root as the mouse gives it.
+void ClickInTheMiddle(demoscene::DemoScene& scene, GameUi& control) {
+    const UIRect r = control.GetRect();
+    const UIPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ASSERT_TRUE(scene.Act([&] {
+        UiClick::Clear();
+        RootBoxUI::GetInstance().LeftButtonDown(at);
+        RootBoxUI::GetInstance().LeftButtonUp(at);
+    })) << scene.Error();
+}
+
+// What the census found: the places drawn black or as the shared "???" icon, and the names the
+// run asked for that the data lacks (marked "(a preload)" and "(drawn)" where so).
+struct CensusFindings {
+    std::vector<std::string> black;
+    std::vector<std::string> missing;
+};
+
+// The census of the pictures the run asks for, over the stand-in data less `withheld`: with the
+// debug log on, the screens before the world are drawn, the scene is entered and the run's first
+// two minutes are played, each beat drawn with the frame's overlays (the zone banner, the
+// connection signs): the passer-by's emotes and her joining the party, the guide's spells, the
+// visitors arriving as the white seraph, the dark one and the tavro. Then every window of the
+// run's keys and chat words is opened, drawn and its lists clicked, then the windows their buttons
+// open (the quest book's three pages, the chat line's modes, the emote picker, the list of all
+// guilds) and the arena's match a few seconds after its word; the game-master panel's pages are
+// shown (a cell of its grid painted), a creature is hovered, selected and fought (in and out of
+// combat mode), every emote is shown over the character, every frame of every cursor is loaded,
+// and both weathers fall. A name the sprite database does not hold shows as a black stand-in in
+// the run; only the names of kUnplacedPreloads may be missing, none of them drawn.
+void TakeTheCensus(const std::set<std::string>& withheld, CensusFindings& found) {
+    MissingPictures missing;
+    DrawnPictures drawn;
+    demoscene::SceneOptions options;
+    options.gameMaster = true;
+    options.overlays = true;
+    options.withheldPictures = withheld;
+    options.catalogueLoading = [&missing](bool loading) { missing.Preloading(loading); };
+    demoscene::DemoScene scene(options);
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    DrawTheScreensBeforeTheWorld();
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    // The zone banner a world with zones shows at the entry (the stand-in map has none), started
+    // as a zone change starts it.
+    StartZoneBanner("Morvane");
+    scene.DrawFrame();
+    for (int beat = 0; beat < kRunBeats; ++beat) {
+        ASSERT_TRUE(scene.Beats(1)) << scene.Error();
+        scene.DrawFrame();
+    }
+    // West along the road, until the two area-link cells are in view.
+    ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
+    scene.DrawFrame();
+
+    // What the windows draw black or as the shared "???" icon: an icon the catalogue loaded as
+    // the stand-in.
+    auto blackIn = [&found](GameUi& window, const std::string& name) {
+        std::vector<std::string> faults;
+        Walk(window, name, faults);
+        for (const std::string& f : faults)
+            if (PictureFault(f)) found.black.push_back(f);
+    };
+    auto visit = [&](BoxUi& window, const std::string& name) {
+        ClickTheFirstRows(scene, window);
+        scene.DrawFrame();
+        blackIn(window, name);
+    };
+    demorun::OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string& name, bool) { visit(window, name); });
+    if (::testing::Test::HasFatalFailure()) return;
+
+    // The quest book from the main bar's button (its second page), a quest and then its first step
+    // clicked there (the step's marker), then its other pages as their buttons ask for them.
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    ClickInTheMiddle(scene, bar.QuestBookButton());
+    scene.DrawFrame();
+    V3_QuestBookP2& steps = V3_QuestBookP2::GetInstance();
+    ASSERT_TRUE(steps.IsVisible()) << "the main bar's quest book button opened no page";
+    visit(steps, "quest book's steps");
+    ASSERT_GT(steps.StepList().RowCount(), 0) << "the clicked quest shows no step";
+    ClickTheFirstRows(scene, steps.StepList());
+    scene.DrawFrame();
+    blackIn(steps, "quest book's steps, a step clicked");
+    const std::pair<int, QuestBookPage*> pages[] = {{0, &V3_QuestBookP1::GetInstance()},
+                                                    {2, &V3_QuestBookP3::GetInstance()}};
+    for (const auto& [page, window] : pages) {
+        ASSERT_TRUE(scene.OpenQuestPage(page)) << "quest book page " << page << " " << scene.Error();
+        visit(*window, "quest book page " + std::to_string(page + 1));
+        ASSERT_TRUE(scene.Act([&window = *window] { window.Hide(); }));
+    }
+    // The chat line in each of its modes, as its mode button turns them, back to speech.
+    ChatLine& line = ChatLine::GetInstance();
+    for (int press = 0; press < 3; ++press) {
+        ButtonUi* shown = nullptr;
+        for (ButtonUi* b : {&line.SpeechModeButton(), &line.ChannelModeButton(), &line.PageModeButton()})
+            if (b->IsVisible()) shown = b;
+        ASSERT_NE(shown, nullptr) << "the chat line shows no mode button";
+        ClickInTheMiddle(scene, *shown);
+        scene.DrawFrame();
+    }
+    ASSERT_EQ(line.GetMode(), ChatLine::kChatMode) << "three presses did not bring the chat line back to speech";
+    // The emote picker from the main bar's button.
+    ClickInTheMiddle(scene, bar.EmoteButton());
+    scene.DrawFrame();
+    ASSERT_TRUE(V3_SmileDlg::GetInstance().IsVisible()) << "the main bar's emote button opened no picker";
+    blackIn(V3_SmileDlg::GetInstance(), "emote picker");
+    ASSERT_TRUE(scene.Act([] { V3_SmileDlg::GetInstance().Hide(); }));
+    // The list of all guilds from the chat window's guild button.
+    ASSERT_TRUE(scene.Act([] {
+        V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+        if (!chat.IsVisible()) chat.Toggle();
+        chat.GuildButtonEvent().LeftClicked();
+    }));
+    scene.DrawFrame();
+    ASSERT_TRUE(V3_GuildListDlg::GetInstance().IsVisible()) << "the chat window's guild button opened no list";
+    visit(V3_GuildListDlg::GetInstance(), "list of all guilds");
+    ASSERT_TRUE(scene.Act([] { V3_GuildListDlg::GetInstance().Hide(); }));
+    // The arena's match, which the test server starts a few seconds after the word.
+    ASSERT_TRUE(scene.Say("arena")) << scene.Error();
+    for (uint64_t waited = 0; waited <= testarena::kMatchDelayMs; waited += worldlife::kBeatMs) {
+        ASSERT_TRUE(scene.Beats(1)) << scene.Error();
+        scene.DrawFrame();
+    }
+    ASSERT_TRUE(V3_Arene1PlayDlg::GetInstance().IsVisible()) << "the arena's match did not open";
+    visit(V3_Arene1PlayDlg::GetInstance(), "arena match");
+    ASSERT_TRUE(scene.Act([] {
+        for (BoxUi* w :
+             std::initializer_list<BoxUi*>{&V3_Arene1PlayDlg::GetInstance(), &V3_Arene1WaitDlg::GetInstance(),
+                                           &V3_InteractionPVPDlg::GetInstance(), &V3_ArenePointsDlg::GetInstance()})
+            w->Hide();
+    }));
+
+    // The game-master panel: each list the desk sends opens its page; the draw grid with a
+    // painted cell.
+    for (const char* word :
+         {"gm", "gm flags", "gm skins", "gm items", "gm monsters", "gm spells", "gm npcs", "gm options", "gm events"}) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(scene.Say(word)) << scene.Error();
+        scene.DrawFrame();
+        ASSERT_TRUE(V3_GMDlg::GetInstance().IsVisible()) << word << " did not open the panel";
+        ClickTheFirstRows(scene, V3_GMDlg::GetInstance());
+        scene.DrawFrame();
+    }
+    ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().ShowDrawGrid(); }));
+    {
+        const UIRect r = V3_GMDlg::GetInstance().GetRect();
+        const UIPoint cell{r.left + 46 + 4, r.top + 63 + 4};
+        ASSERT_TRUE(scene.Act([&] {
+            RootBoxUI::GetInstance().LeftButtonDown(cell);
+            RootBoxUI::GetInstance().LeftButtonUp(cell);
+        }));
+    }
+    scene.DrawFrame();
+    ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().Hide(); }));
+
+    // A fight with a creature in view, each step drawn: hovered while it is whole (its full
+    // health bar), a blow (its missile flies to the creature; struck, it fights, in its combat
+    // mode), hovered again (its bar and its combat-mode marker) and selected by a double click
+    // (its target frame; the click's shot, the bow in the hands), a dart of fire cast from the
+    // spell book, and in the combat mode of Ctrl+A hovered and selected again, the last shot
+    // felling it.
+    {
+        uint32_t creature = 0;
+        for (uint32_t id = worldlife::kFirstMonsterId; id < worldlife::kFirstMonsterId + worldlife::kMonsters; ++id)
+            if (scene.Point(id, 8)) {
+                creature = id;
+                break;
+            }
+        ASSERT_NE(creature, 0u) << "no creature in view to fight " << scene.Error();
+        ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
+        ASSERT_TRUE(scene.Say("bow")) << scene.Error();
+        ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
+        ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
+        ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
+        // Ctrl+A: the combat mode; then out of it again.
+        ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
+        ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 1) << "Ctrl+A did not turn the combat mode on";
+        ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
+        ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
+        {
+            VisualObjectList& objects = VisualObjectList::Instance();
+            ObjectsHold held(objects);
+            EXPECT_EQ(objects.Find(creature), nullptr) << "the last shot did not fell the creature";
+        }
+        ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
+        ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 0) << "Ctrl+A did not turn the combat mode off";
+    }
+
+    // Every emote over the character, as the chat line's "!smile" asks the server for it.
+    for (int emote = 1; emote <= kEmoteCount; ++emote) {
+        ASSERT_TRUE(scene.Say("!smile " + std::to_string(emote))) << scene.Error();
+        scene.DrawFrame();
+    }
+
+    // Rain, then snow, as the game master's words bring them.
+    for (const char* weather : {"!rain", "!snow"}) {
+        ASSERT_TRUE(scene.Say(weather)) << scene.Error();
+        scene.Ticks(4);
+        scene.DrawFrame();
+        ASSERT_TRUE(scene.Say(weather)) << scene.Error();
+    }
+
+    // Every frame of every cursor, and the cursors the world's mouse pass names.
+    FreeCursorSprites();
+    FillCursorTables(DatabaseCursorSource());
+    const CursorSource source = DatabaseCursorSource();
+    for (const char* name : {"V3_TalkCursor", "V3_MoveCursor", "V3_SizeUP", "V3_SizeSide", "glove0000"}) {
+        source.sprite(name);
+        source.sprite(std::string(name) + "Mask");
+    }
+    FreeCursorSprites();
+
+    // The items on the ground draw the catalogue's pictures: none may be the black stand-in.
+    for (uint16_t type : demodata::DemoObjectItemTypes()) {
+        CV2Sprite* picture = VisualObjectList::Instance().FindGraphic(objtables::ItemGraphicId(type));
+        if (!picture || picture->GetName() == kBlackStandIn)
+            found.black.push_back("item type " + std::to_string(type) + " on the ground");
+    }
+    // The pieces the map places, in every pick they may draw as the view moves.
+    for (uint16_t id : PlacedPieces().drawnBlack)
+        found.black.push_back("map piece " + std::to_string(id) + ", a picture of its own missing");
+    // A name loaded at the set-up is excused only while the run never draws it.
+    for (const auto& [name, preload] : missing.Names())
+        if (drawn.Has(name) || !UnplacedPreloadOf(name, preload))
+            found.missing.push_back(name + (preload ? " (a preload)" : "") + (drawn.Has(name) ? " (drawn)" : ""));
+}
+
+// Every picture the run asks for is in the stand-in data.
 TEST(DemoWindowsContent, EveryPictureTheRunAsksForIsInTheData) {
     MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
     RunInAProcessOfItsOwn([&] {
-        MissingPictures missing;
-        DrawnPictures drawn;
-        demoscene::SceneOptions options;
-        options.gameMaster = true;
-        options.catalogueLoading = [&missing](bool loading) { missing.Preloading(loading); };
-        demoscene::DemoScene scene(options);
-        ASSERT_TRUE(scene.Ready()) << scene.Error();
-        DrawTheScreensBeforeTheWorld();
+        CensusFindings found;
+        TakeTheCensus({}, found);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(scene.Enter()) << scene.Error();
-        // The world's first half minute, each beat drawn: the passer-by's emote over her head.
-        for (int beat = 0; beat < 24; ++beat) {
-            ASSERT_TRUE(scene.Beats(1)) << scene.Error();
-            scene.DrawFrame();
-        }
-        scene.DrawFrame();
-        // West along the road, until the two area-link cells are in view.
-        ASSERT_TRUE(scene.Walk(7, 8)) << scene.Error();
-        scene.DrawFrame();
+        std::string black, missing;
+        for (const std::string& f : found.black) black += "\n  " + f;
+        for (const std::string& n : found.missing) missing += "\n  " + n;
+        EXPECT_TRUE(found.black.empty()) << "pictures drawn as the black stand-in:" << black;
+        EXPECT_TRUE(found.missing.empty()) << "pictures the run asks for and the data lacks:" << missing;
+    });
+}
 
-        // What the windows draw black or as the shared "???" icon: an icon the catalogue loaded as
-        // the stand-in.
-        std::vector<std::string> black;
-        demorun::OpenTheRunsWindows(scene, [&](BoxUi& window, const std::string& name, bool) {
-            ClickTheFirstRows(scene, window);
-            scene.DrawFrame();
-            std::vector<std::string> faults;
-            Walk(window, name, faults);
-            for (const std::string& f : faults)
-                if (PictureFault(f)) black.push_back(f);
-        });
+// The census names a picture the data lacks wherever the run shows it: over the data less the
+// pictures of a table of places (the visitors who come after the first half minute, the windows
+// built at their first opening, the chat line's page mode, the party's rows, the frame's
+// overlay), every one of them is named, and nothing else.
+TEST(DemoWindowsContent, TheCensusNamesEveryPictureTheDataLacks) {
+    MORVANE_REQUIRE_PREREQUISITE(demorun::FontsInstalled(), "the DejaVu fonts are not installed");
+    auto framesOf = [](const std::string& prefix) {
+        std::vector<std::string> names;
+        for (const spritewriter::SpriteSpec& sprite : demodata::DemoObjectSprites())
+            if (sprite.name.rfind(prefix, 0) == 0) names.push_back(sprite.name);
+        return names;
+    };
+    const struct {
+        const char* where;
+        std::vector<std::string> names;
+    } places[] = {
+        {"the dark seraph's arrival (the second visitor, 48 s in)", framesOf("64kSeraphArivalBlack-")},
+        {"the tavro's arrival (the third visitor, 88 s in)", framesOf("KW_TavroArival-")},
+        {"the quest book's pages",
+         {"V3_QuestBookP1", "V3_QuestBookP2", "V3_QuestBookP3", "V3_QuestBookMask", "V3_QuestBookSelect",
+          "V3_QuestBookP2Select"}},
+        {"the chat line's page mode", {"V3_MainInputPatch", "V3_MainBtnIconW_N"}},
+        {"the emote picker", {"V3_Smile3Back", "V3_Smile2BackMask"}},
+        {"the arena's match",
+         {"Arene1PlayBack", "Arene1PlayBackMask", "Arene1PlaySelect", "Arene1PlayFlagBleu", "Arene1PlayFlagRed"}},
+        {"the list of all guilds", {"V3_GuildFamilyListBack", "V3_GuildFamilyListBackMask", "V3_GF_GListSelect"}},
+        {"the party window's member rows", {"V3_GroupePVBack", "V3_GroupePV"}},
+        {"the zone banner", {render::kBannerSprite}},
+    };
+    std::set<std::string> withheld;
+    for (const auto& place : places) {
+        EXPECT_FALSE(place.names.empty()) << place.where << ": no picture in the data";
+        withheld.insert(place.names.begin(), place.names.end());
+    }
+    RunInAProcessOfItsOwn([&] {
+        CensusFindings found;
+        TakeTheCensus(withheld, found);
         if (HasFatalFailure()) return;
-
-        // The game-master panel: each list the desk sends opens its page; the draw grid with a
-        // painted cell.
-        for (const char* word : {"gm", "gm flags", "gm skins", "gm items", "gm monsters", "gm spells", "gm npcs",
-                                 "gm options", "gm events"}) {
-            SCOPED_TRACE(word);
-            ASSERT_TRUE(scene.Say(word)) << scene.Error();
-            scene.DrawFrame();
-            ASSERT_TRUE(V3_GMDlg::GetInstance().IsVisible()) << word << " did not open the panel";
-            ClickTheFirstRows(scene, V3_GMDlg::GetInstance());
-            scene.DrawFrame();
+        std::set<std::string> named;
+        for (const std::string& line : found.missing) {
+            const std::string name = line.substr(0, line.find(" ("));
+            named.insert(name);
+            EXPECT_TRUE(withheld.count(name)) << "named though the data holds it: " << line;
         }
-        ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().ShowDrawGrid(); }));
-        {
-            const UIRect r = V3_GMDlg::GetInstance().GetRect();
-            const UIPoint cell{r.left + 46 + 4, r.top + 63 + 4};
-            ASSERT_TRUE(scene.Act([&] {
-                RootBoxUI::GetInstance().LeftButtonDown(cell);
-                RootBoxUI::GetInstance().LeftButtonUp(cell);
-            }));
+        for (const auto& place : places) {
+            std::string unnamed;
+            for (const std::string& name : place.names)
+                if (!named.count(name)) unnamed += " " + name;
+            EXPECT_TRUE(unnamed.empty()) << place.where << ": the census did not name" << unnamed;
         }
-        scene.DrawFrame();
-        ASSERT_TRUE(scene.Act([] { V3_GMDlg::GetInstance().Hide(); }));
-
-        // A fight with a creature in view, each step drawn: hovered while it is whole (its full
-        // health bar), a blow (its missile flies to the creature; struck, it fights, in its combat
-        // mode), hovered again (its bar and its combat-mode marker) and selected by a double click
-        // (its target frame; the click's shot, the bow in the hands), a dart of fire cast from the
-        // spell book, and in the combat mode of Ctrl+A hovered and selected again, the last shot
-        // felling it.
-        {
-            uint32_t creature = 0;
-            for (uint32_t id = worldlife::kFirstMonsterId; id < worldlife::kFirstMonsterId + worldlife::kMonsters; ++id)
-                if (scene.Point(id, 8)) {
-                    creature = id;
-                    break;
-                }
-            ASSERT_NE(creature, 0u) << "no creature in view to fight " << scene.Error();
-            ASSERT_TRUE(scene.Attack(creature, 48)) << scene.Error();
-            ASSERT_TRUE(scene.Say("bow")) << scene.Error();
-            ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
-            ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
-            ASSERT_TRUE(scene.Cast(worldplay::kEmberDart, creature, 48)) << scene.Error();
-            // Ctrl+A: the combat mode; then out of it again.
-            ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
-            ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 1)
-                << "Ctrl+A did not turn the combat mode on";
-            ASSERT_TRUE(scene.Point(creature, 8)) << "the pointer did not hover the creature " << scene.Error();
-            ASSERT_TRUE(scene.Select(creature, 48)) << "a double click did not select the creature " << scene.Error();
-            {
-                VisualObjectList& objects = VisualObjectList::Instance();
-                ObjectsHold held(objects);
-                EXPECT_EQ(objects.Find(creature), nullptr) << "the last shot did not fell the creature";
-            }
-            ASSERT_TRUE(scene.PressCombatKey()) << scene.Error();
-            ASSERT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_combatMode), 0)
-                << "Ctrl+A did not turn the combat mode off";
-        }
-
-        // Every emote over the character, as the chat line's "!smile" asks the server for it.
-        for (int emote = 1; emote <= kEmoteCount; ++emote) {
-            ASSERT_TRUE(scene.Say("!smile " + std::to_string(emote))) << scene.Error();
-            scene.DrawFrame();
-        }
-
-        // Rain, then snow, as the game master's words bring them.
-        for (const char* weather : {"!rain", "!snow"}) {
-            ASSERT_TRUE(scene.Say(weather)) << scene.Error();
-            scene.Ticks(4);
-            scene.DrawFrame();
-            ASSERT_TRUE(scene.Say(weather)) << scene.Error();
-        }
-
-        // Every frame of every cursor, and the cursors the world's mouse pass names.
-        FreeCursorSprites();
-        FillCursorTables(DatabaseCursorSource());
-        const CursorSource source = DatabaseCursorSource();
-        for (const char* name : {"V3_TalkCursor", "V3_MoveCursor", "V3_SizeUP", "V3_SizeSide", "glove0000"}) {
-            source.sprite(name);
-            source.sprite(std::string(name) + "Mask");
-        }
-        FreeCursorSprites();
-
-        // The items on the ground draw the catalogue's pictures: none may be the black stand-in.
-        for (uint16_t type : demodata::DemoObjectItemTypes()) {
-            CV2Sprite* picture = VisualObjectList::Instance().FindGraphic(objtables::ItemGraphicId(type));
-            if (!picture || picture->GetName() == kBlackStandIn)
-                black.push_back("item type " + std::to_string(type) + " on the ground");
-        }
-        // The pieces the map places, in every pick they may draw as the view moves.
-        for (uint16_t id : PlacedPieces().drawnBlack)
-            black.push_back("map piece " + std::to_string(id) + ", a picture of its own missing");
-        std::string drawnBlack;
-        for (const std::string& f : black) drawnBlack += "\n  " + f;
-        EXPECT_TRUE(black.empty()) << "pictures drawn as the black stand-in:" << drawnBlack;
-        // A name loaded at the set-up is excused only while the run never draws it.
-        std::string unexpected;
-        for (const auto& [name, preload] : missing.Names())
-            if (drawn.Has(name) || !UnplacedPreloadOf(name, preload))
-                unexpected += "\n  " + name + (preload ? " (a preload)" : "") + (drawn.Has(name) ? " (drawn)" : "");
-        EXPECT_TRUE(unexpected.empty()) << "pictures the run asks for and the data lacks:" << unexpected;
     });
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The seam census finds every hook field of a hooks struct: over a scratch tree, fields declared
-# several to a line (callables and function pointers), an array of callables and a field after an
-# inline member function are each a hook; a member function that returns a callable or takes a
-# function pointer is none.
+# several to a line (callables and function pointers, with brace initialisers and lambdas among
+# their initialisers), an array of callables and a field after an inline member function or a
+# nested struct are each a hook; a member function that returns a callable or takes a function
+# pointer is none.
 set -uo pipefail
 script="$1"
 python="${2:-python3}"
@@ -21,6 +22,13 @@ struct ScratchHooks {
     std::function<void()> click;
     std::function<void()> Make() const;
     void SetCheck(bool (*blocked)());
+    std::function<void()> opened{}, closed{};
+    std::function<void()> shown = [] {}, hidden;
+    std::function<int()> counted = [] { int n = 0; return n; }, dropped = [] { return 1; };
+    struct Inner {
+        int x;
+    } inner;
+    std::function<void()> after;
 };
 T
 "$python" - "$script" "$work/root" <<'T'
@@ -31,7 +39,8 @@ census = SourceFileLoader("seam_census", sys.argv[1]).load_module()
 census.ROOT = sys.argv[2]
 found = sorted(s for s in census.find_seams() if s.startswith("hook "))
 expected = sorted("hook ScratchHooks::" + f
-                  for f in ("quitting", "lock", "unlock", "add", "sub", "begin", "end", "steps", "click"))
+                  for f in ("quitting", "lock", "unlock", "add", "sub", "begin", "end", "steps", "click", "opened",
+                            "closed", "shown", "hidden", "counted", "dropped", "after"))
 if found != expected:
     print("FAIL: found %s\n      expected %s" % (found, expected))
     print("      missing: %s; not hooks: %s" % (sorted(set(expected) - set(found)), sorted(set(found) - set(expected))))

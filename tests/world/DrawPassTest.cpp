@@ -3,6 +3,7 @@
 // doors and counters, light stamps, health bars and combat icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,40 @@ TEST_F(DrawPass, AttackersAndDyingForms) {
     EXPECT_EQ(rec.skins[1].frame, 0);
 }
 
+// A selected unit drawn from a catalogue graphic keeps its outline while it attacks, as it has it
+// standing: its draw block is filled before the graphic is drawn either way. The new selection
+// mode takes the outline off the effect graphics (23000 and up) only.
+TEST_F(DrawPass, CatalogueGraphicUnitsKeepTheirOutlineWhileTheyAttack) {
+    for (int32_t id : {20200, 20211, 20215, 20218}) list.GetGraphic(id);
+    list.StaticUnitGraphicTable()[0];    // 23000
+    list.StaticUnitGraphicTable()[141];  // 23141
+    const struct {
+        uint16_t type;
+        bool newSelectionMode, outlined;
+    } cases[] = {
+        {20200, false, true}, {20211, false, true}, {20215, true, true},  {20218, false, true},
+        {1200, false, true},  {1298, true, true},   {1598, false, true},  {1599, false, true},
+        {23000, false, true}, {23141, false, true}, {23000, true, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool attacking : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.type << (attacking ? " attacking" : " standing")
+                                            << (c.newSelectionMode ? ", new selection mode" : ""));
+            CharacterOptions::Instance().SetNewSelectionMode(c.newSelectionMode ? 1 : 0);
+            list.RemoveAll();
+            rec.graphics.clear();
+            VRKObject& o = Add(7, c.type, 0, -1);
+            o.m_attacking = attacking ? 1 : 0;
+            o.m_attackFrameCount = 200;
+            g_targets.selected = 7;
+            Frame();
+            ASSERT_FALSE(rec.graphics.empty()) << "nothing drawn";
+            for (const auto& g : rec.graphics)
+                EXPECT_EQ((g.flags & DrawOutline) != 0, c.outlined) << "graphic " << g.graphic;
+        }
+    }
+}
+
 // A skin that keeps, for every draw, the object it was handed and the flags its own choice of
 // frame comes to (a variant's frames are drawn as outline only).
 class ChoosingSkin : public Sprite3D {
@@ -565,6 +600,31 @@ TEST_F(DrawPass, AnEmoteShowsOverACharacterForItsCountdown) {
         if (m.first == "smiley") smileys.push_back(m);
     EXPECT_EQ(smileys, (std::vector<std::pair<std::string, int>>(16, {"smiley", 5})));
     EXPECT_EQ(list.Find(7)->m_emoteIndex, 0);
+}
+
+// The decorations cached in front of a character are drawn again over its place after it in the
+// main pass, also while its look has not arrived and it is not drawn itself.
+TEST_F(DrawPass, TheDecorationsInFrontOfACharacterAreRedrawnWhileItsLookIsOnItsWay) {
+    Tileset tiles(&list);
+    CV2Sprite base;
+    tiles.SetFirBase(&base);
+    const bool decorsBefore = CharacterOptions::Instance().GetAnimatedDecors();
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+    const int32_t clip[4] = {0, 0, 64, 96};
+    for (const bool lookKnown : {true, false}) {
+        SCOPED_TRACE(lookKnown ? "look known" : "look on its way");
+        list.RemoveAll();
+        rec.events.clear();
+        const VRKObject& fir = Add(40, 2055, 2, 1);
+        Add(6, 10011, 1, -1).m_appearanceKnown = lookKnown ? 1 : 0;
+        list.RecordOverlapAnimation(6, 2055, 5, 7, reinterpret_cast<const uint8_t*>(clip));
+        Frame();
+        const std::string redrawn = "firbase40@" + std::to_string((fir.m_viewX + list.HalfRangeX()) * 32 - 48) + "," +
+                                    std::to_string((fir.m_viewY + list.HalfRangeY()) * 16 + 13 - 21);
+        EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), redrawn), 1) << "the fir's base over the character";
+        EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "s6"), lookKnown ? 1 : 0);
+    }
+    CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
 }
 
 // The fir (decoration 2055) stands on the map view's fir base: the decoration pass draws the base

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -69,12 +71,16 @@
 #include "sprites/SpriteBlend.h"
 #include "display/TextFont.h"
 #include "sprites/RandomGenerator.h"
+#include "sprites/SpriteContainer.h"
+#include "sprites/SpriteFileSettings.h"
+#include "tools/SpriteWriter.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/testserver/Arena.h"
 #include "tools/testserver/CharacterExperience.h"
 #include "tools/testserver/CharacterSheet.h"
 #include "tools/testserver/HudPlay.h"
 #include "tools/testserver/LoginScript.h"
+#include "tools/testserver/Party.h"
 #include "tools/testserver/Social.h"
 #include "tools/testserver/Trade.h"
 #include "tools/testserver/GameMasterDesk.h"
@@ -114,6 +120,51 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
     return true;
 }
 
+// A folder of the scene's own beside `files`, holding what `files` holds but the withheld pictures:
+// every file is copied but the sprite sets' two indexes, written without those names. The folder,
+// or "" (with the reason) when it could not be made.
+std::string SpritesWithout(const std::string& files, const std::set<std::string>& withheld, std::string& error) {
+    namespace fs = std::filesystem;
+    const std::string folder = files + "-withheld-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "no folder " + folder;
+        return "";
+    }
+    const char* const indexes[] = {"V2DataI.did", "V2KWSDataI.did"};
+    for (const fs::directory_entry& e : fs::directory_iterator(files, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name != indexes[0] && name != indexes[1]) fs::copy_file(e.path(), fs::path(folder) / name, ec);
+        if (ec) break;
+    }
+    if (ec) {
+        error = "the game files could not be copied into " + folder;
+        return "";
+    }
+    const uint8_t mask = GetSpriteFileSettings().indexMask;
+    for (const char* index : indexes) {
+        std::vector<uint8_t> body;
+        bool zlibError = false;
+        if (spritefile::ReadContainer(files, index, mask, body, zlibError) != spritefile::ContainerResult::Ok) {
+            error = std::string("the sprite index ") + index + " could not be read";
+            return "";
+        }
+        std::vector<uint8_t> kept;
+        for (size_t at = 0; at + CV2Database::kIndexRecordSize <= body.size(); at += CV2Database::kIndexRecordSize) {
+            const char* name = reinterpret_cast<const char*>(body.data() + at);
+            if (withheld.count(std::string(name, strnlen(name, CV2Database::kIndexNameSize)))) continue;
+            kept.insert(kept.end(), body.begin() + long(at), body.begin() + long(at + CV2Database::kIndexRecordSize));
+        }
+        if (!spritewriter::WriteFile(folder + "/" + index, spritewriter::BuildContainer(kept, mask))) {
+            error = std::string("the sprite index ") + index + " could not be written";
+            return "";
+        }
+    }
+    return folder;
+}
+
 }  // namespace
 
 struct DemoScene::State {
@@ -147,7 +198,8 @@ struct DemoScene::State {
     int stepRequests = 0;
     bool inputWired = false;
     VRKSocketHooks savedGameThreadHooks;
-    uint32_t nextBeat = 1;  // the entry plays beat 0
+    uint32_t nextBeat = 1;       // the entry plays beat 0
+    std::string withheldFolder;  // the game files less SceneOptions::withheldPictures, removed at the end
 
     void Send(const VRKPacket& p) {
         std::lock_guard<std::mutex> l(outboxMutex);
@@ -192,9 +244,14 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     // The map view and the world objects keep what they loaded from them for the process: the
     // database and palettes stay too, shared by every scene of the process.
     static CV2PalManager* palettes = new CV2PalManager(files);
-    static CV2Database* sprites = [&files] {
+    std::string spriteFiles = files;
+    if (!options.withheldPictures.empty()) {
+        spriteFiles = s.withheldFolder = SpritesWithout(files, options.withheldPictures, error_);
+        if (spriteFiles.empty()) return;
+    }
+    static CV2Database* sprites = [&spriteFiles] {
         auto* db = new CV2Database;
-        db->SetFolder(files);
+        db->SetFolder(spriteFiles);
         db->SetPaletteManager(palettes);
         return db;
     }();
@@ -346,11 +403,20 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
         h.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
     }
     h.updateTargetFollow = [] { UpdateTargetFollow(); };
+    if (options.overlays) {
+        h.drawIndicators = DefaultRenderHooks().drawIndicators;
+        h.drawZoneBanner = DefaultRenderHooks().drawZoneBanner;
+    }
     GetRenderState().chatLogClosedFrames = 0;
 }
 
 DemoScene::~DemoScene() {
     State& s = *state_;
+    if (!s.withheldFolder.empty()) {
+        // The process's sprite database opened its files when it read its indexes, and keeps them.
+        std::error_code ignored;
+        std::filesystem::remove_all(s.withheldFolder, ignored);
+    }
     SetChatPacketSink(nullptr);
     if (s.inputWired) {
         VRKSocket::Instance().SetHooks(s.savedGameThreadHooks);
@@ -565,9 +631,16 @@ bool DemoScene::Beats(int count) {
         append(s.script.LifeCycleBeat(s.nextBeat));
         append(testserver::ExperienceBeat(s.script.Life().Level(), s.nextBeat));
         append(charsheet::Beat(s.nextBeat));
+        append(s.script.WhisperBeat(s.nextBeat));
+        append(s.script.ChannelBeat(s.nextBeat));
+        append(PartyBeat(s.nextBeat, {LoginScript::kOwnId, s.script.Entered()},
+                         {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}));
         for (VRKPacket& p : messages) ProcessPacket(p);
         if (!Pump()) return false;
         Ticks(int(worldlife::kBeatMs / kTickMs));
+        // The arena's match start, once due after its word.
+        for (VRKPacket& p : s.arena.Due(s.clock.NowMs64(), true)) ProcessPacket(p);
+        if (!Pump()) return false;
     }
     return true;
 }
@@ -839,15 +912,17 @@ bool DemoScene::OpenItemInformation(uint32_t itemId) {
     return V3_ItemInfoDlg::GetInstance().IsVisible();
 }
 
-bool DemoScene::OpenQuestList() {
-    if (!state_->entered || !options_.interface) return false;
-    // The request the book's first page button sends on the connection, which the scene has not.
+bool DemoScene::OpenQuestPage(int page) {
+    if (!state_->entered || !options_.interface || page < 0 || page > 2) return false;
+    // The request the book's page button sends on the connection, which the scene has not.
     VRKPacket request;
-    request.Put16(QuestBookPage::kListRequest);
+    request.Put16(QuestBookPage::PageRequest(page));
     state_->Send(request);
     if (!Pump()) return false;
     DrawFrame();
-    return V3_QuestBookP1::GetInstance().IsVisible();
+    const QuestBookPage* pages[] = {&V3_QuestBookP1::GetInstance(), &V3_QuestBookP2::GetInstance(),
+                                    &V3_QuestBookP3::GetInstance()};
+    return pages[page]->IsVisible();
 }
 
 bool DemoScene::OpenHelpBook(int page) {

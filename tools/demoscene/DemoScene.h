@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ struct SceneOptions {
     // with false once they have (a test telling their preloads from what the windows and the world
     // ask for).
     std::function<void(bool loading)> catalogueLoading;
+    // Draws the overlays the render thread puts over the world's frames besides the windows: the
+    // zone banner after a zone change and the connection signs.
+    bool overlays = false;
+    // Pictures the scene's sprite database does not hold, as if the data lacked them: a check of
+    // the pictures a run asks for must name each. The first scene of a process decides (the
+    // database is the process's).
+    std::set<std::string> withheldPictures;
 };
 
 // A frame as 8-bit red, green and blue, row after row.
@@ -104,9 +112,10 @@ public:
     bool Say(const std::string& line);
     // The other player of the test server (the passer-by) says a line.
     bool Overhear(const std::string& line);
-    // The next `count` beats of the world's life after the entry (creatures, life and mana,
-    // effects, experience, the character sheet's values, a death asked for with "die"; no prompt
-    // and no question), each drawn into the world.
+    // The next `count` beats of the world's life after the entry as the run's test server plays
+    // them (creatures, the passer-by and the visitors, life and mana, effects, experience, the
+    // character sheet's values, the passer-by in the party, her whisper and the channels' lines,
+    // the arena's match once due, a death asked for with "die"; no prompt and no question).
     bool Beats(int count);
     // Moves the clock on by whole world ticks, updating the world objects at each.
     void Ticks(int count);
@@ -118,9 +127,10 @@ public:
     // Right-clicks an item (by its id) as the inventory does: asks the server for its information,
     // whose answer opens the item information window at the next frame; false when it did not open.
     bool OpenItemInformation(uint32_t itemId);
-    // Opens the quest book at its list page as its first page button does: the list request goes
-    // to the script, whose answer fills the page and opens it; false when it did not open.
-    bool OpenQuestList();
+    // Opens the quest book at a page (0 the list, 1 the quests' steps, 2 the names and levels) as
+    // its page buttons do: the page's request goes to the script, whose answer fills the page and
+    // opens it; false when it did not open.
+    bool OpenQuestPage(int page);
     // Opens the help book at a page, as F1 does at page 1 (its pages are the stand-in ones).
     bool OpenHelpBook(int page);
     // A step of the player's (a window opened, a button pressed) under the UI lock, then the
