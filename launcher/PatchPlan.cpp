@@ -93,6 +93,13 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
                 const PlanOptions& options) {
     Plan plan;
     plan.ownProgramPath = options.ownProgramPath;
+    // Every letter-case look-up of the run through one lookup of the list's paths.
+    std::vector<std::string> listPaths;
+    listPaths.reserve(list.files.size() + list.deletes.size());
+    for (const FileEntry& entry : list.files) listPaths.push_back(entry.path);
+    listPaths.insert(listPaths.end(), list.deletes.begin(), list.deletes.end());
+    plan.lookup = std::make_shared<PathLookup>(gameFolder, listPaths);
+    PathLookup& lookup = *plan.lookup;
 
     // Phase 1: listed files that are missing or differ. Reading their hashes is the long part of
     // planning: it ends at the deadline.
@@ -103,10 +110,10 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         }
         const std::string server = ServerFolderOfPath(entry.path);
         if (InTestServerFolder(entry.path)) continue;
-        const bool exists = !server.empty() && IsDirectory(JoinPath(gameFolder, "Server Files/" + server));
+        const bool exists = !server.empty() && IsDirectory(lookup.Join("Server Files/" + server));
         if (!BelongsToServer(entry.path, chosenServerFolder, exists)) continue;
         bool stopped = false;
-        const bool current = MatchesListedFile(state, gameFolder, entry, options.deadline, stopped);
+        const bool current = MatchesListedFile(state, lookup, entry, options.deadline, stopped);
         if (stopped) {
             plan.stopped = true;
             return plan;
@@ -121,7 +128,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     for (const std::string& path : list.deletes) {
         if (InTestServerFolder(path)) continue;
         uint64_t size = 0, mtime = 0;
-        if (!GetFileSizeAndTime(JoinPath(gameFolder, path), size, mtime)) continue;
+        if (!GetFileSizeAndTime(lookup.Join(path), size, mtime)) continue;
         plan.deletes.push_back(path);
         lowerDeletes.push_back(LowerPath(path));
         if (IsProgramFile(path)) ++plan.programDeletes;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct Plan {
     uint64_t totalBytes = 0;     // uncompressed bytes of the downloads
     std::string ownProgramPath;  // from the options: replacing or deleting it needs a restart
     bool stopped = false;        // the deadline came first: the plan is incomplete, carry none of it out
+    // The list's paths as the plan found them on disk: carrying out the plan looks them up through
+    // it, so that no folder is read twice in another letter case in one run.
+    std::shared_ptr<PathLookup> lookup;
 };
 
 // The most bytes the swept paths of one plan take (with their strings): the sweep decides each file

@@ -214,7 +214,13 @@ void UpdateCachedHash(State& state, const std::string& relative, const FileStamp
 
 bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
                        std::chrono::steady_clock::time_point deadline, bool& stopped) {
-    const std::string full = JoinPath(gameFolder, entry.path);
+    PathLookup lookup(gameFolder, {entry.path});
+    return MatchesListedFile(state, lookup, entry, deadline, stopped);
+}
+
+bool MatchesListedFile(State& state, PathLookup& lookup, const FileEntry& entry,
+                       std::chrono::steady_clock::time_point deadline, bool& stopped) {
+    const std::string full = lookup.Join(entry.path);
     // Size, time and bytes all come through one open descriptor: a file swapped or grown after it
     // was looked at is never read past the listed size and a byte.
     const int fd = OpenGameFile(full);

@@ -96,6 +96,9 @@ bool WriteState(const State& state, const std::string& path);
 // `deadline` has passed: `stopped` is then set and the answer is false.
 bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
                        std::chrono::steady_clock::time_point deadline, bool& stopped);
+// The same, the file found through the run's `lookup` (PathLookup) of the game folder.
+bool MatchesListedFile(State& state, PathLookup& lookup, const FileEntry& entry,
+                       std::chrono::steady_clock::time_point deadline, bool& stopped);
 // The first cache entry of `relative` (letter case ignored), if any.
 std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative);
 // Overwrites the entry of `relative` or appends one.
