@@ -212,12 +212,6 @@ void UpdateCachedHash(State& state, const std::string& relative, const FileStamp
     state.indexedCount = state.entries.size();
 }
 
-bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
-                       std::chrono::steady_clock::time_point deadline, bool& stopped) {
-    PathLookup lookup(gameFolder, {entry.path});
-    return MatchesListedFile(state, lookup, entry, deadline, stopped);
-}
-
 bool MatchesListedFile(State& state, PathLookup& lookup, const FileEntry& entry,
                        std::chrono::steady_clock::time_point deadline, bool& stopped) {
     const std::string full = lookup.Join(entry.path);
