@@ -544,17 +544,18 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         return true;
     };
 
-    // The plan's own look-ups of the list's paths, or (for a plan made otherwise) one lookup of its
-    // paths for the whole of carrying it out.
+    // The plan's own look-ups of the list's paths, or (for a plan made otherwise, or of another
+    // folder) one lookup of its paths for the whole of carrying it out.
     std::unique_ptr<PathLookup> ownLookup;
-    if (!plan.lookup) {
+    const bool planLookup = plan.lookup && plan.lookup->Serves(gameFolder);
+    if (!planLookup) {
         std::vector<std::string> paths;
         paths.reserve(plan.downloads.size() + plan.deletes.size());
         for (const FileEntry& entry : plan.downloads) paths.push_back(entry.path);
         paths.insert(paths.end(), plan.deletes.begin(), plan.deletes.end());
         ownLookup = std::make_unique<PathLookup>(gameFolder, paths);
     }
-    PathLookup& lookup = plan.lookup ? *plan.lookup : *ownLookup;
+    PathLookup& lookup = planLookup ? *plan.lookup : *ownLookup;
 
     Progress progress;
     progress.fileCount = static_cast<int64_t>(plan.downloads.size());

@@ -146,6 +146,12 @@ std::string PathLookup::OnDisk(const std::string& relative) {
     return current;
 }
 
+bool PathLookup::Serves(const std::string& gameFolder) const {
+    std::string root = gameFolder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root == root_;
+}
+
 std::string PathLookup::Join(const std::string& relative) {
     if (root_.empty()) return OnDisk(relative);
     return root_ + "/" + OnDisk(relative);

@@ -121,6 +121,8 @@ public:
     std::string Join(const std::string& relative);
     // `relative` as spelled on disk, below the game folder.
     std::string OnDisk(const std::string& relative);
+    // True when this is a lookup of `gameFolder` (a '/' at its end aside).
+    bool Serves(const std::string& gameFolder) const;
 
 private:
     std::string Stored(const std::string& folderOnDisk, const std::string& loweredFolder, const std::string& name);
