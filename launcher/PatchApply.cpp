@@ -187,14 +187,6 @@ std::string Swapped(const std::string& path) {
 // hold back the rest of the update.
 bool InServerFiles(const std::string& path) { return LowerPath(path).rfind("server files/", 0) == 0; }
 
-// The part of `full` (a JoinPath result under `gameFolder`) below the game folder, as spelled on disk.
-std::string RelativeOnDisk(const std::string& gameFolder, const std::string& full) {
-    std::string root = gameFolder;
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    if (root.empty()) return full;
-    return full.size() > root.size() + 1 ? full.substr(root.size() + 1) : std::string();
-}
-
 // Receives one file's inflated bytes: counts them against the listed size, hashes and writes them,
 // and reports progress.
 struct LimitedFileSink {
@@ -237,11 +229,6 @@ bool ExistsAsWritten(const std::string& gameFolder, const std::string& relative)
     struct stat st;
     return place.Open(gameFolder, relative, false) &&
            ::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// `relative` below `gameFolder` with each existing component spelled as on disk (JoinPath).
-std::string LookedUpOnDisk(const std::string& gameFolder, const std::string& relative) {
-    return RelativeOnDisk(gameFolder, JoinPath(gameFolder, relative));
 }
 
 // A path as a refusal names it: one the sweep found may be several kilobytes long, and a line of
@@ -363,13 +350,13 @@ namespace {
 enum class Outcome { kDone, kRefused, kFailed };
 
 // Downloads, verifies and installs one entry. `message` says why when it was not done.
-Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string& gameFolder,
+Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string& gameFolder, PathLookup& lookup,
                      const std::string& baseAddress, const Fetcher& fetcher, State& state, Progress& progress,
                      uint64_t bytesBefore, const ProgressCallback& callback, bool& replacedInUse, std::string& message,
                      const ResumeOptions* resume) {
     // Every folder on the way is opened below the game folder without following a link.
     FolderEntry place;
-    if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
+    if (!place.Open(gameFolder, lookup.OnDisk(entry.path), true)) {
         place.RemoveCreated(gameFolder);
         message = place.BlockedByLink() ? LinkRefused(place, entry.path) : "cannot create the folder for " + entry.path;
         return Outcome::kRefused;
@@ -557,6 +544,19 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         return true;
     };
 
+    // The plan's own look-ups of the list's paths, or (for a plan made otherwise, or of another
+    // folder) one lookup of its paths for the whole of carrying it out.
+    std::unique_ptr<PathLookup> ownLookup;
+    const bool planLookup = plan.lookup && plan.lookup->Serves(gameFolder);
+    if (!planLookup) {
+        std::vector<std::string> paths;
+        paths.reserve(plan.downloads.size() + plan.deletes.size());
+        for (const FileEntry& entry : plan.downloads) paths.push_back(entry.path);
+        paths.insert(paths.end(), plan.deletes.begin(), plan.deletes.end());
+        ownLookup = std::make_unique<PathLookup>(gameFolder, paths);
+    }
+    PathLookup& lookup = planLookup ? *plan.lookup : *ownLookup;
+
     Progress progress;
     progress.fileCount = static_cast<int64_t>(plan.downloads.size());
     progress.bytesTotal = ToInt64(plan.totalBytes);
@@ -568,7 +568,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         progress.bytesDone = ToInt64(bytesBefore);
         if (callback) callback(progress);
         std::string message;
-        const Outcome outcome = InstallEntry(entry, plan, gameFolder, baseAddress, fetcher, state, progress,
+        const Outcome outcome = InstallEntry(entry, plan, gameFolder, lookup, baseAddress, fetcher, state, progress,
                                              bytesBefore, callback, replacedInUse, message, resume);
         if (outcome == Outcome::kFailed) {
             error = message;
@@ -603,7 +603,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         // Through the folders as the path names them, one open folder at a time, whatever its length:
         // the sweep's paths are spelled as on disk. Only a path missing as written (a list's deletion
         // in another letter case) is looked up by its letters.
-        const std::string onDisk = ExistsAsWritten(gameFolder, path) ? path : LookedUpOnDisk(gameFolder, path);
+        const std::string onDisk = ExistsAsWritten(gameFolder, path) ? path : lookup.OnDisk(path);
         const std::string shown = ShownPath(path);
         FolderEntry place;
         if (!place.Open(gameFolder, onDisk, false)) {

@@ -24,6 +24,34 @@ int UnlinkAt(int folder, const char* name, int flags) {
     return g_calls.unlinkat ? g_calls.unlinkat(folder, name, flags) : ::unlinkat(folder, name, flags);
 }
 int Unlink(const char* path) { return UnlinkAt(AT_FDCWD, path, 0); }
+DIR* OpenDir(const char* folder) { return g_calls.opendir ? g_calls.opendir(folder) : ::opendir(folder); }
+
+char LowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string Lowered(std::string text) {
+    for (char& c : text) c = LowerLetter(c);
+    return text;
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Calls `each` with every component of `relative` and the lower-cased folder that holds it.
+template <typename Each>
+void ForEachComponent(const std::string& relative, Each each) {
+    std::string loweredFolder;
+    size_t pos = 0;
+    while (pos <= relative.size()) {
+        size_t end = relative.find('/', pos);
+        if (end == std::string::npos) end = relative.size();
+        const std::string component = relative.substr(pos, end - pos);
+        pos = end + 1;
+        each(loweredFolder, component);
+        if (!loweredFolder.empty()) loweredFolder += '/';
+        loweredFolder += Lowered(component);
+    }
+}
 
 // FILETIME of Unix time: 100-nanosecond units since 1601-01-01 UTC (wraps like the 64-bit number).
 uint64_t ToFileTime(const struct timespec& t) {
@@ -51,6 +79,82 @@ std::string JoinPath(const std::string& folder, const std::string& relative) {
     std::string root = folder;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     return qyx::platform::ResolveUnderIgnoringCase(root, relative);
+}
+
+PathLookup::PathLookup(std::string gameFolder, const std::vector<std::string>& paths) : root_(std::move(gameFolder)) {
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    for (const std::string& path : paths)
+        ForEachComponent(path, [this](const std::string& loweredFolder, const std::string& component) {
+            if (!component.empty() && component != "." && component != "..")
+                wanted_[loweredFolder].insert(Lowered(component));
+        });
+}
+
+std::string PathLookup::Stored(const std::string& folderOnDisk, const std::string& loweredFolder,
+                               const std::string& name) {
+    const std::string lowered = Lowered(name);
+    auto read = read_.find(folderOnDisk);
+    if (read == read_.end()) {
+        // The folder's one pass: every name wanted in it at once, the first of each spelling in the
+        // order the system hands them out.
+        std::unordered_map<std::string, std::string> stored;
+        const auto wanted = wanted_.find(loweredFolder);
+        if (wanted != wanted_.end()) {
+            for (const std::string& each : wanted->second) stored.emplace(each, std::string());
+            const std::string path = root_.empty() ? folderOnDisk : root_ + "/" + folderOnDisk;
+            if (DIR* dir = OpenDir(folderOnDisk.empty() ? (root_.empty() ? "." : root_.c_str()) : path.c_str())) {
+                size_t left = stored.size();
+                while (left > 0) {
+                    const struct dirent* entry = ::readdir(dir);
+                    if (!entry) break;
+                    const auto it = stored.find(Lowered(entry->d_name));
+                    if (it == stored.end() || !it->second.empty()) continue;
+                    it->second = entry->d_name;
+                    --left;
+                }
+                ::closedir(dir);
+            }
+        }
+        read = read_.emplace(folderOnDisk, std::move(stored)).first;
+    }
+    const auto it = read->second.find(lowered);
+    if (it == read->second.end()) return {};
+    // Found nowhere: the spelling asked for first is the one the run makes, for every later one.
+    if (it->second.empty()) it->second = name;
+    return it->second;
+}
+
+std::string PathLookup::OnDisk(const std::string& relative) {
+    const auto full = [this](const std::string& below) { return root_.empty() ? below : root_ + "/" + below; };
+    const auto join = [](const std::string& folder, const std::string& name) {
+        return folder.empty() ? name : folder + "/" + name;
+    };
+    if (relative.empty() || EntryExists(full(relative))) return relative;
+    std::string current;
+    bool resolving = true;
+    ForEachComponent(relative, [&](const std::string& loweredFolder, const std::string& component) {
+        const std::string direct = join(current, component);
+        if (!resolving || component.empty() || component == "." || component == ".." || EntryExists(full(direct))) {
+            current = direct;
+            return;
+        }
+        const std::string stored = Stored(current, loweredFolder, component);
+        current = stored.empty() ? direct : join(current, stored);
+        // Below a name that is not there, the rest is taken as written.
+        resolving = !stored.empty() && EntryExists(full(current));
+    });
+    return current;
+}
+
+bool PathLookup::Serves(const std::string& gameFolder) const {
+    std::string root = gameFolder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root == root_;
+}
+
+std::string PathLookup::Join(const std::string& relative) {
+    if (root_.empty()) return OnDisk(relative);
+    return root_ + "/" + OnDisk(relative);
 }
 
 std::string ParentFolder(const std::string& path) {

@@ -5,9 +5,13 @@
 // found whatever their letter case on disk (so an update replaces "Game Files/A.dda" when the list
 // says "game files/a.dda"); components that do not exist yet take the list's spelling.
 #pragma once
+#include <dirent.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace patch {
@@ -101,13 +105,45 @@ bool WalkOrderLess(const std::string& a, const std::string& b);
 // True when `path` looks like a game folder: not a root, and it holds a "Game Files" folder.
 bool IsInstallFolder(const std::string& path);
 
+// The paths of one run's list spelled as the disk spells them, as JoinPath does, with the letter-case
+// look-ups of the whole run shared: a component missing as written is looked for in another letter
+// case in one pass over its folder, which finds at once the stored spelling of every name the
+// run's paths ask for in that folder, and no folder is read so twice by one lookup. So a run that
+// adds many files to a folder someone filled with names reads that folder once, not once a file,
+// and holds only the names its own paths ask for, whatever the folder holds. Only the components
+// of the paths given at the start are looked for in another letter case; others are taken as
+// written. A component found nowhere takes the spelling it is first asked for in, so that the
+// folder or file the run makes for it serves every later spelling too.
+class PathLookup {
+public:
+    PathLookup(std::string gameFolder, const std::vector<std::string>& paths);
+    // `relative` below the game folder: the game folder + '/' + the spelling on disk.
+    std::string Join(const std::string& relative);
+    // `relative` as spelled on disk, below the game folder.
+    std::string OnDisk(const std::string& relative);
+    // True when this is a lookup of `gameFolder` (a '/' at its end aside).
+    bool Serves(const std::string& gameFolder) const;
+
+private:
+    std::string Stored(const std::string& folderOnDisk, const std::string& loweredFolder, const std::string& name);
+
+    std::string root_;
+    // The lower-cased names the paths ask for, by the lower-cased folder that holds them.
+    std::unordered_map<std::string, std::unordered_set<std::string>> wanted_;
+    // By folder as spelled on disk (relative): each wanted lower-cased name's stored spelling, or ""
+    // when the folder holds none.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> read_;
+};
+
 // Test seam: the rename and unlink calls that the functions above make, so that tests running as
 // root can make them fail as a file in use or without permission would, or change the folder
-// between two steps. Only tests set it; restore with {}. `unlinkat` takes every removal, of a path
-// (the folder AT_FDCWD) or of an entry of an open folder.
+// between two steps; and the folder reads of PathLookup's letter-case passes, which tests count.
+// Only tests set it; restore with {}. `unlinkat` takes every removal, of a path (the folder
+// AT_FDCWD) or of an entry of an open folder.
 struct FileSystemCalls {
     int (*rename)(const char* from, const char* to) = nullptr;
     int (*unlinkat)(int folder, const char* name, int flags) = nullptr;
+    DIR* (*opendir)(const char* folder) = nullptr;
 };
 void SetFileSystemCallsForTesting(const FileSystemCalls& calls);
 

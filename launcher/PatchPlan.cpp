@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,6 +84,140 @@ bool MayRemove(int folder, const std::string& name) {
     return ::fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || file.st_uid == self;
 }
 
+// Some users besides this one and root: everyone, the members of some groups, some users by uid.
+struct Principals {
+    bool everyone = false;
+    std::vector<uid_t> users;
+    std::vector<gid_t> groups;
+
+    void AddUser(uid_t uid) {
+        if (uid != 0 && uid != ::geteuid() && std::find(users.begin(), users.end(), uid) == users.end())
+            users.push_back(uid);
+    }
+    void AddGroup(gid_t gid) {
+        if (std::find(groups.begin(), groups.end(), gid) == groups.end()) groups.push_back(gid);
+    }
+    // True when each of these is surely among `others` (a user's groups are not looked up: a user
+    // counts only by name).
+    bool Within(const Principals& others) const {
+        if (others.everyone) return true;
+        if (everyone) return false;
+        for (const gid_t gid : groups)
+            if (std::find(others.groups.begin(), others.groups.end(), gid) == others.groups.end()) return false;
+        for (const uid_t uid : users)
+            if (std::find(others.users.begin(), others.users.end(), uid) == others.users.end()) return false;
+        return true;
+    }
+};
+
+// True when the open folder has an access ACL: its group bits are then the ACL's mask, and users
+// and groups the bits do not name may write it.
+bool HasAccessAcl(int folder) { return ::fgetxattr(folder, "system.posix_acl_access", nullptr, 0) > 0; }
+
+// Adds who may rename an entry of `entryOwner`'s in the folder `folder` (or put one at its name):
+// the folder's owner, who may give itself the right; the folder's writers, in a sticky folder only
+// the entry's owner among them; anyone at all when an ACL may name writers.
+void AddRenamers(const struct stat& folder, bool acl, uid_t entryOwner, Principals& into) {
+    into.AddUser(folder.st_uid);
+    const bool groupWrites = (folder.st_mode & S_IWGRP) != 0;
+    const bool othersWrite = (folder.st_mode & S_IWOTH) != 0;
+    if (acl && groupWrites) {
+        into.everyone = true;
+        return;
+    }
+    if ((folder.st_mode & S_ISVTX) != 0) {
+        if (groupWrites || othersWrite) into.AddUser(entryOwner);
+        return;
+    }
+    if (groupWrites) into.AddGroup(folder.st_gid);
+    if (othersWrite) into.everyone = true;
+}
+
+// Who surely may remove a file of `fileOwner`'s from the folder `folder`: its owner, and its
+// writers as the bits name them (in a sticky folder the file's owner when everyone may write).
+Principals Removers(const struct stat& folder, bool acl, uid_t fileOwner) {
+    Principals removers;
+    removers.AddUser(folder.st_uid);
+    const bool othersWrite = (folder.st_mode & S_IWOTH) != 0;
+    if ((folder.st_mode & S_ISVTX) != 0) {
+        if (othersWrite) removers.AddUser(fileOwner);
+        return removers;
+    }
+    if (othersWrite) removers.everyone = true;
+    if ((folder.st_mode & S_IWGRP) != 0 && !acl) removers.AddGroup(folder.st_gid);
+    return removers;
+}
+
+// Whether a file the sweep found may have been led there by someone else. A folder of the game
+// folder's owner's (or root's) is taken to be what its place says: the game's own folders, which
+// the sweep cleans. A folder of another user's on the way to a file may be one that was moved
+// there: whoever may rename an entry in a folder on the way from the game folder could have put it
+// there (a player's "SaveGame" renamed to "Game Files", "game files" or "SaveGame.bak", or moved
+// into "Game Files"), and removing the files inside would do for them what they cannot do
+// themselves. Below such a folder a file is the sweep's only when everyone who could have renamed
+// a folder on its way may remove the file anyway. Letter case plays no part: what is on disk is
+// asked, whatever it is called. The chain is read upwards from the open folder that holds the file
+// ("..", never a path), and must end at the game folder.
+class SteeringCheck {
+public:
+    explicit SteeringCheck(const std::string& gameFolder) { haveGame_ = ::stat(gameFolder.c_str(), &game_) == 0; }
+
+    bool Steerable(int folder, const std::string& name, const std::string& path) {
+        const size_t slash = path.rfind('/');
+        const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        if (!known_ || parent != folderPath_) Learn(folder, parent);
+        if (!chainEndsAtGame_) return true;
+        if (!foreign_ || steerers_.Within(Principals{})) return false;
+        struct stat file {};
+        if ((folderStat_.st_mode & S_ISVTX) != 0 && ::fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0)
+            return true;
+        return !steerers_.Within(Removers(folderStat_, folderAcl_, file.st_uid));
+    }
+
+private:
+    // Who could have renamed the folders on the way to the open folder `folder` (at `parent`).
+    void Learn(int folder, const std::string& parent) {
+        known_ = true;
+        folderPath_ = parent;
+        chainEndsAtGame_ = false;
+        foreign_ = false;
+        steerers_ = Principals{};
+        if (::fstat(folder, &folderStat_) != 0) return;
+        const auto another = [this](const struct stat& st) { return st.st_uid != 0 && st.st_uid != game_.st_uid; };
+        folderAcl_ = HasAccessAcl(folder);
+        const size_t levels =
+            parent.empty() ? 0 : static_cast<size_t>(std::count(parent.begin(), parent.end(), '/')) + 1;
+        struct stat below = folderStat_;
+        int at = folder;
+        bool reached = true;
+        for (size_t level = 0; level < levels; ++level) {
+            foreign_ = foreign_ || another(below);
+            const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (at != folder) ::close(at);
+            at = up;
+            struct stat above {};
+            if (up < 0 || ::fstat(up, &above) != 0) {
+                reached = false;
+                break;
+            }
+            AddRenamers(above, HasAccessAcl(up), below.st_uid, steerers_);
+            below = above;
+        }
+        if (at >= 0 && at != folder) ::close(at);
+        chainEndsAtGame_ = reached && haveGame_ && below.st_dev == game_.st_dev && below.st_ino == game_.st_ino;
+    }
+
+    struct stat game_ {};
+    bool haveGame_ = false;
+    bool known_ = false;
+    std::string folderPath_;
+    struct stat folderStat_ {};
+    bool folderAcl_ = false;
+    bool chainEndsAtGame_ = false;
+    bool foreign_ = false;  // a folder on the way is neither root's nor the game folder's owner's
+    Principals steerers_;
+};
+
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
     return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
 }
@@ -93,6 +228,13 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
                 const PlanOptions& options) {
     Plan plan;
     plan.ownProgramPath = options.ownProgramPath;
+    // Every letter-case look-up of the run through one lookup of the list's paths.
+    std::vector<std::string> listPaths;
+    listPaths.reserve(list.files.size() + list.deletes.size());
+    for (const FileEntry& entry : list.files) listPaths.push_back(entry.path);
+    listPaths.insert(listPaths.end(), list.deletes.begin(), list.deletes.end());
+    plan.lookup = std::make_shared<PathLookup>(gameFolder, listPaths);
+    PathLookup& lookup = *plan.lookup;
 
     // Phase 1: listed files that are missing or differ. Reading their hashes is the long part of
     // planning: it ends at the deadline.
@@ -103,10 +245,10 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         }
         const std::string server = ServerFolderOfPath(entry.path);
         if (InTestServerFolder(entry.path)) continue;
-        const bool exists = !server.empty() && IsDirectory(JoinPath(gameFolder, "Server Files/" + server));
+        const bool exists = !server.empty() && IsDirectory(lookup.Join("Server Files/" + server));
         if (!BelongsToServer(entry.path, chosenServerFolder, exists)) continue;
         bool stopped = false;
-        const bool current = MatchesListedFile(state, gameFolder, entry, options.deadline, stopped);
+        const bool current = MatchesListedFile(state, lookup, entry, options.deadline, stopped);
         if (stopped) {
             plan.stopped = true;
             return plan;
@@ -121,7 +263,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     for (const std::string& path : list.deletes) {
         if (InTestServerFolder(path)) continue;
         uint64_t size = 0, mtime = 0;
-        if (!GetFileSizeAndTime(JoinPath(gameFolder, path), size, mtime)) continue;
+        if (!GetFileSizeAndTime(lookup.Join(path), size, mtime)) continue;
         plan.deletes.push_back(path);
         lowerDeletes.push_back(LowerPath(path));
         if (IsProgramFile(path)) ++plan.programDeletes;
@@ -138,15 +280,17 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     for (const FileEntry& entry : list.files) lowerListed.push_back(LowerPath(entry.path));
     std::sort(lowerListed.begin(), lowerListed.end());
     std::sort(lowerDeletes.begin(), lowerDeletes.end());
-    // The top-level folders the list installs into ("game files", "server files", ...); in a shared
-    // game folder any other folder at the top may be a player's, whatever it is named now.
+    // The top-level folders the list installs into, spelled as on disk ("Game Files" for a list's
+    // "game files/..."); in a shared game folder any other folder at the top may be a player's,
+    // whatever it is named now, "game files" beside "Game Files" too.
     std::vector<std::string> listedTops;
-    for (const std::string& lower : lowerListed)
-        if (const size_t slash = lower.find('/'); slash != std::string::npos)
-            listedTops.push_back(lower.substr(0, slash));
+    for (const FileEntry& entry : list.files)
+        if (const size_t slash = entry.path.find('/'); slash != std::string::npos)
+            listedTops.push_back(lookup.OnDisk(entry.path.substr(0, slash)));
     std::sort(listedTops.begin(), listedTops.end());
     listedTops.erase(std::unique(listedTops.begin(), listedTops.end()), listedTops.end());
     const bool shared = IsSharedFolder(gameFolder);
+    SteeringCheck steering(gameFolder);
     const std::string ownProgram = LowerPath(options.ownProgramPath);
     const std::string traceLog = LowerPath(qyx::platform::kTraceFileName);
 
@@ -185,9 +329,9 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         if (IsProgramFile(path)) return Sweep::kRemoveProgram;
         // A folder at the top that the list installs nothing into, in a folder others may write: the
         // player's files in it stay whatever the folder is called now.
-        if (const size_t slash = lower.find('/');
+        if (const size_t slash = path.find('/');
             shared && slash != std::string::npos &&
-            !std::binary_search(listedTops.begin(), listedTops.end(), std::string_view(lower).substr(0, slash)))
+            !std::binary_search(listedTops.begin(), listedTops.end(), std::string_view(path).substr(0, slash)))
             return Sweep::kKeep;
         if (!options.keepExtraFiles && !IsKept(path, list.keep) && !IsKept(path, kBuiltInKeepPatterns))
             return Sweep::kRemove;
@@ -218,6 +362,12 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
                     plan.sweepRefused.push_back(path);
                 else
                     ++plan.sweepRefusedLeft;
+                return;
+            }
+            // A file that someone else could have moved where it is, and could not remove
+            // themselves, is not this run's to remove.
+            if ((what == Sweep::kRemove || what == Sweep::kRemoveProgram) && steering.Steerable(folder, name, path)) {
+                ++plan.sweepSteered;
                 return;
             }
             switch (what) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,17 @@ struct Plan {
     // that can go; the run refuses them after its deletions. The rest are counted.
     std::vector<std::string> sweepRefused;
     uint64_t sweepRefusedLeft = 0;
+    // Files the sweep would remove that stay because another user could have moved them where they
+    // are (or a folder on their way) without being able to remove them: a neighbour who may write a
+    // shared game folder can rename a player's "SaveGame" to "Game Files" or "SaveGame.bak", but
+    // cannot remove the saved games in it.
+    uint64_t sweepSteered = 0;
     uint64_t totalBytes = 0;     // uncompressed bytes of the downloads
     std::string ownProgramPath;  // from the options: replacing or deleting it needs a restart
     bool stopped = false;        // the deadline came first: the plan is incomplete, carry none of it out
+    // The list's paths as the plan found them on disk: carrying out the plan looks them up through
+    // it, so that no folder is read twice in another letter case in one run.
+    std::shared_ptr<PathLookup> lookup;
 };
 
 // The most bytes the swept paths of one plan take (with their strings): the sweep decides each file

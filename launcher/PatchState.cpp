@@ -212,9 +212,9 @@ void UpdateCachedHash(State& state, const std::string& relative, const FileStamp
     state.indexedCount = state.entries.size();
 }
 
-bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
+bool MatchesListedFile(State& state, PathLookup& lookup, const FileEntry& entry,
                        std::chrono::steady_clock::time_point deadline, bool& stopped) {
-    const std::string full = JoinPath(gameFolder, entry.path);
+    const std::string full = lookup.Join(entry.path);
     // Size, time and bytes all come through one open descriptor: a file swapped or grown after it
     // was looked at is never read past the listed size and a byte.
     const int fd = OpenGameFile(full);

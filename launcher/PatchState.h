@@ -89,12 +89,13 @@ std::string WriteStateText(const State& state);
 // `path`; true when replaced. A failed write leaves no temporary behind.
 bool WriteState(const State& state, const std::string& path);
 
-// True when the file `entry.path` under `gameFolder` has the listed size and SHA-256. A file of
-// another size is never read (its size decides); otherwise the hash comes from the cache when the
-// file's whole stamp (FileStamp) is unchanged, else it is read (and cached): a file replaced by
-// other bytes of the same size, its last-write time copied from the old one, is read again. Reading ends once
-// `deadline` has passed: `stopped` is then set and the answer is false.
-bool MatchesListedFile(State& state, const std::string& gameFolder, const FileEntry& entry,
+// True when the file `entry.path` under the game folder (found through the run's `lookup`) has the
+// listed size and SHA-256. A file of another size is never read (its size decides); otherwise the
+// hash comes from the cache when the file's whole stamp (FileStamp) is unchanged, else it is read
+// (and cached): a file replaced by other bytes of the same size, its last-write time copied from
+// the old one, is read again. Reading ends once `deadline` has passed: `stopped` is then set and
+// the answer is false.
+bool MatchesListedFile(State& state, PathLookup& lookup, const FileEntry& entry,
                        std::chrono::steady_clock::time_point deadline, bool& stopped);
 // The first cache entry of `relative` (letter case ignored), if any.
 std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative);

@@ -707,6 +707,9 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     if (plan.sweepLeft > 0)
         UpdateLog("the cleanup leaves " + Decimal(plan.sweepLeft) + " more files to remove for the next run");
 
+    if (plan.sweepSteered > 0)
+        UpdateLog("the cleanup leaves " + Decimal(plan.sweepSteered) +
+                  " files that another user could have moved where they are");
     if (plan.sweepRefused.size() + plan.sweepRefusedLeft > 0)
         UpdateLog("the cleanup finds " + Decimal(plan.sweepRefused.size() + plan.sweepRefusedLeft) +
                   " files this user may not remove");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
@@ -31,24 +32,33 @@ std::string Lowered(std::string text) {
     return text;
 }
 
-// The names of a folder, read once and kept while the folder stays the same one, unchanged: data
-// probed for names it lacks (each sprite of a set looked for under several spellings) would
-// otherwise list the same large folder at every miss. A folder is known by its device, inode and
-// change time (which, unlike the modification time, no program can set back). That time only
-// moves in coarse steps, so a listing read within kRacyNanoseconds of the folder's last change is
-// used once and read again next time: an entry added in the same step would not move the time.
+// The names of a small folder, read once and kept while the folder stays the same one, unchanged:
+// data probed for names it lacks (each sprite of a set looked for under several spellings) would
+// otherwise read the same folder at every miss. A folder is known by its device, inode and change
+// time (which, unlike the modification time, no program can set back). That time only moves in
+// coarse steps, so a listing read within kRacyNanoseconds of the folder's last change is used once
+// and read again next time: an entry added in the same step would not move the time.
+//
+// Only folders whose names take at most kMostKeptFolderBytes are kept, and all kept listings
+// together at most kMostKeptBytes: a folder that someone filled with names is read in one pass for
+// the name asked for, which stops at its entry, holding nothing but the system's read buffer.
 struct FolderListing {
     dev_t device = 0;
     ino_t inode = 0;
     timespec changed{};
     bool trusted = false;
+    size_t bytes = 0;                                            // what the names take, roughly
     std::unordered_map<std::string, std::string> byLoweredName;  // the first entry of each spelling
 };
 constexpr long long kRacyNanoseconds = 50'000'000;
-constexpr size_t kMostFoldersKept = 256;
+constexpr size_t kMostKeptFolderBytes = size_t{512} << 10;
+constexpr size_t kMostKeptBytes = size_t{4} << 20;
+// What one kept name costs beyond its two copies: the map's node and buckets.
+constexpr size_t kKeptNameOverhead = 64;
 
 std::mutex g_listingsMutex;
 std::unordered_map<std::string, FolderListing> g_listings;
+size_t g_keptBytes = 0;
 
 long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -57,22 +67,55 @@ bool SameFolder(const FolderListing& listing, const struct stat& st) {
            listing.changed.tv_nsec == st.st_ctim.tv_nsec;
 }
 
-// The names of `folder` by their lowered spelling; false when it cannot be listed.
-bool ReadListing(const std::string& folder, const struct stat& st, FolderListing& listing) {
+// True when `stored` is `lowered` with A-Z and a-z taken as equal.
+bool SameNameIgnoringCase(const char* stored, const std::string& lowered) {
+    size_t i = 0;
+    for (; stored[i] != '\0'; ++i)
+        if (i >= lowered.size() || Lower(stored[i]) != lowered[i]) return false;
+    return i == lowered.size();
+}
+
+// One pass over the names of `folder` for the entry named `lowered` (lower-cased) in any letter
+// case: the first in the order the system hands them out goes to `found`. While the names fit
+// kMostKeptFolderBytes they are gathered into `listing` too (`complete` tells whether all were);
+// past that the listing is dropped and the pass ends at the entry. False when the folder cannot be
+// read to its end (or to the entry).
+bool ReadFolderFor(const std::string& folder, const struct stat& st, const std::string& lowered, std::string& found,
+                   FolderListing& listing, bool& complete) {
+    found.clear();
+    complete = false;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return false;
     listing = FolderListing{};
     listing.device = st.st_dev;
     listing.inode = st.st_ino;
     listing.changed = st.st_ctim;
-    errno = 0;
-    while (struct dirent* entry = ::readdir(dir)) {
-        listing.byLoweredName.emplace(Lowered(entry->d_name), entry->d_name);
+    bool gathering = true;
+    bool failed = false;
+    for (;;) {
         errno = 0;
+        const struct dirent* entry = ::readdir(dir);
+        if (!entry) {
+            failed = errno != 0;
+            break;
+        }
+        const bool match = found.empty() && SameNameIgnoringCase(entry->d_name, lowered);
+        if (match) found = entry->d_name;
+        if (gathering) {
+            const size_t length = std::strlen(entry->d_name);
+            listing.bytes += 2 * length + kKeptNameOverhead;
+            if (listing.bytes > kMostKeptFolderBytes) {
+                gathering = false;
+                std::unordered_map<std::string, std::string>().swap(listing.byLoweredName);
+            } else {
+                listing.byLoweredName.emplace(Lowered(entry->d_name), entry->d_name);
+            }
+        }
+        if (!gathering && !found.empty()) break;
     }
-    const bool failed = errno != 0;
     ::closedir(dir);
     if (failed) return false;
+    complete = gathering;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     listing.trusted = Nanoseconds(now) - Nanoseconds(st.st_ctim) > kRacyNanoseconds;
@@ -85,19 +128,33 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     const std::string lowered = Lowered(name);
-    std::lock_guard<std::mutex> lock(g_listingsMutex);
-    auto kept = g_listings.find(folder);
-    if (kept == g_listings.end() || !kept->second.trusted || !SameFolder(kept->second, st)) {
-        FolderListing fresh;
-        if (!ReadListing(folder, st, fresh)) {
-            if (kept != g_listings.end()) g_listings.erase(kept);
-            return {};
+    {
+        std::lock_guard<std::mutex> lock(g_listingsMutex);
+        const auto kept = g_listings.find(folder);
+        if (kept != g_listings.end() && kept->second.trusted && SameFolder(kept->second, st)) {
+            const auto found = kept->second.byLoweredName.find(lowered);
+            return found == kept->second.byLoweredName.end() ? std::string() : found->second;
         }
-        if (kept == g_listings.end() && g_listings.size() >= kMostFoldersKept) g_listings.clear();
-        kept = g_listings.insert_or_assign(folder, std::move(fresh)).first;
     }
-    const auto found = kept->second.byLoweredName.find(lowered);
-    return found == kept->second.byLoweredName.end() ? std::string() : found->second;
+    // Read without the lock: a crowded folder holds up no other thread's look-up.
+    std::string found;
+    FolderListing fresh;
+    bool complete = false;
+    const bool read = ReadFolderFor(folder, st, lowered, found, fresh, complete);
+    std::lock_guard<std::mutex> lock(g_listingsMutex);
+    if (const auto kept = g_listings.find(folder); kept != g_listings.end()) {
+        g_keptBytes -= kept->second.bytes;
+        g_listings.erase(kept);
+    }
+    if (read && complete) {
+        if (g_keptBytes + fresh.bytes > kMostKeptBytes) {
+            g_listings.clear();
+            g_keptBytes = 0;
+        }
+        g_keptBytes += fresh.bytes;
+        g_listings.emplace(folder, std::move(fresh));
+    }
+    return read ? found : std::string();
 }
 
 }  // namespace

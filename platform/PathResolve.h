@@ -7,8 +7,10 @@ namespace qyx::platform {
 
 // The path of an existing file or folder matching `path` with A-Z and a-z taken as equal, or ""
 // when nothing matches. A path that exists as written comes back with '\' turned into '/'. A
-// relative path that needed resolving comes back beginning with "./". Changes nothing on disk;
-// keeps the listings of the folders it searched, read again once a folder changes; any thread.
+// relative path that needed resolving comes back beginning with "./". Changes nothing on disk; any
+// thread. Each component missing as written costs one pass over its folder's names, which ends at
+// the entry found, or the listing of a small folder kept from an earlier pass while the folder is
+// unchanged; a folder of any size costs no more memory than the system's read buffer.
 std::string ResolvePathIgnoringCase(const std::string& path);
 
 // `root` + '/' + `relative` ('/' separators), where each component of `relative` that exists on

@@ -1,4 +1,8 @@
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,5 +32,58 @@ void BM_ResolveMissInAFolder(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_ResolveMissInAFolder)->Arg(16)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The peak resident set (KiB) of a child process that looks `asked` up `lookups` times (0: none).
+long ResolvePeakKiB(const std::string& asked, int lookups) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (int i = 0; i < lookups; ++i) benchmark::DoNotOptimize(qyx::platform::ResolvePathIgnoringCase(asked));
+        ::_exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return -1;
+    return usage.ru_maxrss;
+}
+
+// A folder someone filled with `files` names of 255 bytes, changed before each look-up of a name it
+// lacks under another spelling (a game reader's miss while something keeps writing there). The
+// time is one look-up's; `over_none_kB` is what one look-up adds to a process's peak.
+void BM_ResolveMissInACrowdedChangingFolder(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    char folder[] = "/tmp/morvane-bench-crowded-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path root = fs::path(folder) / "Sounds";
+    fs::create_directories(root);
+    const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const long files = state.range(0);
+    for (long i = 0; i < files && dir >= 0; ++i) {
+        std::string name = "planted-" + std::to_string(i) + "-";
+        name.append(255 - name.size(), 'n');
+        const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+    }
+    const std::string asked = (root / "MISSING.WAV").string();
+    // (Measured before this process keeps anything of the folder: the children inherit it.)
+    const long none = ResolvePeakKiB(asked, 0);
+    const long one = ResolvePeakKiB(asked, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (dir >= 0) {
+            ::close(::openat(dir, "touch", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+            ::unlinkat(dir, "touch", 0);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(qyx::platform::ResolvePathIgnoringCase(asked));
+    }
+    state.counters["peak_kB"] = static_cast<double>(one);
+    state.counters["over_none_kB"] = static_cast<double>(one - none);
+    if (dir >= 0) ::close(dir);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_ResolveMissInACrowdedChangingFolder)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

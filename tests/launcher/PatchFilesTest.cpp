@@ -33,6 +33,37 @@ TEST(PatchFiles, JoinPathFindsExistingComponentsWhateverTheirCase) {
     EXPECT_EQ(patch::JoinPath("", "a/b"), "a/b");
 }
 
+// A run's lookup spells the list's paths as JoinPath does: the exact spelling when it is there,
+// else the stored one, and from the first name that is nowhere the list's own spelling. A folder
+// that is nowhere takes the spelling first asked for, which the run then makes, so the list's
+// other spellings of it lead into that one folder. A name that none of its paths holds is taken as
+// written.
+TEST(PatchFiles, ARunsLookupSpellsTheListsPathsAsTheDiskDoes) {
+    TempFolder dir;
+    Put(dir / "Game Files/Sub/A.dda", "x");
+    Put(dir / "Game Files/Sub/b.dda", "exact");
+    Put(dir / "Game Files/Sub/B.dda", "other case");
+    patch::PathLookup lookup(dir.Path() + "/", {"game files/sub/a.DDA", "Game Files/sub/b.dda", "game files/NEW/c.dat",
+                                                "Game Files/new/d.dat"});
+    const struct {
+        std::string asked, onDisk;
+    } cases[] = {
+        {"game files/sub/a.DDA", "Game Files/Sub/A.dda"},
+        {"Game Files/sub/b.dda", "Game Files/Sub/b.dda"},
+        {"game files/NEW/c.dat", "Game Files/NEW/c.dat"},
+        {"Game Files/new/d.dat", "Game Files/NEW/d.dat"},
+        {"game files/sub/unlisted.DAT", "Game Files/Sub/unlisted.DAT"},
+        {"GAME FILES/SUB/A.DDA", "Game Files/Sub/A.dda"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lookup.OnDisk(c.asked), c.onDisk) << c.asked;
+        EXPECT_EQ(lookup.Join(c.asked), dir / c.onDisk) << c.asked;
+    }
+    patch::PathLookup unlisted(dir.Path(), {"Game Files/x.dat"});
+    EXPECT_EQ(unlisted.OnDisk("game files/sub/a.dda"), "Game Files/sub/a.dda")
+        << "a name none of the lookup's paths holds is not looked for";
+}
+
 TEST(PatchFiles, ParentFolder) {
     EXPECT_EQ(patch::ParentFolder("a\\b\\c"), "a\\b");
     EXPECT_EQ(patch::ParentFolder("a/b/c"), "a/b");

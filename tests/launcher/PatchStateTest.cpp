@@ -250,8 +250,9 @@ TEST(PatchState, HashCacheHitsOnlyOnAnUnchangedStamp) {
     patch::State state;
     const auto matches = [&](const std::string& path, const std::string& content, uint64_t size) {
         bool stopped = false;
+        patch::PathLookup lookup(dir.Path(), {path});
         const bool match =
-            patch::MatchesListedFile(state, dir.Path(), patch::FileEntry{patch::Sha256Text(content), size, path},
+            patch::MatchesListedFile(state, lookup, patch::FileEntry{patch::Sha256Text(content), size, path},
                                      std::chrono::steady_clock::now() + std::chrono::minutes(1), stopped);
         EXPECT_FALSE(stopped);
         return match;
@@ -313,8 +314,9 @@ TEST(PatchState, AFileSwappedForAHugeOneIsNeverReadPastItsListedSize) {
     for (int i = 0; i < 300 && stops == 0; ++i) {
         patch::State state;  // no cache: every call reads
         bool stopped = false;
+        patch::PathLookup lookup(dir.Path(), {"Server Files/Main/map.dat"});
         if (patch::MatchesListedFile(
-                state, dir.Path(),
+                state, lookup,
                 patch::FileEntry{patch::Sha256Text(content), content.size(), "Server Files/Main/map.dat"},
                 std::chrono::steady_clock::now() + std::chrono::seconds(3), stopped))
             ++matches;

@@ -13,8 +13,10 @@
 #    go.
 # 2. The neighbour (uid 4343) swaps an installed file for bytes of the same size and its time,
 #    moves the older "patch" folder aside and puts a state of its own there that says the swapped
-#    file is the listed one: the player's next run reads only the state in the player's home,
-#    fetches the file and exits 0.
+#    file is the listed one, and renames the player's "SaveGame" to "game files" (another spelling
+#    of a folder the list installs into): the player's next run reads only the state in the
+#    player's home, fetches the file, removes none of the saved games (".bin" files among them)
+#    and exits 0.
 # 3. Release 2 brings a new program, and the neighbour puts a link where the server folder
 #    belongs: the run refuses the server folder's entries by name, still replaces the program, and
 #    exits 2 (the restart).
@@ -65,6 +67,9 @@ printf 'places\n' >"$INSTALL/gui.ini"
 printf 'accounts\n' >"$INSTALL/accounts.bin"
 printf 'key\n' >"$INSTALL/seal.key"
 printf 'slot 1\n' >"$INSTALL/SaveGame/main/slot1.sav"
+mkdir -p "$INSTALL/SaveGame/main/Hero"
+SAVES="Grids.bin Macros.bin CCI.bin RTMap.bin options.ini"
+for save in $SAVES; do printf '%s\n' "$save" >"$INSTALL/SaveGame/main/Hero/$save"; done
 printf 'an old crash\n' >"$INSTALL/Logs/crash_log.txt"
 printf 'version\t1\n' >"$INSTALL/patch/state-0123456789ab.txt"
 OWN="qyx.ini gui.ini accounts.bin seal.key SaveGame/main/slot1.sav Logs/crash_log.txt patch/state-0123456789ab.txt"
@@ -128,6 +133,7 @@ as_user "$NEIGHBOUR" bash -c '
   filetime=$(( (${mtime%.*} + 11644473600) * 10000000 + 10#${mtime#*.} / 100 ))
   ctimens=$(( ${ctime%.*} * 1000000000 + 10#${ctime#*.} ))
   mv patch patch.moved
+  mv SaveGame "game files"
   mkdir -m 0777 patch
   printf "version\t1\nf\t3000\t%s\t%s\t%s\t%s\t%s\tserver files/main/m01.dat\n" "$filetime" "$ctimens" \
     "$(stat -c %i "Server Files/main/m01.dat")" "$(stat -c %d "Server Files/main/m01.dat")" "$3" >"patch/$2"
@@ -138,6 +144,10 @@ code=$(apply_patch)
 [ "$code" = 0 ] || fail "the second run exited with $code"
 [ "$(cat "$INSTALL/Server Files/main/m01.dat")" = "$(cat "$ROOT/r1/Server Files/main/m01.dat")" ] ||
   fail "the swapped file was kept: the neighbour's state was trusted"
+for save in $SAVES; do
+  [ "$(cat "$INSTALL/game files/main/Hero/$save" 2>/dev/null)" = "$save" ] ||
+    fail "the sweep removed the saved game's $save from the renamed folder"
+done
 
 # 3. A refused server folder and the program replaced: the restart is asked for.
 publish "$ROOT/r2" 2

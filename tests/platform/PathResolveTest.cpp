@@ -4,7 +4,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/PathResolve.h"
@@ -119,4 +121,44 @@ TEST_F(PathResolve, AFolderChangedAfterALookupIsSeenAsItIsNow) {
     EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "title.MP3").string()), "");
     EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "OTHER.mp3").string()),
               (music / "Other.mp3").string());
+}
+
+// A folder someone filled with more names than a look-up keeps between calls is searched as it is
+// at each look-up, by the same rules: the exact spelling when it is there, else the first entry the
+// system lists in another letter case, no longer or shorter name; and a name that comes or goes
+// between two look-ups is seen so.
+TEST_F(PathResolve, AFolderTooLargeToKeepFollowsTheSameRules) {
+    const fs::path crowd = root_ / "Data" / "Crowd";
+    fs::create_directories(crowd);
+    for (int i = 0; i < 2500; ++i) Touch(crowd / ("planted-" + std::to_string(i) + std::string(230, 'n')));
+    for (const char* name : {"Song.ogg", "dup.TXT", "DUP.txt", "exact.wav", "EXACT.wav"}) Touch(crowd / name);
+    // The first of the folder's entries named `lowered` in any letter case, in the system's order.
+    const auto firstListed = [&](const std::string& lowered) {
+        for (const auto& entry : fs::directory_iterator(crowd)) {
+            std::string name = entry.path().filename().string();
+            std::string folded = name;
+            for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (folded == lowered) return (crowd / name).string();
+        }
+        return std::string();
+    };
+    const std::string r = root_.string();
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {r + "/data/crowd/SONG.OGG", (crowd / "Song.ogg").string()},
+        {r + "/Data/Crowd/exact.wav", (crowd / "exact.wav").string()},
+        {r + "/data/crowd/EXACT.wav", (crowd / "EXACT.wav").string()},
+        {r + "/data/crowd/Exact.WAV", firstListed("exact.wav")},
+        {r + "/data/crowd/Dup.Txt", firstListed("dup.txt")},
+        {r + "/data/crowd/song.og", ""},
+        {r + "/data/crowd/song.oggg", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResolvePathIgnoringCase(c.in), c.out) << c.in;
+    const std::string late = r + "/data/crowd/LATE.OGG";
+    EXPECT_EQ(ResolvePathIgnoringCase(late), "");
+    Touch(crowd / "Late.ogg");
+    EXPECT_EQ(ResolvePathIgnoringCase(late), (crowd / "Late.ogg").string());
+    fs::rename(crowd / "Late.ogg", crowd / "Later.ogg");
+    EXPECT_EQ(ResolvePathIgnoringCase(late), "");
 }

@@ -1,0 +1,190 @@
+// Update runs in game folders that other users may write: what a neighbour's renames may not lead a
+// sweep to, and what a folder someone filled with names costs a run's letter-case look-ups.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "launcher/PatchFiles.h"
+#include "launcher/Updater.h"
+#include "tests/OtherUser.h"
+#include "tests/launcher/PatchTestSupport.h"
+#include "tests/launcher/UpdaterTestSupport.h"
+
+namespace {
+
+using patch_test::Exists;
+using patch_test::Get;
+using patch_test::Put;
+
+constexpr uid_t kSavingPlayer = 4242;
+
+// Everything in `folder` removed, the folder itself kept.
+void EmptyFolder(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+}
+
+// The crowded folder of the look-up test, the case-blind reads of it counted, and the names the
+// first install plants in another spelling.
+std::string g_crowdedFolder;
+int g_crowdedReads = 0;
+std::vector<std::string> g_plantAfterFirstInstall;
+
+DIR* CountCrowdedReads(const char* folder) {
+    if (folder == g_crowdedFolder) ++g_crowdedReads;
+    return ::opendir(folder);
+}
+
+int PlantAfterFirstInstall(const char* from, const char* to) {
+    const int result = ::rename(from, to);
+    if (result == 0 && !g_plantAfterFirstInstall.empty()) {
+        for (const std::string& name : g_plantAfterFirstInstall) Put(g_crowdedFolder + "/" + name, "planted");
+        g_plantAfterFirstInstall.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+// A game folder every local user may write, where a player without a home folder kept saved games
+// with an older client (the game folder was that player's user folder then). A neighbour who may
+// write the game folder cannot remove the saves, but may rename the folder that holds them (in the
+// game folder: moving it into another folder would change its "..", which only its writers may):
+// to another spelling of a folder the list installs into, in the place of that folder, or beside
+// it. Neither root's sweeping update nor the player's own removes a saved game, wherever a
+// rename put it, ".bin" files among them; the unnamed file and program of the game's own folder
+// still go.
+TEST_F(UpdaterFixture, NoRenameLeadsASweepToAPlayersSavedGames) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "two OS users need a test running as root";
+    Publish({}, 1, true);
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> renames;  // the neighbour's, in order
+        std::string savesAt;                                       // where the player's folder is then
+        std::string gameFilesAt;                                   // and the game's own "Game Files"
+    };
+    const std::vector<Case> cases = {
+        {{{"SaveGame", "game files"}}, "game files", "Game Files"},
+        {{{"Game Files", "Game Files.old"}, {"SaveGame", "Game Files"}}, "Game Files", "Game Files.old"},
+        {{{"SaveGame", "SaveGame.bak"}}, "SaveGame.bak", "Game Files"},
+        {{{"SaveGame", "Saves.old"}}, "Saves.old", "Game Files"},
+    };
+    const std::vector<std::string> saves = {"main/Hero/Grids.bin", "main/Hero/Macros.bin", "main/Hero/CCI.bin",
+                                            "main/Hero/RTMap.bin", "main/Hero/options.ini"};
+    patch_test::TempFolder playersState;
+    ASSERT_EQ(::chown(playersState.Path().c_str(), kSavingPlayer, kSavingPlayer), 0);
+    ASSERT_EQ(::chmod(playersState.Path().c_str(), 0700), 0);
+
+    for (const bool playersRun : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(playersRun ? "the player's run" : "root's run") + ", saves at " + c.savesAt);
+            EmptyFolder(game.Path());
+            for (const auto& [path, content] : files) Put(game / path, content);
+            Put(game / "Game Files/stray.txt", "x");
+            Put(game / "Game Files/hook.dll", "x");
+            for (const std::string& save : saves) Put(game / ("SaveGame/" + save), save);
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(game / "SaveGame"))
+                ASSERT_EQ(::chown(entry.path().c_str(), kSavingPlayer, kSavingPlayer), 0);
+            ASSERT_EQ(::chown((game / "SaveGame").c_str(), kSavingPlayer, kSavingPlayer), 0);
+            for (const char* folder : {"", "Game Files", "Game Files/Sub", "Server Files", "Server Files/Main"})
+                ASSERT_EQ(::chmod((game / folder).c_str(), 0777), 0) << folder;
+
+            test_users::OtherUser neighbour;
+            const std::string renamed = neighbour.Run(test_users::kNeighbour, [&] {
+                for (const auto& [from, to] : c.renames)
+                    if (::rename((game / from).c_str(), (game / to).c_str()) != 0) return "cannot rename " + from;
+                return std::string();
+            });
+            neighbour.Finish();
+            ASSERT_EQ(renamed, "");
+
+            ClearLines();
+            std::string outcome;
+            if (playersRun) {
+                test_users::OtherUser player;
+                outcome = player.Run(kSavingPlayer, [&] {
+                    UpdaterOverrides o = Overrides();
+                    o.stateFolder = playersState.Path();
+                    SetUpdaterOverridesForTesting(o);
+                    bool replaced = false;
+                    return std::to_string(RunUpdate("Main", false, replaced)) + "|" + GetUpdateStatus().message;
+                });
+                player.Finish();
+            } else {
+                bool replaced = false;
+                outcome = std::to_string(RunUpdate("Main", false, replaced)) + "|" + GetUpdateStatus().message;
+            }
+            EXPECT_EQ(outcome, std::to_string(kUpdateUpToDate) + "|");
+            for (const std::string& save : saves)
+                EXPECT_EQ(Get(game / (c.savesAt + "/" + save)), save) << "the sweep removed " << save;
+            EXPECT_FALSE(Exists(game / (c.gameFilesAt + "/hook.dll"))) << "the unnamed program stayed";
+            if (c.gameFilesAt == "Game Files") {
+                EXPECT_FALSE(Exists(game / "Game Files/stray.txt")) << "the unnamed file stayed";
+            }
+            if (!playersRun) {
+                const std::vector<updater_test::LoggedLine> lines = PatchLines();
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const updater_test::LoggedLine& line) {
+                    return line.text.find("files that another user could have moved where they are") !=
+                           std::string::npos;
+                }));
+            }
+            EmptyFolder(playersState.Path());
+        }
+    }
+}
+
+// A release that adds files to a server folder someone filled with names: the run reads that
+// folder in another letter case once, however many files it adds there, and never again in the
+// run. So a name planted in another spelling of a listed file once the first file is in (after the
+// run's one read) is not taken for it: the file goes in under its listed name, and the planted one
+// stays as it is.
+TEST_F(UpdaterFixture, ARunReadsACrowdedFolderInAnotherLetterCaseOnce) {
+    constexpr int kAdded = 20;
+    std::vector<std::string> added;
+    for (int i = 0; i < kAdded; ++i) {
+        added.push_back("new" + std::to_string(i) + ".dat");
+        files["Server Files/Main/" + added.back()] = "new file " + std::to_string(i);
+    }
+    Publish();
+    for (const auto& [path, content] : files)
+        if (path.find("/new") == std::string::npos) Put(game / path, content);
+    g_crowdedFolder = game / "Server Files/Main";
+    for (int i = 0; i < 2000; ++i) Put(g_crowdedFolder + "/planted-" + std::to_string(i) + std::string(200, 'n'), "");
+    g_crowdedReads = 0;
+    g_plantAfterFirstInstall.clear();
+    for (const std::string& name : added) {
+        std::string other = name;
+        std::transform(other.begin(), other.end(), other.begin(), [](unsigned char c) { return std::toupper(c); });
+        g_plantAfterFirstInstall.push_back(other);
+    }
+    patch::FileSystemCalls calls;
+    calls.rename = &PlantAfterFirstInstall;
+    calls.opendir = &CountCrowdedReads;
+    patch::SetFileSystemCallsForTesting(calls);
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    patch::SetFileSystemCallsForTesting({});
+    EXPECT_EQ(result, kUpdateUpToDate) << GetUpdateStatus().message;
+    EXPECT_EQ(g_crowdedReads, 1) << "case-blind reads of the crowded folder";
+    for (int i = 0; i < kAdded; ++i) {
+        const std::string& name = added[static_cast<size_t>(i)];
+        EXPECT_EQ(Get(g_crowdedFolder + "/" + name), "new file " + std::to_string(i)) << name;
+    }
+    size_t plantedKept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(g_crowdedFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("NEW", 0) == 0) {
+            EXPECT_EQ(Get(entry.path().string()), "planted") << name;
+            ++plantedKept;
+        }
+    }
+    EXPECT_EQ(plantedKept, added.size()) << "the names planted after the first install";
+}
