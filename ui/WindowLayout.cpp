@@ -105,6 +105,10 @@ void WindowLayout::Load() {
 }
 
 bool WindowLayout::Save() {
+    // Without a user folder (the settings found no place of this user's own) the layout is kept in
+    // memory only: never a file in the current folder, which is the game folder.
+    const std::string path = FilePath();
+    if (path.empty()) return false;
     IniStore& store = IniStore::Instance();
     store.Clear(scratch_);
     for (int p = 0; p < kPosCount; ++p) {
@@ -118,7 +122,6 @@ bool WindowLayout::Save() {
     store.SetInt(scratch_, kSizes, "LAST_SCREEN_H", env_.screenHeight());
     store.SetInt(scratch_, kMisc, "EFFECT_SIZE", effectSize_);
     store.SetInt(scratch_, kMisc, "OPTION_TAB", optionTab_);
-    const std::string path = FilePath();
     const bool ok = store.Save(scratch_, path);
     store.Clear(scratch_);
     if (!ok && env_.log) env_.log("window layout: cannot write " + path);
