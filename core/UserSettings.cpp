@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/BinaryFile.h"
 #include "core/DebugLog.h"
 #include "core/FolderHandles.h"
 #include "core/PathSafety.h"
@@ -121,14 +122,12 @@ bool IsThisUsersAlone(const std::string& folder, std::string& why) {
     return true;
 }
 
+// The user folder and its folders, made as the check above wants them: written by no one else,
+// whatever the creation mask.
 bool MakeTree(const std::string& root) {
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    if (ec || !fs::is_directory(root, ec)) return false;
-    for (const char* sub : UserSettings::kUserSubfolders) {
-        fs::create_directories(Join(root, sub), ec);
-        if (ec) return false;
-    }
+    if (!MakeDirectories(root)) return false;
+    for (const char* sub : UserSettings::kUserSubfolders)
+        if (!MakeDirectories(Join(root, sub))) return false;
     return true;
 }
 
