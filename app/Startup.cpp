@@ -1,7 +1,6 @@
 // Start-up: the process-wide services in their fixed order, then the steps of the program's main
 // function on the window thread, and the exit hooks that take it all down again.
 #include "app/Startup.h"
-#include "Interface/options/OptionsModule.h"
 #include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 
