@@ -227,7 +227,12 @@ UserSettings::UserSettings(const Environment& env) {
 }
 
 UserSettings::~UserSettings() {
-    if (!userFolder_.empty()) Save();
+    // The last save runs at the exit, where an exception would end the process at once.
+    try {
+        if (!userFolder_.empty()) Save();
+    } catch (...) {
+        DEBUG_LOG_EXCEPTION_NOTHROW("settings: not saved at the exit");
+    }
 }
 
 UserSettings& UserSettings::Instance() {

@@ -75,9 +75,21 @@ WindowLayout& WindowLayout::Instance() {
     return layout;
 }
 
-WindowLayout::WindowLayout(Environment env) : env_(std::move(env)) { Load(); }
+WindowLayout::WindowLayout(Environment env) : env_(std::move(env)) {
+    // The log is used again by the destructor: made first, it outlives the process-wide layout.
+    (void)DebugLog::IsEnabled();
+    Load();
+}
 
-WindowLayout::~WindowLayout() { Save(); }
+WindowLayout::~WindowLayout() {
+    // The last save runs at the exit, where an exception would end the process at once: a save
+    // that throws (no memory) is logged and the layout of this run is lost.
+    try {
+        Save();
+    } catch (...) {
+        DEBUG_LOG_EXCEPTION_NOTHROW("window layout: not saved at the exit");
+    }
+}
 
 int32_t WindowLayout::ReadInt(const char* section, const char* key) {
     IniStore& store = IniStore::Instance();

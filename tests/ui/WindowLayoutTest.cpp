@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -236,6 +237,26 @@ TEST_F(WindowLayoutTest, WithoutAUserFolderNothingIsWrittenInTheCurrentFolder) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "another user's");
+}
+
+// The layout's last save runs at the exit, from its destructor, where an exception would end the
+// process at once (a program that has just replaced itself would never ask for its restart). A
+// save that throws there, as one failed allocation does, is logged, and the exit goes on.
+TEST_F(WindowLayoutTest, ASaveThatThrowsAtTheExitIsLoggedAndTheExitGoesOn) {
+    LogCapture log;
+    bool failing = false;
+    {
+        WindowLayout::Environment e = Env();
+        e.filePath = [this, &failing]() -> std::string {
+            if (failing) throw std::bad_alloc();
+            return path;
+        };
+        WindowLayout layout(e);
+        layout.SetOptionPos(10, 20);
+        failing = true;
+    }
+    EXPECT_TRUE(log.Contains("window layout: not saved at the exit: Exception: std::bad_alloc"));
+    EXPECT_EQ(Saved("OPTION_X"), "10") << "the save before stays";
 }
 
 }  // namespace
