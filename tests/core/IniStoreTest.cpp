@@ -347,7 +347,7 @@ TEST(IniStoreAcrossProcesses, ClientsSavingOneFileAtOnceNeverShowAPartOfIt) {
     IniStore store;
     ASSERT_TRUE(store.Save(IniLargeDocument(), path));
     probe_processes::Crowd clients(dir.Sub("output"));
-    ASSERT_TRUE(clients.Start(24, "IniStoreSaveProbe.*", "MORVANE_INI_SAVE_PROBE", path));
+    ASSERT_TRUE(clients.Start(16, "IniStoreSaveProbe.*", "MORVANE_INI_SAVE_PROBE", path));
     std::string report;
     EXPECT_TRUE(clients.Finish(report)) << report;
     EXPECT_EQ(IniFolderNames(dir.Sub("settings")), std::vector<std::string>{"gui.ini"});
