@@ -1,7 +1,6 @@
 // Start-up: the process-wide services in their fixed order, then the steps of the program's main
 // function on the window thread, and the exit hooks that take it all down again.
 #include "app/Startup.h"
-#include "Interface/options/OptionsModule.h"
 #include "app/wiring/Session.h"
 #include "app/wiring/Wiring.h"
 
@@ -426,8 +425,13 @@ int RunMorvane(int argc, char** argv) {
         return 1;
     }
 
+    // Termination signals ask for the normal exit from here on, and every box shown from here on
+    // (a child process of the window system's) ends with the program.
+    if (!qyx::platform::InstallExitSignalHandlers()) Trace("exit signals: handlers not installed");
+
     // No folder of this user's own for the player's files (no home folder to use, and a game
     // folder others may change): the program keeps nothing and ends, saying how to mend the home.
+    // A termination signal while its box waits ends the wait, and the program.
     if (const std::string& refusal = UserSettings::Instance().UserFolderRefusal(); !refusal.empty()) {
         WipeString(commandLine);
         WipeArguments(argc, argv);
@@ -441,12 +445,10 @@ int RunMorvane(int argc, char** argv) {
         return 1;
     }
 
-    // 3. Crash handler: the report goes to the user's Logs folder. Termination signals ask for the
-    // normal exit.
+    // 3. Crash handler: the report goes to the user's Logs folder.
     UserSettings& settings = UserSettings::Instance();
     qyx::platform::InstallCrashHandler(settings.GetLogPath(""), buildLine);
     Trace("crash handler installed");
-    if (!qyx::platform::InstallExitSignalHandlers()) Trace("exit signals: handlers not installed");
     InstanceLocks::Instance().Open(settings.GetUserFolder());
 
     // 4. First start: without arguments and without game data, the installer fetches the data.

@@ -64,7 +64,13 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size, 
 }
 
 bool MakeDirectories(const std::string& folder) {
+    // Each missing folder is made with 0755 less the creation mask: never writable by the group or
+    // others, even under a mask that would allow it (002), and no wider than a stricter mask.
+    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) break;
+        if (end == std::string::npos) break;
+    }
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return std::filesystem::is_directory(folder, ec);
+    return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }

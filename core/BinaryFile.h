@@ -18,7 +18,8 @@ ReadFileResult ReadWholeOpenFile(int fd, uint64_t maxSize, std::vector<uint8_t>&
 // (the old file stays, the temporary goes). The new file gets `mode` (0600 for files only the user
 // may read).
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size, unsigned mode = 0644);
-// Creates the folder and its missing parents. True when it exists afterwards.
+// Creates the folder and its missing parents, each with 0755 less the creation mask (so never
+// writable by the group or others, whatever the mask). True when it exists afterwards.
 bool MakeDirectories(const std::string& folder);
 
 inline uint16_t LoadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

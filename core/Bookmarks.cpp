@@ -38,7 +38,14 @@ Bookmarks::Bookmarks(std::string path) : path_(std::move(path)) {
     Load();
 }
 
-Bookmarks::~Bookmarks() { Save(); }
+Bookmarks::~Bookmarks() {
+    // The last save runs at the exit, where an exception would end the process at once.
+    try {
+        Save();
+    } catch (...) {
+        DEBUG_LOG_EXCEPTION_NOTHROW("bookmarks: not saved at the exit");
+    }
+}
 
 Bookmarks& Bookmarks::GetInstance() {
     static Bookmarks bookmarks(UserSettings::Instance().GetUserFilePath(kFileName));

@@ -102,3 +102,19 @@ void DebugLog::WriteCurrentException(const char* src, int line) {
         Write(src, line, "Exception: Unknowed");
     }
 }
+
+void DebugLog::WriteCurrentExceptionNoThrow(const char* src, int line, const char* what) noexcept {
+    if (!IsEnabled()) return;
+    try {
+        try {
+            if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+            Write(src, line, "%s: Exception: Unknowed", what);
+        } catch (const std::exception& e) {
+            Write(src, line, "%s: Exception: %s", what, e.what());
+        } catch (...) {
+            Write(src, line, "%s: Exception: Unknowed", what);
+        }
+    } catch (...) {
+        // The line is lost.
+    }
+}

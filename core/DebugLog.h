@@ -27,6 +27,9 @@ public:
     // "Exception: Unknowed" for anything not derived from std::exception. Every thread body, frame
     // step and load step reports what it caught this way before it ends that loop or step.
     static void WriteCurrentException(const char* src, int line);
+    // The same where nothing may be thrown (a destructor's catch block): "<what>: Exception: ..."; a
+    // line that cannot be written (no memory for it) is lost.
+    static void WriteCurrentExceptionNoThrow(const char* src, int line, const char* what) noexcept;
 
     // One complete line, without the newline.
     static std::string FormatLine(std::time_t when, const char* src, int line, const std::string& message);
@@ -34,3 +37,4 @@ public:
 
 #define DEBUG_LOG(...) DebugLog::Write(__FILE__, __LINE__, __VA_ARGS__)
 #define DEBUG_LOG_EXCEPTION() DebugLog::WriteCurrentException(__FILE__, __LINE__)
+#define DEBUG_LOG_EXCEPTION_NOTHROW(what) DebugLog::WriteCurrentExceptionNoThrow(__FILE__, __LINE__, what)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/DebugLog.h"
@@ -160,19 +161,23 @@ bool IniStore::Load(IniData& doc, const std::string& path) {
 }
 
 bool IniStore::Save(const IniData& doc, const std::string& path) {
+    // No name: no user folder to save into. Never a file of the current folder.
+    if (path.empty() || path.back() == '/') {
+        DEBUG_LOG("Cannot write settings: no file name");
+        return false;
+    }
     std::string text;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         text = Serialize(doc);
     }
-    // One write at a time, so that two saves of the same file cannot share the temporary file.
-    static std::mutex writeMutex;
-    std::lock_guard<std::mutex> writing(writeMutex);
-    const std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());  // a leftover from an interrupted save
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A temporary of this save's own beside the file (mkostemp: a new name, made exclusively, mode
+    // 0600): another process saving the same file at the same moment writes its own, and each
+    // rename puts a whole file in place.
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        DEBUG_LOG("Cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        DEBUG_LOG("Cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     size_t done = 0;

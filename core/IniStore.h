@@ -10,7 +10,9 @@
 // Writing: sections in byte order of their names, each after an empty line, then "key = value"
 // lines in byte order of the keys. A value that would not read back the same (blanks at either
 // end, ';', '#', or a leading quote) is written in double quotes. CR and LF cannot be stored.
-// Files are written to a temporary file that then replaces the old one; failures are logged.
+// Files are written to a temporary file of each save's own beside them ("<file>.XXXXXX"), which
+// then replaces the old one: a reader, even in another process saving the same file, only ever
+// finds a whole file. Failures are logged.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -39,7 +41,8 @@ public:
     // Parses the file into `doc` (replacing its content). A file that cannot be opened gives an
     // empty document; the result says whether the file was read.
     bool Load(IniData& doc, const std::string& path);
-    // Writes `doc` to `path` through a temporary file; false (and a debug-log line) on failure.
+    // Writes `doc` to `path` through a temporary file; false (and a debug-log line) on failure, the
+    // old file then as it was and the temporary gone. An empty path (no user folder) writes nothing.
     bool Save(const IniData& doc, const std::string& path);
     void Clear(IniData& doc);
 

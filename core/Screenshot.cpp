@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -182,6 +183,51 @@ bool WriteTiff(const Rgb565Surface& s, int fd, const std::string& name) {
     return ok;
 }
 
+// Writes the picture into a new file of a name of its own beside `path` ("<path>.XXXXXX",
+// mkostemp: O_CREAT | O_EXCL), never an existing file or whatever a link or a FIFO put at a fixed
+// name leads to; its name in `tmp`. False (nothing left) when it could not be written.
+bool WriteScreenshotTemporary(const Rgb565Surface& surface, int format, float jpegQuality, const std::string& path,
+                              std::string& tmp) {
+    if (!Usable(surface)) return false;
+    tmp = path + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0644) == 0;
+    if (format == kScreenshotTiff) {
+        ok = WriteTiff(surface, fd, tmp) && ok;
+    } else if (std::FILE* f = ::fdopen(fd, "wb")) {
+        switch (format) {
+            case kScreenshotBmp: ok = WriteBmp(surface, f) && ok; break;
+            case kScreenshotJpeg: ok = WriteJpeg(surface, f, jpegQuality) && ok; break;
+            default: ok = WritePng(surface, f) && ok; break;
+        }
+        ok = (std::fclose(f) == 0) && ok;
+    } else {
+        ::close(fd);
+        ok = false;
+    }
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+// Gives the written temporary `tmp` the name `path` unless something has that name: 0 when it
+// took it (the temporary is gone), EEXIST when the name was taken, another error number when it
+// could not be given (the temporary stays).
+int ClaimName(const std::string& tmp, const std::string& path) {
+    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS) return error;
+    // A file system without the flag: the name is claimed by making it exclusively, then the
+    // picture replaces the empty file that is now ours.
+    const int placeholder = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (placeholder < 0) return errno;
+    ::close(placeholder);
+    if (std::rename(tmp.c_str(), path.c_str()) == 0) return 0;
+    const int renameError = errno;
+    ::unlink(path.c_str());
+    return renameError == EEXIST ? EIO : renameError;
+}
+
 }  // namespace
 
 void Rgb565RowToRgb888(const uint8_t* src, int width, uint8_t* rgb) {
@@ -219,29 +265,11 @@ std::vector<uint8_t> EncodeScreenshotPng(const Rgb565Surface& surface) {
 }
 
 bool WriteScreenshotFile(const Rgb565Surface& surface, int format, float jpegQuality, const std::string& path) {
-    if (!Usable(surface)) return false;
-    // A new file of a name of its own (mkostemp: O_CREAT | O_EXCL), never an existing file or
-    // whatever a link or a FIFO put at a fixed name leads to; renamed over the name once written.
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0;
-    if (format == kScreenshotTiff) {
-        ok = WriteTiff(surface, fd, tmp) && ok;
-    } else if (std::FILE* f = ::fdopen(fd, "wb")) {
-        switch (format) {
-            case kScreenshotBmp: ok = WriteBmp(surface, f) && ok; break;
-            case kScreenshotJpeg: ok = WriteJpeg(surface, f, jpegQuality) && ok; break;
-            default: ok = WritePng(surface, f) && ok; break;
-        }
-        ok = (std::fclose(f) == 0) && ok;
-    } else {
-        ::close(fd);
-        ok = false;
-    }
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    std::string tmp;
+    if (!WriteScreenshotTemporary(surface, format, jpegQuality, path, tmp)) return false;
+    if (std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(tmp.c_str());
+    return false;
 }
 
 std::string TakeScreenshot(const ScreenshotOptions& options, int format, float jpegQuality,
@@ -260,18 +288,26 @@ std::string TakeScreenshot(const ScreenshotOptions& options, int format, float j
     char stamp[32];
     if (std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local) == 0) std::snprintf(stamp, sizeof stamp, "shot");
     const char* ext = ScreenshotExtension(format);
-    std::string path;
-    for (int n = 1; n < 1000; ++n) {
-        path = n == 1 ? FormatString("%s/%s.%s", folder.c_str(), stamp, ext)
-                      : FormatString("%s/%s_%d.%s", folder.c_str(), stamp, n, ext);
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0) break;
-    }
-    if (!WriteScreenshotFile(surface, format, jpegQuality, path)) {
-        DEBUG_LOG("screenshot: cannot write %s", path.c_str());
+    const std::string first = FormatString("%s/%s.%s", folder.c_str(), stamp, ext);
+    std::string tmp;
+    if (!WriteScreenshotTemporary(surface, format, jpegQuality, first, tmp)) {
+        DEBUG_LOG("screenshot: cannot write %s", first.c_str());
         return {};
     }
-    return path;
+    // The written picture takes the first free name of the second. Each name is claimed in one
+    // step that fails when the name exists (another client of the player may take a shot in the
+    // same second), never looked at first and taken afterwards.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string path = n == 1 ? first : FormatString("%s/%s_%d.%s", folder.c_str(), stamp, n, ext);
+        const int claimed = ClaimName(tmp, path);
+        if (claimed == 0) return path;
+        if (claimed != EEXIST) {
+            DEBUG_LOG("screenshot: cannot write %s: %s", path.c_str(), std::strerror(claimed));
+            break;
+        }
+    }
+    ::unlink(tmp.c_str());
+    return {};
 }
 
 std::string TakeScreenshot(const ScreenshotOptions& options, int format, float jpegQuality,

@@ -1,6 +1,7 @@
 // Screenshots: an RGB565 surface written as BMP (by hand), PNG, JPEG (with a quality) or TIFF into
 // the screenshot folder, named "%Y%m%d_%H%M%S.<ext>" (local time; "_2", "_3"... when taken twice in
-// one second). Before the file is written the surface is offered to the clipboard hook, which the
+// one second, also by two processes: each name is claimed in one step that fails when it exists,
+// and a shot never replaces another). Before the file is written the surface is offered to the clipboard hook, which the
 // program sets (app/wiring/Screenshot.cpp: a PNG on the system clipboard); nothing until then.
 #pragma once
 #include <cstdint>

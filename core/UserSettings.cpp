@@ -1,6 +1,7 @@
 #include "core/UserSettings.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/BinaryFile.h"
 #include "core/DebugLog.h"
 #include "core/FolderHandles.h"
 #include "core/PathSafety.h"
@@ -79,9 +81,53 @@ std::string OthersMayChange(const std::string& path, const struct stat& st, uid_
     return {};
 }
 
-// True when `folder` can hold the player's files for this user alone: the folder and the user
-// folders in it are this user's, no one else may write them, and no folder above it lets anyone
-// but this user and root rename it. Otherwise `why` says what stands in the way.
+// The player's files at the top of `folder` and the player's folders with everything in them
+// (a save, a log or a picture goes into any of these): each this user's, and no file or folder
+// others may write. A link counts by its owner only (the program never writes through one).
+bool IsWhatThePlayerKeepsThisUsersAlone(const fs::path& folder, uid_t uid, std::string& why) {
+    struct stat st {};
+    const auto check = [&](const fs::path& path) {
+        if (::lstat(path.c_str(), &st) != 0) return true;  // gone meanwhile: nothing to write into
+        if (S_ISLNK(st.st_mode) && st.st_uid == uid) return true;
+        why = OthersMayChange(path.string(), st, uid, false);
+        return why.empty();
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const char* pattern : UserSettings::kUserFiles)
+            if (::fnmatch(pattern, name.c_str(), FNM_PERIOD) == 0 && !check(it->path())) return false;
+    }
+    if (ec) {
+        why = folder.string() + " cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    std::vector<std::string> subfolders(std::begin(UserSettings::kUserSubfolders),
+                                        std::end(UserSettings::kUserSubfolders));
+    subfolders.push_back(UserSettings::kUpdateStateFolder);
+    for (const std::string& sub : subfolders) {
+        const fs::path path = folder / sub;
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode)) {
+            why = path.string() + " is not a folder";
+            return false;
+        }
+        if (why = OthersMayChange(path.string(), st, uid, false); !why.empty()) return false;
+        // A folder is met before what it holds: one that others may write stops the walk there.
+        for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            if (!check(it->path())) return false;
+        if (ec) {
+            why = path.string() + " cannot be read (" + ec.message() + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when `folder` can hold the player's files for this user alone: the folder, the player's
+// files and folders in it and everything in those are this user's, no one else may write them,
+// and no folder above it lets anyone but this user and root rename it. Otherwise `why` says what
+// stands in the way.
 bool IsThisUsersAlone(const std::string& folder, std::string& why) {
     const uid_t uid = ::geteuid();
     std::error_code ec;
@@ -104,31 +150,18 @@ bool IsThisUsersAlone(const std::string& folder, std::string& why) {
         if (why = OthersMayChange(above.string(), st, uid, true); !why.empty()) return false;
         if (above == above.root_path() || above.empty()) break;
     }
-    // The player's folders there, when they exist (an older client's, made while the folder was
-    // shared, may be another user's).
-    std::vector<std::string> subfolders(std::begin(UserSettings::kUserSubfolders),
-                                        std::end(UserSettings::kUserSubfolders));
-    subfolders.push_back(UserSettings::kUpdateStateFolder);
-    for (const std::string& sub : subfolders) {
-        const std::string path = (resolved / sub).string();
-        if (::lstat(path.c_str(), &st) != 0) continue;
-        if (!S_ISDIR(st.st_mode)) {
-            why = path + " is not a folder";
-            return false;
-        }
-        if (why = OthersMayChange(path, st, uid, false); !why.empty()) return false;
-    }
-    return true;
+    // What the program writes into there, when it exists (an older client's, made while the folder
+    // was shared, may be another user's or open to others): the player's files at the top, the
+    // player's folders and everything in them.
+    return IsWhatThePlayerKeepsThisUsersAlone(resolved, uid, why);
 }
 
+// The user folder and its folders, made as the check above wants them: written by no one else,
+// whatever the creation mask.
 bool MakeTree(const std::string& root) {
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    if (ec || !fs::is_directory(root, ec)) return false;
-    for (const char* sub : UserSettings::kUserSubfolders) {
-        fs::create_directories(Join(root, sub), ec);
-        if (ec) return false;
-    }
+    if (!MakeDirectories(root)) return false;
+    for (const char* sub : UserSettings::kUserSubfolders)
+        if (!MakeDirectories(Join(root, sub))) return false;
     return true;
 }
 
@@ -194,7 +227,12 @@ UserSettings::UserSettings(const Environment& env) {
 }
 
 UserSettings::~UserSettings() {
-    if (!userFolder_.empty()) Save();
+    // The last save runs at the exit, where an exception would end the process at once.
+    try {
+        if (!userFolder_.empty()) Save();
+    } catch (...) {
+        DEBUG_LOG_EXCEPTION_NOTHROW("settings: not saved at the exit");
+    }
 }
 
 UserSettings& UserSettings::Instance() {

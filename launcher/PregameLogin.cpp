@@ -344,6 +344,14 @@ void ChooseServer(Screen& s) {
         if (s.update.busy && s.update.busy()) {
             if (s.connectWaitFrom == std::chrono::steady_clock::time_point{})
                 s.connectWaitFrom = std::chrono::steady_clock::now();
+            // A run of this folder under way (the page's own check as it opened, which may be
+            // waiting for the game folder's lock) is this Connect's check: its end is waited for,
+            // never a second check with a wait of its own after it.
+            const UpdateStatus running = s.update.status ? s.update.status() : UpdateStatus{};
+            if (!s.updateCheckedForLogin && ToLower(running.folder) == ToLower(folder)) {
+                s.updateCheckedForLogin = true;
+                s.toldCannotInstall = false;
+            }
             s.waitingForUpdate = true;
             return;
         }

@@ -75,9 +75,21 @@ WindowLayout& WindowLayout::Instance() {
     return layout;
 }
 
-WindowLayout::WindowLayout(Environment env) : env_(std::move(env)) { Load(); }
+WindowLayout::WindowLayout(Environment env) : env_(std::move(env)) {
+    // The log is used again by the destructor: made first, it outlives the process-wide layout.
+    (void)DebugLog::IsEnabled();
+    Load();
+}
 
-WindowLayout::~WindowLayout() { Save(); }
+WindowLayout::~WindowLayout() {
+    // The last save runs at the exit, where an exception would end the process at once: a save
+    // that throws (no memory) is logged and the layout of this run is lost.
+    try {
+        Save();
+    } catch (...) {
+        DEBUG_LOG_EXCEPTION_NOTHROW("window layout: not saved at the exit");
+    }
+}
 
 int32_t WindowLayout::ReadInt(const char* section, const char* key) {
     IniStore& store = IniStore::Instance();
@@ -105,6 +117,10 @@ void WindowLayout::Load() {
 }
 
 bool WindowLayout::Save() {
+    // Without a user folder (the settings found no place of this user's own) the layout is kept in
+    // memory only: never a file in the current folder, which is the game folder.
+    const std::string path = FilePath();
+    if (path.empty()) return false;
     IniStore& store = IniStore::Instance();
     store.Clear(scratch_);
     for (int p = 0; p < kPosCount; ++p) {
@@ -118,7 +134,6 @@ bool WindowLayout::Save() {
     store.SetInt(scratch_, kSizes, "LAST_SCREEN_H", env_.screenHeight());
     store.SetInt(scratch_, kMisc, "EFFECT_SIZE", effectSize_);
     store.SetInt(scratch_, kMisc, "OPTION_TAB", optionTab_);
-    const std::string path = FilePath();
     const bool ok = store.Save(scratch_, path);
     store.Clear(scratch_);
     if (!ok && env_.log) env_.log("window layout: cannot write " + path);

@@ -83,7 +83,8 @@ public:
     // From now on reads and writes the layout at another path (null: the environment's again);
     // test programs that run side by side keep their layouts apart with it.
     void UseFile(std::function<std::string()> path) { fileOverride_ = std::move(path); }
-    // False when the file could not be written (logged; the values in memory stay).
+    // False when the file could not be written (logged; the values in memory stay), or when there
+    // is no user folder (the path is empty: nothing is written).
     bool Save();
     // Every position unset but the radar's, every pin clear but the radar's, sizes and misc
     // unset; then saves.

@@ -1,12 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/IniStore.h"
+#include "tests/core/ProbeProcesses.h"
 #include "tests/core/SettingsFixtures.h"
 
 namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> IniFolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A settings file as large as a well-used gui.ini (about 55 KB); its last line, the key LAST of
+// the section sorted last, is there only when the whole file is.
+IniData IniLargeDocument() {
+    IniData doc;
+    char name[32];
+    for (int s = 0; s < 40; ++s) {
+        std::snprintf(name, sizeof name, "SECTION_%02d", s);
+        IniSection& section = doc[name];
+        for (int k = 0; k < 60; ++k) {
+            char key[16];
+            std::snprintf(key, sizeof key, "KEY_%02d", k);
+            section[key] = "value-" + std::to_string(s * 100 + k);
+        }
+    }
+    doc["ZZ_END"]["LAST"] = "1";
+    return doc;
+}
 
 struct ParseCase {
     const char* name;
@@ -213,18 +244,52 @@ TEST(IniStore, FailedSaveIsReportedAndLogged) {
     EXPECT_TRUE(log.Contains("Cannot write"));
 }
 
-TEST(IniStore, FailedSaveKeepsTheOldFile) {
+// A save that fails keeps what stood at the name and leaves no temporary file behind, whichever
+// step failed: the temporary could not be made, or it was written and could not take the name.
+TEST(IniStore, AFailedSaveKeepsWhatWasThereAndLeavesNoTemporary) {
+    struct Case {
+        const char* name;
+        std::string file;  // the name saved to, in the folder
+        bool folderInTheWay;
+    };
+    const Case cases[] = {
+        {"no room in the name for a temporary beside it", std::string(250, 'k') + ".ini", false},
+        {"a folder holding a file at the name", "keep.ini", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir;
+        const std::string path = dir.Sub(c.file);
+        if (c.folderInTheWay)
+            WriteText(path + "/inside", "kept");
+        else
+            WriteText(path, "[S]\nK = old\n");
+        IniData doc;
+        IniStore store;
+        store.SetString(doc, "S", "K", "new");
+        LogCapture log;
+        EXPECT_FALSE(store.Save(doc, path));
+        EXPECT_TRUE(log.Contains("Cannot"));
+        EXPECT_EQ(IniFolderNames(dir.Path()), std::vector<std::string>{c.file});
+        EXPECT_EQ(ReadText(c.folderInTheWay ? path + "/inside" : path), c.folderInTheWay ? "kept" : "[S]\nK = old\n");
+    }
+}
+
+// A save without a file name (a program without a user folder) writes nothing anywhere, not even
+// in the current folder.
+TEST(IniStore, ASaveWithoutAFileNameWritesNothing) {
     ScratchFolder dir;
-    IniStore store;
-    const std::string path = dir.Sub("keep.ini");
-    WriteText(path, "[S]\nK = old\n");
-    // A folder in the way of the temporary file makes the write fail before the old file is touched.
-    std::filesystem::create_directory(path + ".tmp");
+    WriteText(dir.Sub(".tmp"), "someone else's");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
     IniData doc;
-    store.SetString(doc, "S", "K", "new");
-    LogCapture log;
-    EXPECT_FALSE(store.Save(doc, path));
-    EXPECT_EQ(ReadText(path), "[S]\nK = old\n");
+    IniStore store;
+    store.SetString(doc, "S", "K", "v");
+    const bool saved = store.Save(doc, "");
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(IniFolderNames(dir.Path()), std::vector<std::string>{".tmp"});
+    EXPECT_EQ(ReadText(dir.Sub(".tmp")), "someone else's");
 }
 
 TEST(IniStore, ReparsingAWrittenDocumentGivesTheSameDocument) {
@@ -252,6 +317,43 @@ TEST(IniStore, SectionListAndRemoval) {
     EXPECT_TRUE(store.GetSection(doc, "D").empty());
     store.Clear(doc);
     EXPECT_TRUE(doc.empty());
+}
+
+// One client of the many that IniStoreAcrossProcesses starts: saves the large file twenty times,
+// reading it back after each save. Skipped in every other run.
+TEST(IniStoreSaveProbe, SavesAndReadsBackWholeFiles) {
+    std::string path;
+    if (!probe_processes::IsProbe("MORVANE_INI_SAVE_PROBE", path))
+        GTEST_SKIP() << "only run as a copy that IniStoreAcrossProcesses starts";
+    IniStore store;
+    const IniData doc = IniLargeDocument();
+    int failedSaves = 0, partReads = 0;
+    for (int i = 0; i < 20; ++i) {
+        if (!store.Save(doc, path)) ++failedSaves;
+        IniData back;
+        if (!store.Load(back, path) || !store.Has(back, "ZZ_END", "LAST")) ++partReads;
+    }
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(partReads, 0) << "reads that found a part of the file";
+}
+
+// Many clients of one player save the same file at once: each save goes through a temporary file
+// of its own, so every save succeeds, every read finds a whole file, and no temporary is left.
+TEST(IniStoreAcrossProcesses, ClientsSavingOneFileAtOnceNeverShowAPartOfIt) {
+    ScratchFolder dir;
+    std::filesystem::create_directories(dir.Sub("settings"));
+    std::filesystem::create_directories(dir.Sub("output"));
+    const std::string path = dir.Sub("settings/gui.ini");
+    IniStore store;
+    ASSERT_TRUE(store.Save(IniLargeDocument(), path));
+    probe_processes::Crowd clients(dir.Sub("output"));
+    ASSERT_TRUE(clients.Start(16, "IniStoreSaveProbe.*", "MORVANE_INI_SAVE_PROBE", path));
+    std::string report;
+    EXPECT_TRUE(clients.Finish(report)) << report;
+    EXPECT_EQ(IniFolderNames(dir.Sub("settings")), std::vector<std::string>{"gui.ini"});
+    IniData back;
+    ASSERT_TRUE(store.Load(back, path));
+    EXPECT_EQ(back, IniLargeDocument());
 }
 
 }  // namespace

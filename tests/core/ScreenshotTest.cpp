@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/Screenshot.h"
+#include "tests/core/ProbeProcesses.h"
 #include "tests/core/WorldDataFixtures.h"
 
 namespace {
@@ -241,6 +245,57 @@ TEST(Screenshot, ChannelWidening) {
     Rgb565RowToRgb888(src, 3, rgb);
     const uint8_t expected[] = {0, 0, 0, 255, 255, 255, 132, 130, 132};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(rgb[i], expected[i]) << i;
+}
+
+// A picture as large as a screen, of a colour of its own.
+struct ScreenSizedShot {
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(640 * 480, 0x07E0);
+    Rgb565Surface Surface() const { return {pixels.data(), 640, 480, 640 * 2}; }
+};
+
+// One client of the eight that ScreenshotsAcrossProcesses starts: takes one shot into the folder
+// at the given second ("<folder>|<time>"). Skipped in every other run.
+TEST(ScreenshotProbe, TakesOneShot) {
+    std::string value;
+    if (!probe_processes::IsProbe("MORVANE_SCREENSHOT_PROBE", value))
+        GTEST_SKIP() << "only run as a copy that ScreenshotsAcrossProcesses starts";
+    const size_t bar = value.find('|');
+    ASSERT_NE(bar, std::string::npos);
+    const std::time_t when = static_cast<std::time_t>(std::stoll(value.substr(bar + 1)));
+    ScreenSizedShot shot;
+    EXPECT_NE(TakeScreenshot({}, kScreenshotPng, 100.0f, shot.Surface(), value.substr(0, bar), when), "");
+}
+
+// Clients of one player taking a shot in the same second each keep their picture: each claims a
+// name of its own ("_2", "_3", ... after the first), never one another took meanwhile.
+TEST(ScreenshotsAcrossProcesses, ShotsTakenInTheSameSecondEachKeepTheirName) {
+    ScratchDir dir;
+    const std::string folder = dir.File("Screenshot");
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(dir.File("output"));
+    const std::time_t when = 1797238800;  // any second: each copy names its shot after it
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    ASSERT_GT(std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local), 0u);
+    probe_processes::Crowd clients(dir.File("output"));
+    constexpr int kClients = 8;
+    ASSERT_TRUE(clients.Start(kClients, "ScreenshotProbe.*", "MORVANE_SCREENSHOT_PROBE",
+                              folder + "|" + std::to_string(static_cast<long long>(when))));
+    std::string report;
+    EXPECT_TRUE(clients.Finish(report)) << report;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (int n = 1; n <= kClients; ++n)
+        expected.push_back(std::string(stamp) + (n == 1 ? "" : "_" + std::to_string(n)) + ".png");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    for (const std::string& name : names) {
+        int w = 0, h = 0;
+        EXPECT_EQ(ReadPng(folder + "/" + name, &w, &h).size(), 640u * 480) << name;
+    }
 }
 
 }  // namespace

@@ -109,6 +109,50 @@ TEST_F(UserSettingsTest, WithoutAHomeTheGameFolderServesOnlyWhenItIsThisUsersAlo
          },
          false, "/SaveGame belongs to uid"},
         {"another user's", [&](const std::string& i) { chown_(i, other); }, false, "belongs to uid"},
+        // What the program writes into, below the folders and beside them.
+        {"a save folder in it another user's and open to all",
+         [&](const std::string& i) {
+             fs::create_directories(i + "/SaveGame/main");
+             chown_(i + "/SaveGame/main", other);
+             ::chmod((i + "/SaveGame/main").c_str(), 0777);
+         },
+         false, "/SaveGame/main belongs to uid"},
+        {"a crash report in it another user's",
+         [&](const std::string& i) {
+             WriteText(i + "/Logs/crash_log.txt", "");
+             chown_(i + "/Logs/crash_log.txt", other);
+             ::chmod((i + "/Logs/crash_log.txt").c_str(), 0666);
+         },
+         false, "/Logs/crash_log.txt belongs to uid"},
+        {"a save of its own that everyone may write",
+         [](const std::string& i) {
+             WriteText(i + "/SaveGame/main/Aldo/Grids.bin", "");
+             ::chmod((i + "/SaveGame/main/Aldo/Grids.bin").c_str(), 0666);
+         },
+         false, "/SaveGame/main/Aldo/Grids.bin may be written by other users (mode 0666)"},
+        {"its saved accounts another user's",
+         [&](const std::string& i) {
+             WriteText(i + "/accounts.bin", "");
+             chown_(i + "/accounts.bin", other);
+         },
+         false, "/accounts.bin belongs to uid"},
+        {"a client lock its group may write",
+         [](const std::string& i) {
+             WriteText(i + "/client-1.lock", "");
+             ::chmod((i + "/client-1.lock").c_str(), 0660);
+         },
+         false, "/client-1.lock may be written by other users (mode 0660)"},
+        {"files of its own, a link of its own and the game's files others may write",
+         [](const std::string& i) {
+             WriteText(i + "/SaveGame/main/Aldo/Grids.bin", "");
+             ::chmod((i + "/SaveGame/main/Aldo/Grids.bin").c_str(), 0600);
+             WriteText(i + "/Logs/crash_log.txt", "");
+             fs::create_directories(i + "/Screenshot");
+             fs::create_symlink("/tmp", i + "/Screenshot/elsewhere");
+             WriteText(i + "/Game Files/shared.dat", "");
+             ::chmod((i + "/Game Files/shared.dat").c_str(), 0666);
+         },
+         true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +163,7 @@ TEST_F(UserSettingsTest, WithoutAHomeTheGameFolderServesOnlyWhenItIsThisUsersAlo
         ::chmod(scratch.Path().c_str(), 0755);
         WriteText(install + "/qyx.ini", "[SETTINGS]\nGAME_LANGUAGE = 2\n");
         c.prepare(install);
+        const bool hadLogs = fs::exists(install + "/Logs");
         UserSettings s({install, "", ""});
         if (c.alone) {
             EXPECT_EQ(s.GetUserFolder(), install);
@@ -137,9 +182,7 @@ TEST_F(UserSettingsTest, WithoutAHomeTheGameFolderServesOnlyWhenItIsThisUsersAlo
         EXPECT_EQ(s.GetScreenshotFolder(), "");
         EXPECT_EQ(s.GetGameLanguage(), 1) << "the game folder's qyx.ini is not read";
         EXPECT_FALSE(s.Save());
-        if (std::string(c.name) != "its Logs written by everyone") {
-            EXPECT_FALSE(fs::exists(install + "/Logs")) << "nothing is made in the game folder";
-        }
+        EXPECT_EQ(fs::exists(install + "/Logs"), hadLogs) << "nothing is made in the game folder";
         ::chmod(scratch.Path().c_str(), 0700);
     }
 }

@@ -303,6 +303,58 @@ TEST_F(PregameLoginTest, AWaitForARunThatTookTooLongEndsWithItsReason) {
     EXPECT_EQ(checks.size(), 1u) << "the folder was examined: no second wait";
 }
 
+// The page starts a check of the last server's game files as it opens; it may wait for the game
+// folder's lock (another client's update) for up to its whole wait. A Connect to that server
+// meanwhile waits for that check, which is the Connect's own: when it ends, the connection goes
+// on, without a second check and a second wait. A Connect to another server checks that one when
+// the page's check is over. Each check here runs two frames.
+TEST_F(PregameLoginTest, AConnectDuringThePagesOpeningCheckOfItsServerWaitsForThatCheckOnly) {
+    struct Case {
+        const char* name;
+        const char* lastServer;  // the page checks its folder as it opens
+        int checks;
+    };
+    const Case cases[] = {{"the same server", "S0", 1}, {"another server", "Elsewhere", 2}};
+    UserSettings& u = UserSettings::Instance();
+    const bool savedCheckUpdates = u.GetCheckUpdates();
+    u.SetCheckUpdates(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool busy = false;
+        std::vector<std::string> checks;
+        ConnectWithAnUpdateCheck(busy, checks);
+        u.SetAccountServerName(c.lastServer);
+        const std::string pageFolder = u.GetServerFolder(c.lastServer);
+        const std::string connectFolder = u.GetServerFolder("S0");
+        view = UpdateStatus{};
+        screen->page = 0;
+        screen->result = 0;
+        screen->waitingForUpdate = false;
+        screen->updateCheckedForLogin = false;
+        inputs = {ClickAt(kConnectX, kConnectY)};  // in the first frame, while the page's check runs
+        int framesChecking = 0, frames = 0;
+        screen->loop.sleep = [&](uint32_t) {
+            ++frames;
+            if (busy && ++framesChecking == 2) {
+                busy = false;
+                framesChecking = 0;
+                view.state = kUpdateUpToDate;
+            }
+        };
+        quitAfter = 12;
+        EXPECT_EQ(pregame::RunLoop(*screen, true), 0) << "connected";
+        std::vector<std::string> expected{pageFolder};
+        if (c.checks == 2) {
+            ASSERT_NE(pageFolder, connectFolder);
+            expected.push_back(connectFolder);
+        }
+        EXPECT_EQ(checks, expected);
+        EXPECT_EQ(frames, 2 * c.checks) << "connected in the frame after the last check ended";
+        EXPECT_EQ(g_LoginServerName, "S0");
+    }
+    u.SetCheckUpdates(savedCheckUpdates);
+}
+
 TEST_F(PregameLoginTest, NewsLinesShowDateAndTextAndLoseBytesUntilTheyFit) {
     const std::string longText(400, 'w');
     Site(Servers(1), {NewsEntry{"2026-12-01", "short news", ""}, NewsEntry{"", longText, ""},

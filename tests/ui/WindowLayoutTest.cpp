@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <new>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/UserSettings.h"
 
 #include "tests/sprites/SpriteTestSupport.h"
 
@@ -201,6 +209,54 @@ TEST_F(WindowLayoutTest, PinsSaveOnlyWhenTheyChangeAndFailedSavesAreLogged) {
     EXPECT_NE(logged[0].find("gui.ini"), std::string::npos);
     EXPECT_EQ(layout.GetChatLogWidth(), 300) << "the values in memory stay";
     path = folder.Path() + "/gui.ini";
+}
+
+// A player without a user folder (no home, a game folder others may write: the settings refuse
+// it) keeps the layout in memory only. Nothing is written or removed in the current folder, which
+// is the game folder: not the file, not a temporary, not another user's file there.
+TEST_F(WindowLayoutTest, WithoutAUserFolderNothingIsWrittenInTheCurrentFolder) {
+    TempFolder game;
+    ASSERT_EQ(::chmod(game.Path().c_str(), 0777), 0);
+    std::ofstream(game.Path() + "/.tmp") << "another user's";
+    UserSettings settings({game.Path(), "", ""});
+    ASSERT_FALSE(settings.UserFolderRefusal().empty());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(game.Path());
+    {
+        WindowLayout::Environment e = Env();
+        e.filePath = [&settings] { return settings.GetUserFilePath(WindowLayout::kFileName); };
+        WindowLayout layout(e);
+        layout.SetOptionPos(10, 20);
+        EXPECT_EQ(layout.GetOptionX(), 10) << "the values in memory stay";
+    }
+    std::filesystem::current_path(before);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{".tmp"});
+    std::ifstream in(game.Path() + "/.tmp");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "another user's");
+}
+
+// The layout's last save runs at the exit, from its destructor, where an exception would end the
+// process at once (a program that has just replaced itself would never ask for its restart). A
+// save that throws there, as one failed allocation does, is logged, and the exit goes on.
+TEST_F(WindowLayoutTest, ASaveThatThrowsAtTheExitIsLoggedAndTheExitGoesOn) {
+    LogCapture log;
+    bool failing = false;
+    {
+        WindowLayout::Environment e = Env();
+        e.filePath = [this, &failing]() -> std::string {
+            if (failing) throw std::bad_alloc();
+            return path;
+        };
+        WindowLayout layout(e);
+        layout.SetOptionPos(10, 20);
+        failing = true;
+    }
+    EXPECT_TRUE(log.Contains("window layout: not saved at the exit: Exception: std::bad_alloc"));
+    EXPECT_EQ(Saved("OPTION_X"), "10") << "the save before stays";
 }
 
 }  // namespace
