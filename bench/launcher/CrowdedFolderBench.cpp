@@ -79,17 +79,8 @@ void BM_UpdateAddingFilesToACrowdedFolder(benchmark::State& st) {
     }
     const CrowdedGameFolder empty(0);
     const CrowdedGameFolder full(planted);
-    launcher_bench::RunMeasure emptyRun, fullRun;
-    for (auto _ : st) {
-        emptyRun = CrowdedWholeRun(release, empty.game, added);
-        fullRun = CrowdedWholeRun(release, full.game, added);
-        if (emptyRun.peakKiB < 0 || fullRun.peakKiB < 0) st.SkipWithError("a run failed");
-    }
-    st.counters["empty_peak_kB"] = static_cast<double>(emptyRun.peakKiB);
-    st.counters["peak_kB"] = static_cast<double>(fullRun.peakKiB);
-    st.counters["over_empty_kB"] = static_cast<double>(fullRun.peakKiB - emptyRun.peakKiB);
-    st.counters["empty_run_s"] = emptyRun.seconds;
-    st.counters["run_s"] = fullRun.seconds;
+    launcher_bench::MeasureBesideEmpty(st, empty.game, full.game,
+                                       [&](const std::string& game) { return CrowdedWholeRun(release, game, added); });
 }
 BENCHMARK(BM_UpdateAddingFilesToACrowdedFolder)
     ->ArgNames({"planted", "added"})

@@ -161,17 +161,8 @@ void BM_UpdateRunPeakResidentSet(benchmark::State& st) {
     const int depth = static_cast<int>(st.range(1));
     const SweptGameFolder empty(0, true, depth);
     const SweptGameFolder full(files, true, depth);
-    launcher_bench::RunMeasure emptyRun, fullRun;
-    for (auto _ : st) {
-        emptyRun = WholeRun(release, empty.Game());
-        fullRun = WholeRun(release, full.Game());
-        if (emptyRun.peakKiB < 0 || fullRun.peakKiB < 0) st.SkipWithError("a run failed");
-    }
-    st.counters["empty_peak_kB"] = static_cast<double>(emptyRun.peakKiB);
-    st.counters["peak_kB"] = static_cast<double>(fullRun.peakKiB);
-    st.counters["over_empty_kB"] = static_cast<double>(fullRun.peakKiB - emptyRun.peakKiB);
-    st.counters["empty_run_s"] = emptyRun.seconds;
-    st.counters["run_s"] = fullRun.seconds;
+    launcher_bench::MeasureBesideEmpty(st, empty.Game(), full.Game(),
+                                       [&](const std::string& game) { return WholeRun(release, game); });
 }
 BENCHMARK(BM_UpdateRunPeakResidentSet)
     ->ArgNames({"files", "depth"})

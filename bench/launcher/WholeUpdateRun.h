@@ -1,7 +1,9 @@
 // What the launcher's benchmarks of updates share: a scratch folder, a release published with the
 // publishing tool from a source folder (and served on 127.0.0.1), and one whole update run, as
-// `--qyx-apply-patch` makes one, measured in a child process of its own.
+// `--qyx-apply-patch` makes one, measured in a child process of its own and beside the same run
+// over a folder without what was planted in it.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -107,6 +109,24 @@ inline RunMeasure MeasureWholeRun(const ServedRelease& release, const std::strin
     std::error_code ec;
     std::filesystem::remove_all(stateFolder, ec);
     return measure;
+}
+
+// Each iteration, `run(emptyGame)` then `run(fullGame)` (each a RunMeasure); the last pair is
+// reported: peak resident sets `empty_peak_kB`, `peak_kB` and `over_empty_kB`, wall times
+// `empty_run_s` and `run_s`.
+template <class Run>
+void MeasureBesideEmpty(benchmark::State& st, const std::string& emptyGame, const std::string& fullGame, Run&& run) {
+    RunMeasure emptyRun, fullRun;
+    for (auto _ : st) {
+        emptyRun = run(emptyGame);
+        fullRun = run(fullGame);
+        if (emptyRun.peakKiB < 0 || fullRun.peakKiB < 0) st.SkipWithError("a run failed");
+    }
+    st.counters["empty_peak_kB"] = static_cast<double>(emptyRun.peakKiB);
+    st.counters["peak_kB"] = static_cast<double>(fullRun.peakKiB);
+    st.counters["over_empty_kB"] = static_cast<double>(fullRun.peakKiB - emptyRun.peakKiB);
+    st.counters["empty_run_s"] = emptyRun.seconds;
+    st.counters["run_s"] = fullRun.seconds;
 }
 
 }  // namespace launcher_bench
