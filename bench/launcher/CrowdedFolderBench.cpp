@@ -6,62 +6,28 @@
 // Every file the release adds is missing as written, so each is looked for in another letter case.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "launcher/PatchCrypto.h"
-#include "launcher/PatchList.h"
-#include "launcher/Updater.h"
-#include "tools/loopbackhttp/LoopbackHttpServer.h"
-#include "tools/patchpublish/Publisher.h"
+#include "bench/launcher/WholeUpdateRun.h"
 
 namespace {
-
-std::string CrowdedScratch(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
 
 std::string CrowdedAddedName(long index) { return "added-" + std::to_string(index) + ".dat"; }
 
 // A release of the game data and `added` small files in "Server Files/main", served on 127.0.0.1.
-struct CrowdedRelease {
-    std::string source, release, keyPublic;
-    loopback_http::Server server;
-    bool serving = false;
-
-    explicit CrowdedRelease(long added) {
-        source = CrowdedScratch("crowdrun-src");
-        release = CrowdedScratch("crowdrun-rel");
+struct CrowdedRelease : launcher_bench::ServedRelease {
+    explicit CrowdedRelease(long added) : ServedRelease("crowdrun") {
         std::filesystem::create_directories(source + "/Game Files");
         std::filesystem::create_directories(source + "/Server Files/main");
         std::ofstream(source + "/Game Files/v2data00.dda", std::ios::binary) << "data";
         for (long i = 0; i < added; ++i)
             std::ofstream(source + "/Server Files/main/" + CrowdedAddedName(i), std::ios::binary) << "file " << i;
-        std::string keyPrivate;
-        if (!patch::GenerateKeys(keyPrivate, keyPublic)) std::abort();
-        patch_publish::ReleaseOptions options;
-        options.privateKeyHex = keyPrivate;
-        options.version = 1;
-        patch::List list;
-        std::string error;
-        if (!patch_publish::PublishRelease(source, release, options, list, error)) std::abort();
-        serving = server.Start();
-        if (serving) server.ServeFolder("/live/", release);
-    }
-    ~CrowdedRelease() {
-        if (serving) server.Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(source, ec);
-        std::filesystem::remove_all(release, ec);
+        PublishAndServe({});
     }
 };
 
@@ -71,7 +37,7 @@ struct CrowdedGameFolder {
     std::string scratch, game;
 
     explicit CrowdedGameFolder(long planted) {
-        scratch = CrowdedScratch("crowdrun-game");
+        scratch = launcher_bench::MakeScratch("crowdrun-game");
         game = scratch + "/game";
         std::filesystem::create_directories(game + "/Game Files");
         std::filesystem::create_directories(game + "/Server Files/main");
@@ -93,37 +59,11 @@ struct CrowdedGameFolder {
     }
 };
 
-struct CrowdedRun {
-    long peakKiB = -1;
-    double seconds = 0;
-};
-
-// One whole run installing the release into `game` in a child process (its state in a scratch
-// folder); the files it added are removed again afterwards.
-CrowdedRun CrowdedWholeRun(const CrowdedRelease& release, const std::string& game, long added) {
-    const std::string stateFolder = CrowdedScratch("crowdrun-state");
-    CrowdedRun measure;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        UpdaterOverrides o;
-        o.hasPublicKey = true;
-        o.publicKeyHex = release.keyPublic;
-        o.patchBase = release.server.Base() + "live/";
-        o.gameFolder = game;
-        o.stateFolder = stateFolder;
-        SetUpdaterOverridesForTesting(o);
-        bool replaced = false;
-        ::_exit(RunUpdate("main", false, replaced) == kUpdateUpToDate ? 0 : 1);
-    }
-    int status = 0;
-    struct rusage usage {};
-    const bool ran =
-        child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (ran) measure.peakKiB = usage.ru_maxrss;
+// One whole run installing the release into `game`; the files it added are removed again
+// afterwards.
+launcher_bench::RunMeasure CrowdedWholeRun(const CrowdedRelease& release, const std::string& game, long added) {
+    const launcher_bench::RunMeasure measure = launcher_bench::MeasureWholeRun(release, game, {kUpdateUpToDate});
     std::error_code ec;
-    std::filesystem::remove_all(stateFolder, ec);
     for (long i = 0; i < added; ++i) std::filesystem::remove(game + "/Server Files/main/" + CrowdedAddedName(i), ec);
     std::filesystem::remove(game + "/qyx-installed-list.txt", ec);
     return measure;
@@ -139,17 +79,8 @@ void BM_UpdateAddingFilesToACrowdedFolder(benchmark::State& st) {
     }
     const CrowdedGameFolder empty(0);
     const CrowdedGameFolder full(planted);
-    CrowdedRun emptyRun, fullRun;
-    for (auto _ : st) {
-        emptyRun = CrowdedWholeRun(release, empty.game, added);
-        fullRun = CrowdedWholeRun(release, full.game, added);
-        if (emptyRun.peakKiB < 0 || fullRun.peakKiB < 0) st.SkipWithError("a run failed");
-    }
-    st.counters["empty_peak_kB"] = static_cast<double>(emptyRun.peakKiB);
-    st.counters["peak_kB"] = static_cast<double>(fullRun.peakKiB);
-    st.counters["over_empty_kB"] = static_cast<double>(fullRun.peakKiB - emptyRun.peakKiB);
-    st.counters["empty_run_s"] = emptyRun.seconds;
-    st.counters["run_s"] = fullRun.seconds;
+    launcher_bench::MeasureBesideEmpty(st, empty.game, full.game,
+                                       [&](const std::string& game) { return CrowdedWholeRun(release, game, added); });
 }
 BENCHMARK(BM_UpdateAddingFilesToACrowdedFolder)
     ->ArgNames({"planted", "added"})

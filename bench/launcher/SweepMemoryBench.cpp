@@ -8,27 +8,22 @@
 // files, and over 100,000 libraries in a folder 15 folders deep whose files' paths pass 4 KiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <chrono>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "bench/launcher/WholeUpdateRun.h"
 #include "core/FolderHandles.h"
 #include "launcher/PatchList.h"
 #include "launcher/PatchPlan.h"
-#include "launcher/PatchCrypto.h"
 #include "launcher/PatchState.h"
-#include "launcher/Updater.h"
-#include "tools/loopbackhttp/LoopbackHttpServer.h"
-#include "tools/patchpublish/Publisher.h"
 
 namespace {
 
@@ -56,9 +51,7 @@ std::string SweepLongName(long index, const std::string& tail) {
 class SweptGameFolder {
 public:
     SweptGameFolder(long files, bool programs, int depth = kSweptFolderDepth) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sweepbench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        scratch_ = pattern;
+        scratch_ = launcher_bench::MakeScratch("sweepbench");
         game_ = scratch_ + "/game";
         std::filesystem::create_directories(game_ + "/Game Files");
         std::filesystem::create_directories(game_ + "/Server Files/main");
@@ -138,75 +131,21 @@ BENCHMARK(BM_SweepPlanPeakResidentSet)
 
 // A release of one file, with the sweep, published with the publishing tool and served on
 // 127.0.0.1 for the whole runs below; the game folders hold its file already, so a run only sweeps.
-struct SweepRelease {
-    std::string source, release, keyPublic;
-    loopback_http::Server server;
-    bool serving = false;
-
-    SweepRelease() {
-        source = MakeScratch("sweeprun-src");
-        release = MakeScratch("sweeprun-rel");
+struct SweepRelease : launcher_bench::ServedRelease {
+    SweepRelease() : ServedRelease("sweeprun") {
         std::filesystem::create_directories(source + "/Game Files");
         std::ofstream(source + "/Game Files/v2data00.dda", std::ios::binary) << "data";
-        std::string keyPrivate;
-        if (!patch::GenerateKeys(keyPrivate, keyPublic)) std::abort();
         patch_publish::ReleaseOptions options;
-        options.privateKeyHex = keyPrivate;
-        options.version = 1;
         options.sweep = true;
-        patch::List list;
-        std::string error;
-        if (!patch_publish::PublishRelease(source, release, options, list, error)) std::abort();
-        serving = server.Start();
-        if (serving) server.ServeFolder("/live/", release);
-    }
-    ~SweepRelease() {
-        if (serving) server.Stop();
-        std::error_code ec;
-        std::filesystem::remove_all(source, ec);
-        std::filesystem::remove_all(release, ec);
-    }
-    static std::string MakeScratch(const char* stem) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
+        PublishAndServe(options);
     }
 };
 
-struct RunMeasure {
-    long peakKiB = -1;
-    double seconds = 0;
-};
-
-// One whole update run of `game` in a child process of its own (its state in a scratch folder):
-// the child's peak resident set and the run's wall time.
-RunMeasure WholeRun(SweepRelease& release, const std::string& game) {
-    const std::string stateFolder = SweepRelease::MakeScratch("sweeprun-state");
+// One whole update run of `game`, which gets the release's file first; the run counts whether it
+// ends up to date or failed.
+launcher_bench::RunMeasure WholeRun(const SweepRelease& release, const std::string& game) {
     std::ofstream(game + "/Game Files/v2data00.dda", std::ios::binary) << "data";
-    RunMeasure measure;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        UpdaterOverrides o;
-        o.hasPublicKey = true;
-        o.publicKeyHex = release.keyPublic;
-        o.patchBase = release.server.Base() + "live/";
-        o.gameFolder = game;
-        o.stateFolder = stateFolder;
-        SetUpdaterOverridesForTesting(o);
-        bool replaced = false;
-        const int result = RunUpdate("main", false, replaced);
-        ::_exit(result == kUpdateUpToDate || result == kUpdateFailed ? 0 : 1);
-    }
-    int status = 0;
-    struct rusage usage {};
-    const bool ran =
-        child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (ran) measure.peakKiB = usage.ru_maxrss;
-    std::error_code ec;
-    std::filesystem::remove_all(stateFolder, ec);
-    return measure;
+    return launcher_bench::MeasureWholeRun(release, game, {kUpdateUpToDate, kUpdateFailed});
 }
 
 // A whole run over `files` planted libraries `depth` folders deep (21: 300,000 files of 5.4 KB
@@ -222,17 +161,8 @@ void BM_UpdateRunPeakResidentSet(benchmark::State& st) {
     const int depth = static_cast<int>(st.range(1));
     const SweptGameFolder empty(0, true, depth);
     const SweptGameFolder full(files, true, depth);
-    RunMeasure emptyRun, fullRun;
-    for (auto _ : st) {
-        emptyRun = WholeRun(release, empty.Game());
-        fullRun = WholeRun(release, full.Game());
-        if (emptyRun.peakKiB < 0 || fullRun.peakKiB < 0) st.SkipWithError("a run failed");
-    }
-    st.counters["empty_peak_kB"] = static_cast<double>(emptyRun.peakKiB);
-    st.counters["peak_kB"] = static_cast<double>(fullRun.peakKiB);
-    st.counters["over_empty_kB"] = static_cast<double>(fullRun.peakKiB - emptyRun.peakKiB);
-    st.counters["empty_run_s"] = emptyRun.seconds;
-    st.counters["run_s"] = fullRun.seconds;
+    launcher_bench::MeasureBesideEmpty(st, empty.Game(), full.Game(),
+                                       [&](const std::string& game) { return WholeRun(release, game); });
 }
 BENCHMARK(BM_UpdateRunPeakResidentSet)
     ->ArgNames({"files", "depth"})

@@ -3,27 +3,20 @@
 // Reports the throughput over the uncompressed bytes and the longest hold of the status lock
 // (which the launcher's frame and the first-start window take 20 to 40 times a second).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "launcher/PatchCrypto.h"
-#include "launcher/PatchList.h"
+#include "bench/launcher/WholeUpdateRun.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "tools/loopbackhttp/LoopbackHttpServer.h"
-#include "tools/patchpublish/Publisher.h"
 
 namespace {
-
-std::string MakeTempFolder(const char* stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
 
 void UpdateWriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -40,13 +33,10 @@ std::string Data(size_t size, uint32_t seed) {
     return out;
 }
 
-struct Release {
-    std::string source, release, keyPublic;
+struct Release : launcher_bench::PublishedRelease {
     uint64_t totalBytes = 0;
 
-    Release() {
-        source = MakeTempFolder("updatebench-src");
-        release = MakeTempFolder("updatebench-rel");
+    Release() : PublishedRelease("updatebench") {
         for (int i = 0; i < 2000; ++i) {
             char name[64];
             std::snprintf(name, sizeof name, "Game Files/set%02d/file%04d.bin", i % 20, i);
@@ -57,19 +47,7 @@ struct Release {
         const std::string big = Data(64u << 20, 7);
         UpdateWriteFile(source + "/Game Files/v2data00.dda", big);
         totalBytes += big.size();
-        std::string keyPrivate;
-        if (!patch::GenerateKeys(keyPrivate, keyPublic)) std::abort();
-        patch_publish::ReleaseOptions options;
-        options.privateKeyHex = keyPrivate;
-        options.version = 1;
-        patch::List list;
-        std::string error;
-        if (!patch_publish::PublishRelease(source, release, options, list, error)) std::abort();
-    }
-    ~Release() {
-        std::error_code ec;
-        std::filesystem::remove_all(source, ec);
-        std::filesystem::remove_all(release, ec);
+        Publish({});
     }
 };
 
@@ -84,8 +62,8 @@ void BM_UpdateOverLoopback(benchmark::State& state) {
     uint64_t longestHoldNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string game = MakeTempFolder("updatebench-game");
-        const std::string stateFolder = MakeTempFolder("updatebench-state");
+        const std::string game = launcher_bench::MakeScratch("updatebench-game");
+        const std::string stateFolder = launcher_bench::MakeScratch("updatebench-state");
         std::filesystem::create_directories(game + "/Game Files");
         UpdaterOverrides o;
         o.hasPublicKey = true;
@@ -120,7 +98,7 @@ namespace {
 
 // The web client alone: small files one after the other from the same thread.
 void BM_SmallDownloadsOverLoopback(benchmark::State& state) {
-    const std::string folder = MakeTempFolder("updatebench-small");
+    const std::string folder = launcher_bench::MakeScratch("updatebench-small");
     UpdateWriteFile(folder + "/small.bin", Data(2048, 3));
     loopback_http::Server server;
     if (!server.Start()) {

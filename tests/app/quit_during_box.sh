@@ -8,6 +8,7 @@
 set -u
 MORVANE=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../launcher/run_support.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/box_support.sh"
 
 mkdir -p "$ROOT/install" "$ROOT/home"
 cp "$MORVANE" "$ROOT/install/morvane"
@@ -15,7 +16,7 @@ command -v xwininfo >/dev/null || fail "no xwininfo (x11-utils)"
 start_xvfb
 
 # The system's box: a top-level window of its own beside the client's, titled as the question.
-box_up() { traced "message box \"" && [ "$(xwininfo -root -tree 2>/dev/null | grep -c '^     0x[0-9a-f]* "')" -ge 2 ]; }
+box_up() { traced "message box \"" && [ "$(named_windows)" -ge 2 ]; }
 
 (
   cd "$ROOT/install" || exit 1
@@ -30,15 +31,8 @@ CLIENT_PID=$!
 wait_for 60 traced "loader: sound failed" || fail "the sound did not fail as the run wants"
 wait_for 30 box_up || fail "the sound's question did not come up"
 sleep 1
-kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended by itself while the box was up"
-kill -TERM "$CLIENT_PID"
 start=$SECONDS
-wait_for 5 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client still runs 5 s after the signal"
-wait "$CLIENT_PID" 2>/dev/null
-code=$?
-CLIENT_PID=""
-[ "$code" = 0 ] || fail "the client left with exit code $code"
-traced "the program is leaving: the message box .* is left unanswered" || fail "the box was not left on the signal"
+signal_while_box_waits 5 0
 traced "window: signal SIGTERM, closing" || fail "the signal did not reach the program's exit"
 grep -qF -- "---- WinMain end, exit code 0" "$TRACE" || fail "the exit did not run to its end"
 traced "CRASH exception" && fail "the trace log holds a crash line"

@@ -8,6 +8,7 @@
 set -u
 MORVANE=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../launcher/run_support.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/box_support.sh"
 
 # The client runs in a process group of its own: whatever is left of it (a box the signal left
 # behind) goes at the end, whatever failed.
@@ -20,9 +21,8 @@ chmod 0777 "$ROOT/install"
 command -v xwininfo >/dev/null || fail "no xwininfo (x11-utils)"
 start_xvfb
 
-# The top-level windows with a name: the box is the only one (the program makes no window of its
-# own before it refuses).
-named_windows() { xwininfo -root -tree 2>/dev/null | grep -c '^     0x[0-9a-f]* "'; }
+# The box is the only top-level window with a name (the program makes no window of its own before
+# it refuses).
 box_up() { traced "message box \"" && [ "$(named_windows)" -ge 1 ]; }
 box_gone() { [ "$(named_windows)" -eq 0 ]; }
 
@@ -38,14 +38,7 @@ CLIENT_GROUP=$CLIENT_PID
 
 wait_for 60 box_up || fail "the refusal's box did not come up"
 traced "the program ends: no folder of this user's own" || fail "the program did not refuse the game folder"
-kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended by itself while the box was up"
-kill -TERM "$CLIENT_PID"
-wait_for 30 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client still runs 30 s after the signal"
-wait "$CLIENT_PID" 2>/dev/null
-code=$?
-CLIENT_PID=""
-[ "$code" = 1 ] || fail "the client left with exit code $code"
-traced "the program is leaving: the message box .* is left unanswered" || fail "the box was not left on the signal"
+signal_while_box_waits 30 1
 wait_for 30 box_gone || fail "the box stayed on the screen after the client ended"
 echo "the client left on the signal with its refusal's code, and its box went with it"
 exit 0
