@@ -26,6 +26,7 @@
 #include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/PatchApply.h"
+#include "launcher/PatchClock.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchState.h"
@@ -1011,13 +1012,37 @@ TEST_F(UpdaterFixture, TheFirstRefusalsAreNamedAndTheRestCounted) {
     EXPECT_EQ(GetUpdateStatus().message, "cannot delete Server Files/Main/hook1000.dll (and 299 more entries refused)");
 }
 
-// Deletions are part of the run too: none starts after the run's budget, however slowly the
-// disk removes them.
-std::atomic<int> g_lateRemovals{0};
+// The run's clocks moved by hand: they stand still from the start of the run until the test moves
+// them, however slowly the machine goes.
+class HandMovedRunClocks : public patch::RunClocks {
+public:
+    HandMovedRunClocks() { patch::SetRunClocks(this); }
+    ~HandMovedRunClocks() override { patch::SetRunClocks(nullptr); }
+    std::chrono::steady_clock::time_point Now() const override { return start_ + std::chrono::milliseconds(moved_); }
+    std::chrono::system_clock::time_point WallNow() const override {
+        return wallStart_ + std::chrono::milliseconds(moved_);
+    }
+    void Move(int ms) { moved_ += ms; }
+    // The wall clock stands at `at` (the steady one where it was).
+    void SetWall(std::chrono::system_clock::time_point at) { wallStart_ = at - std::chrono::milliseconds(moved_); }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::system_clock::time_point wallStart_ = std::chrono::system_clock::now();
+    std::atomic<int64_t> moved_{0};
+};
+
+// Deletions are part of the run too: none starts once the run's budget is spent, however slowly
+// the disk removes them (each removal here takes 20 ms of the run's clock).
+HandMovedRunClocks* g_removalClocks = nullptr;
 std::chrono::steady_clock::time_point g_removalDeadline;
+int g_removals = 0, g_lateRemovals = 0;
 int SlowRemoval(int folder, const char* name, int flags) {
-    if (std::chrono::steady_clock::now() > g_removalDeadline) ++g_lateRemovals;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (std::string(name).ends_with(".exe")) {
+        ++g_removals;
+        if (g_removalClocks->Now() >= g_removalDeadline) ++g_lateRemovals;
+        g_removalClocks->Move(20);
+    }
     return ::unlinkat(folder, name, flags);
 }
 
@@ -1026,8 +1051,10 @@ TEST_F(UpdaterFixture, DeletionsStopAtTheRunsBudget) {
     for (const auto& [path, content] : files) Put(game / path, content);
     for (int i = 0; i < 150; ++i) Put(game / ("Game Files/old" + std::to_string(i) + ".exe"), "x");
     SetUpdateRunBudget(1000);
-    g_lateRemovals = 0;
-    g_removalDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1050);
+    HandMovedRunClocks clocks;
+    g_removalClocks = &clocks;
+    g_removalDeadline = clocks.Now() + std::chrono::milliseconds(1000);
+    g_removals = g_lateRemovals = 0;
     patch::SetFileSystemCallsForTesting({nullptr, SlowRemoval});
     bool replaced = false;
     const int result = RunUpdate("Main", false, replaced);
@@ -1035,14 +1062,13 @@ TEST_F(UpdaterFixture, DeletionsStopAtTheRunsBudget) {
     SetUpdateRunBudget(0);
     EXPECT_EQ(result, kUpdateFailed);
     EXPECT_TRUE(GetUpdateStatus().timedOut);
-    EXPECT_EQ(g_lateRemovals.load(), 0);
+    EXPECT_EQ(g_lateRemovals, 0);
+    EXPECT_EQ(g_removals, 50) << "the deletions go on up to the budget";
     const std::vector<LoggedLine> lines = PatchLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().text.rfind("patch: update stopped: the update took longer than 1.0 seconds and was "
-                                      "stopped (deletions stopped with ",
-                                      0),
-              0u)
-        << lines.back().text;
+    EXPECT_EQ(lines.back().text,
+              "patch: update stopped: the update took longer than 1.0 seconds and was stopped "
+              "(deletions stopped with 100 of 150 left)");
 }
 
 // A run's deletions empty some folders, which go; a folder it did not empty (another run's new
@@ -1070,9 +1096,16 @@ TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
     const std::vector<std::string> young = {"Game Files/v2data00.dda.Qw3rT5yU.qyxnew",
                                             "Server Files/Main/map.dat.Zz9yY8xX.qyxnew"};
     for (const std::string& leftover : old) Put(game / leftover, "half");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the old ones' last change is older by that
     for (const std::string& live : young) Put(game / live, "being written");
-    SetUpdateRunBudget(2000);
+    // The run's clocks stand at the young ones' last change, however long the run then takes.
+    HandMovedRunClocks clocks;
+    struct stat written;
+    ASSERT_EQ(::stat((game / young.front()).c_str(), &written), 0);
+    clocks.SetWall(
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(written.st_ctim.tv_sec) + std::chrono::nanoseconds(written.st_ctim.tv_nsec))));
+    SetUpdateRunBudget(500);
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
     SetUpdateRunBudget(0);
