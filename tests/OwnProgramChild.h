@@ -31,10 +31,11 @@ public:
 
     // Starts the program with `--gtest_filter=filter`, its environment the test's own (without
     // GoogleTest's variables, which would run other cases or repeat them) and `environment`.
-    // Descriptors not marked close-on-exec are inherited. The child's output goes to `output` when
-    // given (a file, made or emptied), else to the test's. False when it could not start.
+    // Descriptors not marked close-on-exec are inherited, and each of `descriptors` (the test's,
+    // the child's number) is handed over. The child's output goes to `output` when given (a file,
+    // made or emptied), else to the test's. False when it could not start.
     bool Start(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment,
-               const std::string& output = "") {
+               const std::string& output = "", const std::vector<std::pair<int, int>>& descriptors = {}) {
         std::vector<std::string> variables;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -56,6 +57,7 @@ public:
                                              0644);
             posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         }
+        for (const auto& [from, to] : descriptors) posix_spawn_file_actions_adddup2(&actions, from, to);
         const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) pid_ = -1;

@@ -512,6 +512,31 @@ TEST_F(FirstStartUnwritableTest, TheRealBoxFitsA1024ScreenAtAn80CharacterPathAnd
                                                                << patch_test::Get(installerOutput);
 }
 
+// The neighbour's first start of ALockFileThisUserCannotOpenIsNamedNotTheConnection: arguments the
+// patch base, the key, the game folder and the state folder; answers the box it showed.
+std::string NeighboursFirstStart(const std::vector<std::string>& arguments) {
+    UpdaterOverrides o;
+    o.hasPublicKey = true;
+    o.patchBase = arguments.at(0);
+    o.publicKeyHex = arguments.at(1);
+    o.gameFolder = arguments.at(2);
+    o.stateFolder = arguments.at(3);
+    SetUpdaterOverridesForTesting(o);
+    RecordingView view;
+    FirstStartActions actions;
+    actions.serverFolder = "Main";
+    actions.startUpdateCheck = [](const std::string& serverFolder) {
+        bool replaced = false;
+        RunUpdate(serverFolder, false, replaced);  // the update thread's run, here at once
+    };
+    actions.startAdminCopy = [] {};
+    actions.restartProgram = [] { return false; };
+    actions.isGameDataMissing = [] { return true; };
+    RunFirstStartInstallerWith(view, actions);
+    return view.boxes.size() == 1 ? view.boxes[0] : "(" + std::to_string(view.boxes.size()) + " boxes)";
+}
+const bool kNeighboursFirstStartRegistered = test_users::RegisterWork("first start", NeighboursFirstStart);
+
 // A folder this user may write, with an update lock this user cannot open (a third user's file,
 // mode 0600): the first start says what the updater found, and that the connection is not it.
 TEST_F(FirstStartUnwritableTest, ALockFileThisUserCannotOpenIsNamedNotTheConnection) {
@@ -526,23 +551,9 @@ TEST_F(FirstStartUnwritableTest, ALockFileThisUserCannotOpenIsNamedNotTheConnect
     ASSERT_EQ(::chmod(lockPath.c_str(), 0600), 0);
 
     test_users::OtherUser neighbour;
-    const std::string box = neighbour.Run(test_users::kNeighbour, [&] {
-        UpdaterOverrides o = Overrides();
-        o.stateFolder = otherUserFolder.Path();
-        SetUpdaterOverridesForTesting(o);
-        RecordingView view;
-        FirstStartActions actions;
-        actions.serverFolder = "Main";
-        actions.startUpdateCheck = [](const std::string& serverFolder) {
-            bool replaced = false;
-            RunUpdate(serverFolder, false, replaced);  // the update thread's run, here at once
-        };
-        actions.startAdminCopy = [] {};
-        actions.restartProgram = [] { return false; };
-        actions.isGameDataMissing = [] { return true; };
-        RunFirstStartInstallerWith(view, actions);
-        return view.boxes.size() == 1 ? view.boxes[0] : "(" + std::to_string(view.boxes.size()) + " boxes)";
-    });
+    const std::string box =
+        neighbour.Run(test_users::kNeighbour, "first start",
+                      {Overrides().patchBase, Overrides().publicKeyHex, game.Path(), otherUserFolder.Path()});
     neighbour.Finish();
     EXPECT_EQ(
         box.rfind("The game files could not be downloaded:\nthis user cannot open the update lock " + lockPath, 0), 0u)
