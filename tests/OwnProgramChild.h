@@ -48,8 +48,12 @@ public:
         std::vector<char*> envp;
         for (std::string& v : variables) envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string program = "/proc/self/exe", flag = "--gtest_filter=" + filter;
-        char* argv[] = {program.data(), flag.data(), nullptr};
+        // Started through the system's link to this program (which still names it when a new build
+        // has replaced the file), under its own name.
+        std::string program = "/proc/self/exe", name = program, flag = "--gtest_filter=" + filter;
+        char path[4096];
+        if (const ssize_t n = ::readlink(program.c_str(), path, sizeof path - 1); n > 0) name.assign(path, n);
+        char* argv[] = {name.data(), flag.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!output.empty()) {
