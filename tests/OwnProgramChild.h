@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -27,7 +29,10 @@ public:
     OwnProgramChild(const OwnProgramChild&) = delete;
     OwnProgramChild& operator=(const OwnProgramChild&) = delete;
     // A child still running at the end is killed.
-    ~OwnProgramChild() { Kill(); }
+    ~OwnProgramChild() {
+        Kill();
+        if (!kept_.empty()) ::unlink(kept_.c_str());
+    }
 
     // Starts the program with `--gtest_filter=filter`, its environment the test's own (without
     // GoogleTest's variables, which would run other cases or repeat them) and `environment`.
@@ -68,6 +73,29 @@ public:
         return rc == 0;
     }
 
+    // Starts it as Start does, its output kept in a file of its own for Output().
+    bool StartKeepingOutput(const std::string& filter,
+                            const std::vector<std::pair<std::string, std::string>>& environment,
+                            const std::vector<std::pair<int, int>>& descriptors = {}) {
+        char path[] = "/tmp/morvane-child-output-XXXXXX";
+        const int fd = ::mkstemp(path);
+        if (fd < 0) return Start(filter, environment, "", descriptors);
+        ::close(fd);
+        kept_ = path;
+        return Start(filter, environment, kept_, descriptors);
+    }
+
+    // What the child printed, when StartKeepingOutput kept it.
+    std::string Output() const {
+        std::string text;
+        if (FILE* f = kept_.empty() ? nullptr : std::fopen(kept_.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+
     pid_t Pid() const { return pid_; }
 
     // Whether the child has ended, without waiting; `status` takes its wait status then.
@@ -97,6 +125,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    std::string kept_;
 };
 
 }  // namespace morvane_test
