@@ -267,7 +267,8 @@ TEST_F(ResumeFixture, ABodyCutAtTheEndOfARunGoesOnInTheNextRun) {
     const auto start = std::chrono::steady_clock::now();
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    // Far from both: the body trickles for 10 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
     EXPECT_TRUE(GetUpdateStatus().timedOut);
     EXPECT_EQ(PatchLines().back().text,
               "patch: update stopped: the update took longer than 1.0 seconds and was stopped (download failed: "

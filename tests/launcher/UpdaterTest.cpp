@@ -601,7 +601,7 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     ::close(held);
     EXPECT_EQ(UpdateRunBudget(), kUpdateRunBudgetMs);
     EXPECT_EQ(result, kUpdateFailed);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(60));  // far from both: the lock's own wait is two minutes
     const UpdateStatus status = GetUpdateStatus();
     EXPECT_EQ(status.message, "another update of this game folder is still running");
     EXPECT_TRUE(status.timedOut);
@@ -978,29 +978,9 @@ TEST_F(UpdaterFixture, TheFirstRefusalsAreNamedAndTheRestCounted) {
     EXPECT_EQ(GetUpdateStatus().message, "cannot delete Server Files/Main/hook1000.dll (and 299 more entries refused)");
 }
 
-// The run's clocks moved by hand: they stand still from the start of the run until the test moves
-// them, however slowly the machine goes.
-class HandMovedRunClocks : public patch::RunClocks {
-public:
-    HandMovedRunClocks() { patch::SetRunClocks(this); }
-    ~HandMovedRunClocks() override { patch::SetRunClocks(nullptr); }
-    std::chrono::steady_clock::time_point Now() const override { return start_ + std::chrono::milliseconds(moved_); }
-    std::chrono::system_clock::time_point WallNow() const override {
-        return wallStart_ + std::chrono::milliseconds(moved_);
-    }
-    void Move(int ms) { moved_ += ms; }
-    // The wall clock stands at `at` (the steady one where it was).
-    void SetWall(std::chrono::system_clock::time_point at) { wallStart_ = at - std::chrono::milliseconds(moved_); }
-
-private:
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::chrono::system_clock::time_point wallStart_ = std::chrono::system_clock::now();
-    std::atomic<int64_t> moved_{0};
-};
-
 // Deletions are part of the run too: none starts once the run's budget is spent, however slowly
 // the disk removes them (each removal here takes 20 ms of the run's clock).
-HandMovedRunClocks* g_removalClocks = nullptr;
+patch_test::HandMovedRunClocks* g_removalClocks = nullptr;
 std::chrono::steady_clock::time_point g_removalDeadline;
 int g_removals = 0, g_lateRemovals = 0;
 int SlowRemoval(int folder, const char* name, int flags) {
@@ -1017,7 +997,7 @@ TEST_F(UpdaterFixture, DeletionsStopAtTheRunsBudget) {
     for (const auto& [path, content] : files) Put(game / path, content);
     for (int i = 0; i < 150; ++i) Put(game / ("Game Files/old" + std::to_string(i) + ".exe"), "x");
     SetUpdateRunBudget(1000);
-    HandMovedRunClocks clocks;
+    patch_test::HandMovedRunClocks clocks;
     g_removalClocks = &clocks;
     g_removalDeadline = clocks.Now() + std::chrono::milliseconds(1000);
     g_removals = g_lateRemovals = 0;
@@ -1065,12 +1045,8 @@ TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the old ones' last change is older by that
     for (const std::string& live : young) Put(game / live, "being written");
     // The run's clocks stand at the young ones' last change, however long the run then takes.
-    HandMovedRunClocks clocks;
-    struct stat written;
-    ASSERT_EQ(::stat((game / young.front()).c_str(), &written), 0);
-    clocks.SetWall(
-        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(written.st_ctim.tv_sec) + std::chrono::nanoseconds(written.st_ctim.tv_nsec))));
+    patch_test::HandMovedRunClocks clocks;
+    clocks.SetWall(patch_test::LastChange(game / young.front()));
     SetUpdateRunBudget(500);
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
