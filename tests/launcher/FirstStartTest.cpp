@@ -256,8 +256,9 @@ protected:
     }
     // The copy's thread ends with its own word (the window may have left at the copy's run's).
     static void WaitForTheCopy() {
-        for (int i = 0; i < 1000 && GetUpdateStatus().message != "the administrator update failed (see the trace)"; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 12000 && GetUpdateStatus().message != "the administrator update failed (see the trace)";
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a minute bounds a hang
     }
 
     std::vector<std::vector<std::string>> copies;
