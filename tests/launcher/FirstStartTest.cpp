@@ -393,6 +393,16 @@ constexpr const char* kBoxProbeKey = "MORVANE_BOX_PROBE_KEY";
 constexpr const char* kBoxProbeState = "MORVANE_BOX_PROBE_STATE";
 constexpr const char* kSelectionsProbeOutput = "MORVANE_SELECTIONS_PROBE_OUTPUT";
 
+// Ends a probe's process with its result: the checks that failed on standard error, and no exit
+// handlers (the libraries' own ends, a leak check of what the window system kept) to add their own.
+void EndTheProbe() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult(i).failed()) std::fprintf(stderr, "%s\n", result->GetTestPartResult(i).message());
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
 // The installer the real box test starts on its X server (a fresh process of this program): a
 // first start in the test's game folder, which this user cannot write, against the test's patch
 // server, its administrator copy a run of this process's in place of a process. Skipped in every
@@ -419,6 +429,7 @@ TEST(FirstStartBoxProbe, RunsTheInstallerOnTheTestsDisplay) {
     for (int i = 0; i < 6000 && GetUpdateStatus().message != "the administrator update failed (see the trace)"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SetUpdaterOverridesForTesting({});
+    EndTheProbe();
 }
 
 // The clipboard's text and the primary selection's, a line apart, as another client of the X
@@ -434,6 +445,7 @@ TEST(FirstStartBoxProbe, ReadsTheSelectionsOfTheTestsDisplay) {
     SDL_free(clipboard);
     SDL_free(primary);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EndTheProbe();
 }
 
 // The clipboard's text and the primary selection's, a line apart, as the reader probe reads them
