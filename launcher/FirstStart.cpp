@@ -69,7 +69,10 @@ public:
         box.title = kBoxTitle;
         box.text = text;
         box.command = command;
-        box.parent = window_;
+        // No parent: SDL's X11 box, centring itself over a parent, counts the parent's place twice
+        // (the parent's place on the screen, then that taken as a place inside the parent), so
+        // where no window manager places it, the box of this centred window went past the screen's
+        // right edge. Without one it is centred on the primary display, as this window is.
         qyx::platform::ShowMessageBox(box);
     }
 

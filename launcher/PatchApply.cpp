@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "launcher/PatchClock.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchFolder.h"
@@ -593,7 +594,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
     for (size_t i = 0; i < deletionCount; ++i) {
         const bool mayNotRemove = i >= plan.deletes.size();
         const std::string& path = mayNotRemove ? plan.sweepRefused[i - plan.deletes.size()] : plan.deletes[i];
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (RunNow() >= deadline) {
             RemoveEmptiedFolders(gameFolder, std::move(emptied));
             error = "deletions stopped with " + std::to_string(deletionCount - deletionsDone) + " of " +
                     std::to_string(deletionCount) + " left";
@@ -677,7 +678,7 @@ void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suf
                 return;
             RemoveInFolder(folder, name, false);
         },
-        [deadline] { return std::chrono::steady_clock::now() >= deadline; });
+        [deadline] { return RunNow() >= deadline; });
 }
 
 }  // namespace
@@ -688,7 +689,7 @@ void RemoveOldCopies(const std::string& gameFolder, std::chrono::steady_clock::t
 
 void RemoveLeftoverTemporaries(const std::string& gameFolder, std::chrono::milliseconds olderThan,
                                std::chrono::steady_clock::time_point deadline) {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = CurrentRunClocks().WallNow();
     RemoveFilesEndingWith(gameFolder, kTemporarySuffix, deadline, [&](int folder, const std::string& name) {
         // The status time changes with every write, rename and mode change, and no one can set it.
         struct stat st;

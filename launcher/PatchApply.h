@@ -76,8 +76,8 @@ uint64_t MaxCompressedBytes(uint64_t listedSize);
 // download that fails.
 //
 // Only the first kMaxKeptRefusals messages are kept in `refused`; `refusedCount` (when given) gets
-// how many entries were refused in all. No deletion starts after `deadline` (the run's budget):
-// the answer is then false, the deletions left undone.
+// how many entries were refused in all. No deletion starts once `deadline` (the run's budget, on
+// the run's clock: PatchClock.h) has come: the answer is then false, the deletions left undone.
 //
 // With `resume`, each body is fetched through its fetcher (not `fetcher`) and kept as it arrives
 // (PatchResume.h): a download cut off leaves its bytes for the next run, which asks for the rest
@@ -99,7 +99,8 @@ void RemoveOldCopies(const std::string& gameFolder,
 // run's budget) or longer: a run that was cut off leaves its own behind, which no later run reuses,
 // while a younger one may be a live run's of another user of the same folder, whose update lock
 // is not this user's. The age is that of the file's last change (its status time), which no one
-// can set back or ahead. Walked as RemoveOldCopies walks, until `deadline`.
+// can set back or ahead, on the run's wall clock (PatchClock.h). Walked as RemoveOldCopies walks,
+// until `deadline`.
 void RemoveLeftoverTemporaries(
     const std::string& gameFolder, std::chrono::milliseconds olderThan,
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/GameFolderLock.h"
+#include "launcher/PatchClock.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchFloor.h"
 #include "launcher/PatchPaths.h"
@@ -239,7 +240,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     // Phase 1: listed files that are missing or differ. Reading their hashes is the long part of
     // planning: it ends at the deadline.
     for (const FileEntry& entry : list.files) {
-        if (std::chrono::steady_clock::now() >= options.deadline) {
+        if (RunNow() >= options.deadline) {
             plan.stopped = true;
             return plan;
         }
@@ -271,7 +272,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
 
     // Phase 3: the sweep of files the list does not name.
     if (!list.sweep || !options.sweepAllowed || !IsInstallFolder(gameFolder)) {
-        plan.stopped = std::chrono::steady_clock::now() >= options.deadline;
+        plan.stopped = RunNow() >= options.deadline;
         return plan;
     }
 
@@ -342,7 +343,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     // bound: a folder of millions of files (planted by anyone who may write a folder of the game,
     // with names as long and as deep as the system allows) costs the plan no more than the bound.
     // What the sweep would remove beyond it is only counted; the next run removes it.
-    const auto late = [&options] { return std::chrono::steady_clock::now() >= options.deadline; };
+    const auto late = [&options] { return RunNow() >= options.deadline; };
     std::vector<std::string> swept, leftAlone;
     size_t heldBytes = 0;
     uint64_t sweptPrograms = 0;
@@ -398,7 +399,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
                         std::make_move_iterator(swept.end()));
     plan.leftAlone = std::move(leftAlone);
     plan.programDeletes += sweptPrograms;
-    plan.stopped = std::chrono::steady_clock::now() >= options.deadline;
+    plan.stopped = RunNow() >= options.deadline;
     return plan;
 }
 

@@ -29,7 +29,8 @@ struct PlanOptions {
     // whatever their letter case. No sweep removes them, whoever runs it.
     std::vector<std::string> userSubfolders{};
     std::vector<std::string> userFiles{};
-    // Planning stops here (the run's budget covers it): the plan then has `stopped` set.
+    // Planning stops here, on the run's clock (PatchClock.h; the run's budget covers it): the plan
+    // then has `stopped` set.
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/GameFileOpen.h"
+#include "launcher/PatchClock.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPaths.h"
@@ -233,7 +234,7 @@ bool MatchesListedFile(State& state, PathLookup& lookup, const FileEntry& entry,
     std::string digest;
     uint64_t hashed = 0;
     const auto late = [deadline, &stopped] {
-        stopped = stopped || std::chrono::steady_clock::now() >= deadline;
+        stopped = stopped || RunNow() >= deadline;
         return stopped;
     };
     const uint64_t limit = entry.size == UINT64_MAX ? entry.size : entry.size + 1;

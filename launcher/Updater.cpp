@@ -24,6 +24,7 @@
 #include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/BuildValues.h"
+#include "launcher/PatchClock.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchFloor.h"
@@ -95,7 +96,7 @@ std::atomic<int> g_lockWaitMs{kGameFolderLockWaitMs};
 
 // Milliseconds left until `deadline`, 0 when it has passed.
 int MillisecondsLeft(RunClock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - RunClock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - patch::RunNow()).count();
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
 }
 
@@ -417,7 +418,7 @@ patch::ResumeOptions ResumeOptionsFor(RunClock::time_point deadline) {
 }  // namespace
 
 std::string GetPartialDownloadPath(const patch::FileEntry& entry) {
-    return patch::PartialDownloadPath(ResumeOptionsFor(RunClock::now()), entry);
+    return patch::PartialDownloadPath(ResumeOptionsFor(patch::RunNow()), entry);
 }
 
 std::string GetUpdateLockPath() {
@@ -596,7 +597,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         SetUpdateStatus(kUpdateFailed, refusal);
         return kUpdateFailed;
     }
-    const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(UpdateRunBudget());
+    const RunClock::time_point deadline = patch::RunNow() + std::chrono::milliseconds(UpdateRunBudget());
     SetUpdateStatus(kUpdateChecking, "");
     {
         std::lock_guard<StatusLock> lock(g_statusLock);
@@ -611,7 +612,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     // one time: however many clients of a player queue behind a run that holds the game folder,
     // none waits longer in all.
     const RunClock::time_point waitUntil =
-        std::min(deadline, RunClock::now() + std::chrono::milliseconds(UpdateLockWait()));
+        std::min(deadline, patch::RunNow() + std::chrono::milliseconds(UpdateLockWait()));
     // One run at a time in a game folder, from reading the installed state to writing it.
     UpdateLock updateLock;
     if (!updateLock.Take(GetUpdateLockPath(), waitUntil, error)) return FailNotStarted(error, deadline);

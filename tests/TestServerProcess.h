@@ -1,7 +1,9 @@
 // Test support: runs tools/testserver as a child process on a free loopback port.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 class TestServerProcess {
 public:
     // Starts `program --port 0 <args...>` and reads the port it prints. With `errorLog`, the server's
@@ -19,23 +23,22 @@ public:
     TestServerProcess(const std::string& program, const std::vector<std::string>& args,
                       const std::string& errorLog = "") {
         int out[2];
-        if (pipe(out) != 0) return;
+        if (pipe2(out, O_CLOEXEC) != 0) return;
         std::vector<std::string> argv0 = {program, "--port", "0"};
         argv0.insert(argv0.end(), args.begin(), args.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            if (!errorLog.empty()) {
-                if (FILE* err = std::fopen(errorLog.c_str(), "w")) dup2(fileno(err), STDERR_FILENO);
-            }
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv;
-            for (std::string& a : argv0) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        std::vector<char*> argv;
+        for (std::string& a : argv0) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // Spawned, never a fork that goes on in the child: the test process's other threads may
+        // hold a lock the child would wait for.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (!errorLog.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         FILE* f = fdopen(out[0], "r");
         char line[256] = {};

@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "core/UserSettings.h"
 #include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
 #include "Interface/windowkit/UiLock.h"
 
 namespace {
@@ -166,10 +167,10 @@ void V3_DisplayHelpDlg::Hide() {
 }
 
 void V3_DisplayHelpDlg::LoadPage(int page) {
-    const auto now = std::chrono::steady_clock::now();
-    if (pageFailed_ && now - pageFailedAt_ < std::chrono::seconds(1)) return;
+    const uint64_t now = UiClock().NowMs64();
+    if (pageFailed_ && now - pageFailedAtMs_ < 1000) return;
     pageFailed_ = true;
-    pageFailedAt_ = now;
+    pageFailedAtMs_ = now;
     HelpBitmap bitmap;
     if (Global::LoadHelpBitmap(PagePath(page), bitmap) != Global::kOk) return;
     const std::vector<uint8_t> rows = TopDownRows(bitmap);

@@ -89,9 +89,10 @@ private:
     GraphUI icon_;
     bool pageLoaded_ = false;
     // Set when reading the current page failed: the next try waits a second (a page file may be
-    // up to 64 MiB, and the book is drawn every frame). Opening or turning a page clears it.
+    // up to 64 MiB, and the book is drawn every frame). Opening or turning a page clears it. The
+    // time is the windows' clock's (UiClock), in milliseconds.
     bool pageFailed_ = false;
-    std::chrono::steady_clock::time_point pageFailedAt_{};
+    uint64_t pageFailedAtMs_ = 0;
     CV2Sprite picture_;
     std::vector<uint8_t> picturePalette_;  // the picture refers to it while it lives
     CV2Sprite mask_;

@@ -130,7 +130,8 @@ TEST(TestServerLoopback, ServerStopsWhenItsClientGoesQuiet) {
 // talking all along, so the server reads what it sent meanwhile and keeps it, though the pause was
 // longer than its quiet limit.
 TEST(TestServerLoopback, AServerResumedAfterAPauseReadsTheClientBeforeJudgingItsSilence) {
-    ServerProcess server({"--quiet-limit", "1", "--world-life", "0"});
+    // A quiet limit far above the keep-alive's 200 ms, that a slow client thread never reaches.
+    ServerProcess server({"--quiet-limit", "3", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Comm comm;
     comm.SetHost("127.0.0.1");
@@ -147,7 +148,7 @@ TEST(TestServerLoopback, AServerResumedAfterAPauseReadsTheClientBeforeJudgingIts
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));  // longer than the quiet limit
     ASSERT_EQ(kill(server.Pid(), SIGCONT), 0);
     EXPECT_EQ(server.WaitExit(std::chrono::milliseconds(2500)), -1) << "the server stopped after its own pause";
     talking = false;

@@ -151,6 +151,26 @@ TEST(GameFolderLock, AnythingButARegularFileOfOneNameIsRefused) {
     }
 }
 
+// The other user's works: open the lock file arguments[0] and hold a read lock on it until the
+// test lets go ("holds", "opened" without the lock, "refused"); take the game folder arguments[0]'s
+// lock at once ("no access: " or "other: " and the refusal).
+std::string OpenAndReadLock(const std::vector<std::string>& arguments) {
+    const int fd = ::open(arguments.at(0).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // kept until Finish
+    if (fd < 0) return "refused";
+    struct flock range {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? "holds" : "opened";
+}
+const bool kOpenAndReadLockRegistered = test_users::RegisterWork("open and read-lock", OpenAndReadLock);
+std::string TakeTheLock(const std::vector<std::string>& arguments) {
+    GameFolderLock lock;
+    std::string error;
+    const GameFolderLock::Result result = lock.Take(arguments.at(0), Clock::now(), {}, error);
+    return std::string(result == GameFolderLock::Result::kNoAccess ? "no access: " : "other: ") + error;
+}
+const bool kTakeTheLockRegistered = test_users::RegisterWork("take the lock", TakeTheLock);
+
 // A neighbour who opened an older client's lock file while it was readable by everyone, and holds a
 // read lock on it, keeps this run waiting; the run still narrows the file before it waits, so no
 // reader opens it anew, and once that reader lets go the next run takes it.
@@ -161,16 +181,8 @@ TEST(GameFolderLock, AnOlderClientsOpenFileIsNarrowedBeforeTheWait) {
     const std::string path = GameFolderLockPath(dir.Path());
     WriteText(path, "");
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    const auto openAndReadLock = [&] {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // kept until Finish
-        if (fd < 0) return std::string("refused");
-        struct flock range {};
-        range.l_type = F_RDLCK;
-        range.l_whence = SEEK_SET;
-        return std::string(::fcntl(fd, F_OFD_SETLK, &range) == 0 ? "holds" : "opened");
-    };
     test_users::OtherUser reader;
-    ASSERT_EQ(reader.Run(test_users::kNeighbour, openAndReadLock), "holds");
+    ASSERT_EQ(reader.Run(test_users::kNeighbour, "open and read-lock", {path}), "holds");
 
     GameFolderLock lock;
     std::string error;
@@ -180,7 +192,7 @@ TEST(GameFolderLock, AnOlderClientsOpenFileIsNarrowedBeforeTheWait) {
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     test_users::OtherUser latecomer;
-    EXPECT_EQ(latecomer.Run(test_users::kThird, openAndReadLock), "refused");
+    EXPECT_EQ(latecomer.Run(test_users::kThird, "open and read-lock", {path}), "refused");
     latecomer.Finish();
 
     reader.Finish();
@@ -246,12 +258,7 @@ TEST(GameFolderLock, AFolderNameOutsideTheCodePageGetsNoCommand) {
     ASSERT_EQ(::chown(path.c_str(), test_users::kThird, test_users::kThird), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     test_users::OtherUser player;
-    const std::string refused = player.Run(test_users::kNeighbour, [&] {
-        GameFolderLock lock;
-        std::string error;
-        const GameFolderLock::Result result = lock.Take(folder, Clock::now(), {}, error);
-        return std::string(result == GameFolderLock::Result::kNoAccess ? "no access: " : "other: ") + error;
-    });
+    const std::string refused = player.Run(test_users::kNeighbour, "take the lock", {folder});
     player.Finish();
     EXPECT_EQ(refused.rfind("no access: this user cannot open the update lock " + path, 0), 0u) << refused;
     EXPECT_EQ(refused.find("chown"), std::string::npos) << refused;

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tests/OtherUser.h"
 
 namespace {
 
@@ -38,28 +41,20 @@ TEST_F(InstanceLockTest, ClientsCountEachOtherAndStopCountingWhenClosed) {
     EXPECT_FALSE(first.IsAnotherClientRunning(true));
 }
 
+// Another client's slot in the folder arguments[0], held until the process ends ("opened").
+std::string HoldAClientsSlot(const std::vector<std::string>& arguments) {
+    InstanceLocks* client = new InstanceLocks;  // never closed: the process's end lets it go
+    return client->Open(arguments.at(0)) ? "opened" : "refused";
+}
+const bool kHoldAClientsSlotRegistered = test_users::RegisterWork("hold a client's slot", HoldAClientsSlot);
+
 TEST_F(InstanceLockTest, ASlotIsFreedWhenItsProcessEnds) {
     InstanceLocks self;
     ASSERT_TRUE(self.Open(folder_.string()));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        InstanceLocks child;
-        const char ok = child.Open(folder_.string()) ? 1 : 0;
-        (void)!::write(pipeFds[1], &ok, 1);
-        ::pause();  // killed by the parent: the system drops its lock
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    char ok = 0;
-    ASSERT_EQ(::read(pipeFds[0], &ok, 1), 1);
-    ::close(pipeFds[0]);
-    EXPECT_EQ(ok, 1);
+    test_users::OtherUser other;  // another client: this user, in a process of its own
+    ASSERT_EQ(other.Run(::geteuid(), "hold a client's slot", {folder_.string()}), "opened");
     EXPECT_EQ(self.CountRunningClients(), 2);
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    other.Finish();  // its process ends without closing: the system drops its lock
     EXPECT_EQ(self.CountRunningClients(), 1);
 }
 

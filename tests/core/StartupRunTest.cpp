@@ -2,6 +2,7 @@
 // dummy drivers, and the test trigger that asks for an exit once the loading screen is up.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/TestPaths.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -41,22 +45,32 @@ protected:
 
     // Runs the copy with `args`; the exit status, or -1 after 60 s (the child is then killed).
     int Run(const std::vector<std::string>& args) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("HOME", (root_ / "home").c_str(), 1);
-            ::unsetenv("XDG_DATA_HOME");
-            ::unsetenv("DISPLAY");
-            ::unsetenv("WAYLAND_DISPLAY");
-            ::setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-            ::setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-            ::setenv("MORVANE_EXIT_AFTER_LOADING", "1", 1);
-            const std::string exe = (root_ / "install" / "morvane").string();
-            std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(exe.c_str(), argv.data());
-            ::_exit(127);
+        // The copy's environment and arguments are made here, and the copy spawned: after a plain fork
+        // the child of this threaded process may call nothing that takes a lock.
+        const std::map<std::string, std::string> changed = {{"HOME", (root_ / "home").string()},
+                                                            {"XDG_DATA_HOME", ""},
+                                                            {"DISPLAY", ""},
+                                                            {"WAYLAND_DISPLAY", ""},
+                                                            {"SDL_VIDEO_DRIVER", "dummy"},
+                                                            {"SDL_AUDIO_DRIVER", "dummy"},
+                                                            {"MORVANE_EXIT_AFTER_LOADING", "1"}};
+        std::vector<std::string> variables;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (!changed.count(entry.substr(0, entry.find('=')))) variables.push_back(entry);
         }
+        for (const auto& [name, value] : changed)
+            if (!value.empty()) variables.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& v : variables) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string exe = (root_ / "install" / "morvane").string();
+        std::vector<std::string> words = args;
+        std::vector<char*> argv{exe.data()};
+        for (std::string& a : words) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int status = 0;
         while (::waitpid(pid, &status, WNOHANG) == 0) {

@@ -467,23 +467,65 @@ TEST_F(UserSettingsTest, AServerFolderNameWithControlCharactersIsLoggedEscaped) 
         << lines[0];
 }
 
-// Leaves the scratch folder of a copy of "[t] Vega" cut off at its first file, as one whose process
-// died there would, with what `plant` puts in it meanwhile (the odd things a leftover may hold).
-void LeaveCutOffCopy(const UserSettings& s, const std::function<void()>& plant) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        TestFolderCopyHooks hooks;
-        hooks.progress = [&](int64_t, int64_t, int64_t, int64_t) {
-            plant();
-            ::_exit(0);
-        };
-        s.PrepareTestServerFolder("[t] Vega", hooks);
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy was not cut off at its first file";
+// A copy of "[t] Vega" in the install folder arguments[0] (home arguments[1]) cut off at its first
+// file, as one whose process died there would be (it tells the test "cut off" and ends), after it
+// put in its scratch folder what arguments[2] names: "deep" (a file and a link to the install
+// folder 200 levels down) or "wide" (50 folders of a file each), the odd things a leftover may hold.
+std::string CutOffCopy(const std::vector<std::string>& arguments) {
+    const std::string install = arguments.at(0), scratch = install + "/Server Files/test_Vega.partial";
+    const std::string plant = arguments.at(2);
+    const UserSettings s({install, "", arguments.at(1)});
+    TestFolderCopyHooks hooks;
+    hooks.progress = [&](int64_t, int64_t, int64_t, int64_t) {
+        if (plant == "deep") {
+            std::string deep = scratch;
+            for (int level = 0; level < 200; ++level) deep += "/d";
+            WriteText(deep + "/left.dat", "half");
+            fs::create_directory_symlink(install, deep + "/link");
+        } else {
+            for (int i = 0; i < 50; ++i) WriteText(scratch + "/" + std::to_string(i) + "/left.dat", "half");
+        }
+        test_users::Tell("cut off");
+        std::_Exit(0);
+    };
+    s.PrepareTestServerFolder("[t] Vega", hooks);
+    return "not cut off";
 }
+const bool kCutOffCopyRegistered = test_users::RegisterWork("cut-off copy", CutOffCopy);
+
+// The other user's works: a copy of the test folder of arguments[2] in the install folder
+// arguments[0] (home arguments[1]), "failed" or "copied"; what it holds of the lock file
+// arguments[0] ("opened", "flock", "read-lock" for each that worked, kept until the test lets go);
+// the regular folder "main" of the server files folder arguments[0] renamed to the copy's scratch
+// name and a folder of the neighbour's put in its place ("swapped").
+std::string CopyATestFolder(const std::vector<std::string>& arguments) {
+    const UserSettings s({arguments.at(0), "", arguments.at(1)});
+    TestFolderCopyHooks hooks;
+    hooks.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    return s.PrepareTestServerFolder(arguments.at(2), hooks) == TestFolderResult::kFailed ? "failed" : "copied";
+}
+const bool kCopyATestFolderRegistered = test_users::RegisterWork("copy a test folder", CopyATestFolder);
+std::string HoldTheFoldersLock(const std::vector<std::string>& arguments) {
+    std::string got;
+    const int fd = ::open(arguments.at(0).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // kept until the end
+    if (fd >= 0) {
+        got += "opened ";
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) got += "flock ";
+        struct flock range {};
+        range.l_type = F_RDLCK;
+        range.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &range) == 0) got += "read-lock ";
+    }
+    return got;
+}
+const bool kHoldTheFoldersLockRegistered = test_users::RegisterWork("hold the folder's lock", HoldTheFoldersLock);
+std::string SwapTheRegularFolder(const std::vector<std::string>& arguments) {
+    const std::string files = arguments.at(0);
+    if (::rename((files + "/main").c_str(), (files + "/test_main.partial").c_str()) != 0) return "not renamed";
+    if (::mkdir((files + "/main").c_str(), 0755) != 0) return "no dummy";
+    return "swapped";
+}
+const bool kSwapTheRegularFolderRegistered = test_users::RegisterWork("swap the regular folder", SwapTheRegularFolder);
 
 TEST_F(UserSettingsTest, PrepareTestServerFolder) {
     const std::string files = Install() + "/Server Files";
@@ -771,12 +813,10 @@ TEST_F(UserSettingsTest, ADeepLeftoverScratchFolderGoes) {
     const std::string files = Install() + "/Server Files";
     WriteText(files + "/vega/a.dat", "A");
     UserSettings s(Env());
-    LeaveCutOffCopy(s, [&] {
-        std::string deep = files + "/test_Vega.partial";
-        for (int level = 0; level < 200; ++level) deep += "/d";
-        WriteText(deep + "/left.dat", "half");
-        fs::create_directory_symlink(dir.Sub("install"), deep + "/link");
-    });
+    test_users::OtherUser copier;  // this user, in a process of its own
+    ASSERT_TRUE(copier.Start(::geteuid(), "cut-off copy", {Install(), Home(), "deep"}));
+    ASSERT_EQ(copier.Heard(), "cut off") << copier.Answer();
+    copier.Finish();
     ASSERT_TRUE(fs::is_directory(files + "/test_Vega.partial"));
     EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
     EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
@@ -790,9 +830,10 @@ TEST_F(UserSettingsTest, ALeftoverScratchFolderIsRemovedWithinTheCopysDeadline) 
     const std::string files = Install() + "/Server Files";
     WriteText(files + "/vega/a.dat", "A");
     UserSettings s(Env());
-    LeaveCutOffCopy(s, [&] {
-        for (int i = 0; i < 50; ++i) WriteText(files + "/test_Vega.partial/" + std::to_string(i) + "/left.dat", "half");
-    });
+    test_users::OtherUser copier;  // this user, in a process of its own
+    ASSERT_TRUE(copier.Start(::geteuid(), "cut-off copy", {Install(), Home(), "wide"}));
+    ASSERT_EQ(copier.Heard(), "cut off") << copier.Answer();
+    copier.Finish();
     TestFolderCopyHooks late;
     late.deadline = std::chrono::steady_clock::now();
     {
@@ -900,11 +941,8 @@ TEST_F(UserSettingsTest, TheTestFolderCopyWritesOnlyUnderTheGameFoldersLock) {
     const UserSettings s(Env());
     {
         test_users::OtherUser neighbour;
-        const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
-            TestFolderCopyHooks hooks;
-            hooks.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            return s.PrepareTestServerFolder("[t] Vega", hooks) == TestFolderResult::kFailed ? "failed" : "copied";
-        });
+        const std::string answer =
+            neighbour.Run(test_users::kNeighbour, "copy a test folder", {Install(), Home(), "[t] Vega"});
         EXPECT_EQ(answer, "failed");
         EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega")));
         EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/test_Vega.partial")));
@@ -916,19 +954,7 @@ TEST_F(UserSettingsTest, TheTestFolderCopyWritesOnlyUnderTheGameFoldersLock) {
     for (const std::string& folder : {Install(), files}) ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
     EXPECT_EQ(s.PrepareTestServerFolder("[t] Vega"), TestFolderResult::kReady);
     test_users::OtherUser reader;
-    const std::string held = reader.Run(test_users::kNeighbour, [&] {
-        std::string got;
-        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // kept until the end
-        if (fd >= 0) {
-            got += "opened ";
-            if (::flock(fd, LOCK_SH | LOCK_NB) == 0) got += "flock ";
-            struct flock range {};
-            range.l_type = F_RDLCK;
-            range.l_whence = SEEK_SET;
-            if (::fcntl(fd, F_OFD_SETLK, &range) == 0) got += "read-lock ";
-        }
-        return got;
-    });
+    const std::string held = reader.Run(test_users::kNeighbour, "hold the folder's lock", {lockPath});
     EXPECT_EQ(held, "");
     TestFolderCopyHooks hooks;
     hooks.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -949,11 +975,7 @@ TEST_F(UserSettingsTest, TheCopyRemovesOnlyAScratchFolderThisUserMade) {
     ASSERT_EQ(::chmod(Install().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(files.c_str(), 0777), 0);
     test_users::OtherUser neighbour;
-    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
-        if (::rename((files + "/main").c_str(), (files + "/test_main.partial").c_str()) != 0) return "not renamed";
-        if (::mkdir((files + "/main").c_str(), 0755) != 0) return "no dummy";
-        return "swapped";
-    });
+    const std::string answer = neighbour.Run(test_users::kNeighbour, "swap the regular folder", {files});
     ASSERT_EQ(answer, "swapped");
     neighbour.Finish();
 

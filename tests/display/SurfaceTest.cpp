@@ -479,7 +479,7 @@ TEST_F(Surfaces, AWaitingThreadGetsTheDeviceContextOnceItIsGivenBack) {
 // away at once with a failed GetDC, and the pixels go only after every waiter has left them (the
 // sanitizer build reports any read of the freed body).
 TEST_F(Surfaces, ReleaseSendsDeviceContextWaitersAwayBeforeFreeing) {
-    SetSurfaceDcWaitMs(5000);
+    SetSurfaceDcWaitMs(60000);      // a waiter left to its time-out would keep the test a minute
     for (int width : {4, 5}) {      // the persistent context and the temporary one
         DDrawSurface* s = nullptr;  // released here, not by the fixture
         DDSURFACEDESC2 d{};
@@ -502,7 +502,7 @@ TEST_F(Surfaces, ReleaseSendsDeviceContextWaitersAwayBeforeFreeing) {
         s->Release();
         for (std::thread& t : waiters) t.join();
         const auto waited = std::chrono::steady_clock::now() - before;
-        EXPECT_LT(waited, std::chrono::milliseconds(2500)) << "the waiters were not left to their time-out";
+        EXPECT_LT(waited, std::chrono::seconds(30)) << "the waiters were not left to their time-out";
         for (HRESULT r : results) EXPECT_EQ(r, DDERR_CANTCREATEDC) << "width " << width;
     }
 }

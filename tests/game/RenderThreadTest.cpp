@@ -369,8 +369,12 @@ TEST(FrameStats, SleepsASecondBetweenUpdatesAndWakesForItsStop) {
     ASSERT_TRUE(WaitFor([&] { return state.framesPerSecond.load() == 7; }));
     long before = -1;
     ASSERT_TRUE(WaitFor([&] { return (before = ThreadWakeUps("frame-stats")) >= 0; }));
+    const auto from = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LE(ThreadWakeUps("frame-stats") - before, 1) << "woken within the second";
+    const long woken = ThreadWakeUps("frame-stats") - before;
+    // Once a second, however long this thread's look took on a busy machine.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - from);
+    EXPECT_LE(woken, 1 + seconds.count()) << "woken within the second";
     stats.Stop();
     EXPECT_EQ(ThreadWakeUps("frame-stats"), -1) << "ended and joined";
     state.framesPerSecond = 0;

@@ -26,8 +26,8 @@
 #include "launcher/Updater.h"
 #include "platform/TraceLog.h"
 #include "tests/OtherUser.h"
+#include "tests/OwnProgramChild.h"
 #include "tests/Prerequisites.h"
-#include "tests/ScopedEnvironment.h"
 #include "tests/platform/PrivateXServer.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tests/launcher/UpdaterTestSupport.h"
@@ -256,8 +256,9 @@ protected:
     }
     // The copy's thread ends with its own word (the window may have left at the copy's run's).
     static void WaitForTheCopy() {
-        for (int i = 0; i < 1000 && GetUpdateStatus().message != "the administrator update failed (see the trace)"; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 12000 && GetUpdateStatus().message != "the administrator update failed (see the trace)";
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a minute bounds a hang
     }
 
     std::vector<std::vector<std::string>> copies;
@@ -365,12 +366,12 @@ std::string ShellOutput(const std::string& command) {
     return out;
 }
 
-// The last window of the X server titled exactly `title`, or "" after a minute. The system box's
-// title is UTF-8 only, which xdotool's search does not read: the window tree does.
-std::string TopWindowTitled(const std::string& title) {
+// The last window of the X server `display` titled exactly `title`, or "" after a minute. The
+// system box's title is UTF-8 only, which xdotool's search does not read: the window tree does.
+std::string TopWindowTitled(const std::string& display, const std::string& title) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end) {
-        const std::string tree = ShellOutput("xwininfo -root -tree 2>/dev/null");
+        const std::string tree = ShellOutput("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
         std::string found;
         for (size_t at = tree.find(" \"" + title + "\": ("); at != std::string::npos;
              at = tree.find(" \"" + title + "\": (", at + 1)) {
@@ -384,31 +385,83 @@ std::string TopWindowTitled(const std::string& title) {
     return "";
 }
 
+// The probes' variables: what the box test hands the installer it starts, and where the
+// selections' reader writes what it read.
+constexpr const char* kBoxProbeFolder = "MORVANE_BOX_PROBE_FOLDER";
+constexpr const char* kBoxProbeBase = "MORVANE_BOX_PROBE_BASE";
+constexpr const char* kBoxProbeKey = "MORVANE_BOX_PROBE_KEY";
+constexpr const char* kBoxProbeState = "MORVANE_BOX_PROBE_STATE";
+constexpr const char* kSelectionsProbeOutput = "MORVANE_SELECTIONS_PROBE_OUTPUT";
+
+// Ends a probe's process with its result: the checks that failed on standard error, and no exit
+// handlers (the libraries' own ends, a leak check of what the window system kept) to add their own.
+void EndTheProbe() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult(i).failed()) std::fprintf(stderr, "%s\n", result->GetTestPartResult(i).message());
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+// The installer the real box test starts on its X server (a fresh process of this program): a
+// first start in the test's game folder, which this user cannot write, against the test's patch
+// server, its administrator copy a run of this process's in place of a process. Skipped in every
+// other run.
+TEST(FirstStartBoxProbe, RunsTheInstallerOnTheTestsDisplay) {
+    const char* folder = std::getenv(kBoxProbeFolder);
+    if (!folder) GTEST_SKIP() << "only run as the installer that the real box test starts";
+    UpdaterOverrides o;
+    o.hasPublicKey = true;
+    o.publicKeyHex = std::getenv(kBoxProbeKey);
+    o.patchBase = std::getenv(kBoxProbeBase);
+    o.gameFolder = folder;
+    o.stateFolder = std::getenv(kBoxProbeState);
+    o.ownExePath = std::string(folder) + "/morvane";
+    o.canWrite = [](const std::string&) { return false; };
+    o.startProcess = [](const std::string&, const std::vector<std::string>& arguments, const std::string&, bool,
+                        int& exitCode, int&) {
+        exitCode = RunAdminCopy(arguments.size() == 2 ? arguments[1].substr(1, arguments[1].size() - 2) : "");
+        return true;
+    };
+    SetUpdaterOverridesForTesting(o);
+    EXPECT_FALSE(RunFirstStartInstaller());
+    // The copy's thread ends with its own word (the window may have left at the copy's run's).
+    for (int i = 0; i < 6000 && GetUpdateStatus().message != "the administrator update failed (see the trace)"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SetUpdaterOverridesForTesting({});
+    EndTheProbe();
+}
+
 // The clipboard's text and the primary selection's, a line apart, as another client of the X
-// server reads them (a child process of SDL's own on the test's display).
-std::string ReadXSelections() {
-    int fds[2];
-    if (::pipe(fds) != 0) return "(no pipe)";
-    const pid_t reader = ::fork();
-    if (reader == 0) {
-        ::close(fds[0]);
-        SDL_Quit();
-        std::string text = "(no video)";
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO)) {
-            char* clipboard = SDL_GetClipboardText();
-            char* primary = SDL_GetPrimarySelectionText();
-            text = std::string(clipboard ? clipboard : "") + "\n" + (primary ? primary : "");
-        }
-        const bool written = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    if (reader > 0) ::waitpid(reader, nullptr, 0);
-    return text;
+// server reads them (SDL's own, in a fresh process of this program), into the file the test names.
+// Skipped in every other run.
+TEST(FirstStartBoxProbe, ReadsTheSelectionsOfTheTestsDisplay) {
+    const char* output = std::getenv(kSelectionsProbeOutput);
+    if (!output) GTEST_SKIP() << "only run as the reader that the real box test starts";
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    char* clipboard = SDL_GetClipboardText();
+    char* primary = SDL_GetPrimarySelectionText();
+    patch_test::Put(output, std::string(clipboard ? clipboard : "") + "\n" + (primary ? primary : ""));
+    SDL_free(clipboard);
+    SDL_free(primary);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EndTheProbe();
+}
+
+// The clipboard's text and the primary selection's, a line apart, as the reader probe reads them
+// on the display of `environment`, through files in `folder`.
+std::string ReadXSelections(const std::vector<std::pair<std::string, std::string>>& environment,
+                            const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> readerEnvironment = environment;
+    const std::string selections = folder + "/selections.txt", output = folder + "/reader.txt";
+    std::filesystem::remove(selections);
+    readerEnvironment.emplace_back(kSelectionsProbeOutput, selections);
+    morvane_test::OwnProgramChild reader;
+    if (!reader.Start("FirstStartBoxProbe.ReadsTheSelectionsOfTheTestsDisplay", readerEnvironment, output))
+        return "(no reader)";
+    const int status = reader.Wait();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the reader failed: " + patch_test::Get(output) + ")";
+    return patch_test::Get(selections);
 }
 
 // A field of xdotool's "--shell" geometry.
@@ -418,70 +471,84 @@ int GeometryField(const std::string& shell, const std::string& key) {
 }
 
 // The box as the window system really draws it: the installer in a child process on a 1024 x 768
-// X server of its own, in a game folder whose path is 80 characters long. The box lies within the
-// screen, and its copy button (Enter) puts the owner's whole command, unbroken, on the clipboard
-// and in the primary selection, which another program reads while the box is up again.
+// X server of its own without a window manager, in a game folder whose path is 80 characters
+// long. The box lies within the screen where the program places it, and its copy button (Enter)
+// puts the owner's whole command, unbroken, on the clipboard and in the primary selection, which
+// another program reads while the box is up again.
 TEST_F(FirstStartUnwritableTest, TheRealBoxFitsA1024ScreenAtAn80CharacterPathAndCopiesTheCommand) {
     MORVANE_REQUIRE_PREREQUISITE(std::system("command -v xdotool >/dev/null 2>&1") == 0, "no xdotool");
     MORVANE_REQUIRE_PREREQUISITE(std::system("command -v xwininfo >/dev/null 2>&1") == 0, "no xwininfo (x11-utils)");
     PrivateXServer server(24, 1024, 768);
     MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
+    const std::string display = ":" + std::to_string(server.Display());
     std::string folder = game / "Jeux de Zo\xC3\xAB ";
     folder += std::string(80 - (folder.size() - 1), 'x');  // 80 characters (the \xC3\xAB is one)
     std::filesystem::create_directories(folder + "/Game Files");
-    UseUnwritableFolder(folder);
-    UpdaterOverrides o = Overrides();
-    o.gameFolder = folder;
-    o.ownExePath = folder + "/morvane";
-    o.canWrite = [](const std::string&) { return false; };
-    o.startProcess = [](const std::string&, const std::vector<std::string>& arguments, const std::string&, bool,
-                        int& exitCode, int&) {
-        exitCode = RunAdminCopy(arguments.size() == 2 ? arguments[1].substr(1, arguments[1].size() - 2) : "");
-        return true;
-    };
-    SetUpdaterOverridesForTesting(o);
-    morvane_test::ScopedEnvironment environment;
-    environment.Set("DISPLAY", ":" + std::to_string(server.Display()));
-    environment.Set("SDL_VIDEO_DRIVER", "x11");
-    environment.Set("SDL_RENDER_DRIVER", "software");
-    const pid_t installer = ::fork();
-    ASSERT_GE(installer, 0);
-    if (installer == 0) {
-        SDL_Quit();  // whatever this process had started, the child starts on the X server
-        RunFirstStartInstaller();
-        ::_exit(0);
-    }
-    struct Leftover {
-        pid_t pid;
-        ~Leftover() {
-            if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
-        }
-    } leftover{installer};
+    Publish();
+    const std::vector<std::pair<std::string, std::string>> onTheDisplay = {
+        {"DISPLAY", display}, {"SDL_VIDEO_DRIVER", "x11"}, {"SDL_RENDER_DRIVER", "software"}};
+    std::vector<std::pair<std::string, std::string>> installerEnvironment = onTheDisplay;
+    installerEnvironment.insert(installerEnvironment.end(), {{kBoxProbeFolder, folder},
+                                                             {kBoxProbeBase, Overrides().patchBase},
+                                                             {kBoxProbeKey, Overrides().publicKeyHex},
+                                                             {kBoxProbeState, Overrides().stateFolder}});
+    patch_test::TempFolder outputs;  // the probes' outputs
+    const std::string installerOutput = outputs / "installer.txt";
+    morvane_test::OwnProgramChild installer;
+    ASSERT_TRUE(
+        installer.Start("FirstStartBoxProbe.RunsTheInstallerOnTheTestsDisplay", installerEnvironment, installerOutput));
 
-    const std::string box = TopWindowTitled("Morvane");
-    ASSERT_NE(box, "") << "no box came up";
-    const std::string geometry = ShellOutput("xdotool getwindowgeometry --shell " + box);
-    // The box's width is the program's; where it goes is the window manager's (SDL, placing a box
-    // of a parent window itself when there is none, counts the parent's place twice).
-    EXPECT_LE(GeometryField(geometry, "WIDTH"), 1024) << geometry;
+    const std::string box = TopWindowTitled(display, "Morvane");
+    ASSERT_NE(box, "") << "no box came up; the installer said:\n" << patch_test::Get(installerOutput);
+    const std::string geometry = ShellOutput("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + box);
     EXPECT_GE(GeometryField(geometry, "X"), 0) << geometry;
+    EXPECT_LE(GeometryField(geometry, "X") + GeometryField(geometry, "WIDTH"), 1024) << geometry;
+    EXPECT_GE(GeometryField(geometry, "Y"), 0) << geometry;
+    EXPECT_LE(GeometryField(geometry, "Y") + GeometryField(geometry, "HEIGHT"), 768) << geometry;
 
-    ASSERT_EQ(std::system(("xdotool key --window " + box + " Return").c_str()), 0);
-    // The box comes back (a new client of the X server, which may get the same window number).
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::string again = TopWindowTitled("Morvane");
-    EXPECT_NE(again, "") << "the box did not come back after the copy";
+    ASSERT_EQ(std::system(("DISPLAY=" + display + " xdotool key --window " + box + " Return").c_str()), 0);
+    // The command is copied once the box has gone, and then the box comes back (a new client of the
+    // X server, which may get the same window number).
     const std::string command =
         "cd '" + folder + "' && ./morvane --qyx-apply-patch '" + DefaultFirstStartActions().serverFolder + "'";
-    EXPECT_EQ(ReadXSelections(), command + "\n" + command);
+    std::string selections;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         selections != command + "\n" + command && std::chrono::steady_clock::now() < end;)
+        selections = ReadXSelections(onTheDisplay, outputs.Path());
+    EXPECT_EQ(selections, command + "\n" + command);
+    const std::string again = TopWindowTitled(display, "Morvane");
+    EXPECT_NE(again, "") << "the box did not come back after the copy";
 
-    if (!again.empty()) std::system(("xdotool key --window " + again + " Escape").c_str());
-    int status = -1;
-    for (int i = 0; i < 200 && ::waitpid(installer, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(WIFEXITED(status)) << "the installer did not end after the box";
-    leftover.pid = WIFEXITED(status) ? 0 : installer;
+    if (!again.empty()) std::system(("DISPLAY=" + display + " xdotool key --window " + again + " Escape").c_str());
+    const int status = installer.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the installer did not end well after the box:\n"
+                                                               << patch_test::Get(installerOutput);
 }
+
+// The neighbour's first start of ALockFileThisUserCannotOpenIsNamedNotTheConnection: arguments the
+// patch base, the key, the game folder and the state folder; answers the box it showed.
+std::string NeighboursFirstStart(const std::vector<std::string>& arguments) {
+    UpdaterOverrides o;
+    o.hasPublicKey = true;
+    o.patchBase = arguments.at(0);
+    o.publicKeyHex = arguments.at(1);
+    o.gameFolder = arguments.at(2);
+    o.stateFolder = arguments.at(3);
+    SetUpdaterOverridesForTesting(o);
+    RecordingView view;
+    FirstStartActions actions;
+    actions.serverFolder = "Main";
+    actions.startUpdateCheck = [](const std::string& serverFolder) {
+        bool replaced = false;
+        RunUpdate(serverFolder, false, replaced);  // the update thread's run, here at once
+    };
+    actions.startAdminCopy = [] {};
+    actions.restartProgram = [] { return false; };
+    actions.isGameDataMissing = [] { return true; };
+    RunFirstStartInstallerWith(view, actions);
+    return view.boxes.size() == 1 ? view.boxes[0] : "(" + std::to_string(view.boxes.size()) + " boxes)";
+}
+const bool kNeighboursFirstStartRegistered = test_users::RegisterWork("first start", NeighboursFirstStart);
 
 // A folder this user may write, with an update lock this user cannot open (a third user's file,
 // mode 0600): the first start says what the updater found, and that the connection is not it.
@@ -497,23 +564,9 @@ TEST_F(FirstStartUnwritableTest, ALockFileThisUserCannotOpenIsNamedNotTheConnect
     ASSERT_EQ(::chmod(lockPath.c_str(), 0600), 0);
 
     test_users::OtherUser neighbour;
-    const std::string box = neighbour.Run(test_users::kNeighbour, [&] {
-        UpdaterOverrides o = Overrides();
-        o.stateFolder = otherUserFolder.Path();
-        SetUpdaterOverridesForTesting(o);
-        RecordingView view;
-        FirstStartActions actions;
-        actions.serverFolder = "Main";
-        actions.startUpdateCheck = [](const std::string& serverFolder) {
-            bool replaced = false;
-            RunUpdate(serverFolder, false, replaced);  // the update thread's run, here at once
-        };
-        actions.startAdminCopy = [] {};
-        actions.restartProgram = [] { return false; };
-        actions.isGameDataMissing = [] { return true; };
-        RunFirstStartInstallerWith(view, actions);
-        return view.boxes.size() == 1 ? view.boxes[0] : "(" + std::to_string(view.boxes.size()) + " boxes)";
-    });
+    const std::string box =
+        neighbour.Run(test_users::kNeighbour, "first start",
+                      {Overrides().patchBase, Overrides().publicKeyHex, game.Path(), otherUserFolder.Path()});
     neighbour.Finish();
     EXPECT_EQ(
         box.rfind("The game files could not be downloaded:\nthis user cannot open the update lock " + lockPath, 0), 0u)

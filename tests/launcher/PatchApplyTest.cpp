@@ -771,9 +771,12 @@ TEST(PatchLeftovers, OnlyTemporariesOlderThanARunGo) {
     for (const std::string& path : old) Put(game / path, "half");
     const struct timespec ahead[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 86400, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (game / "future.qyxnew").c_str(), ahead, 0), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the old ones' last change is older by that
     for (const std::string& path : young) Put(game / path, "being written");
-    patch::RemoveLeftoverTemporaries(game.Path(), std::chrono::milliseconds(1000));
+    // The run's wall clock stands at the young ones' last change, however long the sweep then takes.
+    patch_test::HandMovedRunClocks clocks;
+    clocks.SetWall(patch_test::LastChange(game / young.front()));
+    patch::RemoveLeftoverTemporaries(game.Path(), std::chrono::milliseconds(300));
     for (const std::string& path : old) EXPECT_FALSE(Exists(game / path)) << path;
     for (const std::string& path : young) EXPECT_TRUE(Exists(game / path)) << path;
 }

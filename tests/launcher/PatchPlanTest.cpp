@@ -324,6 +324,31 @@ TEST_F(PatchPlanTest, NoSweepRemovesWhatAHomelessPlayerKeptAtTheTop) {
     }
 }
 
+// The neighbour's run of FilesThisUserMayNotRemoveTakeNoPlaceFromThoseThatCanGo: arguments the
+// list's text, the game folder, then the files of ours; answers how many of ours were planned, the
+// plan's refusals named and counted, what it left for the next run, the refusals of the run, and
+// its error on a line of its own.
+std::string PlanAndSweep(const std::vector<std::string>& arguments) {
+    patch::List list;
+    std::string error;
+    if (!patch::ParseList(arguments.at(0), list, error)) return "list: " + error;
+    const std::string game = arguments.at(1);
+    patch::State state;
+    const patch::Plan plan =
+        patch::PlanUpdate(list, game, "Main", state, patch::PlanOptions{true, false, "morvane.exe"});
+    size_t planned = 0;
+    for (size_t i = 2; i < arguments.size(); ++i)
+        planned += std::count(plan.deletes.begin(), plan.deletes.end(), arguments[i]);
+    bool replaced = false;
+    std::vector<std::string> refused;
+    size_t refusedCount = 0;
+    patch::ApplyUpdate(plan, game, patch_test::kBase, {}, state, {}, error, replaced, &refused, &refusedCount);
+    return std::to_string(planned) + " " + std::to_string(plan.sweepRefused.size()) + " " +
+           std::to_string(plan.sweepRefusedLeft) + " " + std::to_string(plan.sweepLeft) + " " +
+           std::to_string(refusedCount) + "\n" + error;
+}
+const bool kPlanAndSweepRegistered = test_users::RegisterWork("plan and sweep", PlanAndSweep);
+
 // Files the sweep finds in a folder this user may not write (a neighbour's own 0755 folder deep in
 // a server folder, filled with more long names than one plan holds) never take the place of files
 // that can go: those are planned and removed in the same run, while the neighbour's are refused
@@ -359,22 +384,10 @@ TEST_F(PatchPlanTest, FilesThisUserMayNotRemoveTakeNoPlaceFromThoseThatCanGo) {
         if (::stat(up.c_str(), &st) == 0) ::chmod(up.c_str(), st.st_mode | 0005);
     }
     list.files.clear();
+    std::vector<std::string> arguments = {patch::WriteList(list), game.Path()};
+    arguments.insert(arguments.end(), ours.begin(), ours.end());
     test_users::OtherUser neighbour;
-    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
-        const patch::Plan plan = PlanFor("Main", sweeping);
-        size_t planned = 0;
-        for (const std::string& path : ours) planned += std::count(plan.deletes.begin(), plan.deletes.end(), path);
-        patch::State state;
-        std::string error;
-        bool replaced = false;
-        std::vector<std::string> refused;
-        size_t refusedCount = 0;
-        patch::ApplyUpdate(plan, game.Path(), patch_test::kBase, {}, state, {}, error, replaced, &refused,
-                           &refusedCount);
-        return std::to_string(planned) + " " + std::to_string(plan.sweepRefused.size()) + " " +
-               std::to_string(plan.sweepRefusedLeft) + " " + std::to_string(plan.sweepLeft) + " " +
-               std::to_string(refusedCount) + "\n" + error;
-    });
+    const std::string answer = neighbour.Run(test_users::kNeighbour, "plan and sweep", arguments);
     const size_t line = answer.find('\n');
     ASSERT_NE(line, std::string::npos) << answer;
     EXPECT_EQ(answer.substr(0, line), "8 100 2200 0 2300");

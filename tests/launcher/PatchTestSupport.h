@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/PatchClock.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchState.h"
 #include "tools/patchpublish/Publisher.h"
@@ -147,5 +150,34 @@ private:
     std::map<std::string, std::string> overrides_;
     std::set<std::string> failing_;
 };
+
+// The run's clocks moved by hand: they stand still from the start of the run until the test moves
+// them, however slowly the machine goes.
+class HandMovedRunClocks : public patch::RunClocks {
+public:
+    HandMovedRunClocks() { patch::SetRunClocks(this); }
+    ~HandMovedRunClocks() override { patch::SetRunClocks(nullptr); }
+    std::chrono::steady_clock::time_point Now() const override { return start_ + std::chrono::milliseconds(moved_); }
+    std::chrono::system_clock::time_point WallNow() const override {
+        return wallStart_ + std::chrono::milliseconds(moved_);
+    }
+    void Move(int ms) { moved_ += ms; }
+    // The wall clock stands at `at` (the steady one where it was).
+    void SetWall(std::chrono::system_clock::time_point at) { wallStart_ = at - std::chrono::milliseconds(moved_); }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::system_clock::time_point wallStart_ = std::chrono::system_clock::now();
+    std::atomic<int64_t> moved_{0};
+};
+
+// The last change of `path` (its status time), as the run's wall clock reads it; the epoch when it
+// cannot be read.
+inline std::chrono::system_clock::time_point LastChange(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(st.st_ctim.tv_sec) + std::chrono::nanoseconds(st.st_ctim.tv_nsec)));
+}
 
 }  // namespace patch_test

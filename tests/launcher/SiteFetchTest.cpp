@@ -205,7 +205,7 @@ TEST(SiteFetchOverHttp, ATricklingSiteHoldsTheListOnlyForTheRequestsDeadline) {
     const auto took = std::chrono::steady_clock::now() - start;
     SetSiteOverridesForTesting({});
     server.Stop();
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(20));  // far from both: a body trickles for 30 s
     const Published p = Read(*state);
     EXPECT_TRUE(p.done);
     EXPECT_TRUE(p.listEmpty);

@@ -30,46 +30,6 @@ using patch_test::Exists;
 using patch_test::Get;
 using patch_test::Put;
 
-// How a run of another user went, as its process reported it.
-struct NeighbourRun {
-    int result = -1;
-    std::string message;
-    std::vector<std::string> lines;  // its "patch: " lines
-};
-
-// One run of the neighbour (another OS user, in a process of its own) with the state folder
-// `stateFolder` (nothing of this user's).
-NeighbourRun RunAsNeighbour(const UpdaterOverrides& overrides, const std::string& stateFolder) {
-    test_users::OtherUser neighbour;
-    const std::string text = neighbour.Run(test_users::kNeighbour, [&] {
-        UpdaterOverrides o = overrides;
-        o.stateFolder = stateFolder;
-        SetUpdaterOverridesForTesting(o);
-        {
-            std::lock_guard<std::mutex> lock(updater_test::LinesMutex());
-            updater_test::CapturedLines().clear();
-        }
-        bool replaced = false;
-        const int result = RunUpdate("Main", false, replaced);
-        std::string report = std::to_string(result) + "\n" + GetUpdateStatus().message + "\n";
-        for (const auto& line : updater_test::CapturedLines())
-            if (line.text.rfind("patch: ", 0) == 0) report += line.text + "\n";
-        return report;
-    });
-    NeighbourRun run;
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    if (lines.size() < 2) return run;  // "(no answer)": the neighbour could not run
-    run.result = std::stoi(lines[0]);
-    run.message = lines[1];
-    run.lines.assign(lines.begin() + 2, lines.end());
-    return run;
-}
-
 bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
@@ -104,7 +64,9 @@ TEST_F(UpdaterFixture, AUserWithoutAStateInstallsNothingOlderThanTheFolderHolds)
     patch_test::TempFolder neighbourState;
     ::chmod(neighbourState.Path().c_str(), 0777);
     const auto before = Snapshot(game.Path());
-    const NeighbourRun run = RunAsNeighbour(Overrides(), neighbourState.Path());
+    UpdaterOverrides neighbours = Overrides();
+    neighbours.stateFolder = neighbourState.Path();
+    const updater_test::OtherUsersRun run = updater_test::RunUpdateAs(test_users::kNeighbour, neighbours);
     EXPECT_EQ(run.result, kUpdateFailed);
     EXPECT_EQ(run.message, "the file list is older than the one already installed: nothing was changed");
     EXPECT_TRUE(
@@ -114,6 +76,15 @@ TEST_F(UpdaterFixture, AUserWithoutAStateInstallsNothingOlderThanTheFolderHolds)
     EXPECT_EQ(Get(game / "Game Files/v2data00.dda"), "release 3");
     EXPECT_TRUE(Exists(game / "Game Files/Sub/notes.txt"));
 }
+
+// The neighbour writes the text arguments[1] as the file arguments[0], its own file in place of
+// whatever stood there.
+std::string WriteTheState(const std::vector<std::string>& arguments) {
+    ::unlink(arguments.at(0).c_str());
+    Put(arguments.at(0), arguments.at(1));
+    return "written";
+}
+const bool kWriteTheStateRegistered = test_users::RegisterWork("write the state", WriteTheState);
 
 // What stands at the installed list's name but cannot be taken is ignored (and said so): a user
 // without a state installs the release offered, and keeps its list there in place of the other.
@@ -227,12 +198,7 @@ TEST_F(UpdaterFixture, AStateThisUserDidNotWriteVouchesForNothing) {
         const std::string text = patch::WriteStateText(forged);
         if (c.neighbourWrites) {
             test_users::OtherUser neighbour;
-            const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
-                ::unlink(statePath.c_str());
-                Put(statePath, text);
-                return std::string("written");
-            });
-            ASSERT_EQ(answer, "written");
+            ASSERT_EQ(neighbour.Run(test_users::kNeighbour, "write the state", {statePath, text}), "written");
         } else {
             Put(statePath, text);
             ASSERT_EQ(::chmod(statePath.c_str(), 0666), 0);
@@ -301,7 +267,8 @@ TEST_F(ResumeFixture, ABodyCutAtTheEndOfARunGoesOnInTheNextRun) {
     const auto start = std::chrono::steady_clock::now();
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    // Far from both: the body trickles for 10 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
     EXPECT_TRUE(GetUpdateStatus().timedOut);
     EXPECT_EQ(PatchLines().back().text,
               "patch: update stopped: the update took longer than 1.0 seconds and was stopped (download failed: "

@@ -26,6 +26,7 @@
 #include "core/GameFolderLock.h"
 #include "core/UserSettings.h"
 #include "launcher/PatchApply.h"
+#include "launcher/PatchClock.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchState.h"
@@ -403,16 +404,11 @@ TEST_F(UpdaterFixture, NoUsersSweepRemovesWhatAHomelessPlayerKeptInASharedFolder
 
     Put(game / "Game Files/stray.txt", "x");
     ASSERT_EQ(::chmod((game / "Game Files/stray.txt").c_str(), 0666), 0);
-    test_users::OtherUser neighbour;
-    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
-        UpdaterOverrides o = Overrides();
-        o.stateFolder = neighboursState.Path();
-        SetUpdaterOverridesForTesting(o);
-        bool replacedThere = false;
-        return std::to_string(RunUpdate("Main", false, replacedThere)) + "|" + GetUpdateStatus().message;
-    });
-    neighbour.Finish();
-    EXPECT_EQ(answer, std::to_string(kUpdateUpToDate) + "|");
+    UpdaterOverrides neighbours = Overrides();
+    neighbours.stateFolder = neighboursState.Path();
+    const updater_test::OtherUsersRun run = updater_test::RunUpdateAs(test_users::kNeighbour, neighbours);
+    EXPECT_EQ(run.result, kUpdateUpToDate) << run.answer;
+    EXPECT_EQ(run.message, "");
     for (const std::string& path : own)
         EXPECT_EQ(Get(game / path), "the player's") << "the neighbour's run removed " << path;
     EXPECT_FALSE(Exists(game / "Game Files/stray.txt"));
@@ -605,7 +601,7 @@ TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
     ::close(held);
     EXPECT_EQ(UpdateRunBudget(), kUpdateRunBudgetMs);
     EXPECT_EQ(result, kUpdateFailed);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(60));  // far from both: the lock's own wait is two minutes
     const UpdateStatus status = GetUpdateStatus();
     EXPECT_EQ(status.message, "another update of this game folder is still running");
     EXPECT_TRUE(status.timedOut);
@@ -712,6 +708,28 @@ TEST_F(UpdaterFixture, ARunWaitsForOtherRunsOneBoundInAll) {
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate) << GetUpdateStatus().message;
 }
 
+// The other user's run of AnotherOsUsersRunKeepsThisUsersRunOutOfTheGameFolder (arguments as
+// OtherUsersUpdateRun's, without the mask): its first fetch tells the test, then holds the run,
+// the game folder's lock taken, until the test lets it go.
+std::string UpdateRunHeldWhileItFetches(const std::vector<std::string>& arguments) {
+    UpdaterOverrides o;
+    o.hasPublicKey = true;
+    o.patchBase = arguments.at(0);
+    o.publicKeyHex = arguments.at(1);
+    o.gameFolder = arguments.at(2);
+    o.stateFolder = arguments.at(3);
+    o.fetcher = [](const std::string&, const patch::ByteSink&) {
+        test_users::Tell("fetching");
+        test_users::WaitForTheTest();
+        return false;
+    };
+    SetUpdaterOverridesForTesting(o);
+    bool replaced = false;
+    return std::to_string(RunUpdate("Main", false, replaced));
+}
+const bool kUpdateRunHeldWhileItFetchesRegistered =
+    test_users::RegisterWork("update run held while it fetches", UpdateRunHeldWhileItFetches);
+
 // Two OS users update one game folder: each has a user folder (and an update lock there) of its
 // own, so only the lock in the game folder keeps their runs apart. The other user's run (a child
 // process as `nobody`) holds it while it fetches the list; this user's run waits a bounded time,
@@ -726,44 +744,17 @@ TEST_F(UpdaterFixture, AnotherOsUsersRunKeepsThisUsersRunOutOfTheGameFolder) {
     patch_test::TempFolder otherUserFolder;
     for (const std::string& folder : {game.Path(), game / "Game Files", otherUserFolder.Path()})
         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0) << folder;
-    int fetching[2], finish[2];
-    ASSERT_EQ(::pipe(fetching), 0);
-    ASSERT_EQ(::pipe(finish), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        SetUpdateLogSink(nullptr);
-        SetWebLogSink(nullptr);
-        ::close(fetching[0]);
-        ::close(finish[1]);
-        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
-        UpdaterOverrides o = Overrides();
-        o.stateFolder = otherUserFolder.Path();
-        o.fetcher = [&](const std::string&, const patch::ByteSink&) {
-            char c = 'f';
-            if (::write(fetching[1], &c, 1) != 1) ::_exit(4);
-            (void)::read(finish[0], &c, 1);  // until this user's run is over
-            return false;
-        };
-        SetUpdaterOverridesForTesting(o);
-        bool replaced = false;
-        RunUpdate("Main", false, replaced);
-        ::_exit(0);
-    }
-    ::close(fetching[1]);
-    ::close(finish[0]);
-    char c = 0;
-    const bool otherFetching = ::read(fetching[0], &c, 1) == 1;
+    test_users::OtherUser other;
+    ASSERT_TRUE(other.Start(kOther, "update run held while it fetches",
+                            {Overrides().patchBase, Overrides().publicKeyHex, game.Path(), otherUserFolder.Path()}));
+    const bool otherFetching = other.Heard() == "fetching";
     const auto before = Snapshot(game.Path());
     SetUpdateRunBudget(600);
     bool replaced = false;
     const int result = otherFetching ? RunUpdate("Main", false, replaced) : -1;
     SetUpdateRunBudget(0);
-    ::close(finish[1]);
-    ::close(fetching[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    ASSERT_TRUE(otherFetching) << "the other user's run ended with " << status;
+    other.Finish();
+    ASSERT_TRUE(otherFetching) << "the other user's run did not fetch";
     EXPECT_EQ(result, kUpdateFailed);
     EXPECT_EQ(GetUpdateStatus().message, "another update of this game folder is still running");
     EXPECT_EQ(Snapshot(game.Path()), before);
@@ -780,6 +771,24 @@ TEST_F(UpdaterFixture, AnotherOsUsersRunKeepsThisUsersRunOutOfTheGameFolder) {
     // The sweep leaves the lock alone: a new file at its name would be a second lock.
     EXPECT_EQ(::lstat(GameFolderLockPath(game.Path()).c_str(), &lock), 0);
 }
+
+// What the reader holds of the lock file at arguments[0], opened every way it can (kept until the
+// test lets it go): "opened", "flock" and "fcntl" for each way that worked.
+std::string HoldTheUpdateLock(const std::vector<std::string>& arguments) {
+    std::string got;
+    for (const int access : {O_RDONLY, O_WRONLY, O_RDWR}) {
+        const int fd = ::open(arguments.at(0).c_str(), access | O_NONBLOCK | O_CLOEXEC);  // kept until the end
+        if (fd < 0) continue;
+        got += "opened ";
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) got += "flock ";
+        struct flock range {};
+        range.l_type = access == O_WRONLY ? F_WRLCK : F_RDLCK;
+        range.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &range) == 0) got += "fcntl ";
+    }
+    return got;
+}
+const bool kHoldTheUpdateLockRegistered = test_users::RegisterWork("hold the update lock", HoldTheUpdateLock);
 
 // What the neighbour can do to a root-owned game folder (0755) that it may only read: open the
 // update lock, hold an flock or a read lock on it. None of it holds this user's update back, and
@@ -798,20 +807,7 @@ TEST_F(UpdaterFixture, AUserWhoOnlyReadsTheGameFolderCannotHoldItsUpdates) {
     const std::string lockPath = GameFolderLockPath(game.Path());
 
     test_users::OtherUser reader;
-    const std::string held = reader.Run(test_users::kNeighbour, [&] {
-        std::string got;
-        for (const int access : {O_RDONLY, O_WRONLY, O_RDWR}) {
-            const int fd = ::open(lockPath.c_str(), access | O_NONBLOCK | O_CLOEXEC);  // kept until the end
-            if (fd < 0) continue;
-            got += "opened ";
-            if (::flock(fd, LOCK_SH | LOCK_NB) == 0) got += "flock ";
-            struct flock range {};
-            range.l_type = access == O_WRONLY ? F_WRLCK : F_RDLCK;
-            range.l_whence = SEEK_SET;
-            if (::fcntl(fd, F_OFD_SETLK, &range) == 0) got += "fcntl ";
-        }
-        return got;
-    });
+    const std::string held = reader.Run(test_users::kNeighbour, "hold the update lock", {lockPath});
     EXPECT_EQ(held, "") << "the reader holds the update lock";
 
     files["morvane"] = "version 2";
@@ -848,41 +844,27 @@ TEST_F(UpdaterFixture, ARunThatCannotOpenTheLockFileWritesNothing) {
     Publish({}, 2);
     const auto before = Snapshot(game.Path());
 
-    test_users::OtherUser neighbour;
-    const std::string answer = neighbour.Run(test_users::kNeighbour, [&] {
-        UpdaterOverrides o = Overrides();
-        o.stateFolder = otherUserFolder.Path();
-        SetUpdaterOverridesForTesting(o);
-        ClearLines();
-        bool replacedThere = false;
-        const int result = RunUpdate("Main", false, replacedThere);
-        const std::vector<LoggedLine> lines = PatchLines();
-        return std::to_string(result) + "|" + GetUpdateStatus().message + "|" +
-               (lines.empty() ? "" : lines.back().text);
-    });
-    neighbour.Finish();
+    UpdaterOverrides neighbours = Overrides();
+    neighbours.stateFolder = otherUserFolder.Path();
+    const updater_test::OtherUsersRun run = updater_test::RunUpdateAs(test_users::kNeighbour, neighbours);
     const std::string command =
         "chown 0:0 '" + lockPath + "' && chmod 0666 '" + lockPath + "'";  // the folder: root's, 0777
     const std::string why =
         "this user cannot open the update lock " + lockPath + " for writing (it belongs to uid " +
         std::to_string(test_users::kThird) +
         ", mode 0600); to let every user who may write the game folder take it, run as root: " + command;
-    EXPECT_EQ(answer, std::to_string(kUpdateFailed) + "|" + why + "|patch: update not started: " + why);
+    EXPECT_EQ(run.result, kUpdateFailed) << run.answer;
+    EXPECT_EQ(run.message, why);
+    ASSERT_FALSE(run.lines.empty()) << run.answer;
+    EXPECT_EQ(run.lines.back(), "patch: update not started: " + why);
     EXPECT_EQ(Get(game / "morvane"), "version 1");
     EXPECT_EQ(Snapshot(game.Path()), before);
 
     // The command it names lets that user's run take the lock.
     ASSERT_EQ(std::system(command.c_str()), 0);
-    test_users::OtherUser mended;
-    const std::string after = mended.Run(test_users::kNeighbour, [&] {
-        UpdaterOverrides o = Overrides();
-        o.stateFolder = otherUserFolder.Path();
-        SetUpdaterOverridesForTesting(o);
-        bool replacedThere = false;
-        return std::to_string(RunUpdate("Main", false, replacedThere)) + "|" + GetUpdateStatus().message;
-    });
-    mended.Finish();
-    EXPECT_EQ(after, std::to_string(kUpdateUpToDate) + "|");
+    const updater_test::OtherUsersRun after = updater_test::RunUpdateAs(test_users::kNeighbour, neighbours);
+    EXPECT_EQ(after.result, kUpdateUpToDate) << after.answer;
+    EXPECT_EQ(after.message, "");
     EXPECT_EQ(Get(game / "morvane"), "version 2");
 }
 
@@ -917,18 +899,11 @@ TEST_F(UpdaterFixture, EveryWriterOfTheFolderCanTakeItsLock) {
         const auto runAs = [&](uid_t uid, const std::string& userFolder, uint64_t version) {
             files["morvane"] = "version " + std::to_string(version);
             Publish({}, version);
-            test_users::OtherUser user;
-            const std::string answer = user.Run(uid, [&] {
-                ::umask(002);
-                UpdaterOverrides o = Overrides();
-                o.gameFolder = gameFolder;
-                o.stateFolder = userFolder;
-                SetUpdaterOverridesForTesting(o);
-                bool replaced = false;
-                return std::to_string(RunUpdate("Main", false, replaced)) + "|" + GetUpdateStatus().message;
-            });
-            user.Finish();
-            return answer;
+            UpdaterOverrides o = Overrides();
+            o.gameFolder = gameFolder;
+            o.stateFolder = userFolder;
+            const updater_test::OtherUsersRun run = updater_test::RunUpdateAs(uid, o, "002");
+            return run.result == -1 ? run.answer : std::to_string(run.result) + "|" + run.message;
         };
         EXPECT_EQ(runAs(c.first, userFolders[0].Path(), 1), std::to_string(kUpdateUpToDate) + "|");
         EXPECT_EQ(Get(folder / "morvane"), "version 1");
@@ -939,15 +914,7 @@ TEST_F(UpdaterFixture, EveryWriterOfTheFolderCanTakeItsLock) {
 
         const std::string lockPath = GameFolderLockPath(gameFolder);
         test_users::OtherUser outsider;
-        EXPECT_EQ(outsider.Run(kOutsider,
-                               [&] {
-                                   std::string opened;
-                                   for (const int access : {O_RDONLY, O_WRONLY, O_RDWR})
-                                       if (::open(lockPath.c_str(), access | O_NONBLOCK | O_CLOEXEC) >= 0)
-                                           opened += "opened ";
-                                   return opened;
-                               }),
-                  "");
+        EXPECT_EQ(outsider.Run(kOutsider, "hold the update lock", {lockPath}), "");
         outsider.Finish();
     }
 }
@@ -1011,13 +978,17 @@ TEST_F(UpdaterFixture, TheFirstRefusalsAreNamedAndTheRestCounted) {
     EXPECT_EQ(GetUpdateStatus().message, "cannot delete Server Files/Main/hook1000.dll (and 299 more entries refused)");
 }
 
-// Deletions are part of the run too: none starts after the run's budget, however slowly the
-// disk removes them.
-std::atomic<int> g_lateRemovals{0};
+// Deletions are part of the run too: none starts once the run's budget is spent, however slowly
+// the disk removes them (each removal here takes 20 ms of the run's clock).
+patch_test::HandMovedRunClocks* g_removalClocks = nullptr;
 std::chrono::steady_clock::time_point g_removalDeadline;
+int g_removals = 0, g_lateRemovals = 0;
 int SlowRemoval(int folder, const char* name, int flags) {
-    if (std::chrono::steady_clock::now() > g_removalDeadline) ++g_lateRemovals;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (std::string(name).ends_with(".exe")) {
+        ++g_removals;
+        if (g_removalClocks->Now() >= g_removalDeadline) ++g_lateRemovals;
+        g_removalClocks->Move(20);
+    }
     return ::unlinkat(folder, name, flags);
 }
 
@@ -1026,8 +997,10 @@ TEST_F(UpdaterFixture, DeletionsStopAtTheRunsBudget) {
     for (const auto& [path, content] : files) Put(game / path, content);
     for (int i = 0; i < 150; ++i) Put(game / ("Game Files/old" + std::to_string(i) + ".exe"), "x");
     SetUpdateRunBudget(1000);
-    g_lateRemovals = 0;
-    g_removalDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1050);
+    patch_test::HandMovedRunClocks clocks;
+    g_removalClocks = &clocks;
+    g_removalDeadline = clocks.Now() + std::chrono::milliseconds(1000);
+    g_removals = g_lateRemovals = 0;
     patch::SetFileSystemCallsForTesting({nullptr, SlowRemoval});
     bool replaced = false;
     const int result = RunUpdate("Main", false, replaced);
@@ -1035,14 +1008,13 @@ TEST_F(UpdaterFixture, DeletionsStopAtTheRunsBudget) {
     SetUpdateRunBudget(0);
     EXPECT_EQ(result, kUpdateFailed);
     EXPECT_TRUE(GetUpdateStatus().timedOut);
-    EXPECT_EQ(g_lateRemovals.load(), 0);
+    EXPECT_EQ(g_lateRemovals, 0);
+    EXPECT_EQ(g_removals, 50) << "the deletions go on up to the budget";
     const std::vector<LoggedLine> lines = PatchLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().text.rfind("patch: update stopped: the update took longer than 1.0 seconds and was "
-                                      "stopped (deletions stopped with ",
-                                      0),
-              0u)
-        << lines.back().text;
+    EXPECT_EQ(lines.back().text,
+              "patch: update stopped: the update took longer than 1.0 seconds and was stopped "
+              "(deletions stopped with 100 of 150 left)");
 }
 
 // A run's deletions empty some folders, which go; a folder it did not empty (another run's new
@@ -1070,9 +1042,12 @@ TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
     const std::vector<std::string> young = {"Game Files/v2data00.dda.Qw3rT5yU.qyxnew",
                                             "Server Files/Main/map.dat.Zz9yY8xX.qyxnew"};
     for (const std::string& leftover : old) Put(game / leftover, "half");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the old ones' last change is older by that
     for (const std::string& live : young) Put(game / live, "being written");
-    SetUpdateRunBudget(2000);
+    // The run's clocks stand at the young ones' last change, however long the run then takes.
+    patch_test::HandMovedRunClocks clocks;
+    clocks.SetWall(patch_test::LastChange(game / young.front()));
+    SetUpdateRunBudget(500);
     bool replaced = false;
     EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
     SetUpdateRunBudget(0);

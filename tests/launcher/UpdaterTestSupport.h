@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include "core/GameFolderLock.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
+#include "tests/OtherUser.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tools/loopbackhttp/LoopbackHttpServer.h"
 #include "tools/patchpublish/Publisher.h"
@@ -42,6 +46,61 @@ inline void CaptureLine(const char* text) {
     const int state = GetUpdateStatus().state;
     std::lock_guard<std::mutex> lock(LinesMutex());
     CapturedLines().push_back({state, text});
+}
+
+// How an update run of another OS user went, as its process reported it.
+struct OtherUsersRun {
+    int result = -1;
+    std::string message;
+    std::vector<std::string> lines;  // its "patch: " lines
+    std::string answer;              // the whole report, or why there is none
+};
+
+// The other user's side of RunUpdateAs: arguments patch base, public key, game folder, state
+// folder, creation mask (octal, "" for the inherited one); reports the result, the status message
+// and the "patch: " lines, a line each.
+inline std::string OtherUsersUpdateRun(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 5) return "";
+    if (!arguments[4].empty()) ::umask(static_cast<mode_t>(std::strtol(arguments[4].c_str(), nullptr, 8)));
+    UpdaterOverrides o;
+    o.hasPublicKey = true;
+    o.patchBase = arguments[0];
+    o.publicKeyHex = arguments[1];
+    o.gameFolder = arguments[2];
+    o.stateFolder = arguments[3];
+    SetUpdaterOverridesForTesting(o);
+    SetUpdateLogSink(&CaptureLine);
+    SetWebLogSink(&CaptureLine);
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    std::string report = std::to_string(result) + "\n" + GetUpdateStatus().message + "\n";
+    std::lock_guard<std::mutex> lock(LinesMutex());
+    for (const LoggedLine& line : CapturedLines())
+        if (line.text.rfind("patch: ", 0) == 0) report += line.text + "\n";
+    return report;
+}
+inline const bool kOtherUsersUpdateRunRegistered = test_users::RegisterWork("update run", OtherUsersUpdateRun);
+
+// One update run of the server folder "Main" as `uid`, in a process of its own, with the patch
+// server, key, game folder and state folder of `o` and the creation mask `mask` (octal; "" keeps
+// the test's).
+inline OtherUsersRun RunUpdateAs(uid_t uid, const UpdaterOverrides& o, const std::string& mask = "") {
+    test_users::OtherUser user;
+    OtherUsersRun run;
+    run.answer = user.Run(uid, "update run", {o.patchBase, o.publicKeyHex, o.gameFolder, o.stateFolder, mask});
+    user.Finish();
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < run.answer.size();) {
+        const size_t end = run.answer.find('\n', at);
+        lines.push_back(run.answer.substr(at, end - at));
+        at = end == std::string::npos ? run.answer.size() : end + 1;
+    }
+    if (lines.size() < 2 || lines[0].empty() || lines[0].find_first_not_of("-0123456789") != std::string::npos)
+        return run;  // "(no answer)": the other user could not run
+    run.result = std::stoi(lines[0]);
+    run.message = lines[1];
+    run.lines.assign(lines.begin() + 2, lines.end());
+    return run;
 }
 
 }  // namespace updater_test

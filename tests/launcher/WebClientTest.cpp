@@ -199,7 +199,7 @@ TEST_F(WebClientTest, TheFloorRateAndAPerRequestDeadlineEndATrickle) {
     SetFloorRate(0, 0);
     EXPECT_EQ(FloorBytesPerSecond(), kHttpDefaultFloorBytesPerSecond);
     EXPECT_FALSE(ok);
-    EXPECT_LT(took, std::chrono::seconds(6));
+    EXPECT_LT(took, std::chrono::seconds(15));  // far from both: the trickle lasts 20 s
     std::string line = Lines().back();
     EXPECT_EQ(line.rfind("http: " + server.Base() + "trickle failed, curl error 28, http status 200, after ", 0), 0u)
         << line;

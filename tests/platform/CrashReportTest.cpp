@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/TraceLog.h"
+#include "tests/OwnProgramChild.h"
 
 namespace {
 
@@ -31,6 +32,29 @@ int CountOf(const std::string& text, const std::string& part) {
     return n;
 }
 
+constexpr const char* kCrashProbeFolder = "MORVANE_CRASH_PROBE_FOLDER";
+constexpr const char* kCrashProbeFault = "MORVANE_CRASH_PROBE_FAULT";
+constexpr const char* kCrashProbePlant = "MORVANE_CRASH_PROBE_PLANT";
+
+// The crashing process of CrashReportTest: installs the handler over the folder it is given, puts
+// at the trace log's name what it is told, and faults as it is told. Skipped in every other run.
+TEST(CrashReportProbe, FaultsAsTold) {
+    const char* folder = std::getenv(kCrashProbeFolder);
+    if (!folder) GTEST_SKIP() << "only run as the crashing process of the crash report tests";
+    const std::string trace = std::string(folder) + "/trace.txt", target = std::string(folder) + "/elsewhere.txt";
+    const std::string fault = std::getenv(kCrashProbeFault), plant = std::getenv(kCrashProbePlant);
+    qyx::platform::SetTraceLogPath(trace);
+    qyx::platform::TraceLog("before the fault");
+    if (!qyx::platform::InstallCrashHandler(folder, "build: image 00000000, commit test")) std::_Exit(3);
+    if (plant == "link" && (::unlink(trace.c_str()) != 0 || ::symlink(target.c_str(), trace.c_str()) != 0))
+        std::_Exit(5);
+    if (plant == "fifo" && (::unlink(trace.c_str()) != 0 || ::mkfifo(trace.c_str(), 0600) != 0)) std::_Exit(5);
+    if (fault == "abort") std::abort();
+    volatile int* p = nullptr;
+    *p = 1;
+    std::_Exit(4);
+}
+
 class CrashReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,37 +64,26 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    // Runs `fault` in a forked child that has installed the handler (and then run `prepare`);
-    // returns the wait status. A child that has not ended after 20 seconds is killed: -1.
-    template <typename F>
-    int RunChild(F fault, const std::function<void()>& prepare = {}) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            qyx::platform::SetTraceLogPath((folder_ / "trace.txt").string());
-            qyx::platform::TraceLog("before the fault");
-            if (!qyx::platform::InstallCrashHandler(folder_.string(), "build: image 00000000, commit test")) ::_exit(3);
-            if (prepare) prepare();
-            fault();
-            ::_exit(4);
-        }
-        int status = 0;
-        for (int i = 0; i < 2000; ++i) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-            ::usleep(10000);
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
+    // Runs the probe's `fault` ("segv" or "abort") in a fresh process of this program that has
+    // installed the handler (and then planted `plant` at the trace log's name: "link", "fifo" or
+    // "" for nothing); returns the wait status. A child that has not ended after 20 seconds is
+    // killed: -1.
+    int RunChild(const std::string& fault, const std::string& plant = "") {
+        morvane_test::OwnProgramChild child;
+        if (!child.Start("CrashReportProbe.FaultsAsTold",
+                         {{kCrashProbeFolder, folder_.string()}, {kCrashProbeFault, fault}, {kCrashProbePlant, plant}},
+                         folder_.string() + ".child-output"))
+            return -2;
+        const int status = child.Wait(std::chrono::seconds(20));
+        std::filesystem::remove(folder_.string() + ".child-output");
+        return status;
     }
 
     std::filesystem::path folder_;
 };
 
 TEST_F(CrashReportTest, AFaultingChildLeavesTheReportAndTheTraceLine) {
-    const int status = RunChild([] {
-        volatile int* p = nullptr;
-        *p = 1;
-    });
+    const int status = RunChild("segv");
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 
@@ -102,7 +115,7 @@ TEST_F(CrashReportTest, AFaultingChildLeavesTheReportAndTheTraceLine) {
 
 TEST_F(CrashReportTest, AnAbortIsReported) {
     // An uncaught exception ends in abort: the same report, with the abort signal.
-    const int status = RunChild([] { std::abort(); });
+    const int status = RunChild("abort");
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
     const std::string trace = ReadFile((folder_ / "trace.txt").string());
@@ -116,31 +129,12 @@ TEST_F(CrashReportTest, AnAbortIsReported) {
 TEST_F(CrashReportTest, ALinkOrFifoAtTheTraceLogsNameIsRefused) {
     const std::string trace = (folder_ / "trace.txt").string();
     const std::string target = (folder_ / "elsewhere.txt").string();
-    struct Case {
-        const char* name;
-        std::function<void()> plant;
-    };
-    const std::vector<Case> cases = {
-        {"a link",
-         [&] {
-             if (::unlink(trace.c_str()) != 0 || ::symlink(target.c_str(), trace.c_str()) != 0) ::_exit(5);
-         }},
-        {"a FIFO",
-         [&] {
-             if (::unlink(trace.c_str()) != 0 || ::mkfifo(trace.c_str(), 0600) != 0) ::_exit(5);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const char* plant : {"link", "fifo"}) {
+        SCOPED_TRACE(plant);
         std::filesystem::remove(trace);
         std::filesystem::remove(target);
         { std::ofstream(target) << "someone else's file\n"; }
-        const int status = RunChild(
-            [] {
-                volatile int* p = nullptr;
-                *p = 1;
-            },
-            c.plant);
+        const int status = RunChild("segv", plant);
         ASSERT_NE(status, -1) << "the crashing process hung";
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), SIGSEGV);
@@ -162,10 +156,7 @@ TEST_F(CrashReportTest, AFifoAtTheReportsNameDoesNotHoldTheCrash) {
             fifo == qyx::platform::kCrashLogName ? qyx::platform::kCrashDumpName : qyx::platform::kCrashLogName;
         { std::ofstream(folder_ / other) << std::string(100000, 'o'); }
         ASSERT_EQ(::mkfifo((folder_ / fifo).c_str(), 0600), 0);
-        const int status = RunChild([] {
-            volatile int* p = nullptr;
-            *p = 1;
-        });
+        const int status = RunChild("segv");
         ASSERT_NE(status, -1) << "the crashing process hung on the FIFO";
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         const std::string written = ReadFile((folder_ / other).string());

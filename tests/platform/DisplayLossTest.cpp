@@ -18,7 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/SessionEnd.h"
 #include "tests/Prerequisites.h"
-#include "tests/ScopedEnvironment.h"
+#include "tests/OwnProgramChild.h"
 #include "tests/platform/PrivateXServer.h"
 
 using namespace qyx::platform;
@@ -83,19 +83,42 @@ bool EndedThroughTheProgramsExit(int status) {
     return WIFEXITED(status) && (WEXITSTATUS(status) == kLeftThroughTheExit || WEXITSTATUS(status) == kSawTheLoss);
 }
 
+// The child of these tests: this program started afresh on the display it is given (threads that
+// other tests left in the test process may hold locks a plain fork would keep held in the child),
+// running until the display goes (its value the X server's process) or until its window is
+// destroyed ("window"). Skipped in every other run.
+constexpr const char* kDisplayLossProbe = "MORVANE_DISPLAY_LOSS_PROBE";
+
+void RunUntilTheWindowIsDestroyed();
+
+TEST(DisplayLossProbe, RunsAsTold) {
+    const char* what = std::getenv(kDisplayLossProbe);
+    if (!what) GTEST_SKIP() << "only run as the child of the display loss tests";
+    if (std::string(what) == "window") RunUntilTheWindowIsDestroyed();
+    RunUntilTheDisplayGoes(static_cast<pid_t>(std::atoi(what)));
+}
+
+// Runs the probe on `display` as `what` says; its wait status, with what it printed.
+int RunDisplayLossProbe(int display, const std::string& what, std::string& printed) {
+    morvane_test::OwnProgramChild child;
+    if (!child.StartKeepingOutput("DisplayLossProbe.RunsAsTold", {{"DISPLAY", ":" + std::to_string(display)},
+                                                                  {"SDL_VIDEO_DRIVER", "x11"},
+                                                                  {"SDL_RENDER_DRIVER", "software"},
+                                                                  {kDisplayLossProbe, what}}))
+        return -2;
+    const int status = child.Wait();
+    printed = child.Output();
+    return status;
+}
+
 TEST(DisplayLoss, TheProcessLeavesThroughItsExitWhateverThreadMeetsTheBrokenConnection) {
-    // The child is forked at the check: this process has started no thread and no display.
-    GTEST_FLAG_SET(death_test_style, "fast");
     for (int round = 0; round < 4; ++round) {
         PrivateXServer server;
         MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
-        const std::string display = ":" + std::to_string(server.Display());
-        morvane_test::ScopedEnvironment environment;
-        environment.Set("DISPLAY", display);
-        environment.Set("SDL_VIDEO_DRIVER", "x11");
-        environment.Set("SDL_RENDER_DRIVER", "software");
-        const pid_t pid = server.Pid();
-        EXPECT_EXIT(RunUntilTheDisplayGoes(pid), EndedThroughTheProgramsExit, "") << "round " << round;
+        std::string printed;
+        const int status = RunDisplayLossProbe(server.Display(), std::to_string(server.Pid()), printed);
+        EXPECT_TRUE(EndedThroughTheProgramsExit(status)) << "round " << round << ", status " << status << "\n"
+                                                         << printed;
     }
 }
 
@@ -130,16 +153,13 @@ void RunUntilTheWindowIsDestroyed() {
 }
 
 TEST(DisplayLoss, AWindowDestroyedFromOutsideIsNoticedAndNothingEndsTheProcessMeanwhile) {
-    GTEST_FLAG_SET(death_test_style, "fast");
     MORVANE_REQUIRE_PREREQUISITE(std::system("command -v xdotool >/dev/null 2>&1") == 0, "no xdotool");
     PrivateXServer server;
     MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
-    const std::string display = ":" + std::to_string(server.Display());
-    morvane_test::ScopedEnvironment environment;
-    environment.Set("DISPLAY", display);
-    environment.Set("SDL_VIDEO_DRIVER", "x11");
-    environment.Set("SDL_RENDER_DRIVER", "software");
-    EXPECT_EXIT(RunUntilTheWindowIsDestroyed(), ::testing::ExitedWithCode(kSawTheWindowGone), "");
+    std::string printed;
+    const int status = RunDisplayLossProbe(server.Display(), "window", printed);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kSawTheWindowGone) << "status " << status << "\n"
+                                                                               << printed;
 }
 
 }  // namespace

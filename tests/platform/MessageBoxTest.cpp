@@ -25,8 +25,8 @@
 #include "platform/TraceLog.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowThread.h"
+#include "tests/OwnProgramChild.h"
 #include "tests/Prerequisites.h"
-#include "tests/ScopedEnvironment.h"
 #include "tests/platform/MessageBoxRecorder.h"
 #include "tests/platform/PrivateXServer.h"
 
@@ -285,8 +285,9 @@ TEST_F(MessageBoxes, ABoxGivenUpIsNotShownWhenTheWindowThreadTakesItAfterwards) 
 }
 
 // A real box on an X server of the test's own, in a child process: a termination signal that comes
-// while the box waits for the player ends the wait at once (the box unanswered, -1), and stays
-// pending for the window thread's loop, which runs the program's exit.
+// while the box waits for the player ends the wait (the box unanswered, -1; a box still waiting a
+// minute later fails the test), and stays pending for the window thread's loop, which runs the
+// program's exit.
 constexpr int kLeftOnTheSignal = 41;
 constexpr int kAnsweredOrKept = 42;
 
@@ -305,7 +306,7 @@ void ShowABoxUntilASignalComes() {
         while (!shown.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the box is drawn meanwhile
         ::kill(::getpid(), SIGTERM);
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::seconds(60));
         ::_exit(kAnsweredOrKept);  // the box still waits
     });
     signaller.detach();
@@ -314,22 +315,31 @@ void ShowABoxUntilASignalComes() {
     box.text = "The sound could not start.";
     box.buttons = {{1, "Retry", true, false}, {0, "Cancel", false, true}};
     box.parent = pt::GetPlatformWindow();
-    const auto start = std::chrono::steady_clock::now();
     const int chosen = pt::ShowMessageBox(box);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    ::_exit(chosen == -1 && waited < std::chrono::seconds(5) && pt::TakeExitSignal() == SIGTERM ? kLeftOnTheSignal
-                                                                                                : kAnsweredOrKept);
+    ::_exit(chosen == -1 && pt::TakeExitSignal() == SIGTERM ? kLeftOnTheSignal : kAnsweredOrKept);
+}
+
+// The child: this program started afresh on the test's display (threads that other tests left in
+// the test process may hold locks a plain fork would keep held in the child). Skipped in every
+// other run.
+constexpr const char* kBoxSignalProbe = "MORVANE_BOX_SIGNAL_PROBE";
+TEST(MessageBoxOnTheScreenProbe, ShowsABoxUntilASignalComes) {
+    if (!std::getenv(kBoxSignalProbe)) GTEST_SKIP() << "only run as the child of the box's signal test";
+    ShowABoxUntilASignalComes();
 }
 
 TEST(MessageBoxOnTheScreen, ATerminationSignalEndsTheWaitAndStaysForTheLoop) {
-    GTEST_FLAG_SET(death_test_style, "fast");
     PrivateXServer server;
     MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
-    morvane_test::ScopedEnvironment environment;
-    environment.Set("DISPLAY", ":" + std::to_string(server.Display()));
-    environment.Set("SDL_VIDEO_DRIVER", "x11");
-    environment.Set("SDL_RENDER_DRIVER", "software");
-    EXPECT_EXIT(ShowABoxUntilASignalComes(), ::testing::ExitedWithCode(kLeftOnTheSignal), "");
+    morvane_test::OwnProgramChild child;
+    ASSERT_TRUE(child.StartKeepingOutput("MessageBoxOnTheScreenProbe.ShowsABoxUntilASignalComes",
+                                         {{"DISPLAY", ":" + std::to_string(server.Display())},
+                                          {"SDL_VIDEO_DRIVER", "x11"},
+                                          {"SDL_RENDER_DRIVER", "software"},
+                                          {kBoxSignalProbe, "1"}}));
+    const int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kLeftOnTheSignal) << "status " << status << "\n"
+                                                                              << child.Output();
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/SessionEnd.h"
+#include "tests/OwnProgramChild.h"
 
 namespace {
 
@@ -25,6 +28,29 @@ protected:
     struct sigaction saved_[3]{};
 };
 
+constexpr const char* kExitSignalsProbe = "MORVANE_EXIT_SIGNALS_PROBE";
+constexpr int kProbePidsDescriptor = 200, kProbeStatusesDescriptor = 201;
+
+// The client of AForkedChildLeavesOnASignalAndWithTheClient, a fresh process of this program: it
+// installs the exit signal handlers and forks two boxes, which say they are there and wait (only
+// calls a forked child may make); it says how the first box to end ended, then waits. Skipped in
+// every other run.
+TEST(ExitSignalsProbe, AClientWithTwoForkedChildren) {
+    if (!std::getenv(kExitSignalsProbe)) GTEST_SKIP() << "only run as the client of the forked children's test";
+    if (!qyx::platform::InstallExitSignalHandlers()) std::_Exit(2);
+    for (int i = 0; i < 2; ++i) {
+        if (::fork() == 0) {  // a box: says it is there once it runs, then waits
+            const pid_t self = ::getpid();
+            if (::write(kProbePidsDescriptor, &self, sizeof self) != static_cast<ssize_t>(sizeof self)) ::_exit(3);
+            for (;;) ::pause();
+        }
+    }
+    int status = 0;  // how the first one to end ended, as the client sees it
+    if (::waitpid(-1, &status, 0) <= 0) std::_Exit(4);
+    if (::write(kProbeStatusesDescriptor, &status, sizeof status) != static_cast<ssize_t>(sizeof status)) std::_Exit(5);
+    for (;;) ::pause();
+}
+
 // The client's forked children (the message box of an error exit is one): a termination signal
 // ends them, and so does the end of the client, whichever way it ends. The test process takes the
 // orphans (a subreaper) to see how each ended.
@@ -33,22 +59,10 @@ TEST_F(ExitSignals, AForkedChildLeavesOnASignalAndWithTheClient) {
     int pids[2], statuses[2];
     ASSERT_EQ(::pipe(pids), 0);
     ASSERT_EQ(::pipe(statuses), 0);
-    const pid_t client = ::fork();
-    ASSERT_GE(client, 0);
-    if (client == 0) {
-        if (!qyx::platform::InstallExitSignalHandlers()) ::_exit(2);
-        for (int i = 0; i < 2; ++i) {
-            if (::fork() == 0) {  // a box: says it is there once it runs, then waits
-                const pid_t self = ::getpid();
-                if (::write(pids[1], &self, sizeof self) != static_cast<ssize_t>(sizeof self)) ::_exit(3);
-                for (;;) ::pause();
-            }
-        }
-        int status = 0;  // how the first one to end ended, as the client sees it
-        if (::waitpid(-1, &status, 0) <= 0) ::_exit(4);
-        if (::write(statuses[1], &status, sizeof status) != static_cast<ssize_t>(sizeof status)) ::_exit(5);
-        for (;;) ::pause();
-    }
+    morvane_test::OwnProgramChild clientProcess;
+    ASSERT_TRUE(clientProcess.Start("ExitSignalsProbe.AClientWithTwoForkedChildren", {{kExitSignalsProbe, "1"}}, "",
+                                    {{pids[1], kProbePidsDescriptor}, {statuses[1], kProbeStatusesDescriptor}}));
+    const pid_t client = clientProcess.Pid();
     pid_t boxes[2] = {0, 0};
     // Whatever fails, nothing of the test is left running.
     struct Leftovers {

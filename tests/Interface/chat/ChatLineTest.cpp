@@ -208,14 +208,16 @@ TEST_F(ChatLineTest, ATypedSleepHoldsTheLinesEnteredDuringIt) {
     using namespace std::chrono;
     GetPlayer().gameMaster = true;
     line->SetMode(ChatLine::kChatMode);
+    // The longest pause: the checks while it lasts hold however slowly this thread goes.
     const auto start = steady_clock::now();
-    Enter("!sleep 1500");
+    Enter("!sleep 5000");
     Enter("one");
     Enter("two");
-    EXPECT_LT(steady_clock::now() - start, milliseconds(1000)) << "the typing thread is not blocked";
+    // Back before the pause, which began after `start`, could have ended.
+    EXPECT_LT(steady_clock::now() - start, milliseconds(5000)) << "the typing thread is not blocked";
     EXPECT_TRUE(ChatScripts::TypedInputPaused());
     EXPECT_TRUE(caught.Take().empty()) << "held while the pause lasts";
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Script execution asleep for 1500 milliseconds.", 0x0080FF}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Script execution asleep for 5000 milliseconds.", 0x0080FF}}));
     EXPECT_EQ(line->History().back(), "two") << "the line itself is taken at once";
 
     ChatLineRequests sent;
@@ -223,7 +225,7 @@ TEST_F(ChatLineTest, ATypedSleepHoldsTheLinesEnteredDuringIt) {
         std::this_thread::sleep_for(milliseconds(10));
         for (auto& r : caught.Take()) sent.push_back(std::move(r));
     }
-    EXPECT_GE(steady_clock::now() - start, milliseconds(1500));
+    EXPECT_GE(steady_clock::now() - start, milliseconds(5000));
     ASSERT_EQ(sent.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
         const std::string said = k == 0 ? "one" : "two";

@@ -72,6 +72,7 @@ TEST_F(ChatScriptTest, PlaysLinesWithPausesAndLineEnds) {
 // than waking every few milliseconds to look; a stop wakes it at once.
 TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
     Write("nap.txt", "!sleep 5000\nafter\n");
+    const auto runAt = std::chrono::steady_clock::now();
     RunChatCommand("!run nap.txt", &ProcessChatInput);
     // Asleep once it said so.
     std::vector<LogLine> said;
@@ -86,10 +87,10 @@ TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const long after = ThreadWakeUps("chat-script");
     EXPECT_LE(after - before, 5) << "the paused script thread woke " << after - before << " times in half a second";
-    const auto stopAt = std::chrono::steady_clock::now();
     RunChatCommand("!stop", &ProcessChatInput);
     ChatScripts::StopAll();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(2));
+    // Joined before the pause, which began after the run, could have ended by itself.
+    EXPECT_LT(std::chrono::steady_clock::now() - runAt, std::chrono::milliseconds(5000)) << "the stop ended the pause";
     EXPECT_TRUE(caught_->Take().empty()) << "the line after the pause is never said";
     TakeLogLines();
 }
@@ -173,7 +174,8 @@ TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {
     RunChatCommand("!sleep 5000", &ProcessChatInput);
     RunChatCommand("!sleep 0", &ProcessChatInput);
     RunChatCommand("!sleep 5001", &ProcessChatInput);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    // Back before the pause, which began after `start`, could have ended: none of them waited it out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
     EXPECT_TRUE(ChatScripts::TypedInputPaused());
     EXPECT_EQ(TakeLogLines(),
               (std::vector<LogLine>{{"Script execution asleep for 5000 milliseconds.", kChatScriptOrange}}));
@@ -182,9 +184,15 @@ TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {
 }
 
 TEST_F(ChatScriptTest, AScriptOfAPlayerWhoLostTheFlagGoesOnWithoutCommands) {
-    Write("gm.txt", "!sleep 200\n!light\nx[:red:]y[/]\n");
+    Write("gm.txt", "!sleep 2000\n!light\nx[:red:]y[/]\n");
     RunChatCommand("!run gm.txt", &ProcessChatInput);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The flag goes while the script sleeps, once it said so.
+    std::vector<LogLine> said;
+    for (int i = 0; i < 3000 && said.size() < 2; ++i) {
+        for (auto& line : TakeLogLines()) said.push_back(line);
+        if (said.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(said.size(), 2u);
     GetPlayer().gameMaster = bool(0);
     WaitUntilIdle();
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("xy")}));

@@ -504,7 +504,10 @@ TEST_F(PictureWindowTest, AFailedPageIsTriedAgainAtMostOnceASecond) {
     EXPECT_FALSE(b.IsPageLoaded());
 
     WriteBmp(Page(3), 8, 4, 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    world.clock.Advance(999);  // the windows' clock, moved by hand
+    b.Draw(nullptr);
+    EXPECT_EQ(reads.load(), 1) << "not within the second";
+    world.clock.Advance(1);
     b.Draw(nullptr);
     EXPECT_TRUE(b.IsPageLoaded()) << "tried again once the second is over";
     EXPECT_EQ(reads.load(), 2);
