@@ -53,6 +53,16 @@ int PlantAfterFirstInstall(const char* from, const char* to) {
     return result;
 }
 
+// Arguments: a folder, then pairs of names in it, each renamed to the next in order; "" when
+// every rename went, else the first that did not.
+std::string RenameInAFolder(const std::vector<std::string>& arguments) {
+    for (size_t i = 1; i + 1 < arguments.size(); i += 2)
+        if (::rename((arguments[0] + "/" + arguments[i]).c_str(), (arguments[0] + "/" + arguments[i + 1]).c_str()) != 0)
+            return "cannot rename " + arguments[i];
+    return "";
+}
+const bool kRenameInAFolderRegistered = test_users::RegisterWork("rename in a folder", RenameInAFolder);
+
 }  // namespace
 
 // A game folder every local user may write, where a player without a home folder kept saved games
@@ -97,27 +107,20 @@ TEST_F(UpdaterFixture, NoRenameLeadsASweepToAPlayersSavedGames) {
             for (const char* folder : {"", "Game Files", "Game Files/Sub", "Server Files", "Server Files/Main"})
                 ASSERT_EQ(::chmod((game / folder).c_str(), 0777), 0) << folder;
 
+            std::vector<std::string> renameArguments = {game.Path()};
+            for (const auto& [from, to] : c.renames) renameArguments.insert(renameArguments.end(), {from, to});
             test_users::OtherUser neighbour;
-            const std::string renamed = neighbour.Run(test_users::kNeighbour, [&] {
-                for (const auto& [from, to] : c.renames)
-                    if (::rename((game / from).c_str(), (game / to).c_str()) != 0) return "cannot rename " + from;
-                return std::string();
-            });
+            const std::string renamed = neighbour.Run(test_users::kNeighbour, "rename in a folder", renameArguments);
             neighbour.Finish();
             ASSERT_EQ(renamed, "");
 
             ClearLines();
             std::string outcome;
             if (playersRun) {
-                test_users::OtherUser player;
-                outcome = player.Run(kSavingPlayer, [&] {
-                    UpdaterOverrides o = Overrides();
-                    o.stateFolder = playersState.Path();
-                    SetUpdaterOverridesForTesting(o);
-                    bool replaced = false;
-                    return std::to_string(RunUpdate("Main", false, replaced)) + "|" + GetUpdateStatus().message;
-                });
-                player.Finish();
+                UpdaterOverrides o = Overrides();
+                o.stateFolder = playersState.Path();
+                const updater_test::OtherUsersRun run = updater_test::RunUpdateAs(kSavingPlayer, o);
+                outcome = run.result < 0 ? run.answer : std::to_string(run.result) + "|" + run.message;
             } else {
                 bool replaced = false;
                 outcome = std::to_string(RunUpdate("Main", false, replaced)) + "|" + GetUpdateStatus().message;
