@@ -1,23 +1,24 @@
 // Several processes doing the same thing at once: copies of this test program, each running one
 // probe case (a case that skips itself unless its environment variable is set) and started by
-// posix_spawn, never by a fork of the test process. Every copy waits at a start line until all
+// tests/OwnProgramChild.h, never by a fork of the test process. Every copy waits at a start line until all
 // are there, so that they meet in the code under test rather than one after the other.
 #pragma once
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/OwnProgramChild.h"
 
 namespace probe_processes {
 
@@ -44,10 +45,7 @@ class Crowd {
 public:
     // `outputFolder` takes each copy's output.
     explicit Crowd(std::string outputFolder) : folder_(std::move(outputFolder)) {}
-    ~Crowd() {
-        Release();
-        for (pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
-    }
+    ~Crowd() { Release(); }
     Crowd(const Crowd&) = delete;
     Crowd& operator=(const Crowd&) = delete;
 
@@ -55,30 +53,11 @@ public:
     // environment; they wait at the start line until Release. False when one could not start.
     bool Start(int count, const std::string& filter, const std::string& variable, const std::string& value) {
         if (start_[1] < 0 && ::pipe2(start_, O_CLOEXEC) != 0) return false;
-        std::string program(4096, '\0');
-        const ssize_t n = ::readlink("/proc/self/exe", program.data(), program.size());
-        if (n <= 0) return false;
-        program.resize(static_cast<size_t>(n));
-        std::string filterArgument = "--gtest_filter=" + filter;
-        std::string setting = variable + "=" + value;
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind(variable + "=", 0) != 0) env.push_back(*e);
-        env.push_back(setting.data());
-        env.push_back(nullptr);
         for (int i = 0; i < count; ++i) {
-            const std::string output = Output(pids_.size());
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            posix_spawn_file_actions_adddup2(&actions, 1, 2);
-            posix_spawn_file_actions_adddup2(&actions, start_[0], kStartLine);
-            char* argv[] = {program.data(), filterArgument.data(), nullptr};
-            pid_t pid = 0;
-            const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) return false;
-            pids_.push_back(pid);
+            copies_.push_back(std::make_unique<morvane_test::OwnProgramChild>());
+            if (!copies_.back()->Start(filter, {{variable, value}}, Output(copies_.size() - 1),
+                                       {{start_[0], kStartLine}}))
+                return false;
         }
         return true;
     }
@@ -91,23 +70,21 @@ public:
         }
     }
 
-    // Releases the copies and waits for each; true when each passed its case. `report` gets the
-    // output of those that did not.
-    bool Finish(std::string& report) {
+    // Releases the copies and waits for each (a copy still running after `limit` is killed and
+    // fails); true when each passed its case. `report` gets the output of those that did not.
+    bool Finish(std::string& report, std::chrono::seconds limit = std::chrono::seconds(300)) {
         Release();
         bool all = true;
-        for (size_t i = 0; i < pids_.size(); ++i) {
-            int status = 0;
-            while (::waitpid(pids_[i], &status, 0) < 0 && errno == EINTR) {
-            }
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+        for (size_t i = 0; i < copies_.size(); ++i) {
+            const int status = copies_[i]->Wait(limit);
+            if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
             all = false;
             std::ifstream in(Output(i));
             std::stringstream text;
             text << in.rdbuf();
             report += "copy " + std::to_string(i) + " (status " + std::to_string(status) + "):\n" + text.str() + "\n";
         }
-        pids_.clear();
+        copies_.clear();
         return all;
     }
 
@@ -115,7 +92,7 @@ private:
     std::string Output(size_t i) const { return folder_ + "/copy-" + std::to_string(i) + ".out"; }
 
     std::string folder_;
-    std::vector<pid_t> pids_;
+    std::vector<std::unique_ptr<morvane_test::OwnProgramChild>> copies_;
     int start_[2] = {-1, -1};
 };
 
