@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -91,6 +92,53 @@ private:
     EventLog& log_;
 };
 
+// What the interface's tests share in the process and give back when they end: the windows of the
+// root that are shown (a window shown since is hidden again; one hidden since stays hidden), the
+// modal box (cleared when there was none), the view size and the pointer's place. Taken when made;
+// given back by GiveBack, while the windows' owners (a fixture's connection, its hooks) still live,
+// or else when it goes (a case's own, which its failed assertion leaves early).
+class GivenBackInterface {
+public:
+    GivenBackInterface(const GivenBackInterface&) = delete;
+    GivenBackInterface& operator=(const GivenBackInterface&) = delete;
+    ~GivenBackInterface() {
+        if (!givenBack_) GiveBack();
+    }
+    GivenBackInterface() {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetElementLock());
+        for (GameUi* child : root.Children())
+            if (child->IsVisible()) shown_.push_back(child);
+        hadModalBox_ = GameUi::HasModalBox();
+        Global& global = Global::GetInstance();
+        viewWidth_ = global.GetClientWidth();
+        viewHeight_ = global.GetClientHeight();
+        Mouse::GetPosition(pointerX_, pointerY_);
+    }
+    void GiveBack() {
+        givenBack_ = true;
+        if (!hadModalBox_) BoxUi::ClearModalBox();
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        std::vector<GameUi*> opened;
+        {
+            CriticalSectionLock hold(root.GetElementLock());
+            for (GameUi* child : root.Children())
+                if (child->IsVisible() && std::find(shown_.begin(), shown_.end(), child) == shown_.end())
+                    opened.push_back(child);
+        }
+        for (GameUi* window : opened) window->Hide();
+        Global::GetInstance().SetViewSize(viewWidth_, viewHeight_);
+        Mouse::SetPosition(pointerX_, pointerY_);
+    }
+
+private:
+    std::vector<GameUi*> shown_;
+    bool hadModalBox_ = false;
+    int32_t viewWidth_ = 0, viewHeight_ = 0;
+    int32_t pointerX_ = 0, pointerY_ = 0;
+    bool givenBack_ = false;
+};
+
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,6 +150,7 @@ protected:
         RootBoxUI::GetInstance().SetHooks({});
     }
     void TearDown() override {
+        givenBack.GiveBack();
         BoxUi::ClearModalBox();
         RootBoxUI& root = RootBoxUI::GetInstance();
         for (int r = 1; r < int(HudRole::kCount); ++r) root.RegisterHudWindow(HudRole(r), nullptr);
@@ -112,9 +161,10 @@ protected:
         UiClick::Clear();
         SetUiClock(nullptr);
         Mouse::SetClock(nullptr);
-        Global::GetInstance().SetViewSize(0, 0);
     }
 
+    // Taken before SetUp.
+    GivenBackInterface givenBack;
     ManualClock clock{100000};
     EventLog log;
 };

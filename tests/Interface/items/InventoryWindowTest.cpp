@@ -25,6 +25,7 @@
 #include "tests/Interface/RecordingComm.h"
 #include "tests/ThreadWakeUps.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 
@@ -62,7 +63,9 @@ protected:
         Reset();
         window.SetIconSource({});
         SetUiClock(nullptr);
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     void Reset() {
         if (window.IsVisible()) window.Toggle();
         window.JoinRefreshThreads();
