@@ -99,7 +99,8 @@ private:
 
 // What the interface's tests share in the process and give back when they end: the windows of the
 // root that are shown (a window shown since is hidden again; one hidden since stays hidden), the
-// modal box (cleared when there was none), the view size and the pointer's place. Taken when made;
+// modal box and the click state of the buttons (cleared when there was none: a click left there
+// makes the next press a double click), the view size and the pointer's place. Taken when made;
 // given back by GiveBack, while the windows' owners (a fixture's connection, its hooks) still live,
 // or else when it goes (a case's own, which its failed assertion leaves early).
 class GivenBackInterface {
@@ -115,6 +116,7 @@ public:
         for (GameUi* child : root.Children())
             if (child->IsVisible()) shown_.push_back(child);
         hadModalBox_ = GameUi::HasModalBox();
+        hadClick_ = UiClick::GetState() != UiClick::kNone || UiClick::IsButtonHeld();
         Global& global = Global::GetInstance();
         viewWidth_ = global.GetClientWidth();
         viewHeight_ = global.GetClientHeight();
@@ -123,6 +125,7 @@ public:
     void GiveBack() {
         givenBack_ = true;
         if (!hadModalBox_) BoxUi::ClearModalBox();
+        if (!hadClick_) UiClick::Clear();
         for (GameUi* window : Opened()) window->Hide();
         Global::GetInstance().SetViewSize(viewWidth_, viewHeight_);
         Mouse::SetPosition(pointerX_, pointerY_);
@@ -138,6 +141,9 @@ public:
             std::free(name);
         }
         if (!hadModalBox_ && GameUi::HasModalBox()) left.push_back("a modal box");
+        if (!hadClick_ && (UiClick::GetState() != UiClick::kNone || UiClick::IsButtonHeld()))
+            left.push_back("a click (state " + std::to_string(UiClick::GetState()) +
+                           (UiClick::IsButtonHeld() ? ", the button held)" : ")"));
         const Global& global = Global::GetInstance();
         if (global.GetClientWidth() != viewWidth_ || global.GetClientHeight() != viewHeight_)
             left.push_back("the view at " + std::to_string(global.GetClientWidth()) + " x " +
@@ -164,6 +170,7 @@ private:
 
     std::vector<GameUi*> shown_;
     bool hadModalBox_ = false;
+    bool hadClick_ = false;
     int32_t viewWidth_ = 0, viewHeight_ = 0;
     int32_t pointerX_ = 0, pointerY_ = 0;
     bool givenBack_ = false;

@@ -56,6 +56,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         SetUiClock(&clock);
+        // No click before: a press of a case (a lifted item put back in its zone) would be a
+        // double click, which takes the equipment off.
+        UiClick::Clear();
         window.SetIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &cell; });
         Reset();
     }
