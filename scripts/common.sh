@@ -52,7 +52,8 @@ WHOLE_PROGRAM_FIXED_SEED=20261217
 program_seed() {  # <program>
   local list hash
   list=$(cd "$(dirname "$1")" && "$1" --gtest_list_tests 2>/dev/null) || return 1
-  hash=$(printf '%s\n' "$list" | sha256sum)
+  # The names only: a parameter's comment after them ("# GetParam() = ...") may print addresses.
+  hash=$(printf '%s\n' "$list" | sed 's/ *#.*$//' | sha256sum)
   echo $(( (16#${hash:0:8} % 99999) + 1 ))
 }
 whole_program_seeds() {  # <program>

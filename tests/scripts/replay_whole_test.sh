@@ -17,7 +17,7 @@ mkdir -p "$build/tests/fake" "$scratch/prefix/lib" "$scratch/home"
 echo "CMAKE_PREFIX_PATH:UNINITIALIZED=$scratch/prefix" >"$build/CMakeCache.txt"
 cat >"$build/tests/fake/test_fake" <<'PROGRAM'
 #!/usr/bin/env bash
-if [ "$1" = --gtest_list_tests ]; then printf 'Fake.\n  Case\n'; exit 0; fi
+if [ "$1" = --gtest_list_tests ]; then printf 'Fake.\n  Case  # GetParam() = %s\n' "$RANDOM$RANDOM"; exit 0; fi
 seed=${2#--gtest_random_seed=}
 { echo "folder $PWD"; echo "arguments $*"
   for v in SDL_VIDEO_DRIVER SDL_AUDIO_DRIVER MORVANE_REQUIRE_TEST_PREREQUISITES LD_LIBRARY_PATH ASAN_OPTIONS \
@@ -28,6 +28,12 @@ if [ $((seed % 2)) = 1 ]; then echo "[  FAILED  ] Fake.Case (0 ms)"; exit 1; fi
 echo "[       OK ] Fake.Case (0 ms)"
 PROGRAM
 chmod +x "$build/tests/fake/test_fake"
+
+# A program's own seed follows from the names of its tests alone, whatever their parameters print.
+seeds=$(env -i PATH="$PATH" bash -c 'source "$1" && whole_program_seeds "$2" && whole_program_seeds "$2"' _ "$common" \
+        "$build/tests/fake/test_fake")
+[ "$(sort -u <<<"$seeds" | wc -l)" = 1 ] || fail "the program's seeds changed from one listing to the next: $seeds"
+[[ "$seeds" =~ ^20261217\ [0-9]+$'\n' ]] || fail "not the fixed seed and the program's own: $seeds"
 
 # The phase as scripts/test runs it, in the environment it sets.
 out=$(cd "$scratch" && env -i PATH="$PATH" HOME="$scratch/home" JOBS=1 MORVANE_WHOLE_PROGRAM_SEEDS="7 8" bash -c '
