@@ -131,7 +131,7 @@ public:
         Mouse::SetPosition(pointerX_, pointerY_);
     }
     // What GiveBack would give back, in words: the windows shown since (by their types), a modal
-    // box, another view size, another place of the pointer.
+    // box, a click, another view size, another place of the pointer.
     std::vector<std::string> Left() const {
         std::vector<std::string> left;
         for (GameUi* window : Opened()) {
