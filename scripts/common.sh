@@ -24,6 +24,98 @@ use_own_user_folder() {  # <folder>
   mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 }
 
+# The environment of every test run (scripts/test, scripts/replay-whole): the dependencies'
+# libraries, SDL's headless drivers, the sanitizers' options, and a missing test prerequisite
+# (fonts, Xvfb, libX11, xdotool, which scripts/setup installed) failing its test instead of
+# skipping it (tests/Prerequisites.h; the CMake checks of tests/).
+use_test_environment() {  # <dependencies' prefix>
+  export LD_LIBRARY_PATH="$1/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  export SDL_VIDEO_DRIVER=dummy SDL_AUDIO_DRIVER=dummy
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+  export TSAN_OPTIONS="second_deadlock_stack=1"
+  export MORVANE_REQUIRE_TEST_PREREQUISITES=1
+}
+
+# --- Each test program of a build whole (scripts/test's phase, scripts/replay-whole): every case
+# in one process, its suites and cases shuffled (ctest runs a suite a process, which hides a suite
+# that reads what another left, or leaves what another reads).
+# The seeds of a program: a fixed one, and the program's own, taken from its list of tests (the
+# first eight hex digits of its hash, folded into 1 to 99999, the seeds GoogleTest takes). The
+# order of a shuffled run follows from the seed and the list alone: while a program's tests stay
+# the same, its runs keep their order, and a change that touches no test (a comment, a page of the
+# docs) cannot turn them red; a test added, renamed or removed gives the program a new seed, and
+# so new neighbours to every case. MORVANE_WHOLE_PROGRAM_SEEDS, when set, gives the seeds of
+# every program instead (a failed run's seed, to run it again the same way).
+WHOLE_PROGRAM_FIXED_SEED=20261217
+program_seed() {  # <program>
+  local list hash
+  list=$(cd "$(dirname "$1")" && "$1" --gtest_list_tests 2>/dev/null) || return 1
+  # The names only: a parameter's comment after them ("# GetParam() = ...") may print addresses.
+  hash=$(printf '%s\n' "$list" | sed 's/ *#.*$//' | sha256sum)
+  echo $(( (16#${hash:0:8} % 99999) + 1 ))
+}
+whole_program_seeds() {  # <program>
+  echo "${MORVANE_WHOLE_PROGRAM_SEEDS:-$WHOLE_PROGRAM_FIXED_SEED $(program_seed "$1")}"
+}
+# Programs whose suites do not stand alone yet (a case there still reads what another suite left):
+# named, and left out until they do.
+WHOLE_PROGRAM_PENDING=""
+
+# The user folder and the output of one run: whole-programs/<program>-<seed>.log in the build
+# folder, and user/whole-programs/<program>-<seed> there.
+whole_run_user() { echo "$1/user/whole-programs/$(basename "$2")-$3"; }  # <build dir> <program> <seed>
+# One run of a program whole with a seed, from the program's folder, in a fresh user folder, its
+# output in a file. Answers the program's exit status (124: it outlasted the limit). scripts/test
+# and scripts/replay-whole both run a program through this alone, in use_test_environment.
+run_program_whole() {  # <build dir> <program> <seed> <log file> <time limit, seconds>
+  local user
+  user=$(whole_run_user "$1" "$2" "$3")
+  rm -rf "$user" && mkdir -p "$user/data" "$user/config" "$user/cache" || return
+  (cd "$(dirname "$2")" && XDG_DATA_HOME="$user/data" XDG_CONFIG_HOME="$user/config" XDG_CACHE_HOME="$user/cache" \
+     timeout "$5" "$2" --gtest_shuffle --gtest_random_seed="$3" >"$4" 2>&1)
+}
+# What a failed run says: its seed, its failed cases, the command that replays it and the end of
+# its output.
+report_whole_run() {  # <build dir> <program> <seed> <exit status> <log file> <time limit>
+  local name
+  name=$(basename "$2")
+  if [ "$4" = 124 ]; then echo "TIMED OUT after $6 s: $name (seed $3)"; else echo "FAILED: $name (seed $3, exit $4)"; fi
+  grep "^\[  FAILED  \] .*[^)]$" "$5" | sort -u
+  printf -- '-- replay: %q %q %q %q\n' "$ROOT/scripts/replay-whole" "$2" "$3" "$1"
+  echo "-- the end of $5:"
+  tail -n 20 "$5"
+}
+
+# Every test program of a build whole, once with each of its seeds. The programs run side by
+# side, each program's runs one after the other (some of its cases write to the build folder: a
+# test server's log, the golden frames, which two runs of it side by side would share); a failing
+# run is reported (report_whole_run). Exits non-zero when one fails or outlasts the timeout.
+run_whole_programs() {  # <build dir> <timeout>
+  local dir=$1 out="$1/whole-programs" name
+  rm -rf "$out" "$dir/user/whole-programs" && mkdir -p "$out"
+  for name in $WHOLE_PROGRAM_PENDING; do echo "not run whole yet: $name"; done
+  export -f program_seed whole_program_seeds whole_run_user run_program_whole report_whole_run
+  export ROOT WHOLE_PROGRAM_FIXED_SEED
+  find "$dir/tests" -mindepth 2 -maxdepth 2 -type f -name 'test_*' -perm -u+x | sort |
+    grep -v -x -F -f <(for name in $WHOLE_PROGRAM_PENDING; do echo "$dir/tests/${name#test_}/$name"; done; echo /) |
+    xargs -r -P "$JOBS" -I{} bash -c '
+      dir=$1 program=$2 limit=$3 name=$(basename "$2") failed=0
+      seeds=$(whole_program_seeds "$program") || { echo "FAILED: $name: its tests could not be listed"; exit 1; }
+      for seed in $seeds; do
+        log="$dir/whole-programs/$name-$seed.log"
+        run_program_whole "$dir" "$program" "$seed" "$log" "$limit"
+        rc=$?
+        if [ "$rc" = 0 ]; then echo "passed: $name (seed $seed)"; continue; fi
+        failed=1
+        # One block a run, written at once: the programs end side by side.
+        report=$(report_whole_run "$dir" "$program" "$seed" "$rc" "$log" "$limit" 2>&1)
+        printf "%s\n" "$report"
+      done
+      exit "$failed"' _ "$dir" {} "$2"
+}
+
 # The demo's settings in a user folder that has none yet: the demo character is a returning
 # player's, so the first start does not open the help book over the town (F1 opens it), and the
 # language is English, the language of the stand-in texts (without the setting the client speaks

@@ -83,7 +83,8 @@ inline void PrintTo(const LogLine& l, std::ostream* os) {
 }
 
 // A world with the own character and no partner, the keyword emotes on, paging on, not away,
-// not a game master, no current channel, texts "T<id>" for every localized text the chat uses.
+// not a game master, no current channel, nothing typed on the chat line, texts "T<id>" for every
+// localized text the chat uses.
 inline void ResetChatWorld() {
     Global::GetInstance().SetViewSize(800, 608);
     CharacterOptions& o = CharacterOptions::Instance();
@@ -103,6 +104,7 @@ inline void ResetChatWorld() {
     ChatIgnoreList::Clear();
     ChatReplyTarget::Set("");  // its change line goes with the log's clearing below
     ChatLine::GetInstance().OnComboResult(0, "");
+    ChatLine::GetInstance().Edit().SetText("");  // nothing typed
     std::string json = "{\"en\": {";
     for (int id : {100, 487, 517, 619, 620, 621, 622, 623, 624, 625, 626, 1373})
         json += "\"" + std::to_string(id) + "\": \"T" + std::to_string(id) + "\", ";

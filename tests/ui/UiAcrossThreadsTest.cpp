@@ -40,6 +40,9 @@ TEST(UiAcrossThreads, ClicksOnTheRootWhileItsDrawReadsTheButtonState) {
     clicker.join();
     EXPECT_FALSE(UiClick::IsButtonHeld()) << "the last press was released";
     EXPECT_GE(held, 0);
+    // The clicks left a double click in the process's click state, which would make the next
+    // press of another suite one too.
+    UiClick::Clear();
 }
 
 TEST(UiAcrossThreads, AWindowOpenedAndClosedUnderTheLockIsAskedWithoutIt) {

@@ -3,9 +3,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Global.h"
@@ -91,6 +97,109 @@ private:
     EventLog& log_;
 };
 
+// What the interface's tests share in the process and give back when they end: the windows of the
+// root that are shown (a window shown since is hidden again; one hidden since stays hidden), the
+// modal box and the click state of the buttons (cleared when there was none: a click left there
+// makes the next press a double click), the view size and the pointer's place. Taken when made;
+// given back by GiveBack, while the windows' owners (a fixture's connection, its hooks) still live,
+// or else when it goes (a case's own, which its failed assertion leaves early).
+class GivenBackInterface {
+public:
+    GivenBackInterface(const GivenBackInterface&) = delete;
+    GivenBackInterface& operator=(const GivenBackInterface&) = delete;
+    ~GivenBackInterface() {
+        if (!givenBack_) GiveBack();
+    }
+    GivenBackInterface() {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetElementLock());
+        for (GameUi* child : root.Children())
+            if (child->IsVisible()) shown_.push_back(child);
+        hadModalBox_ = GameUi::HasModalBox();
+        hadClick_ = UiClick::GetState() != UiClick::kNone || UiClick::IsButtonHeld();
+        Global& global = Global::GetInstance();
+        viewWidth_ = global.GetClientWidth();
+        viewHeight_ = global.GetClientHeight();
+        Mouse::GetPosition(pointerX_, pointerY_);
+    }
+    void GiveBack() {
+        givenBack_ = true;
+        if (!hadModalBox_) BoxUi::ClearModalBox();
+        if (!hadClick_) UiClick::Clear();
+        for (GameUi* window : Opened()) window->Hide();
+        Global::GetInstance().SetViewSize(viewWidth_, viewHeight_);
+        Mouse::SetPosition(pointerX_, pointerY_);
+    }
+    // What GiveBack would give back, in words: the windows shown since (by their types), a modal
+    // box, a click, another view size, another place of the pointer.
+    std::vector<std::string> Left() const {
+        std::vector<std::string> left;
+        for (GameUi* window : Opened()) {
+            int status = 0;
+            char* name = abi::__cxa_demangle(typeid(*window).name(), nullptr, nullptr, &status);
+            left.push_back(std::string("the window ") + (name ? name : typeid(*window).name()) + " shown");
+            std::free(name);
+        }
+        if (!hadModalBox_ && GameUi::HasModalBox()) left.push_back("a modal box");
+        if (!hadClick_ && (UiClick::GetState() != UiClick::kNone || UiClick::IsButtonHeld()))
+            left.push_back("a click (state " + std::to_string(UiClick::GetState()) +
+                           (UiClick::IsButtonHeld() ? ", the button held)" : ")"));
+        const Global& global = Global::GetInstance();
+        if (global.GetClientWidth() != viewWidth_ || global.GetClientHeight() != viewHeight_)
+            left.push_back("the view at " + std::to_string(global.GetClientWidth()) + " x " +
+                           std::to_string(global.GetClientHeight()) + ", not " + std::to_string(viewWidth_) + " x " +
+                           std::to_string(viewHeight_));
+        int32_t x = 0, y = 0;
+        Mouse::GetPosition(x, y);
+        if (x != pointerX_ || y != pointerY_)
+            left.push_back("the pointer at " + std::to_string(x) + ", " + std::to_string(y) + ", not " +
+                           std::to_string(pointerX_) + ", " + std::to_string(pointerY_));
+        return left;
+    }
+
+private:
+    std::vector<GameUi*> Opened() const {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        std::vector<GameUi*> opened;
+        CriticalSectionLock hold(root.GetElementLock());
+        for (GameUi* child : root.Children())
+            if (child->IsVisible() && std::find(shown_.begin(), shown_.end(), child) == shown_.end())
+                opened.push_back(child);
+        return opened;
+    }
+
+    std::vector<GameUi*> shown_;
+    bool hadModalBox_ = false;
+    bool hadClick_ = false;
+    int32_t viewWidth_ = 0, viewHeight_ = 0;
+    int32_t pointerX_ = 0, pointerY_ = 0;
+    bool givenBack_ = false;
+};
+
+// Every suite gives back what GivenBackInterface takes: a listener of the test program (one that
+// registers it, RegisterSuitesGiveBackCheck) takes it when a suite starts; when the suite ends, what
+// it left fails the run, named with the suite, and is given back, so that the suites after it start
+// as they would alone. In ctest's run of one suite a process it fails that suite; run whole, it
+// names the suite that left something whatever the order.
+class SuitesGiveBackCheck : public testing::EmptyTestEventListener {
+public:
+    void OnTestSuiteStart(const testing::TestSuite&) override { taken_ = std::make_unique<GivenBackInterface>(); }
+    void OnTestSuiteEnd(const testing::TestSuite& suite) override {
+        if (!taken_) return;
+        for (const std::string& left : taken_->Left())
+            ADD_FAILURE() << "the suite " << suite.name() << " left " << left;
+        taken_->GiveBack();
+        taken_.reset();
+    }
+
+private:
+    std::unique_ptr<GivenBackInterface> taken_;
+};
+inline bool RegisterSuitesGiveBackCheck() {
+    testing::UnitTest::GetInstance()->listeners().Append(new SuitesGiveBackCheck);
+    return true;
+}
+
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,6 +211,7 @@ protected:
         RootBoxUI::GetInstance().SetHooks({});
     }
     void TearDown() override {
+        givenBack.GiveBack();
         BoxUi::ClearModalBox();
         RootBoxUI& root = RootBoxUI::GetInstance();
         for (int r = 1; r < int(HudRole::kCount); ++r) root.RegisterHudWindow(HudRole(r), nullptr);
@@ -112,9 +222,10 @@ protected:
         UiClick::Clear();
         SetUiClock(nullptr);
         Mouse::SetClock(nullptr);
-        Global::GetInstance().SetViewSize(0, 0);
     }
 
+    // Taken before SetUp.
+    GivenBackInterface givenBack;
     ManualClock clock{100000};
     EventLog log;
 };

@@ -9,6 +9,7 @@
 #include "game/RenderFrame.h"
 #include "input/Mouse.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "world/LightMap.h"
 #include "world/NTime.h"
 #include "world/Tileset.h"
@@ -53,7 +54,9 @@ protected:
         UserSettings::Instance().SetShowFps(false);
         ResetChatWorld();
         Global::GetInstance().SetViewSize(0, 0);
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     std::unique_ptr<CaughtRequests> caught_;
 };
 

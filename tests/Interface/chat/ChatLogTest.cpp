@@ -45,6 +45,7 @@
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
 #include "tests/sprites/SpriteTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 #include "world/Zoom.h"
@@ -418,10 +419,11 @@ protected:
         w.ApplySettings();
         w.Hide();
         CharacterOptions::Instance().SetCustomizableInterfaces(1);
-        Global::GetInstance().SetViewSize(0, 0);
         WindowLayout::Instance().UseFile(nullptr);
         std::filesystem::remove(file_);
+        givenBack_.GiveBack();  // the main bar opened, the view, the pointer moved
     }
+    GivenBackInterface givenBack_;
     // The layout as the file now holds it.
     std::unique_ptr<WindowLayout> Reread() const {
         auto layout = std::make_unique<WindowLayout>();

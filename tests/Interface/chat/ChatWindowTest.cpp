@@ -32,6 +32,7 @@
 #include "input/Mouse.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/WindowLayout.h"
 
 namespace {
@@ -71,7 +72,9 @@ protected:
         SaveGame::GetInstance().ClearLists();
         std::filesystem::remove_all(dir);
         ResetChatWorld();
+        givenBack_.GiveBack();  // the view the chat world sets, the pointer
     }
+    GivenBackInterface givenBack_;
     static V3_ChatDlg& Chat() { return V3_ChatDlg::GetInstance(); }
     // A click on the name of the channel list's row (rows 22 pixels apart).
     static void PickChannel(int row) {

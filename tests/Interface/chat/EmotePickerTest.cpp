@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ public:
 };
 
 TEST(EmotePicker, CellsAnswerTheirNumbersToTheOwner) {
+    GivenBackInterface givenBack;  // the view the chat world sets
     ResetChatWorld();
     EmotePickerOwner owner;
     V3_SmileDlg& picker = V3_SmileDlg::GetInstance();

@@ -17,6 +17,7 @@
 #include "game/PlayerRecord.h"
 #include "input/Mouse.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "world/TalkBox.h"
 #include "world/VRKObject.h"
 #include "world/LockOrder.h"
@@ -134,7 +135,9 @@ protected:
         HoveredObjectId = 0;
         LogTextToGive().clear();
         ResetChatWorld();
+        givenBack_.GiveBack();  // the view the chat world sets
     }
+    GivenBackInterface givenBack_;
     void Add(uint32_t id, uint16_t type, int32_t x, int32_t y) {
         ObjectSpawn s;
         s.id = id;

@@ -30,6 +30,7 @@
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
@@ -92,7 +93,9 @@ protected:
         inventory.SetIconSource({});
         SetUiClock(nullptr);
         Global::GetInstance().SetViewSize(0, 0);
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     void Reset() {
         V3_AskValueSldDlg::GetInstance().Hide();
         BoxUi::ClearModalBox();

@@ -26,6 +26,7 @@
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/GridUI.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -74,7 +75,9 @@ protected:
         UiDrag::End();
         w().ClearItems();
         PromptWorld::Reset();
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     ListChestDlg& w() { return GetParam().window(); }
 
     std::vector<std::string> Rows() {

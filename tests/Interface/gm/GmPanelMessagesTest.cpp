@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "Interface/gm/GmPanelMessages.h"
 #include "Interface/gm/V3_GMDlg.h"
 
@@ -22,8 +23,12 @@ protected:
         panel().Hide();
         panel().SetPendingPage(-1);
     }
-    void TearDown() override { panel().Hide(); }
+    void TearDown() override {
+        panel().Hide();
+        givenBack_.GiveBack();  // the view the chat world sets
+    }
     static V3_GMDlg& panel() { return V3_GMDlg::GetInstance(); }
+    GivenBackInterface givenBack_;
 };
 
 TEST_F(GmPanelMessagesTest, EachReplyIsReadFieldByField) {

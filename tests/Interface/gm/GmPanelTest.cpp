@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "app/wiring/Wiring.h"
 #include "Interface/gm/GmListFiles.h"
 #include "Interface/gm/GmPanelMessages.h"
@@ -119,9 +120,11 @@ protected:
         panel().DelayedRequests().SetClock(nullptr);
         std::error_code ec;
         fs::remove_all(dir_, ec);
+        givenBack_.GiveBack();  // the pickers the cases open, the view, the pointer
     }
 
     static V3_GMDlg& panel() { return V3_GMDlg::GetInstance(); }
+    GivenBackInterface givenBack_;
 
     void Write(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(dir_ / folder / name, std::ios::binary | std::ios::trunc);

@@ -124,6 +124,9 @@ protected:
         bar().OnComboResult(0, "");
         line().ClearTargets();
         line().EnterChatMode();
+        // What the cases typed and the recipient they named: the line is the process's.
+        line().Edit().SetText("");
+        line().SetRecipient("");
         V3_SmileDlg::GetInstance().Hide();
         bar().Hide();
         V3_MainBarDlg::SetHooks({});

@@ -76,6 +76,7 @@
 #include "input/Mouse.h"
 #include "input/WorldActions.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "tests/Network/RecordingTransport.h"
 #include "tests/world/ObjectServicesFake.h"
 #include "tests/world/ViewFixture.h"
@@ -131,6 +132,7 @@ protected:
         ResetWorldActions();
         SetWorldActionEnv(nullptr);
         V3_TargetDlg::GetInstance().Hide();
+        givenBack_.GiveBack();  // the windows the interface opens
         comm.Close();
     }
     VRKObject* AddTarget() {
@@ -149,6 +151,7 @@ protected:
     std::vector<nettest::Sent> sent;
     Comm comm;
     RecordingEnv env;
+    GivenBackInterface givenBack_;
 };
 
 TEST_F(WorldHudTest, AnUnnamedTargetIsAskedForItsNameEveryFrameUntilItArrives) {
@@ -321,9 +324,12 @@ TEST_F(WorldHudTest, EveryWindowsDragControlShowsTheMoveCursor) {
         chatLog.Hide();
     };
     hideAll();
+    // Each window goes back where it was: a later case may show one without placing it.
+    auto placeBack = [](LayoutWindow& window, const UIRect& was) { window.MoveTo(was.left, was.top); };
     for (const Movable& m : windows) {
         SCOPED_TRACE(m.name);
         ASSERT_NE(m.window.DragControl(), nullptr);
+        const UIRect was = m.window.GetRect();
         m.window.MoveTo(60, 80);
         m.window.Show(false, false);
         const UIPoint on = centre(*m.window.DragControl());
@@ -337,19 +343,24 @@ TEST_F(WorldHudTest, EveryWindowsDragControlShowsTheMoveCursor) {
         box.Hide();
         m.window.Hide();
         EXPECT_FALSE(AtWindowDragControl(on)) << "hidden";
+        placeBack(m.window, was);
     }
     // The main bar's second drag control, and the chat log's move handle.
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    const UIRect barWas = bar.GetRect();
     bar.MoveTo(60, 80);
     bar.Show(false, false);
     EXPECT_TRUE(AtWindowDragControl(centre(bar.RightDragArea())));
     bar.Hide();
+    placeBack(bar, barWas);
+    const bool chatLogPinned = WindowLayout::Instance().IsChatLogPinned();
     WindowLayout::Instance().SetChatLogPinned(false);
     WindowLayout::Instance().SetChatLogRect(100, 200, 300, 120);
     chatLog.ApplySettings();
     chatLog.Open();
     EXPECT_TRUE(AtWindowDragControl(centre(chatLog.MoveHandle())));
     chatLog.Hide();
+    WindowLayout::Instance().SetChatLogPinned(chatLogPinned);
 
     // The windows whose drag control says no.
     V3_TargetDlg& target = V3_TargetDlg::GetInstance();
@@ -366,6 +377,7 @@ TEST_F(WorldHudTest, EveryWindowsDragControlShowsTheMoveCursor) {
     };
     for (Silent& w : silent) {
         SCOPED_TRACE(w.name);
+        const UIRect was = w.window.GetRect();
         w.window.MoveTo(60, 80);
         w.window.Show(false, false);
         w.before();
@@ -373,6 +385,7 @@ TEST_F(WorldHudTest, EveryWindowsDragControlShowsTheMoveCursor) {
         EXPECT_FALSE(AtWindowDragControl(centre(*w.window.DragControl())));
         w.after();
         w.window.Hide();
+        placeBack(w.window, was);
     }
     hideAll();
 }

@@ -13,6 +13,7 @@
 #include "sprites/TextLabel.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/GridUI.h"
 #include "ui/ItemUI.h"
 #include "ui/UiState.h"
@@ -55,7 +56,9 @@ protected:
         inventory.ClearAll();
         inventory.SetIconSource({});
         PromptWorld::Reset();
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     // A carried item with a control in the inventory grid.
     ItemUI* Carried(uint32_t id, int64_t count, const std::string& name = "Gem") {
         ArrivingItem a;

@@ -20,6 +20,7 @@
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
@@ -68,7 +69,11 @@ protected:
         ASSERT_TRUE(comm.connected);
         Reset();
     }
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        Reset();
+        givenBack_.GiveBack();  // the pointer the cases move
+    }
+    GivenBackInterface givenBack_;
     void Reset() {
         PromptWorld::Reset();
         UiDrag::End();

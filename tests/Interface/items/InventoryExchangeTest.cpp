@@ -20,6 +20,7 @@
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/GridUI.h"
 #include "ui/UiState.h"
 
@@ -56,7 +57,9 @@ protected:
         inventory.SetIconSource({});
         trade.SetIconSource({});
         LocalizedTextTable::Instance().Load();
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     void Reset() {
         PromptWorld::Reset();
         UiDrag::End();

@@ -25,6 +25,7 @@
 #include "tests/Interface/RecordingComm.h"
 #include "tests/ThreadWakeUps.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 
@@ -55,6 +56,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         SetUiClock(&clock);
+        // No click before: a press of a case (a lifted item put back in its zone) would be a
+        // double click, which takes the equipment off.
+        UiClick::Clear();
         window.SetIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &cell; });
         Reset();
     }
@@ -62,7 +66,9 @@ protected:
         Reset();
         window.SetIconSource({});
         SetUiClock(nullptr);
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     void Reset() {
         if (window.IsVisible()) window.Toggle();
         window.JoinRefreshThreads();

@@ -14,6 +14,7 @@
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/TextPageUI.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
@@ -69,7 +70,9 @@ protected:
         window.SetIconSource({});
         ConversationPartner::Clear();
         LocalizedTextTable::Instance().Load();
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     void Close() {
         if (window.IsVisible()) window.Hide();
     }

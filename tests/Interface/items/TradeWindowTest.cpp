@@ -23,6 +23,7 @@
 #include "sprites/CV2Sprite.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/Interface/WindowTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
@@ -55,7 +56,9 @@ protected:
         inventory.SetIconSource({});
         SetUiClock(nullptr);
         LocalizedTextTable::Instance().Load();
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     void Reset() {
         if (V3_AskValueSldDlg::GetInstance().IsVisible()) V3_AskValueSldDlg::GetInstance().Hide();
         if (V3_ConfirmDlg::GetInstance().IsVisible()) V3_ConfirmDlg::GetInstance().Hide();

@@ -234,6 +234,10 @@ TEST_F(GuildWindowTest, LongServerTextsAreCutToTheirFields) {
 }
 
 TEST_F(GuildWindowTest, MoveToPlacesTheControls) {
+    // Where the window opens: the place its last opening took from the layout, or, never opened,
+    // where it was built (in whatever view the case that built it had).
+    const UIPoint opensAt = Window().Position();
+    const int32_t storedX = WindowLayout::Instance().GetOptionX();
     Window().MoveTo(100, 50);
     EXPECT_EQ(Window().CloseButton().GetRect(), UIRect(654, 77, 681, 101));
     EXPECT_EQ(Window().MemberList().GetRect().left, 137);
@@ -243,7 +247,8 @@ TEST_F(GuildWindowTest, MoveToPlacesTheControls) {
     EXPECT_EQ(Window().PermissionList().GetRect(), UIRect(387, 172, 577, 338));
     EXPECT_EQ(Window().TitleList().GetRect(), UIRect(581, 172, 668, 254));
     EXPECT_EQ(Window().GetRect(), UIRect(100, 50, 708, 505));
-    EXPECT_EQ(Window().Position().x, WindowLayout::Instance().GetOptionX()) << "nothing stored";
+    EXPECT_EQ(Window().Position(), opensAt) << "nothing stored";
+    EXPECT_EQ(WindowLayout::Instance().GetOptionX(), storedX) << "nothing stored";
 }
 
 TEST_F(GuildWindowTest, ThePointerOverTheDragBarIsOverAWindow) {

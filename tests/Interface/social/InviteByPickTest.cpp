@@ -10,6 +10,7 @@
 #include "input/Mouse.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -53,7 +54,9 @@ protected:
         VRKPlayer::Set(VRKPlayer::Instance().m_y, 0);
         LocalizedTextTable::Instance().Load();
         TakeLogLines();
+        givenBack_.GiveBack();  // the pointer the cases move
     }
+    GivenBackInterface givenBack_;
     // An object in the world list at the map cell (x, y); its view position as the list gives it.
     void AddObject(uint32_t id, int32_t x, int32_t y, int16_t& vx, int16_t& vy) {
         ObjectsHold held(objects);

@@ -10,6 +10,7 @@
 
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/ui/UiTestSupport.h"
 #include "Interface/character/V3_SpellDlg.h"
 #include "Interface/character/SpellBook.h"
 #include "Interface/character/V3_MacroDlg.h"
@@ -167,6 +168,7 @@ protected:
         startup::RegisterInterfaceWithRoot();
     }
     void TearDown() override {
+        givenBack_.GiveBack();  // the HUD the entry opens
         options::SetOptionEffects(savedEffects_);
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
         if (inventory.IsVisible()) inventory.Hide();
@@ -209,6 +211,7 @@ protected:
 
 private:
     options::OptionEffects savedEffects_;
+    GivenBackInterface givenBack_;
 };
 
 TEST_F(ProgramSessionStepsTest, TheModulesAreRunInTheFamiliesStackOrder) {

@@ -1,0 +1,7 @@
+// The windows are the process's: every suite of the interface's tests gives back the windows it
+// showed, the modal box, the view size and the pointer's place, or fails (SuitesGiveBackCheck).
+#include "tests/ui/UiTestSupport.h"
+
+namespace {
+const bool g_interfaceSuitesGiveBack = RegisterSuitesGiveBackCheck();
+}  // namespace
