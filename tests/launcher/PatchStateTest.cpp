@@ -310,22 +310,32 @@ TEST(PatchState, AFileSwappedForAHugeOneIsNeverReadPastItsListedSize) {
     std::thread swapper([&] {
         while (!done.load()) ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
     });
-    int stops = 0, matches = 0;
-    for (int i = 0; i < 300 && stops == 0; ++i) {
+    const auto matchesTheListedFile = [&](bool& stopped) {
         patch::State state;  // no cache: every call reads
-        bool stopped = false;
         patch::PathLookup lookup(dir.Path(), {"Server Files/Main/map.dat"});
-        if (patch::MatchesListedFile(
-                state, lookup,
-                patch::FileEntry{patch::Sha256Text(content), content.size(), "Server Files/Main/map.dat"},
-                std::chrono::steady_clock::now() + std::chrono::seconds(3), stopped))
-            ++matches;
+        return patch::MatchesListedFile(
+            state, lookup, patch::FileEntry{patch::Sha256Text(content), content.size(), "Server Files/Main/map.dat"},
+            std::chrono::steady_clock::now() + std::chrono::seconds(3), stopped);
+    };
+    int stops = 0;
+    for (int i = 0; i < 300 && stops == 0; ++i) {
+        bool stopped = false;
+        (void)matchesTheListedFile(stopped);
         if (stopped) ++stops;
     }
     done = true;
     swapper.join();
     EXPECT_EQ(stops, 0);
-    EXPECT_GT(matches, 0);
+    // Which of the two the swaps left in place is the scheduler's: with the listed file put back,
+    // the same check finds it (it does not refuse every file it reads).
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    if (st.st_size != static_cast<off_t>(content.size())) {
+        ASSERT_EQ(::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0);
+    }
+    bool stopped = false;
+    EXPECT_TRUE(matchesTheListedFile(stopped));
+    EXPECT_FALSE(stopped);
 }
 
 }  // namespace
