@@ -528,13 +528,7 @@ TEST_F(FirstStartUnwritableTest, TheRealBoxFitsA1024ScreenAtAn80CharacterPathAnd
 // The neighbour's first start of ALockFileThisUserCannotOpenIsNamedNotTheConnection: arguments the
 // patch base, the key, the game folder and the state folder; answers the box it showed.
 std::string NeighboursFirstStart(const std::vector<std::string>& arguments) {
-    UpdaterOverrides o;
-    o.hasPublicKey = true;
-    o.patchBase = arguments.at(0);
-    o.publicKeyHex = arguments.at(1);
-    o.gameFolder = arguments.at(2);
-    o.stateFolder = arguments.at(3);
-    SetUpdaterOverridesForTesting(o);
+    SetUpdaterOverridesForTesting(updater_test::OverridesFromArguments(arguments));
     RecordingView view;
     FirstStartActions actions;
     actions.serverFolder = "Main";

@@ -712,12 +712,7 @@ TEST_F(UpdaterFixture, ARunWaitsForOtherRunsOneBoundInAll) {
 // OtherUsersUpdateRun's, without the mask): its first fetch tells the test, then holds the run,
 // the game folder's lock taken, until the test lets it go.
 std::string UpdateRunHeldWhileItFetches(const std::vector<std::string>& arguments) {
-    UpdaterOverrides o;
-    o.hasPublicKey = true;
-    o.patchBase = arguments.at(0);
-    o.publicKeyHex = arguments.at(1);
-    o.gameFolder = arguments.at(2);
-    o.stateFolder = arguments.at(3);
+    UpdaterOverrides o = updater_test::OverridesFromArguments(arguments);
     o.fetcher = [](const std::string&, const patch::ByteSink&) {
         test_users::Tell("fetching");
         test_users::WaitForTheTest();

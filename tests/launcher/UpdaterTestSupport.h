@@ -59,16 +59,22 @@ struct OtherUsersRun {
 // The other user's side of RunUpdateAs: arguments patch base, public key, game folder, state
 // folder, creation mask (octal, "" for the inherited one); reports the result, the status message
 // and the "patch: " lines, a line each.
+// The overrides another user's work is handed as text: the patch base, the public key, the game
+// folder and the state folder, its first four arguments.
+inline UpdaterOverrides OverridesFromArguments(const std::vector<std::string>& arguments) {
+    UpdaterOverrides o;
+    o.hasPublicKey = true;
+    o.patchBase = arguments.at(0);
+    o.publicKeyHex = arguments.at(1);
+    o.gameFolder = arguments.at(2);
+    o.stateFolder = arguments.at(3);
+    return o;
+}
+
 inline std::string OtherUsersUpdateRun(const std::vector<std::string>& arguments) {
     if (arguments.size() != 5) return "";
     if (!arguments[4].empty()) ::umask(static_cast<mode_t>(std::strtol(arguments[4].c_str(), nullptr, 8)));
-    UpdaterOverrides o;
-    o.hasPublicKey = true;
-    o.patchBase = arguments[0];
-    o.publicKeyHex = arguments[1];
-    o.gameFolder = arguments[2];
-    o.stateFolder = arguments[3];
-    SetUpdaterOverridesForTesting(o);
+    SetUpdaterOverridesForTesting(OverridesFromArguments(arguments));
     SetUpdateLogSink(&CaptureLine);
     SetWebLogSink(&CaptureLine);
     bool replaced = false;
