@@ -358,17 +358,18 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         gameFolder,
         [&](int folder, const std::string& name, const std::string& path) {
             const Sweep what = decide(path);
+            // A file that someone else could have moved where it is, and could not remove
+            // themselves, is not this run's to remove, whether this user may remove it or not: a
+            // neighbour's own folder in the game's is left to the neighbour, never refused.
+            if ((what == Sweep::kRemove || what == Sweep::kRemoveProgram) && steering.Steerable(folder, name, path)) {
+                ++plan.sweepSteered;
+                return;
+            }
             if ((what == Sweep::kRemove || what == Sweep::kRemoveProgram) && !MayRemove(folder, name)) {
                 if (plan.sweepRefused.size() < kMaxNamedSweepRefusals)
                     plan.sweepRefused.push_back(path);
                 else
                     ++plan.sweepRefusedLeft;
-                return;
-            }
-            // A file that someone else could have moved where it is, and could not remove
-            // themselves, is not this run's to remove.
-            if ((what == Sweep::kRemove || what == Sweep::kRemoveProgram) && steering.Steerable(folder, name, path)) {
-                ++plan.sweepSteered;
                 return;
             }
             switch (what) {

@@ -10,11 +10,13 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "launcher/PatchFiles.h"
+#include "launcher/PatchState.h"
 #include "launcher/Updater.h"
 #include "tests/OtherUser.h"
 #include "tests/launcher/PatchTestSupport.h"
@@ -62,6 +64,35 @@ std::string RenameInAFolder(const std::vector<std::string>& arguments) {
     return "";
 }
 const bool kRenameInAFolderRegistered = test_users::RegisterWork("rename in a folder", RenameInAFolder);
+
+// Arguments: pairs of a path and its text, each written as a file of the user's own (its folders
+// made as the user makes them); "" when every file was written.
+std::string PutFiles(const std::vector<std::string>& arguments) {
+    for (size_t i = 0; i + 1 < arguments.size(); i += 2) {
+        Put(arguments[i], arguments[i + 1]);
+        if (Get(arguments[i]) != arguments[i + 1]) return "cannot write " + arguments[i];
+    }
+    return "";
+}
+const bool kPutFilesRegistered = test_users::RegisterWork("put files", PutFiles);
+
+bool HasLineWith(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// The version the state files in `folder` hold ("" when there is none, "several" when more).
+std::string StateVersionIn(const std::string& folder) {
+    std::string version;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("state-", 0) != 0) continue;
+        if (!version.empty()) return "several";
+        patch::State state;
+        patch::ReadStateText(state, Get(entry.path().string()));  // the runner's own file, whoever reads it
+        version = std::to_string(state.version);
+    }
+    return version;
+}
 
 }  // namespace
 
@@ -190,4 +221,61 @@ TEST_F(UpdaterFixture, ARunReadsACrowdedFolderInAnotherLetterCaseOnce) {
         }
     }
     EXPECT_EQ(plantedKept, added.size()) << "the names planted after the first install";
+}
+
+// A neighbour's own folder in the game's "Game Files" of a folder every local user may write (a
+// folder of notes, a folder with a plug-in): the neighbour could have put it there, and no one but
+// the neighbour may remove what it holds. Root's run and the player's run alike leave it as a
+// neighbour's, count it, and end well, keeping their new state and the list they installed; only
+// a deletion the list itself asks for, which the player may not make, fails the player's run.
+TEST_F(UpdaterFixture, ANeighboursFolderFailsNoUpdate) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "two OS users need a test running as root";
+    const std::vector<std::string> theirs = {"Game Files/notes/readme.txt", "Game Files/plug/hook.dll"};
+    struct Case {
+        uid_t runner;
+        std::vector<std::string> listDeletes;
+        int result;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {0, {}, kUpdateUpToDate, ""},
+        {kSavingPlayer, {}, kUpdateUpToDate, ""},
+        {kSavingPlayer, {"Game Files/notes/readme.txt"}, kUpdateFailed, "cannot delete Game Files/notes/readme.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.runner == 0 ? "root's run" : "the player's run") +
+                     (c.listDeletes.empty() ? "" : ", the list deletes a file of the neighbour's"));
+        Publish(c.listDeletes, 1, true);
+        EmptyFolder(game.Path());
+        for (const auto& [path, content] : files) Put(game / path, content);
+        for (const char* folder : {"", "Game Files", "Game Files/Sub", "Server Files", "Server Files/Main"})
+            ASSERT_EQ(::chmod((game / folder).c_str(), 0777), 0) << folder;
+        {
+            test_users::OtherUser neighbour;
+            ASSERT_EQ(neighbour.Run(test_users::kNeighbour, "put files",
+                                    {game / theirs[0], "the neighbour's", game / theirs[1], "the neighbour's"}),
+                      "");
+        }
+        patch_test::TempFolder runnersState;
+        ASSERT_EQ(::chown(runnersState.Path().c_str(), c.runner, c.runner), 0);
+        ASSERT_EQ(::chmod(runnersState.Path().c_str(), 0700), 0);
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = runnersState.Path();
+        const updater_test::OtherUsersRun run = updater_test::RunUpdateAs(c.runner, o);
+
+        EXPECT_EQ(std::to_string(run.result) + "|" + run.message, std::to_string(c.result) + "|" + c.message)
+            << run.answer;
+        for (const std::string& path : theirs) EXPECT_EQ(Get(game / path), "the neighbour's") << path;
+        if (c.result != kUpdateUpToDate) continue;
+        EXPECT_TRUE(HasLineWith(run.lines,
+                                "patch: the cleanup leaves 2 files that another user could have moved "
+                                "where they are"))
+            << ::testing::PrintToString(run.lines);
+        EXPECT_FALSE(HasLineWith(run.lines, "may not remove")) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(StateVersionIn(runnersState.Path()), "1");
+        const std::map<std::string, std::string> kept = patch_test::FolderState(game.Path());
+        const auto installed = kept.find(patch::kInstalledListName);
+        EXPECT_TRUE(installed != kept.end() && installed->second == "file 0644 " + ServedListAsKept())
+            << "the installed list was not kept";
+    }
 }
