@@ -507,8 +507,11 @@ Outcome InstallEntry(const FileEntry& entry, const Plan& plan, const std::string
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
                  bool& replacedInUse, std::vector<std::string>* refused, size_t* refusedCount,
-                 std::chrono::steady_clock::time_point deadline, const ResumeOptions* resume) {
+                 std::chrono::steady_clock::time_point deadline, const ResumeOptions* resume, uint64_t* steeredCount) {
     replacedInUse = false;
+    uint64_t ownSteered = 0;
+    uint64_t& steered = steeredCount ? *steeredCount : ownSteered;
+    steered = 0;
     std::vector<std::string> ownRefusals;
     std::vector<std::string>& refusals = refused ? *refused : ownRefusals;
     refusals.clear();
@@ -591,6 +594,14 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
     // The swept files this user may not remove come last: refused, they hold back none of the rest.
     const size_t deletionCount = plan.deletes.size() + plan.sweepRefused.size();
     size_t deletionsDone = 0;
+    // The folder the plan judged the i-th swept file in (nullptr for the list's own deletions), for
+    // i rising through the deletions.
+    size_t run = 0;
+    const auto judgedFolder = [&plan, &run](size_t i) -> const Plan::JudgedFolder* {
+        const std::vector<Plan::JudgedFolder>& runs = plan.sweptFolders;
+        while (run + 1 < runs.size() && runs[run + 1].first <= i) ++run;
+        return run < runs.size() && runs[run].first <= i ? &runs[run] : nullptr;
+    };
     for (size_t i = 0; i < deletionCount; ++i) {
         const bool mayNotRemove = i >= plan.deletes.size();
         const std::string& path = mayNotRemove ? plan.sweepRefused[i - plan.deletes.size()] : plan.deletes[i];
@@ -613,6 +624,17 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
                                                   : "cannot delete " + shown + " (a file on the way)"))
                 return false;
             continue;
+        }
+        // A swept file goes only from the folder the plan judged it in: where its path leads
+        // elsewhere now (someone renamed a folder on the way since), what lies there was never
+        // judged, and stays as the files someone could have moved do.
+        if (const Plan::JudgedFolder* judged = judgedFolder(i)) {
+            struct stat now {};
+            if (::fstat(place.Folder(), &now) != 0 || static_cast<uint64_t>(now.st_dev) != judged->device ||
+                static_cast<uint64_t>(now.st_ino) != judged->inode) {
+                ++steered;
+                continue;
+            }
         }
         // Removed and set aside within the open folder, never through its path.
         if (RemoveInFolder(place.Folder(), place.Name(), false)) {

@@ -84,12 +84,16 @@ uint64_t MaxCompressedBytes(uint64_t listedSize);
 // only; a body installed, or one whose bytes turn out wrong, leaves nothing kept. Kept bytes that
 // the server's rest does not follow (it sends another part, or the whole file does not verify) are
 // thrown away and the body is fetched once more from its start.
+//
+// A swept file is removed only from the folder the plan judged it in (Plan::sweptFolders): where
+// its path leads to another folder now, nothing is removed there, the run goes on (no refusal),
+// and `steeredCount` (when given) counts it.
 inline constexpr size_t kMaxKeptRefusals = 100;
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& progress, std::string& error,
                  bool& replacedInUse, std::vector<std::string>* refused = nullptr, size_t* refusedCount = nullptr,
                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max(),
-                 const ResumeOptions* resume = nullptr);
+                 const ResumeOptions* resume = nullptr, uint64_t* steeredCount = nullptr);
 
 // Deletes every ".qyxold" copy under the game folder (copies still in use stay), as the walk reads
 // each folder (no folder is listed whole), until `deadline`.

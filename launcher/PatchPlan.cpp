@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "core/GameFolderLock.h"
 #include "launcher/PatchClock.h"
@@ -174,6 +175,9 @@ public:
             return true;
         return !steerers_.Within(Removers(folderStat_, folderAcl_, file.st_uid));
     }
+
+    // The open folder the last Steerable() judged (when it answered false: then it was read).
+    const struct stat& Folder() const { return folderStat_; }
 
 private:
     // Who could have renamed the folders on the way to the open folder `folder` (at `parent`).
@@ -344,7 +348,16 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     // with names as long and as deep as the system allows) costs the plan no more than the bound.
     // What the sweep would remove beyond it is only counted; the next run removes it.
     const auto late = [&options] { return RunNow() >= options.deadline; };
-    std::vector<std::string> swept, leftAlone;
+    // A swept file and the folder it was judged in (an index into `judged`, the folders' identities
+    // in walk order, one for each run of files from one folder).
+    struct SweptFile {
+        std::string path;
+        size_t folder;
+    };
+    using FolderId = std::pair<uint64_t, uint64_t>;
+    std::vector<SweptFile> swept;
+    std::vector<FolderId> judged, refusedIn;
+    std::vector<std::string> leftAlone;
     size_t heldBytes = 0;
     uint64_t sweptPrograms = 0;
     const auto hold = [&](std::vector<std::string>& into, const std::string& path) {
@@ -354,37 +367,47 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         into.push_back(path);
         return true;
     };
+    // Each swept file is counted with the folder it was judged in, as if each began a run of its own.
+    const auto holdSwept = [&](const std::string& path, const FolderId& in) {
+        const size_t cost = sizeof(SweptFile) + path.size() + 1 + sizeof(FolderId) + sizeof(Plan::JudgedFolder);
+        if (heldBytes + cost > kMaxSweptPathBytes) return false;
+        heldBytes += cost;
+        if (judged.empty() || judged.back() != in) judged.push_back(in);
+        swept.push_back({path, judged.size() - 1});
+        return true;
+    };
     WalkFiles(
         gameFolder,
         [&](int folder, const std::string& name, const std::string& path) {
             const Sweep what = decide(path);
-            if ((what == Sweep::kRemove || what == Sweep::kRemoveProgram) && !MayRemove(folder, name)) {
-                if (plan.sweepRefused.size() < kMaxNamedSweepRefusals)
-                    plan.sweepRefused.push_back(path);
-                else
-                    ++plan.sweepRefusedLeft;
+            if (what == Sweep::kKeep) return;
+            if (what == Sweep::kLeaveAlone) {
+                hold(leftAlone, path);
                 return;
             }
             // A file that someone else could have moved where it is, and could not remove
-            // themselves, is not this run's to remove.
-            if ((what == Sweep::kRemove || what == Sweep::kRemoveProgram) && steering.Steerable(folder, name, path)) {
+            // themselves, is not this run's to remove, whether this user may remove it or not: a
+            // neighbour's own folder in the game's is left to the neighbour, never refused.
+            if (steering.Steerable(folder, name, path)) {
                 ++plan.sweepSteered;
                 return;
             }
-            switch (what) {
-                case Sweep::kKeep: return;
-                case Sweep::kLeaveAlone: hold(leftAlone, path); return;
-                case Sweep::kRemoveProgram:
-                    if (!hold(swept, path)) {
-                        ++plan.sweepLeft;
-                        return;
-                    }
-                    ++sweptPrograms;
-                    return;
-                case Sweep::kRemove:
-                    if (!hold(swept, path)) ++plan.sweepLeft;
-                    return;
+            const FolderId in{static_cast<uint64_t>(steering.Folder().st_dev),
+                              static_cast<uint64_t>(steering.Folder().st_ino)};
+            if (!MayRemove(folder, name)) {
+                if (plan.sweepRefused.size() < kMaxNamedSweepRefusals) {
+                    plan.sweepRefused.push_back(path);
+                    refusedIn.push_back(in);
+                } else {
+                    ++plan.sweepRefusedLeft;
+                }
+                return;
             }
+            if (!holdSwept(path, in)) {
+                ++plan.sweepLeft;
+                return;
+            }
+            if (what == Sweep::kRemoveProgram) ++sweptPrograms;
         },
         late);
     if (late()) {
@@ -393,10 +416,26 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     }
     // In the order of a walk that takes each folder's names in byte order, whatever order the
     // disk handed them out in.
-    std::sort(swept.begin(), swept.end(), WalkOrderLess);
+    std::sort(swept.begin(), swept.end(),
+              [](const SweptFile& a, const SweptFile& b) { return WalkOrderLess(a.path, b.path); });
     std::sort(leftAlone.begin(), leftAlone.end(), WalkOrderLess);
-    plan.deletes.insert(plan.deletes.end(), std::make_move_iterator(swept.begin()),
-                        std::make_move_iterator(swept.end()));
+    const auto judgedIn = [&plan](const FolderId& in) {
+        if (plan.sweptFolders.empty() || plan.sweptFolders.back().device != in.first ||
+            plan.sweptFolders.back().inode != in.second)
+            plan.sweptFolders.push_back({plan.deletes.size() + plan.sweepRefused.size(), in.first, in.second});
+    };
+    // The refusals follow the deletions: counted from the end of the deletions once these are in.
+    std::vector<std::string> refused = std::move(plan.sweepRefused);
+    plan.sweepRefused.clear();
+    plan.deletes.reserve(plan.deletes.size() + swept.size());
+    for (SweptFile& file : swept) {
+        judgedIn(judged[file.folder]);
+        plan.deletes.push_back(std::move(file.path));
+    }
+    for (size_t i = 0; i < refused.size(); ++i) {
+        judgedIn(refusedIn[i]);
+        plan.sweepRefused.push_back(std::move(refused[i]));
+    }
     plan.leftAlone = std::move(leftAlone);
     plan.programDeletes += sweptPrograms;
     plan.stopped = RunNow() >= options.deadline;

@@ -56,6 +56,18 @@ struct Plan {
     // shared game folder can rename a player's "SaveGame" to "Game Files" or "SaveGame.bak", but
     // cannot remove the saved games in it.
     uint64_t sweepSteered = 0;
+    // The folders the sweep judged its files in, by identity (the open folder the walk read), in
+    // runs: the swept files from `first` up to the next run's `first` lie in that folder, counted
+    // through `deletes` and then `sweepRefused`. A swept file is removed only from the very folder
+    // it was judged in: a rename after the plan (a player's "Screenshot" moved in the place of
+    // "Game Files") leads the removal nowhere else. The list's own deletions, and a plan made
+    // otherwise, have none.
+    struct JudgedFolder {
+        size_t first = 0;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    };
+    std::vector<JudgedFolder> sweptFolders;
     uint64_t totalBytes = 0;     // uncompressed bytes of the downloads
     std::string ownProgramPath;  // from the options: replacing or deleting it needs a restart
     bool stopped = false;        // the deadline came first: the plan is incomplete, carry none of it out
@@ -64,8 +76,9 @@ struct Plan {
     std::shared_ptr<PathLookup> lookup;
 };
 
-// The most bytes the swept paths of one plan take (with their strings): the sweep decides each file
-// as its walk finds it and keeps only those it removes, up to this bound.
+// The most bytes the swept paths of one plan take (with their strings and the folders they were
+// judged in): the sweep decides each file as its walk finds it and keeps only those it removes, up
+// to this bound.
 inline constexpr size_t kMaxSweptPathBytes = size_t{8} << 20;
 
 // How many of the sweep's finds that this user may not remove one plan names.

@@ -741,8 +741,16 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     SetUpdateStatus(kUpdateApplying, "");
     std::vector<std::string> refused;
     size_t refusedCount = 0;
-    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse, &refused,
-                            &refusedCount, deadline, &resume)) {
+    uint64_t steered = 0;
+    const bool applied = patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error,
+                                            replacedInUse, &refused, &refusedCount, deadline, &resume, &steered);
+    // Swept files whose folder another user renamed between the plan and the removals stay as the
+    // plan's steered ones do.
+    if (steered > 0)
+        UpdateLog("the cleanup leaves " + Decimal(steered) +
+                  " more files that another user could have moved where they are (a folder on their way "
+                  "changed after the plan)");
+    if (!applied) {
         patch::WriteState(state, statePath);
         for (const std::string& why : refused) UpdateLog("refused: " + why);
         if (refusedCount > refused.size())

@@ -173,6 +173,12 @@ public:
         return line;
     }
 
+    // Lets a work that waits for the test in its midst (WaitForTheTest) go on, once: its next
+    // wait, the one after its answer among them, waits again.
+    void GoOn() {
+        if (finish_ >= 0) WriteAll(finish_, "g");
+    }
+
     // Runs `work` with `arguments` as `uid` and answers what it answered.
     std::string Run(uid_t uid, const std::string& work, const std::vector<std::string>& arguments = {}) {
         if (!Start(uid, work, arguments)) return "(no process)";

@@ -652,6 +652,37 @@ TEST_F(PatchApplyTest, AFolderWhereAFileIsToBeDeletedIsRefused) {
     EXPECT_EQ(Get(game / "Server Files/Main/hook.dll/inside"), "theirs");
 }
 
+// The sweep removes a file only from the folder it judged it in: folders renamed between the plan
+// and the removals (the game's "Game Files" moved away, another folder of the same names moved in
+// its place) lead no removal into the folder now at the path. What the path now names stays and is
+// counted; swept files whose folders stayed go, and the list's own deletions go by their path.
+TEST_F(PatchApplyTest, ASweptFileGoesOnlyFromTheFolderItWasJudgedIn) {
+    for (const auto& [path, content] : files) Put(game / path, content);
+    list.sweep = true;
+    list.deletes = {"Game Files/listed-old.txt"};
+    const std::vector<std::string> swept = {"Game Files/stray.txt", "Game Files/deep/a.txt"};
+    for (const std::string& path : swept) Put(game / path, "the game's");
+    Put(game / "Game Files/listed-old.txt", "the game's");
+    Put(game / "Server Files/Main/old.dll", "the game's");
+    const patch::Plan plan = Plan();
+    ASSERT_EQ(std::count(plan.deletes.begin(), plan.deletes.end(), "Server Files/Main/old.dll"), 1);
+    for (const std::string& path : swept) ASSERT_EQ(std::count(plan.deletes.begin(), plan.deletes.end(), path), 1);
+
+    std::filesystem::rename(game / "Game Files", game / "x");
+    for (const std::string& path : swept) Put(game / ("Other/" + path.substr(11)), "another's");
+    Put(game / "Other/listed-old.txt", "another's");
+    std::filesystem::rename(game / "Other", game / "Game Files");
+    std::string error;
+    uint64_t steered = 0;
+    EXPECT_TRUE(patch::ApplyUpdate(plan, game.Path(), kBase, server.Fetcher(), state, {}, error, inUse, nullptr,
+                                   nullptr, std::chrono::steady_clock::time_point::max(), nullptr, &steered))
+        << error;
+    for (const std::string& path : swept) EXPECT_EQ(Get(game / path), "another's") << path;
+    EXPECT_EQ(steered, swept.size());
+    EXPECT_FALSE(Exists(game / "Server Files/Main/old.dll")) << "a swept file whose folder stayed goes";
+    EXPECT_FALSE(Exists(game / "Game Files/listed-old.txt")) << "the list's deletion goes by its path";
+}
+
 // Files the sweep found deep in the game folder, beyond what one path the system takes can name
 // (here a folder whose path takes 3,900 bytes, and names of 250): each deletion goes through the
 // folders as the plan spells them, one open folder at a time, and removes exactly the file named,

@@ -349,10 +349,12 @@ std::string PlanAndSweep(const std::vector<std::string>& arguments) {
 }
 const bool kPlanAndSweepRegistered = test_users::RegisterWork("plan and sweep", PlanAndSweep);
 
-// Files the sweep finds in a folder this user may not write (a neighbour's own 0755 folder deep in
-// a server folder, filled with more long names than one plan holds) never take the place of files
-// that can go: those are planned and removed in the same run, while the neighbour's are refused
-// after them, the first by name and the rest counted. The run is the neighbour's (another OS user).
+// Files the sweep finds in a folder this user may not write (a 0755 folder of the game folder's
+// owner deep in a server folder, filled with more long names than one plan holds) never take the
+// place of files that can go: those are planned and removed in the same run, while the owner's are
+// refused after them, the first by name and the rest counted. The run is the neighbour's (another
+// OS user). (A folder of a third user's there is one the neighbour could not tell from a folder
+// someone moved there: the sweep leaves it as such.)
 TEST_F(PatchPlanTest, FilesThisUserMayNotRemoveTakeNoPlaceFromThoseThatCanGo) {
     if (!test_users::CanSwitchUser()) GTEST_SKIP() << "a second OS user needs a test running as root";
     std::string deep = "Server Files/Main/theirs";
@@ -368,13 +370,12 @@ TEST_F(PatchPlanTest, FilesThisUserMayNotRemoveTakeNoPlaceFromThoseThatCanGo) {
         ::close(fd);
     }
     ::close(at);
-    ASSERT_EQ(::chown((game / deep).c_str(), test_users::kThird, test_users::kThird), 0);
     std::vector<std::string> ours;
     for (int i = 0; i < 8; ++i) {
         ours.push_back("Server Files/Main/ours" + std::to_string(i) + "/hook.dll");
         Put(game / ours.back(), "x");
     }
-    // The neighbour may write the game folder and everything in it but the third user's folder.
+    // The neighbour may write the game folder and everything in it but the owner's deep folders.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game.Path()))
         if (entry.path().string().find("/theirs/") == std::string::npos) ::chmod(entry.path().c_str(), 0777);
     ASSERT_EQ(::chmod(game.Path().c_str(), 0777), 0);

@@ -10,11 +10,13 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "launcher/PatchFiles.h"
+#include "launcher/PatchState.h"
 #include "launcher/Updater.h"
 #include "tests/OtherUser.h"
 #include "tests/launcher/PatchTestSupport.h"
@@ -62,6 +64,64 @@ std::string RenameInAFolder(const std::vector<std::string>& arguments) {
     return "";
 }
 const bool kRenameInAFolderRegistered = test_users::RegisterWork("rename in a folder", RenameInAFolder);
+
+// Arguments: pairs of a path and its text, each written as a file of the user's own (its folders
+// made as the user makes them); "" when every file was written.
+std::string PutFiles(const std::vector<std::string>& arguments) {
+    for (size_t i = 0; i + 1 < arguments.size(); i += 2) {
+        Put(arguments[i], arguments[i + 1]);
+        if (Get(arguments[i]) != arguments[i + 1]) return "cannot write " + arguments[i];
+    }
+    return "";
+}
+const bool kPutFilesRegistered = test_users::RegisterWork("put files", PutFiles);
+
+// The run's pause: once the file of this name is removed, the run tells the test and waits until
+// the test lets it go on.
+std::string g_pauseAfterRemoving;
+
+int PauseAfterRemoving(int folder, const char* name, int flags) {
+    const int result = ::unlinkat(folder, name, flags);
+    if (result == 0 && name == g_pauseAfterRemoving) {
+        g_pauseAfterRemoving.clear();
+        test_users::Tell("removed");
+        test_users::WaitForTheTest();
+    }
+    return result;
+}
+
+// An update run (the arguments of "update run") that pauses once the file named by one more
+// argument is removed.
+std::string UpdateRunPausingAfterARemoval(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 6) return "";
+    g_pauseAfterRemoving = arguments.back();
+    patch::FileSystemCalls calls;
+    calls.unlinkat = &PauseAfterRemoving;
+    patch::SetFileSystemCallsForTesting(calls);
+    const std::string report = updater_test::OtherUsersUpdateRun({arguments.begin(), arguments.end() - 1});
+    patch::SetFileSystemCallsForTesting({});
+    return report;
+}
+const bool kUpdateRunPausingRegistered =
+    test_users::RegisterWork("update run pausing after a removal", UpdateRunPausingAfterARemoval);
+
+bool HasLineWith(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// The version the state files in `folder` hold ("" when there is none, "several" when more).
+std::string StateVersionIn(const std::string& folder) {
+    std::string version;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("state-", 0) != 0) continue;
+        if (!version.empty()) return "several";
+        patch::State state;
+        patch::ReadStateText(state, Get(entry.path().string()));  // the runner's own file, whoever reads it
+        version = std::to_string(state.version);
+    }
+    return version;
+}
 
 }  // namespace
 
@@ -190,4 +250,125 @@ TEST_F(UpdaterFixture, ARunReadsACrowdedFolderInAnotherLetterCaseOnce) {
         }
     }
     EXPECT_EQ(plantedKept, added.size()) << "the names planted after the first install";
+}
+
+// A game folder every local user may write, where a player without a home folder kept pictures and
+// logs with an older client, at its top. The neighbour plants files in the game's "Game Files",
+// one named like the player's file, which the sweep plans to remove; once the removals have begun,
+// the neighbour moves "Game Files" away and the player's folder in its place. The removals then
+// reach only the folders the plan judged: the player's file stays, counted with the files another
+// user could have moved, and the run (root's or the player's own) ends well.
+TEST_F(UpdaterFixture, NoRenameBetweenThePlanAndTheRemovalsLeadsThemToAPlayersFiles) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "two OS users need a test running as root";
+    Publish({}, 1, true);
+    struct Case {
+        std::string folder;  // the player's, at the game folder's top
+        std::string name;    // the player's file in it
+    };
+    const std::vector<Case> cases = {{"Screenshot", "20250101_120000.png"}, {"Logs", "crash_log.txt"}};
+    for (const uid_t runner : {uid_t{0}, kSavingPlayer}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(runner == 0 ? "root's run" : "the player's run") + ", " + c.folder);
+            EmptyFolder(game.Path());
+            for (const auto& [path, content] : files) Put(game / path, content);
+            Put(game / (c.folder + "/" + c.name), "the player's");
+            ASSERT_EQ(::chown((game / c.folder).c_str(), kSavingPlayer, kSavingPlayer), 0);
+            ASSERT_EQ(::chown((game / (c.folder + "/" + c.name)).c_str(), kSavingPlayer, kSavingPlayer), 0);
+            for (const char* folder : {"", "Game Files", "Game Files/Sub", "Server Files", "Server Files/Main"})
+                ASSERT_EQ(::chmod((game / folder).c_str(), 0777), 0) << folder;
+            patch_test::TempFolder runnersState;
+            ASSERT_EQ(::chown(runnersState.Path().c_str(), runner, runner), 0);
+            ASSERT_EQ(::chmod(runnersState.Path().c_str(), 0700), 0);
+            {
+                test_users::OtherUser neighbour;
+                ASSERT_EQ(neighbour.Run(test_users::kNeighbour, "put files",
+                                        {game / "Game Files/0000001", "planted", game / ("Game Files/" + c.name),
+                                         "named like the player's"}),
+                          "");
+            }
+
+            UpdaterOverrides o = Overrides();
+            o.stateFolder = runnersState.Path();
+            test_users::OtherUser run;
+            ASSERT_TRUE(run.Start(runner, "update run pausing after a removal",
+                                  {o.patchBase, o.publicKeyHex, o.gameFolder, o.stateFolder, "", "0000001"}));
+            const std::string paused = run.Heard();
+            EXPECT_EQ(paused, "removed") << "the run never removed the planted file";
+            if (paused == "removed") {
+                test_users::OtherUser neighbour;
+                EXPECT_EQ(neighbour.Run(test_users::kNeighbour, "rename in a folder",
+                                        {game.Path(), "Game Files", "x", c.folder, "Game Files"}),
+                          "");
+            }
+            run.GoOn();
+            const updater_test::OtherUsersRun outcome = updater_test::ReadOtherUsersRun(run.Answer());
+            run.Finish();
+
+            EXPECT_EQ(std::to_string(outcome.result) + "|" + outcome.message, std::to_string(kUpdateUpToDate) + "|")
+                << outcome.answer;
+            EXPECT_EQ(Get(game / ("Game Files/" + c.name)), "the player's") << "the removals reached the player's file";
+            EXPECT_TRUE(HasLineWith(outcome.lines,
+                                    "patch: the cleanup leaves 1 more files that another user could "
+                                    "have moved where they are"))
+                << ::testing::PrintToString(outcome.lines);
+            EXPECT_EQ(StateVersionIn(runnersState.Path()), "1");
+        }
+    }
+}
+
+// A neighbour's own folder in the game's "Game Files" of a folder every local user may write (a
+// folder of notes, a folder with a plug-in): the neighbour could have put it there, and no one but
+// the neighbour may remove what it holds. Root's run and the player's run alike leave it as a
+// neighbour's, count it, and end well, keeping their new state and the list they installed; only
+// a deletion the list itself asks for, which the player may not make, fails the player's run.
+TEST_F(UpdaterFixture, ANeighboursFolderFailsNoUpdate) {
+    if (!test_users::CanSwitchUser()) GTEST_SKIP() << "two OS users need a test running as root";
+    const std::vector<std::string> theirs = {"Game Files/notes/readme.txt", "Game Files/plug/hook.dll"};
+    struct Case {
+        uid_t runner;
+        std::vector<std::string> listDeletes;
+        int result;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {0, {}, kUpdateUpToDate, ""},
+        {kSavingPlayer, {}, kUpdateUpToDate, ""},
+        {kSavingPlayer, {"Game Files/notes/readme.txt"}, kUpdateFailed, "cannot delete Game Files/notes/readme.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.runner == 0 ? "root's run" : "the player's run") +
+                     (c.listDeletes.empty() ? "" : ", the list deletes a file of the neighbour's"));
+        Publish(c.listDeletes, 1, true);
+        EmptyFolder(game.Path());
+        for (const auto& [path, content] : files) Put(game / path, content);
+        for (const char* folder : {"", "Game Files", "Game Files/Sub", "Server Files", "Server Files/Main"})
+            ASSERT_EQ(::chmod((game / folder).c_str(), 0777), 0) << folder;
+        {
+            test_users::OtherUser neighbour;
+            ASSERT_EQ(neighbour.Run(test_users::kNeighbour, "put files",
+                                    {game / theirs[0], "the neighbour's", game / theirs[1], "the neighbour's"}),
+                      "");
+        }
+        patch_test::TempFolder runnersState;
+        ASSERT_EQ(::chown(runnersState.Path().c_str(), c.runner, c.runner), 0);
+        ASSERT_EQ(::chmod(runnersState.Path().c_str(), 0700), 0);
+        UpdaterOverrides o = Overrides();
+        o.stateFolder = runnersState.Path();
+        const updater_test::OtherUsersRun run = updater_test::RunUpdateAs(c.runner, o);
+
+        EXPECT_EQ(std::to_string(run.result) + "|" + run.message, std::to_string(c.result) + "|" + c.message)
+            << run.answer;
+        for (const std::string& path : theirs) EXPECT_EQ(Get(game / path), "the neighbour's") << path;
+        if (c.result != kUpdateUpToDate) continue;
+        EXPECT_TRUE(HasLineWith(run.lines,
+                                "patch: the cleanup leaves 2 files that another user could have moved "
+                                "where they are"))
+            << ::testing::PrintToString(run.lines);
+        EXPECT_FALSE(HasLineWith(run.lines, "may not remove")) << ::testing::PrintToString(run.lines);
+        EXPECT_EQ(StateVersionIn(runnersState.Path()), "1");
+        const std::map<std::string, std::string> kept = patch_test::FolderState(game.Path());
+        const auto installed = kept.find(patch::kInstalledListName);
+        EXPECT_TRUE(installed != kept.end() && installed->second == "file 0644 " + ServedListAsKept())
+            << "the installed list was not kept";
+    }
 }

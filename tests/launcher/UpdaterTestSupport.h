@@ -87,14 +87,10 @@ inline std::string OtherUsersUpdateRun(const std::vector<std::string>& arguments
 }
 inline const bool kOtherUsersUpdateRunRegistered = test_users::RegisterWork("update run", OtherUsersUpdateRun);
 
-// One update run of the server folder "Main" as `uid`, in a process of its own, with the patch
-// server, key, game folder and state folder of `o` and the creation mask `mask` (octal; "" keeps
-// the test's).
-inline OtherUsersRun RunUpdateAs(uid_t uid, const UpdaterOverrides& o, const std::string& mask = "") {
-    test_users::OtherUser user;
+// How a run went, read from the answer of an "update run" work (OtherUsersUpdateRun).
+inline OtherUsersRun ReadOtherUsersRun(const std::string& answer) {
     OtherUsersRun run;
-    run.answer = user.Run(uid, "update run", {o.patchBase, o.publicKeyHex, o.gameFolder, o.stateFolder, mask});
-    user.Finish();
+    run.answer = answer;
     std::vector<std::string> lines;
     for (size_t at = 0; at < run.answer.size();) {
         const size_t end = run.answer.find('\n', at);
@@ -107,6 +103,17 @@ inline OtherUsersRun RunUpdateAs(uid_t uid, const UpdaterOverrides& o, const std
     run.message = lines[1];
     run.lines.assign(lines.begin() + 2, lines.end());
     return run;
+}
+
+// One update run of the server folder "Main" as `uid`, in a process of its own, with the patch
+// server, key, game folder and state folder of `o` and the creation mask `mask` (octal; "" keeps
+// the test's).
+inline OtherUsersRun RunUpdateAs(uid_t uid, const UpdaterOverrides& o, const std::string& mask = "") {
+    test_users::OtherUser user;
+    const std::string answer =
+        user.Run(uid, "update run", {o.patchBase, o.publicKeyHex, o.gameFolder, o.stateFolder, mask});
+    user.Finish();
+    return ReadOtherUsersRun(answer);
 }
 
 }  // namespace updater_test
