@@ -34,6 +34,10 @@ public:
         if (!kept_.empty()) ::unlink(kept_.c_str());
     }
 
+    // Starts the program's file through `path` from now on: a link to it in another folder, which
+    // the child then takes for the program's folder.
+    void UseProgramAt(std::string path) { program_ = std::move(path); }
+
     // Starts the program with `--gtest_filter=filter`, its environment the test's own (without
     // GoogleTest's variables, which would run other cases or repeat them) and `environment`.
     // Descriptors not marked close-on-exec are inherited, and each of `descriptors` (the test's,
@@ -55,9 +59,11 @@ public:
         envp.push_back(nullptr);
         // Started through the system's link to this program (which still names it when a new build
         // has replaced the file), under its own name.
-        std::string program = "/proc/self/exe", name = program, flag = "--gtest_filter=" + filter;
+        std::string program = program_.empty() ? "/proc/self/exe" : program_, name = program,
+                    flag = "--gtest_filter=" + filter;
         char path[4096];
-        if (const ssize_t n = ::readlink(program.c_str(), path, sizeof path - 1); n > 0) name.assign(path, n);
+        if (const ssize_t n = program_.empty() ? ::readlink(program.c_str(), path, sizeof path - 1) : 0; n > 0)
+            name.assign(path, n);
         char* argv[] = {name.data(), flag.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -126,6 +132,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::string kept_;
+    std::string program_;  // "": this program, through /proc/self/exe
 };
 
 }  // namespace morvane_test

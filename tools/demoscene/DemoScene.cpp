@@ -120,9 +120,12 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
     return true;
 }
 
-// A folder of the scene's own beside `files`, holding what `files` holds but the withheld pictures:
-// every file is copied but the sprite sets' two indexes, written without those names. The folder,
-// or "" (with the reason) when it could not be made.
+// A folder of the scene's own beside `files`, holding the data's files but the withheld pictures:
+// every file of the data is copied but the sprite sets' two indexes, written without those names.
+// What a writer of the data keeps there for itself is not the data: its list of the files it wrote
+// and its working folder (".demodata-..."), which one ended in the middle of its work leaves
+// behind. The folder, or "" (with the reason) when it could not be made. Called under the data's
+// lock: no writer changes the files while they are copied.
 std::string SpritesWithout(const std::string& files, const std::set<std::string>& withheld, std::string& error) {
     namespace fs = std::filesystem;
     const std::string folder = files + "-withheld-" + std::to_string(::getpid());
@@ -136,7 +139,12 @@ std::string SpritesWithout(const std::string& files, const std::set<std::string>
     const char* const indexes[] = {"V2DataI.did", "V2KWSDataI.did"};
     for (const fs::directory_entry& e : fs::directory_iterator(files, ec)) {
         const std::string name = e.path().filename().string();
-        if (name != indexes[0] && name != indexes[1]) fs::copy_file(e.path(), fs::path(folder) / name, ec);
+        if (name.empty() || name[0] == '.' || name == indexes[0] || name == indexes[1]) continue;
+        if (e.symlink_status(ec).type() != fs::file_type::regular) {
+            ec.clear();
+            continue;
+        }
+        fs::copy_file(e.path(), fs::path(folder) / name, ec);
         if (ec) break;
     }
     if (ec) {
@@ -217,6 +225,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     const std::string install = UserSettings::Instance().GetInstallFolder() + "/demo-scene";
     const std::string files = install + "/" + UserSettings::kGameFilesFolder;
     demodata::Result data, face;
+    std::string withheldError;
     {
         std::error_code ignored;
         std::filesystem::create_directories(install, ignored);
@@ -225,6 +234,10 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
         data = demodata::WriteDemoData(install);
         face = demodata::WriteDemoTypeface(install);
         s.helpPages = demodata::WriteHelpPages(install).ok;
+        // The copy less the withheld pictures is read here too: once the lock goes, the next
+        // writer works in "Game Files" (its working folder there, files linked or renamed in).
+        if (data.ok && !options.withheldPictures.empty())
+            s.withheldFolder = SpritesWithout(files, options.withheldPictures, withheldError);
         if (lock >= 0) ::close(lock);  // the lock goes with the descriptor
     }
     if (!data.ok) {
@@ -246,8 +259,11 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     static CV2PalManager* palettes = new CV2PalManager(files);
     std::string spriteFiles = files;
     if (!options.withheldPictures.empty()) {
-        spriteFiles = s.withheldFolder = SpritesWithout(files, options.withheldPictures, error_);
-        if (spriteFiles.empty()) return;
+        spriteFiles = s.withheldFolder;
+        if (spriteFiles.empty()) {
+            error_ = withheldError;
+            return;
+        }
     }
     static CV2Database* sprites = [&spriteFiles] {
         auto* db = new CV2Database;
