@@ -66,23 +66,28 @@ WHOLE_PROGRAM_PENDING=""
 # The user folder and the output of one run: whole-programs/<program>-<seed>.log in the build
 # folder, and user/whole-programs/<program>-<seed> there.
 whole_run_user() { echo "$1/user/whole-programs/$(basename "$2")-$3"; }  # <build dir> <program> <seed>
-# One run of a program whole with a seed, from the program's folder, in a fresh user folder, its
-# output in a file. Answers the program's exit status (124: it outlasted the limit). scripts/test
-# and scripts/replay-whole both run a program through this alone, in use_test_environment.
-run_program_whole() {  # <build dir> <program> <seed> <log file> <time limit, seconds>
-  local user
-  user=$(whole_run_user "$1" "$2" "$3")
+# A replay's user folder: one of its own beside the failed run's, which keeps what that run left.
+whole_replay_user() { echo "$(whole_run_user "$@").replay"; }  # <build dir> <program> <seed>
+# One run of a program whole with a seed, from the program's folder, in a fresh user folder (the
+# run's, or the one given), its output in a file. Answers the program's exit status (124: it
+# outlasted the limit). scripts/test and scripts/replay-whole both run a program through this
+# alone, in use_test_environment.
+run_program_whole() {  # <build dir> <program> <seed> <log file> <time limit, seconds> [<user folder>]
+  local user=${6:-}
+  [ -n "$user" ] || user=$(whole_run_user "$1" "$2" "$3")
   rm -rf "$user" && mkdir -p "$user/data" "$user/config" "$user/cache" || return
   (cd "$(dirname "$2")" && XDG_DATA_HOME="$user/data" XDG_CONFIG_HOME="$user/config" XDG_CACHE_HOME="$user/cache" \
      timeout "$5" "$2" --gtest_shuffle --gtest_random_seed="$3" >"$4" 2>&1)
 }
 # What a failed run says: its seed, its failed cases, the command that replays it and the end of
-# its output.
+# its output. A case is named by GoogleTest's line of its end and again in the closing list, each
+# time after "[  FAILED  ]", the first time with its time (" (12 ms)"); the list's heading there
+# ("[  FAILED  ] 2 tests, listed below:") starts with a number, which no suite's name does.
 report_whole_run() {  # <build dir> <program> <seed> <exit status> <log file> <time limit>
   local name
   name=$(basename "$2")
   if [ "$4" = 124 ]; then echo "TIMED OUT after $6 s: $name (seed $3)"; else echo "FAILED: $name (seed $3, exit $4)"; fi
-  grep "^\[  FAILED  \] .*[^)]$" "$5" | sort -u
+  grep "^\[  FAILED  \] [A-Za-z_]" "$5" | sed 's/ ([0-9]* ms)$//' | sort -u
   printf -- '-- replay: %q %q %q %q\n' "$ROOT/scripts/replay-whole" "$2" "$3" "$1"
   echo "-- the end of $5:"
   tail -n 20 "$5"

@@ -1,16 +1,15 @@
 // Every test program links this (library test_paths): a test program started by hand never
-// writes into the real home. scripts/test, ctest and scripts/replay-whole give it a user folder
-// under the build folder (XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME); started without them,
-// or with one of them in the home (outside the build folder), the settings, logs, saves and
-// screenshots of its tests would land over a player's own. Before anything else of the program
-// runs, each such variable is pointed into one fresh temporary folder, which goes, with what the
-// tests left in it, when the program ends.
+// writes into a player's folders. scripts/test, ctest and scripts/replay-whole give it a user
+// folder under the build folder (XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME); started without
+// them, or with one of them anywhere else (the home, or a player's folder outside it), the
+// settings, logs, saves and screenshots of its tests would land over a player's own. Before
+// anything else of the program runs, each such variable is pointed into one fresh temporary
+// folder, which goes, with what the tests left in it, when the program ends.
 //
 // A process started from the program inherits the folder: a death test's child that runs the
 // program again, or a program a test starts. Such a child neither makes a folder of its own nor
 // removes its parent's; a death test's child is left the environment its test gave it, whatever
 // that is (a test of the program's own choice of folder unsets the variables on purpose).
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,17 +51,14 @@ bool UserFolderGuardInside(const fs::path& path, const fs::path& folder) {
     return true;
 }
 
-// Whether a variable's folder keeps the tests out of the real home: an absolute path under the
-// build folder or the folder a parent made, or anywhere outside the home.
-bool UserFolderGuardSafe(const char* value, const std::vector<fs::path>& homes) {
+// Whether a variable's folder is the tests' own: an absolute path under the build folder or the
+// folder a parent made. Any other may be a player's, in the home or not.
+bool UserFolderGuardTestsOwn(const char* value) {
     if (!value || !*value || value[0] != '/') return false;
     const fs::path path = UserFolderGuardPath(value);
     if (UserFolderGuardInside(path, UserFolderGuardPath(morvane_test::BinaryDir()))) return true;
     const char* made = std::getenv(kUserFolderGuardVariable);
-    if (made && *made == '/' && UserFolderGuardInside(path, UserFolderGuardPath(made))) return true;
-    for (const fs::path& home : homes)
-        if (UserFolderGuardInside(path, home)) return false;
-    return true;
+    return made && *made == '/' && UserFolderGuardInside(path, UserFolderGuardPath(made));
 }
 
 bool UserFolderGuardIsDeathTestChild(int argc, char** argv) {
@@ -76,10 +72,6 @@ bool UserFolderGuardIsDeathTestChild(int argc, char** argv) {
 // programs move XDG_DATA_HOME on into folders of their own).
 __attribute__((constructor(101))) void KeepTheTestsOutOfTheHome(int argc, char** argv, char**) {
     if (UserFolderGuardIsDeathTestChild(argc, argv)) return;
-    std::vector<fs::path> homes;
-    const passwd* user = ::getpwuid(::getuid());
-    for (const char* home : {std::getenv("HOME"), user ? user->pw_dir : nullptr})
-        if (home && home[0] == '/') homes.push_back(UserFolderGuardPath(home));
     struct Variable {
         const char* name;
         const char* folder;
@@ -88,7 +80,7 @@ __attribute__((constructor(101))) void KeepTheTestsOutOfTheHome(int argc, char**
     static const Variable kVariables[] = {
         {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"}};
     for (const Variable& v : kVariables)
-        if (!UserFolderGuardSafe(std::getenv(v.name), homes)) moved.push_back(&v);
+        if (!UserFolderGuardTestsOwn(std::getenv(v.name))) moved.push_back(&v);
     if (moved.empty()) return;
 
     std::error_code error;
@@ -114,7 +106,7 @@ __attribute__((constructor(101))) void KeepTheTestsOutOfTheHome(int argc, char**
         ::setenv(v->name, path.c_str(), 1);
         names += names.empty() ? v->name : std::string(", ") + v->name;
     }
-    std::fprintf(stderr, "note: %s unset or in the home: the tests' user folder is %s (removed at the end)\n",
+    std::fprintf(stderr, "note: %s unset or not the tests' own: the tests' user folder is %s (removed at the end)\n",
                  names.c_str(), folder.c_str());
 }
 

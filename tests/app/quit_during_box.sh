@@ -20,8 +20,8 @@ box_up() { traced "message box \"" && [ "$(named_windows)" -ge 2 ]; }
 
 (
   cd "$ROOT/install" || exit 1
-  export HOME="$ROOT/home"
-  unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
+  client_folders "$ROOT/home" "$ROOT/home/.cache"
+  unset WAYLAND_DISPLAY
   export SDL_VIDEO_DRIVER=x11 SDL_AUDIO_DRIVER=no-such-driver
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
   exec ./morvane

@@ -28,7 +28,8 @@ box_gone() { [ "$(named_windows)" -eq 0 ]; }
 
 (
   cd "$ROOT/install" || exit 1
-  unset HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
+  client_folders - "$ROOT/cache"
+  unset WAYLAND_DISPLAY
   export SDL_VIDEO_DRIVER=x11
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
   exec setsid ./morvane

@@ -31,6 +31,7 @@ MODE=${4:-world}
 CLOSE_REQUEST=${5:--}
 IN_WORLD_SECONDS=${IN_WORLD_SECONDS:-12}
 CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-20}
+source "$(dirname "${BASH_SOURCE[0]}")/../client_folders.sh"
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_in_world.XXXXXX")
 SERVER_PID=""
@@ -124,8 +125,8 @@ for _ in 1 2 3; do start_display && break; done
 start_client() {
   (
     cd "$ROOT/install" || exit 1
-    export HOME="$ROOT/home"
-    unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
+    client_folders "$ROOT/home" "$ROOT/home/.cache"
+    unset WAYLAND_DISPLAY SDL_VIDEO_DRIVER
     export SDL_AUDIO_DRIVER=dummy
     # In the sanitizer build: no leak report at exit. The window system's libraries, unloaded by
     # then, leave allocations no suppression can name, and the exit code is what is checked here;

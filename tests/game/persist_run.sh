@@ -19,6 +19,7 @@ set -u
 MORVANE=$1
 TESTSERVER=$2
 HANDOFF_TOOL=$3
+source "$(dirname "${BASH_SOURCE[0]}")/../client_folders.sh"
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_persist.XXXXXX")
 SERVER_PID=""
@@ -106,8 +107,8 @@ run_once() {  # <run number>
   handoff=$(MORVANE_HANDOFF_PASSWORD=demo "$HANDOFF_TOOL" --host 127.0.0.1 --port "$port" --account demo)
   (
     cd "$ROOT/install" || exit 1
-    export HOME="$ROOT/home"
-    unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
+    client_folders "$ROOT/home" "$ROOT/home/.cache"
+    unset WAYLAND_DISPLAY SDL_VIDEO_DRIVER
     export SDL_AUDIO_DRIVER=dummy
     export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
     exec ./morvane "$handoff"

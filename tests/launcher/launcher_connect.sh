@@ -33,8 +33,8 @@ start_xvfb
 
 (
   cd "$ROOT/install" || exit 1
-  export HOME="$ROOT/home"
-  unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
+  client_folders "$ROOT/home" "$ROOT/home/.cache"
+  unset WAYLAND_DISPLAY SDL_VIDEO_DRIVER
   export SDL_AUDIO_DRIVER=dummy MORVANE_TEST_SITE_URL="$SITE"
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
   exec ./morvane

@@ -1,6 +1,8 @@
 # Shared by the launcher's whole-program runs (sourced): a scratch folder, the waits, the trace
 # test, the failure report, an own Xvfb and the client's window. The sourcing script sets TRACE
-# (once ROOT is known) and may add its own pids to EXTRA_PIDS for the cleanup.
+# (once ROOT is known) and may add its own pids to EXTRA_PIDS for the cleanup. The client's folders:
+# client_folders (tests/client_folders.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../client_folders.sh"
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_launcher.XXXXXX")
 XVFB_PID=""
 CLIENT_PID=""
