@@ -34,15 +34,11 @@ inline bool CanSwitchUser() { return ::geteuid() == 0; }
 // A work another user does: its answer to its arguments.
 using Work = std::function<std::string(const std::vector<std::string>& arguments)>;
 
-inline std::map<std::string, Work>& Works() {
-    static std::map<std::string, Work> works;
-    return works;
-}
+inline std::map<std::string, Work>& Works() { return morvane_test::NamedWorks<Work>::All(); }
 
 // Registers `work` under `name` (at static initialisation: `const bool x = RegisterWork(...)`).
 inline bool RegisterWork(const std::string& name, Work work) {
-    Works()[name] = std::move(work);
-    return true;
+    return morvane_test::NamedWorks<Work>::Register(name, std::move(work));
 }
 
 // The child's ends of its three pipes, and its variables.

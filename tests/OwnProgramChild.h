@@ -2,7 +2,8 @@
 // probe, which skips itself in every other run). A test that needs work done in another process
 // starts one: a plain fork of the test process, whose other threads (a test server's, a run's, SDL's)
 // may hold a lock at that moment, leaves the child waiting forever for whatever the child then
-// calls that takes it (the allocator's, the C library's, SDL's, the X library's).
+// calls that takes it (the allocator's, the C library's, SDL's, the X library's). The benchmarks
+// start their children with it too (bench/BenchChild.h), with arguments of their own.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -10,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +25,20 @@
 extern char** environ;
 
 namespace morvane_test {
+
+// The works of one kind (`Work`) that a child started afresh may do, each registered by name at
+// static initialisation (`const bool x = NamedWorks<Work>::Register(...)`) and found by the child.
+template <class Work>
+struct NamedWorks {
+    static std::map<std::string, Work>& All() {
+        static std::map<std::string, Work> works;
+        return works;
+    }
+    static bool Register(const std::string& name, Work work) {
+        All()[name] = std::move(work);
+        return true;
+    }
+};
 
 class OwnProgramChild {
 public:
@@ -45,6 +62,13 @@ public:
     // made or emptied), else to the test's. False when it could not start.
     bool Start(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment,
                const std::string& output = "", const std::vector<std::pair<int, int>>& descriptors = {}) {
+        return StartWithArguments({"--gtest_filter=" + filter}, environment, output, descriptors);
+    }
+
+    // Starts the program as Start does, with `arguments` in place of the filter.
+    bool StartWithArguments(std::vector<std::string> arguments,
+                            const std::vector<std::pair<std::string, std::string>>& environment,
+                            const std::string& output = "", const std::vector<std::pair<int, int>>& descriptors = {}) {
         std::vector<std::string> variables;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -59,12 +83,13 @@ public:
         envp.push_back(nullptr);
         // Started through the system's link to this program (which still names it when a new build
         // has replaced the file), under its own name.
-        std::string program = program_.empty() ? "/proc/self/exe" : program_, name = program,
-                    flag = "--gtest_filter=" + filter;
+        std::string program = program_.empty() ? "/proc/self/exe" : program_, name = program;
         char path[4096];
         if (const ssize_t n = program_.empty() ? ::readlink(program.c_str(), path, sizeof path - 1) : 0; n > 0)
             name.assign(path, n);
-        char* argv[] = {name.data(), flag.data(), nullptr};
+        std::vector<char*> argv{name.data()};
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!output.empty()) {
@@ -73,7 +98,7 @@ public:
             posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         }
         for (const auto& [from, to] : descriptors) posix_spawn_file_actions_adddup2(&actions, from, to);
-        const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) pid_ = -1;
         return rc == 0;
@@ -122,6 +147,20 @@ public:
         }
         Kill();
         return -1;
+    }
+
+    // Waits for its end however long it takes (the end of a measured run, in a benchmark): its
+    // wait status, or -1 when it had not been started.
+    int WaitWithoutLimit() {
+        int status = -1;
+        if (pid_ <= 0) return -1;
+        while (::waitpid(pid_, &status, 0) < 0)
+            if (errno != EINTR) {
+                status = -1;
+                break;
+            }
+        pid_ = -1;
+        return status;
     }
 
     void Kill() {

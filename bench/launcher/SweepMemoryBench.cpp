@@ -8,9 +8,7 @@
 // files, and over 100,000 libraries in a folder 15 folders deep whose files' paths pass 4 KiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench/BenchChild.h"
 #include "bench/launcher/WholeUpdateRun.h"
 #include "core/FolderHandles.h"
 #include "launcher/PatchList.h"
@@ -86,26 +86,23 @@ private:
     std::string scratch_, game_;
 };
 
+// The child's side of SweepPlanPeakKiB: a plan of a sweeping update of the game folder (its
+// argument).
+const bool kSweepPlanRegistered = bench_child::Register("sweep-plan", [](const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) return 2;
+    patch::List list;
+    list.version = 2;
+    list.sweep = true;
+    patch::PlanOptions options;
+    options.sweepAllowed = true;
+    patch::State state;
+    const patch::Plan plan = patch::PlanUpdate(list, arguments[0], "main", state, options);
+    return plan.stopped ? 1 : 0;
+});
+
 // The peak resident set (KiB) of a child process that plans a sweeping update of `game`; -1 when
 // the child failed.
-long SweepPlanPeakKiB(const std::string& game) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        patch::List list;
-        list.version = 2;
-        list.sweep = true;
-        patch::PlanOptions options;
-        options.sweepAllowed = true;
-        patch::State state;
-        const patch::Plan plan = patch::PlanUpdate(list, game, "main", state, options);
-        ::_exit(plan.stopped ? 1 : 0);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
-}
+long SweepPlanPeakKiB(const std::string& game) { return bench_child::MeasureWork("sweep-plan", {game}).peakKiB; }
 
 void BM_SweepPlanPeakResidentSet(benchmark::State& st) {
     const long files = st.range(0);

@@ -1,21 +1,19 @@
 // What the launcher's benchmarks of updates share: a scratch folder, a release published with the
 // publishing tool from a source folder (and served on 127.0.0.1), and one whole update run, as
-// `--qyx-apply-patch` makes one, measured in a child process of its own and beside the same run
-// over a folder without what was planted in it.
+// `--qyx-apply-patch` makes one, measured in a child process of its own (bench/BenchChild.h) and
+// beside the same run over a folder without what was planted in it.
 #pragma once
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "bench/BenchChild.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchList.h"
 #include "launcher/Updater.h"
@@ -74,10 +72,24 @@ struct ServedRelease : PublishedRelease {
     }
 };
 
-struct RunMeasure {
-    long peakKiB = -1;  // -1: the run failed
-    double seconds = 0;
-};
+using RunMeasure = bench_child::Measure;
+
+// The child's side of MeasureWholeRun: one whole update run of "main". Its arguments: the public
+// key, the release's address, the game folder, the state folder, then the results it accepts.
+inline const bool kWholeRunRegistered =
+    bench_child::Register("whole-update-run", [](const std::vector<std::string>& arguments) {
+        if (arguments.size() < 5) return 2;
+        UpdaterOverrides o;
+        o.hasPublicKey = true;
+        o.publicKeyHex = arguments[0];
+        o.patchBase = arguments[1];
+        o.gameFolder = arguments[2];
+        o.stateFolder = arguments[3];
+        SetUpdaterOverridesForTesting(o);
+        bool replaced = false;
+        const std::string result = std::to_string(RunUpdate("main", false, replaced));
+        return std::find(arguments.begin() + 4, arguments.end(), result) != arguments.end() ? 0 : 1;
+    });
 
 // One whole update run of "main" from `release` into `game` in a child process of its own (its
 // state in a scratch folder, removed afterwards): the child's peak resident set and the run's wall
@@ -85,27 +97,9 @@ struct RunMeasure {
 inline RunMeasure MeasureWholeRun(const ServedRelease& release, const std::string& game,
                                   std::initializer_list<int> accepted) {
     const std::string stateFolder = MakeScratch(release.stem + "-state");
-    RunMeasure measure;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        UpdaterOverrides o;
-        o.hasPublicKey = true;
-        o.publicKeyHex = release.keyPublic;
-        o.patchBase = release.server.Base() + "live/";
-        o.gameFolder = game;
-        o.stateFolder = stateFolder;
-        SetUpdaterOverridesForTesting(o);
-        bool replaced = false;
-        const int result = RunUpdate("main", false, replaced);
-        ::_exit(std::find(accepted.begin(), accepted.end(), result) != accepted.end() ? 0 : 1);
-    }
-    int status = 0;
-    struct rusage usage {};
-    const bool ran =
-        child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (ran) measure.peakKiB = usage.ru_maxrss;
+    std::vector<std::string> arguments{release.keyPublic, release.server.Base() + "live/", game, stateFolder};
+    for (const int result : accepted) arguments.push_back(std::to_string(result));
+    const RunMeasure measure = bench_child::MeasureWork("whole-update-run", arguments);
     std::error_code ec;
     std::filesystem::remove_all(stateFolder, ec);
     return measure;

@@ -1,14 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/BenchChild.h"
 #include "platform/PathResolve.h"
 
 namespace {
@@ -33,17 +33,20 @@ void BM_ResolveMissInAFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveMissInAFolder)->Arg(16)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// The child's side of ResolvePeakKiB: look-ups of a name (its first argument), as many as its
+// second says.
+const bool kLookUpsRegistered =
+    bench_child::Register("resolve-look-ups", [](const std::vector<std::string>& arguments) {
+        if (arguments.size() != 2) return 2;
+        const int lookups = std::atoi(arguments[1].c_str());
+        for (int i = 0; i < lookups; ++i)
+            benchmark::DoNotOptimize(qyx::platform::ResolvePathIgnoringCase(arguments[0]));
+        return 0;
+    });
+
 // The peak resident set (KiB) of a child process that looks `asked` up `lookups` times (0: none).
 long ResolvePeakKiB(const std::string& asked, int lookups) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        for (int i = 0; i < lookups; ++i) benchmark::DoNotOptimize(qyx::platform::ResolvePathIgnoringCase(asked));
-        ::_exit(0);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) return -1;
-    return usage.ru_maxrss;
+    return bench_child::MeasureWork("resolve-look-ups", {asked, std::to_string(lookups)}).peakKiB;
 }
 
 // A folder someone filled with `files` names of 255 bytes, changed before each look-up of a name it
@@ -67,7 +70,6 @@ void BM_ResolveMissInACrowdedChangingFolder(benchmark::State& state) {
         if (fd >= 0) ::close(fd);
     }
     const std::string asked = (root / "MISSING.WAV").string();
-    // (Measured before this process keeps anything of the folder: the children inherit it.)
     const long none = ResolvePeakKiB(asked, 0);
     const long one = ResolvePeakKiB(asked, 1);
     for (auto _ : state) {
