@@ -133,7 +133,8 @@ bool AWorkingFolderIsMade(int watch, morvane_test::OwnProgramChild& child) {
 TEST(DemoSceneData, ACensusBesideTheWorkingFoldersOfEndedWritersCopiesTheData) {
     SceneProgramFolder program;
     ASSERT_TRUE(program.Linked()) << "no link to this program beside it";
-    const std::string empty = program.GameFiles() + "/.demodata-Ab12Cd", half = program.GameFiles() + "/.demodata-Ef34Gh";
+    const std::string empty = program.GameFiles() + "/.demodata-Ab12Cd",
+                      half = program.GameFiles() + "/.demodata-Ef34Gh";
     std::error_code ec;
     fs::create_directories(empty, ec);
     fs::create_directories(half, ec);
