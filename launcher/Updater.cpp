@@ -177,7 +177,7 @@ public:
                 error = "another update of this game folder is still running";
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 100)));
+            patch::CurrentRunClocks().Pause(std::chrono::milliseconds(std::min(left, 100)));
         }
     }
 
