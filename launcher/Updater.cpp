@@ -68,6 +68,22 @@ private:
 
 StatusLock g_statusLock;
 UpdateStatus g_status;
+// The update threads at work (a run, a job, the administrator copy), under the status lock. A run
+// that fails early puts its end into the status before its thread is over, and writes it again at
+// the thread's end: the update stays busy until then, so that no next run starts whose status that
+// write would overwrite.
+int g_updateThreads = 0;
+
+bool BusyLocked() {
+    return g_updateThreads > 0 || g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
+           g_status.state == kUpdateAdminRunning;
+}
+
+// The end of an update thread, after its last write into the status.
+void UpdateThreadEnded() {
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    --g_updateThreads;
+}
 
 // The status's message is a text the launcher draws and shows in its boxes, in the game's code
 // page; it is made of the system's names (paths, users, the server folder), which are UTF-8.
@@ -269,8 +285,7 @@ void SetUpdateStatus(int state, const std::string& message) {
 
 bool IsUpdateBusy() {
     std::lock_guard<StatusLock> lock(g_statusLock);
-    return g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
-           g_status.state == kUpdateAdminRunning;
+    return BusyLocked();
 }
 
 bool IsPatcherConfigured() { return !PublicKeyHex().empty(); }
@@ -278,19 +293,20 @@ bool IsPatcherConfigured() { return !PublicKeyHex().empty(); }
 void StartUpdateCheck(const std::string& serverFolder) {
     {
         std::lock_guard<StatusLock> lock(g_statusLock);
-        if (g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
-            g_status.state == kUpdateAdminRunning)
-            return;
+        if (BusyLocked()) return;
         g_status = UpdateStatus{};
         g_status.state = kUpdateChecking;
         g_status.folder = serverFolder;
+        ++g_updateThreads;
     }
     try {
         std::thread([serverFolder] {
             qyx::platform::NameThisThread("update-check");
             UpdateThreadBody(serverFolder);
+            UpdateThreadEnded();
         }).detach();
     } catch (const std::system_error&) {
+        UpdateThreadEnded();
         UpdateLog("update thread not started");
         SetUpdateStatus(kUpdateFailed, "could not start the update");
     }
@@ -300,17 +316,17 @@ bool StartUpdateJob(std::function<void()> job) {
     UpdateStatus before;
     {
         std::lock_guard<StatusLock> lock(g_statusLock);
-        if (g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
-            g_status.state == kUpdateAdminRunning)
-            return false;
+        if (BusyLocked()) return false;
         before = g_status;
         g_status.state = kUpdateApplying;
         g_status.message.clear();
         g_status.fileIndex = g_status.fileCount = g_status.bytesDone = g_status.bytesTotal = 0;
+        ++g_updateThreads;
     }
     auto restore = [before] {
         std::lock_guard<StatusLock> lock(g_statusLock);
         g_status = before;
+        --g_updateThreads;
     };
     try {
         std::thread([job = std::move(job), restore] {
@@ -811,14 +827,17 @@ void StartAdminCopy() {
         if (g_status.state != kUpdateNeedsAdmin) return;
         g_status.state = kUpdateAdminRunning;
         folder = g_status.folder;
+        ++g_updateThreads;
     }
     try {
         std::thread([folder] {
             qyx::platform::NameThisThread("admin-copy");
             const bool replaced = false;  // this process replaces nothing before its own run
             RunCaught([&] { ElevatedCopy(folder); }, replaced);
+            UpdateThreadEnded();
         }).detach();
     } catch (const std::system_error&) {
+        UpdateThreadEnded();
         UpdateLog("administrator copy not started, error " + Decimal(static_cast<unsigned>(EAGAIN)));
         SetUpdateStatus(kUpdateNeedsAdmin, "could not start the update");
     }
