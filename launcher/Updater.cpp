@@ -246,11 +246,11 @@ void RunCaught(const std::function<void()>& body, const bool& replaced) {
     g_status.message = UpdateStatusText(error);
 }
 
-void UpdateThreadBody(const std::string& folder) {
+void UpdateThreadBody(const std::string& folder, RunClock::time_point waitFrom = {}) {
     bool replaced = false;
     RunCaught(
         [&] {
-            const int result = RunUpdate(folder, false, replaced);
+            const int result = RunUpdate(folder, false, replaced, waitFrom);
             std::lock_guard<StatusLock> lock(g_statusLock);
             g_status.state = result;
         },
@@ -290,7 +290,7 @@ bool IsUpdateBusy() {
 
 bool IsPatcherConfigured() { return !PublicKeyHex().empty(); }
 
-void StartUpdateCheck(const std::string& serverFolder) {
+void StartUpdateCheck(const std::string& serverFolder, std::chrono::steady_clock::time_point waitFrom) {
     {
         std::lock_guard<StatusLock> lock(g_statusLock);
         if (BusyLocked()) return;
@@ -300,9 +300,9 @@ void StartUpdateCheck(const std::string& serverFolder) {
         ++g_updateThreads;
     }
     try {
-        std::thread([serverFolder] {
+        std::thread([serverFolder, waitFrom] {
             qyx::platform::NameThisThread("update-check");
-            UpdateThreadBody(serverFolder);
+            UpdateThreadBody(serverFolder, waitFrom);
             UpdateThreadEnded();
         }).detach();
     } catch (const std::system_error&) {
@@ -599,7 +599,7 @@ std::string UserFolderInGameFolder(const std::string& gameFolder) {
 
 }  // namespace
 
-int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse) {
+int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse, RunClock::time_point waitFrom) {
     replacedInUse = false;
     if (!IsPatcherConfigured()) {
         UpdateLog("not configured (no public key in this build)");
@@ -626,9 +626,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     std::string error;
     // The wait for other runs, this player's own and then any user's in the game folder, ends at
     // one time: however many clients of a player queue behind a run that holds the game folder,
-    // none waits longer in all.
-    const RunClock::time_point waitUntil =
-        std::min(deadline, patch::RunNow() + std::chrono::milliseconds(UpdateLockWait()));
+    // none waits longer in all. A run that ends a longer wait (a Connect that waited for another
+    // run first) waits only for what is left of it.
+    const RunClock::time_point waitStart = waitFrom == RunClock::time_point{} ? patch::RunNow() : waitFrom;
+    const RunClock::time_point waitUntil = std::min(deadline, waitStart + std::chrono::milliseconds(UpdateLockWait()));
     // One run at a time in a game folder, from reading the installed state to writing it.
     UpdateLock updateLock;
     if (!updateLock.Take(GetUpdateLockPath(), waitUntil, error)) return FailNotStarted(error, deadline);
