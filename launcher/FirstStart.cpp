@@ -166,7 +166,7 @@ bool IsGameDataMissing() {
 
 FirstStartActions DefaultFirstStartActions() {
     FirstStartActions actions;
-    actions.startUpdateCheck = &StartUpdateCheck;
+    actions.startUpdateCheck = [](const std::string& folder) { StartUpdateCheck(folder); };
     actions.startAdminCopy = &StartAdminCopy;
     actions.restartProgram = &RestartProgram;
     actions.isGameDataMissing = [] { return IsGameDataMissing(); };

@@ -1,5 +1,6 @@
 // The clocks an update run reads: the steady clock of its budget, its waits and its deadlines, and
-// the wall clock against which a file's age (its status time) is taken.
+// the wall clock against which a file's age (its status time) is taken; and the pause of a wait
+// between two looks at what it waits for, which passes on the steady clock.
 #pragma once
 #include <chrono>
 
@@ -10,6 +11,7 @@ public:
     virtual ~RunClocks() = default;
     virtual std::chrono::steady_clock::time_point Now() const = 0;
     virtual std::chrono::system_clock::time_point WallNow() const = 0;
+    virtual void Pause(std::chrono::milliseconds pause) const = 0;
 };
 
 // The machine's own clocks.

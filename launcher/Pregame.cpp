@@ -81,7 +81,9 @@ UpdateHooks ProcessUpdateHooks() {
     h.status = [] { return GetUpdateStatus(); };
     h.patcherConfigured = [] { return IsPatcherConfigured(); };
     h.busy = [] { return IsUpdateBusy(); };
-    h.startCheck = [](const std::string& folder) { StartUpdateCheck(folder); };
+    h.startCheck = [](const std::string& folder, std::chrono::steady_clock::time_point waitFrom) {
+        StartUpdateCheck(folder, waitFrom);
+    };
     h.restartProgram = [] { return RestartProgram(); };
     h.startTestCopy = [](const std::shared_ptr<TestFolderCopy>& copy) {
         TestFolderCopyHooks hooks;
@@ -223,7 +225,7 @@ int RunLoop(Screen& s, bool loginMode) {
     if (s.update.patcherConfigured && s.update.patcherConfigured() && UserSettings::Instance().GetCheckUpdates() &&
         status.state == kUpdateIdle && s.update.startCheck) {
         UserSettings& settings = UserSettings::Instance();
-        s.update.startCheck(settings.GetServerFolder(settings.GetAccountServerName()));
+        s.update.startCheck(settings.GetServerFolder(settings.GetAccountServerName()), {});
     }
     int tracedPage = -1;
     for (;;) {

@@ -166,7 +166,8 @@ struct UpdateHooks {
     std::function<UpdateStatus()> status;
     std::function<bool()> patcherConfigured;
     std::function<bool()> busy;
-    std::function<void(const std::string& folder)> startCheck;
+    // Starts a run for `folder`; `waitFrom` as StartUpdateCheck's (unset: the run's own start).
+    std::function<void(const std::string& folder, std::chrono::steady_clock::time_point waitFrom)> startCheck;
     std::function<bool()> restartProgram;  // true when the new process started
     // Starts deciding whether the test folder of `copy->server` needs filling, and filling it, on
     // the update's own thread (true), or answers at once in `copy->result` (false): not a test
@@ -285,8 +286,10 @@ struct Screen {
     // The test folder copy a connection waits for (or has just waited for).
     bool waitingForTestCopy = false;
     std::shared_ptr<TestFolderCopy> testCopy;
-    // When the Connect under way started its update run (unset when it started none): a test copy
-    // after that run waits for the game folder's lock only what is left of the run's wait.
+    // When the Connect under way began to wait for the update (on the run clocks, see
+    // launcher/PatchClock.h; unset when it has not waited): the page's own check as it opened, its
+    // own check after that one, and a test copy after its check all wait for other runs only what
+    // is left of one wait from then.
     std::chrono::steady_clock::time_point connectWaitFrom{};
     std::shared_ptr<WebState> web;  // the site data, fetched once the login page opens
     std::function<std::shared_ptr<WebState>()> startSiteFetch;

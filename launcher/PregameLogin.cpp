@@ -7,6 +7,7 @@
 
 #include "core/LauncherHandoff.h"
 #include "core/UserSettings.h"
+#include "launcher/PatchClock.h"
 #include "launcher/Pregame.h"
 #include "sprites/SurfaceSprite.h"  // EqualsIgnoreCase
 
@@ -208,8 +209,7 @@ bool TestFolderReady(Screen& s, const std::string& name, const std::string& show
     if (!copy || copy->server != name) {
         if (!s.update.startTestCopy) return true;
         if (s.update.busy && s.update.busy()) {
-            if (s.connectWaitFrom == std::chrono::steady_clock::time_point{})
-                s.connectWaitFrom = std::chrono::steady_clock::now();
+            if (s.connectWaitFrom == std::chrono::steady_clock::time_point{}) s.connectWaitFrom = patch::RunNow();
             s.waitingForUpdate = true;  // an update run first; the page calls again when it ends
             return false;
         }
@@ -342,8 +342,7 @@ void ChooseServer(Screen& s) {
         settings.SetAccountIp(address);
         const std::string folder = settings.GetServerFolder(name);
         if (s.update.busy && s.update.busy()) {
-            if (s.connectWaitFrom == std::chrono::steady_clock::time_point{})
-                s.connectWaitFrom = std::chrono::steady_clock::now();
+            if (s.connectWaitFrom == std::chrono::steady_clock::time_point{}) s.connectWaitFrom = patch::RunNow();
             // A run of this folder under way (the page's own check as it opened, which may be
             // waiting for the game folder's lock) is this Connect's check: its end is waited for,
             // never a second check with a wait of its own after it.
@@ -360,8 +359,10 @@ void ChooseServer(Screen& s) {
         if (!s.updateCheckedForLogin || ToLower(status.folder) != ToLower(folder)) {
             s.updateCheckedForLogin = true;
             s.toldCannotInstall = false;
-            if (s.update.startCheck) s.update.startCheck(folder);
-            s.connectWaitFrom = std::chrono::steady_clock::now();
+            // A Connect that waited for the page's check of another server first: this check gets
+            // what is left of that one wait, the player waits no longer in all.
+            if (s.connectWaitFrom == std::chrono::steady_clock::time_point{}) s.connectWaitFrom = patch::RunNow();
+            if (s.update.startCheck) s.update.startCheck(folder, s.connectWaitFrom);
             s.waitingForUpdate = true;
             return;
         }

@@ -201,7 +201,7 @@ void DrawUpdateStatus(Screen& s) {
         const UserSettings& u = UserSettings::Instance();
         folder = u.GetServerFolder(u.GetAccountServerName());
     }
-    if (s.update.startCheck) s.update.startCheck(folder);
+    if (s.update.startCheck) s.update.startCheck(folder, {});
 }
 
 // ---- the scrolling text pages ----

@@ -68,6 +68,22 @@ private:
 
 StatusLock g_statusLock;
 UpdateStatus g_status;
+// The update threads at work (a run, a job, the administrator copy), under the status lock. A run
+// that fails early puts its end into the status before its thread is over, and writes it again at
+// the thread's end: the update stays busy until then, so that no next run starts whose status that
+// write would overwrite.
+int g_updateThreads = 0;
+
+bool BusyLocked() {
+    return g_updateThreads > 0 || g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
+           g_status.state == kUpdateAdminRunning;
+}
+
+// The end of an update thread, after its last write into the status.
+void UpdateThreadEnded() {
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    --g_updateThreads;
+}
 
 // The status's message is a text the launcher draws and shows in its boxes, in the game's code
 // page; it is made of the system's names (paths, users, the server folder), which are UTF-8.
@@ -177,7 +193,7 @@ public:
                 error = "another update of this game folder is still running";
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 100)));
+            patch::CurrentRunClocks().Pause(std::chrono::milliseconds(std::min(left, 100)));
         }
     }
 
@@ -230,11 +246,11 @@ void RunCaught(const std::function<void()>& body, const bool& replaced) {
     g_status.message = UpdateStatusText(error);
 }
 
-void UpdateThreadBody(const std::string& folder) {
+void UpdateThreadBody(const std::string& folder, RunClock::time_point waitFrom = {}) {
     bool replaced = false;
     RunCaught(
         [&] {
-            const int result = RunUpdate(folder, false, replaced);
+            const int result = RunUpdate(folder, false, replaced, waitFrom);
             std::lock_guard<StatusLock> lock(g_statusLock);
             g_status.state = result;
         },
@@ -269,28 +285,28 @@ void SetUpdateStatus(int state, const std::string& message) {
 
 bool IsUpdateBusy() {
     std::lock_guard<StatusLock> lock(g_statusLock);
-    return g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
-           g_status.state == kUpdateAdminRunning;
+    return BusyLocked();
 }
 
 bool IsPatcherConfigured() { return !PublicKeyHex().empty(); }
 
-void StartUpdateCheck(const std::string& serverFolder) {
+void StartUpdateCheck(const std::string& serverFolder, std::chrono::steady_clock::time_point waitFrom) {
     {
         std::lock_guard<StatusLock> lock(g_statusLock);
-        if (g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
-            g_status.state == kUpdateAdminRunning)
-            return;
+        if (BusyLocked()) return;
         g_status = UpdateStatus{};
         g_status.state = kUpdateChecking;
         g_status.folder = serverFolder;
+        ++g_updateThreads;
     }
     try {
-        std::thread([serverFolder] {
+        std::thread([serverFolder, waitFrom] {
             qyx::platform::NameThisThread("update-check");
-            UpdateThreadBody(serverFolder);
+            UpdateThreadBody(serverFolder, waitFrom);
+            UpdateThreadEnded();
         }).detach();
     } catch (const std::system_error&) {
+        UpdateThreadEnded();
         UpdateLog("update thread not started");
         SetUpdateStatus(kUpdateFailed, "could not start the update");
     }
@@ -300,17 +316,17 @@ bool StartUpdateJob(std::function<void()> job) {
     UpdateStatus before;
     {
         std::lock_guard<StatusLock> lock(g_statusLock);
-        if (g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
-            g_status.state == kUpdateAdminRunning)
-            return false;
+        if (BusyLocked()) return false;
         before = g_status;
         g_status.state = kUpdateApplying;
         g_status.message.clear();
         g_status.fileIndex = g_status.fileCount = g_status.bytesDone = g_status.bytesTotal = 0;
+        ++g_updateThreads;
     }
     auto restore = [before] {
         std::lock_guard<StatusLock> lock(g_statusLock);
         g_status = before;
+        --g_updateThreads;
     };
     try {
         std::thread([job = std::move(job), restore] {
@@ -583,7 +599,7 @@ std::string UserFolderInGameFolder(const std::string& gameFolder) {
 
 }  // namespace
 
-int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse) {
+int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse, RunClock::time_point waitFrom) {
     replacedInUse = false;
     if (!IsPatcherConfigured()) {
         UpdateLog("not configured (no public key in this build)");
@@ -610,9 +626,10 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     std::string error;
     // The wait for other runs, this player's own and then any user's in the game folder, ends at
     // one time: however many clients of a player queue behind a run that holds the game folder,
-    // none waits longer in all.
-    const RunClock::time_point waitUntil =
-        std::min(deadline, patch::RunNow() + std::chrono::milliseconds(UpdateLockWait()));
+    // none waits longer in all. A run that ends a longer wait (a Connect that waited for another
+    // run first) waits only for what is left of it.
+    const RunClock::time_point waitStart = waitFrom == RunClock::time_point{} ? patch::RunNow() : waitFrom;
+    const RunClock::time_point waitUntil = std::min(deadline, waitStart + std::chrono::milliseconds(UpdateLockWait()));
     // One run at a time in a game folder, from reading the installed state to writing it.
     UpdateLock updateLock;
     if (!updateLock.Take(GetUpdateLockPath(), waitUntil, error)) return FailNotStarted(error, deadline);
@@ -811,14 +828,17 @@ void StartAdminCopy() {
         if (g_status.state != kUpdateNeedsAdmin) return;
         g_status.state = kUpdateAdminRunning;
         folder = g_status.folder;
+        ++g_updateThreads;
     }
     try {
         std::thread([folder] {
             qyx::platform::NameThisThread("admin-copy");
             const bool replaced = false;  // this process replaces nothing before its own run
             RunCaught([&] { ElevatedCopy(folder); }, replaced);
+            UpdateThreadEnded();
         }).detach();
     } catch (const std::system_error&) {
+        UpdateThreadEnded();
         UpdateLog("administrator copy not started, error " + Decimal(static_cast<unsigned>(EAGAIN)));
         SetUpdateStatus(kUpdateNeedsAdmin, "could not start the update");
     }

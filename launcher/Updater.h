@@ -9,6 +9,7 @@
 // exit code becomes the status. This system has no elevation: the copy is the own program started
 // directly (never through a shell) and needs a folder the user may write.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -88,7 +89,11 @@ inline constexpr size_t kMaxLoggedRemoves = 100;
 inline constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
 
 // Starts a run for the server folder on its own detached thread, unless one is busy (3, 4, 6).
-void StartUpdateCheck(const std::string& serverFolder);
+// `waitFrom`, when set, is when the wait that this run ends began (on the run clocks, see
+// launcher/PatchClock.h): a Connect that first waited for another run, whose wait for other runs is
+// one wait of UpdateLockWait() in all. This run then waits for other runs only until UpdateLockWait()
+// after it (never past its budget), however little that leaves. Unset: from the run's own start.
+void StartUpdateCheck(const std::string& serverFolder, std::chrono::steady_clock::time_point waitFrom = {});
 // Runs `job` on the update's own detached thread in place of a run, for work on the game folder
 // that the login waits for: the status is busy (state 4, with the progress the job reports through
 // OnPatchProgress) until the job ends, then is put back as it was. False, with nothing run, when a
@@ -101,7 +106,9 @@ void SetUpdateStatus(int state, const std::string& message);
 bool IsUpdateBusy();
 bool IsPatcherConfigured();
 // One run; answers 1, 5, 7, 8 or 9. `replacedInUse` tells whether a file in use was set aside.
-int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse);
+// `waitFrom` as StartUpdateCheck's.
+int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse,
+              std::chrono::steady_clock::time_point waitFrom = {});
 std::string GetPatchBaseUrl();
 std::string GetStateFilePath();
 std::string GetGameFolder();

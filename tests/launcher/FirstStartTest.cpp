@@ -284,7 +284,7 @@ TEST_F(FirstStartUnwritableTest, AFolderThisUserCannotWriteIsNamedNotTheConnecti
     RecordingView view;
     FirstStartActions actions;
     actions.serverFolder = "Main";
-    actions.startUpdateCheck = &StartUpdateCheck;
+    actions.startUpdateCheck = [](const std::string& folder) { StartUpdateCheck(folder); };
     actions.startAdminCopy = &StartAdminCopy;
     actions.restartProgram = [] { return false; };
     actions.isGameDataMissing = [] { return true; };

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/PatchClock.h"
@@ -161,6 +162,8 @@ public:
     std::chrono::system_clock::time_point WallNow() const override {
         return wallStart_ + std::chrono::milliseconds(moved_);
     }
+    // A wait's pause passes on the machine's clock: these stand still through it.
+    void Pause(std::chrono::milliseconds pause) const override { std::this_thread::sleep_for(pause); }
     void Move(int ms) { moved_ += ms; }
     // The wall clock stands at `at` (the steady one where it was).
     void SetWall(std::chrono::system_clock::time_point at) { wallStart_ = at - std::chrono::milliseconds(moved_); }

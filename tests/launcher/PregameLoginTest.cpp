@@ -1,15 +1,29 @@
 // The launcher's login page and server choice on an 800 x 600 memory back buffer, with a fake
-// site record, a fake update status and the real settings put back after each test.
+// site record, a fake update status (or the program's own updater, on folders of the test's own)
+// and the real settings put back after each test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "launcher/PatchClock.h"
+#include "launcher/PatchFiles.h"
+#include "launcher/Updater.h"
 #include "tests/launcher/PregameTestSupport.h"
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
+#include "tools/patchpublish/Publisher.h"
 
 namespace {
 
@@ -52,7 +66,8 @@ protected:
         screen->passwordText = "pw";
         screen->update.patcherConfigured = [] { return true; };
         screen->update.busy = [&busy] { return busy; };
-        screen->update.startCheck = [this, &busy, &checks](const std::string& f) {
+        screen->update.startCheck = [this, &busy, &checks](const std::string& f,
+                                                           std::chrono::steady_clock::time_point) {
             checks.push_back(f);
             busy = true;
             view.state = kUpdateChecking;
@@ -355,6 +370,188 @@ TEST_F(PregameLoginTest, AConnectDuringThePagesOpeningCheckOfItsServerWaitsForTh
     u.SetCheckUpdates(savedCheckUpdates);
 }
 
+// Run clocks that stand still until the test opens them; from then on each pause of a run's wait
+// moves them on by its length at once, so a wait of minutes passes as fast as the run looks at
+// its lock, and at the same clock time however slowly the machine goes. `At` has something done
+// (on the run's thread) as they pass a time.
+class PausedRunClocks : public patch::RunClocks {
+public:
+    PausedRunClocks() { patch::SetRunClocks(this); }
+    ~PausedRunClocks() override { patch::SetRunClocks(nullptr); }
+    std::chrono::steady_clock::time_point Now() const override { return start_ + std::chrono::milliseconds(moved_); }
+    std::chrono::system_clock::time_point WallNow() const override {
+        return wallStart_ + std::chrono::milliseconds(moved_);
+    }
+    void Pause(std::chrono::milliseconds pause) const override {
+        std::function<void()> act;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++pausing_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+            --pausing_;
+            moved_ += pause.count();
+            if (action_ && moved_ >= actionAt_) std::swap(act, action_);
+        }
+        if (act) act();
+    }
+    // Returns once a run pauses in its wait (its wait's end is set by then).
+    void WaitForAPause() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return pausing_ > 0; });
+    }
+    void Move(int ms) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        moved_ += ms;
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void At(int ms, std::function<void()> act) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        actionAt_ = ms;
+        action_ = std::move(act);
+    }
+    int64_t Moved() const { return moved_; }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    const std::chrono::system_clock::time_point wallStart_ = std::chrono::system_clock::now();
+    mutable std::atomic<int64_t> moved_{0};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable int pausing_ = 0;
+    bool open_ = false;
+    mutable int64_t actionAt_ = 0;
+    mutable std::function<void()> action_;
+};
+
+// The page with the program's own updater behind it (its status, its runs on their own thread,
+// the player's lock of the game folder), for a game folder and a state folder of the test's own
+// and a release served by our HTTP server on 127.0.0.1; another client of the player holds the
+// lock while the page opens.
+class LoginUpdateWaitTest : public PregameLoginTest {
+protected:
+    void SetUp() override {
+        PregameLoginTest::SetUp();
+        ASSERT_TRUE(server.Start());
+        server.ServeFolder("/live/", release.Path());
+        patch_test::TempFolder source;
+        patch_test::Put(source / "Game Files/v2data00.dda", std::string(5000, 'd'));
+        patch_publish::ReleaseOptions options;
+        options.privateKeyHex = patch_test::TestKeys().privateHex;
+        options.version = 1;
+        patch::List list;
+        std::string error;
+        ASSERT_TRUE(patch_publish::PublishRelease(source.Path(), release.Path(), options, list, error)) << error;
+        savedCheckUpdates = UserSettings::Instance().GetCheckUpdates();
+        UserSettings::Instance().SetCheckUpdates(true);
+        ResetUpdateStatusForTesting();
+    }
+    void TearDown() override {
+        SetUpdaterOverridesForTesting({});
+        ResetUpdateStatusForTesting();
+        UserSettings::Instance().SetCheckUpdates(savedCheckUpdates);
+        server.Stop();
+        PregameLoginTest::TearDown();
+    }
+    patch_test::TempFolder release;
+    loopback_http::Server server;
+    bool savedCheckUpdates = true;
+};
+
+// The page checks the last server's folder as it opens, and that check waits for the lock; the
+// player connects to another server meanwhile, which is checked once the page's check has given
+// up. The Connect waits for other runs one wait in all (2 minutes, from the Connect): its own
+// check waits only what is left of it, and still finds the lock when the other client lets go
+// within that.
+TEST_F(LoginUpdateWaitTest, AConnectToAnotherServerDuringThePagesOpeningCheckWaitsOneBoundInAll) {
+    struct Case {
+        const char* name;
+        int connectAtMs;  // after the page's check began to wait
+        int letGoAtMs;    // the other client lets go of the lock then; -1: never
+    };
+    const Case cases[] = {
+        {"the Connect as the page opens, the lock held throughout", 0, -1},
+        {"the Connect a minute later, the lock held throughout", 60000, -1},
+        {"the Connect a minute later, the lock let go within the Connect's wait", 60000, 150000},
+    };
+    const int bound = UpdateLockWait();
+    ASSERT_EQ(bound, 120000) << "the wait docs/updates.md gives";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        patch_test::TempFolder game, stateFolder;
+        UpdaterOverrides o;
+        o.hasPublicKey = true;
+        o.publicKeyHex = patch_test::TestKeys().publicHex;
+        o.patchBase = server.Base() + "live/";
+        o.gameFolder = game.Path();
+        o.stateFolder = stateFolder.Path();
+        SetUpdaterOverridesForTesting(o);
+        ResetUpdateStatusForTesting();
+        const std::string lockPath = GetUpdateLockPath();
+        patch::CreateFolders(patch::ParentFolder(lockPath));
+        std::atomic<int> otherClient{::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+        ASSERT_GE(otherClient.load(), 0);
+        ASSERT_EQ(::flock(otherClient.load(), LOCK_EX), 0);
+
+        UserSettings& u = UserSettings::Instance();
+        u.SetAccountServerName("Elsewhere");
+        const std::string connectFolder = u.GetServerFolder("S0");
+        ASSERT_NE(u.GetServerFolder("Elsewhere"), connectFolder);
+        Site(Servers(1));
+        screen->accountText = "ann";
+        screen->passwordText = "pw";
+        screen->update = pregame::ProcessUpdateHooks();
+        screen->result = 0;
+        screen->waitingForUpdate = false;
+        screen->updateCheckedForLogin = false;
+        g_LoginServerName.clear();
+
+        PausedRunClocks clocks;
+        if (c.letGoAtMs >= 0) clocks.At(c.letGoAtMs, [&otherClient] { ::close(otherClient.exchange(-1)); });
+        int64_t connectAt = -1;
+        int frames = 0;
+        inputs = {Input{}, ClickAt(kConnectX, kConnectY)};
+        screen->loop.sleep = [&](uint32_t) {
+            if (++frames == 1) {
+                if (IsUpdateBusy())
+                    clocks.WaitForAPause();  // the page's check waits for the lock
+                else
+                    ADD_FAILURE() << "the page started no check as it opened";
+                clocks.Move(c.connectAtMs);
+                connectAt = clocks.Moved();
+            } else if (frames == 2) {
+                ASSERT_TRUE(screen->waitingForUpdate) << "the Connect waits for the page's check";
+                clocks.Open();
+            } else {
+                std::this_thread::yield();
+            }
+        };
+        quitAfter = INT32_MAX;
+        ASSERT_EQ(pregame::RunLoop(*screen, true), 0) << "connected";
+        const int64_t waited = clocks.Moved() - connectAt;
+        EXPECT_EQ(g_LoginServerName, "S0");
+        EXPECT_LE(waited, bound) << "the Connect waited " << waited / 1000.0 << " s";
+        const UpdateStatus status = GetUpdateStatus();
+        EXPECT_EQ(status.folder, connectFolder) << "the Connect's server was checked";
+        if (c.letGoAtMs < 0) {
+            EXPECT_EQ(waited, bound) << "its check waited what was left of the Connect's wait";
+            EXPECT_EQ(status.state, kUpdateFailed);
+            EXPECT_EQ(status.message, "another update of this game folder is still running");
+            EXPECT_FALSE(status.timedOut);
+            EXPECT_FALSE(patch_test::Exists(game / "Game Files/v2data00.dda"));
+        } else {
+            EXPECT_EQ(waited, c.letGoAtMs - c.connectAtMs) << "its check took the lock as the other client let go";
+            EXPECT_EQ(status.state, kUpdateUpToDate) << status.message;
+            EXPECT_EQ(patch_test::Get(game / "Game Files/v2data00.dda"), std::string(5000, 'd'));
+        }
+        if (const int fd = otherClient.exchange(-1); fd >= 0) ::close(fd);
+    }
+}
+
 TEST_F(PregameLoginTest, NewsLinesShowDateAndTextAndLoseBytesUntilTheyFit) {
     const std::string longText(400, 'w');
     Site(Servers(1), {NewsEntry{"2026-12-01", "short news", ""}, NewsEntry{"", longText, ""},
@@ -390,7 +587,7 @@ protected:
         UserSettings::Instance().SetAccountIp("before:1");
         screen->update.patcherConfigured = [this] { return patcher; };
         screen->update.busy = [this] { return busy; };
-        screen->update.startCheck = [this](const std::string& f) {
+        screen->update.startCheck = [this](const std::string& f, std::chrono::steady_clock::time_point) {
             checks.push_back(f);
             view.folder = f;
         };

@@ -298,7 +298,9 @@ TEST_F(PregameScreenTest, TheUpdatingLineFillsItsBarByTheBytesDone) {
 TEST_F(PregameScreenTest, TheStatusButtonStartsTheRightOperation) {
     std::vector<std::string> started;
     screen->update.patcherConfigured = [] { return true; };
-    screen->update.startCheck = [&](const std::string& folder) { started.push_back("check " + folder); };
+    screen->update.startCheck = [&](const std::string& folder, std::chrono::steady_clock::time_point) {
+        started.push_back("check " + folder);
+    };
     UserSettings::Instance().SetAccountServerName("Main");
     const std::string mainFolder = UserSettings::Instance().GetServerFolder("Main");
     struct Case {

@@ -1198,6 +1198,45 @@ TEST_F(UpdaterFixture, AServerFolderBlockedByANeighbourHoldsNoProgramBack) {
     EXPECT_EQ(RunAdminCopy("Main"), 1);
 }
 
+// A run puts a failure into the status before its thread is over, and may write its end again
+// after that (here the restart, once the program was replaced). The update stays busy until the
+// thread is over: the launcher, which starts the next check when it sees the update is not busy,
+// starts none then, and the run's end stays its own.
+TEST_F(UpdaterFixture, TheUpdateStaysBusyUntilTheRunsThreadIsOver) {
+    files["morvane"] = "new program";
+    Publish();
+    patch_test::TempFolder outside;
+    std::filesystem::create_directories(game / "Server Files");
+    std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files/Main");
+    UpdaterOverrides o = Overrides();
+    o.ownExePath = game / "morvane";
+    SetUpdaterOverridesForTesting(o);
+    Put(game / "morvane", "old program");
+    std::vector<std::pair<int, bool>> seen;  // the state and whether the update was busy, at the failure's lines
+    SetUpdateLogSink(&CaptureLineAndAct);
+    {
+        std::lock_guard<std::mutex> lock(g_atLineMutex);
+        g_atLine = [&](const std::string& text) {
+            if (text != "patch: the running program was replaced: a restart is needed") return;
+            seen.emplace_back(GetUpdateStatus().state, IsUpdateBusy());
+            StartUpdateCheck("Other");  // as the launcher does once the update is not busy
+        };
+    }
+    Start("Main");
+    const UpdateStatus status = WaitForRun();
+    {
+        std::lock_guard<std::mutex> lock(g_atLineMutex);
+        g_atLine = nullptr;
+    }
+    SetUpdateLogSink(&updater_test::CaptureLine);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, kUpdateFailed) << "the failure is in the status";
+    EXPECT_TRUE(seen[0].second) << "yet the run's thread goes on";
+    EXPECT_EQ(status.state, kUpdateRestartNeeded);
+    EXPECT_EQ(status.folder, "Main") << "no other run started over it";
+    EXPECT_EQ(Get(game / "morvane"), "new program");
+}
+
 // A run that throws on the update's own thread (here from the download, as an allocation that
 // fails would) ends as a failed run with its reason, never the whole program; the administrator
 // copy's thread likewise.

@@ -191,11 +191,10 @@ protected:
         StartUpdateCheck(serverFolder);
     }
 
-    // Waits until no run is busy (bounded), and answers the status.
+    // Waits until no run is busy, its thread over too (bounded), and answers the status.
     static UpdateStatus WaitForRun() {
         for (int i = 0; i < 3000; ++i) {
-            const UpdateStatus s = GetUpdateStatus();
-            if (s.state != kUpdateChecking && s.state != kUpdateApplying && s.state != kUpdateAdminRunning) return s;
+            if (!IsUpdateBusy()) return GetUpdateStatus();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ADD_FAILURE() << "the run did not end";
