@@ -118,6 +118,50 @@ public:
     void SetWind(int speed) override { g_wind = speed; }
 };
 T
+  # What the weather reaches through other code: a helper holding the sky's lock, a class with a
+  # method of a name another class has too, a function of a name another file defines too.
+  cat >>"$1/game/Sky.cpp" <<'T'
+namespace {
+struct SkyHold {
+    explicit SkyHold(SkyTarget& sky) : sky_(sky) { sky_.Lock(); }
+    ~SkyHold() { sky_.Unlock(); }
+    SkyTarget& sky_;
+};
+}  // namespace
+T
+  sed -i 's/^    virtual void Lock() {}$/&\n    virtual void Unlock() {}\n    virtual void SetRain(int \/\*amount\*\/) {}/' "$1/game/Sky.h"
+  sed -i 's/^    void Lock() override { g_skyLock.lock(); }$/&\n    void Unlock() override { g_skyLock.unlock(); }\n    void SetRain(int amount) override { g_rain = amount; }/' \
+    "$1/app/SkyAdapter.cpp"
+  cat >"$1/game/Vane.h" <<'T'
+#pragma once
+class Weathervane {
+public:
+    void Turn(int speed);
+};
+Weathervane& TheVane();
+T
+  cat >"$1/game/Vane.cpp" <<'T'
+#include "game/Vane.h"
+#include "game/Sky.h"
+void Weathervane::Turn(int speed) { GetSkyTarget().SetWind(speed); }
+Weathervane& TheVane() {
+    static Weathervane vane;
+    return vane;
+}
+T
+  cat >"$1/app/Windmill.cpp" <<'T'
+#include "game/Sky.h"
+class Windmill {
+public:
+    void Turn(int speed) { GetSkyTarget().SetRain(speed); }
+};
+T
+  echo 'void Blow(int speed);' >"$1/game/Wind.h"
+  printf '#include "game/Wind.h"\n#include "game/Sky.h"\nvoid Blow(int speed) { GetSkyTarget().SetWind(speed); }\n' \
+    >"$1/game/Wind.cpp"
+  echo 'void Blow(int speed);' >"$1/app/Fan.h"
+  printf '#include "app/Fan.h"\n#include "game/Sky.h"\nvoid Blow(int speed) { GetSkyTarget().SetRain(speed); }\n' \
+    >"$1/app/Fan.cpp"
   sed -i 's/^    RegisterClock(&RegisterWithDispatcher);$/&\n    RegisterSky(\&RegisterWithDispatcher);/' "$1/app/Start.cpp"
   cat >>"$1/game/Clock.cpp" <<'T'
 void AskAgain() {
@@ -200,6 +244,54 @@ for case in "${target_cases[@]}"; do
   lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
   "$edit"
   expect "$name" 1 "^\+\| 47 .*$want" "$python" "$script" --root "$tree"
+done
+
+# What a handler reaches through code the walk must follow: a helper holding a lock for its
+# block, a method called on an object (a local one, or one a function hands out), a function
+# whose name another file defines too, a hook called in a function the handler calls or through a
+# variable of any name. Each fails the check until the page is written again; the method of the
+# same name in another class, or the function of the same name in a file the handler does not
+# include, is not reached.
+sky_holds_its_lock() { sed -i 's/^void ApplyWeather(SkyTarget& sky, int kind) { sky.SetWeather(kind); }$/void ApplyWeather(SkyTarget\& sky, int kind) {\n    SkyHold hold(sky);\n    sky.SetWeather(kind);\n}/' "$tree/game/Sky.cpp"; }
+sky_turns_a_local_vane() {
+  sed -i 's/^    ApplyWeather(GetSkyTarget(), kind);$/&\n    Weathervane vane;\n    vane.Turn(kind);/' "$tree/game/Sky.cpp"
+  sed -i '1a #include "game/Vane.h"' "$tree/game/Sky.cpp"
+}
+sky_turns_the_vane_handed_out() {
+  sed -i 's/^    ApplyWeather(GetSkyTarget(), kind);$/&\n    TheVane().Turn(kind);/' "$tree/game/Sky.cpp"
+  sed -i '1a #include "game/Vane.h"' "$tree/game/Sky.cpp"
+}
+sky_blows() {
+  sed -i 's/^    ApplyWeather(GetSkyTarget(), kind);$/&\n    Blow(kind);/' "$tree/game/Sky.cpp"
+  sed -i '1a #include "game/Wind.h"' "$tree/game/Sky.cpp"
+}
+hello_says_bye_in_a_callee() {
+  sed -i 's/^    Show(h);$/&\n    SayBye();/' "$tree/Interface/demo/DemoMessages.cpp"
+  echo 'void SayBye() { if (g_demoHooks.closed) g_demoHooks.closed(); }' >>"$tree/Interface/demo/DemoMessages.cpp"
+}
+hello_says_bye_through_a_reference() {
+  sed -i 's/^    Show(h);$/&\n    DemoHooks\& d = GetDemoHooks();\n    d.closed();/' "$tree/Interface/demo/DemoMessages.cpp"
+}
+reach_cases=(
+  "a lock helper's lock and unlock fail|sky_holds_its_lock|47|\`SkyTarget::Lock\`, \`SkyTarget::SetWeather\`, \`SkyTarget::Unlock\`: \`SkyAdapter\`|"
+  "a method called on a local object fails|sky_turns_a_local_vane|47|\`SkyTarget::SetWind\`: \`SkyAdapter\`|SetRain"
+  "a method called on what a function hands out fails|sky_turns_the_vane_handed_out|47|\`SkyTarget::SetWind\`: \`SkyAdapter\`|SetRain"
+  "a function whose name two files define fails|sky_blows|47|\`SkyTarget::SetWind\`: \`SkyAdapter\`|SetRain"
+  "a hook called in a function the handler calls fails|hello_says_bye_in_a_callee|5|\`DemoHooks::closed\`: \`ForgetDemo\` \(\`app/Start.cpp\`\)|"
+  "a hook called through a variable of any name fails|hello_says_bye_through_a_reference|5|\`DemoHooks::closed\`: \`ForgetDemo\` \(\`app/Start.cpp\`\)|"
+)
+for case in "${reach_cases[@]}"; do
+  IFS='|' read -r name edit id want unwanted <<<"$case"
+  lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
+  "$edit"
+  expect "$name" 1 "^\+\| $id .*$want" "$python" "$script" --root "$tree"
+  if [ -n "$unwanted" ]; then
+    "$python" "$script" --root "$tree" --write >/dev/null
+    if grep -E "^\| $id " "$tree/docs/messages.md" | grep -q -- "$unwanted"; then
+      echo "FAIL $name: row $id reaches $unwanted, which it does not call"; grep -E "^\| $id " "$tree/docs/messages.md"
+      failures=$((failures + 1))
+    fi
+  fi
 done
 
 lay_tree "$tree"; "$python" "$script" --root "$tree" --write >/dev/null
