@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -99,10 +100,20 @@ private:
 
 // What the interface's tests share in the process and give back when they end: the windows of the
 // root that are shown (a window shown since is hidden again; one hidden since stays hidden), the
-// modal box and the click state of the buttons (cleared when there was none: a click left there
-// makes the next press a double click), the view size and the pointer's place. Taken when made;
-// given back by GiveBack, while the windows' owners (a fixture's connection, its hooks) still live,
-// or else when it goes (a case's own, which its failed assertion leaves early).
+// places of the root's windows (where each stands and its size: a window moved or resized since
+// goes back, its controls with it), the modal box and the click state of the buttons (cleared when
+// there was none: a click left there makes the next press a double click), the view size and the
+// pointer's place. Taken when made; given back by GiveBack, while the windows' owners (a fixture's
+// connection, its hooks) still live, or else when it goes (a case's own, which its failed assertion
+// leaves early).
+//
+// The places taken are those of the windows the root holds when it is made, and of those that
+// TakeNewPlaces finds later (the suites' check takes them at the end of every case): the windows
+// of the interface are built at their first use and kept, so a window built during a suite may
+// stay, at the place it had when built. Its place is taken at the end of the case that built it,
+// as that case leaves it (a case that builds a window and moves it is not seen doing so: it must
+// give back through its own GivenBackInterface, taken before it built the window, or not move it).
+// A window removed from the root since is not looked at.
 class GivenBackInterface {
 public:
     GivenBackInterface(const GivenBackInterface&) = delete;
@@ -113,8 +124,10 @@ public:
     GivenBackInterface() {
         RootBoxUI& root = RootBoxUI::GetInstance();
         CriticalSectionLock hold(root.GetElementLock());
-        for (GameUi* child : root.Children())
+        for (GameUi* child : root.Children()) {
             if (child->IsVisible()) shown_.push_back(child);
+            places_.push_back({child, typeid(*child), child->GetRect()});
+        }
         hadModalBox_ = GameUi::HasModalBox();
         hadClick_ = UiClick::GetState() != UiClick::kNone || UiClick::IsButtonHeld();
         Global& global = Global::GetInstance();
@@ -122,24 +135,33 @@ public:
         viewHeight_ = global.GetClientHeight();
         Mouse::GetPosition(pointerX_, pointerY_);
     }
+    // Takes the places of the root's windows built since (those it has no place of yet), as they
+    // are now.
+    void TakeNewPlaces() {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetElementLock());
+        for (GameUi* child : root.Children())
+            if (std::none_of(places_.begin(), places_.end(), [&](const Place& p) { return p.window == child; }))
+                places_.push_back({child, typeid(*child), child->GetRect()});
+    }
     void GiveBack() {
         givenBack_ = true;
         if (!hadModalBox_) BoxUi::ClearModalBox();
         if (!hadClick_) UiClick::Clear();
         for (GameUi* window : Opened()) window->Hide();
+        for (const auto& [place, now] : Moved()) PutBack(*place.window, place.rect);
         Global::GetInstance().SetViewSize(viewWidth_, viewHeight_);
         Mouse::SetPosition(pointerX_, pointerY_);
     }
-    // What GiveBack would give back, in words: the windows shown since (by their types), a modal
-    // box, a click, another view size, another place of the pointer.
+    // What GiveBack would give back, in words: the windows shown since (by their types), the
+    // windows elsewhere (their place now and then), a modal box, a click, another view size,
+    // another place of the pointer.
     std::vector<std::string> Left() const {
         std::vector<std::string> left;
-        for (GameUi* window : Opened()) {
-            int status = 0;
-            char* name = abi::__cxa_demangle(typeid(*window).name(), nullptr, nullptr, &status);
-            left.push_back(std::string("the window ") + (name ? name : typeid(*window).name()) + " shown");
-            std::free(name);
-        }
+        for (GameUi* window : Opened()) left.push_back("the window " + TypeName(*window) + " shown");
+        for (const auto& [place, now] : Moved())
+            left.push_back("the window " + TypeName(*place.window) + " at " + Words(now) + ", not " +
+                           Words(place.rect));
         if (!hadModalBox_ && GameUi::HasModalBox()) left.push_back("a modal box");
         if (!hadClick_ && (UiClick::GetState() != UiClick::kNone || UiClick::IsButtonHeld()))
             left.push_back("a click (state " + std::to_string(UiClick::GetState()) +
@@ -158,6 +180,12 @@ public:
     }
 
 private:
+    struct Place {
+        GameUi* window;
+        std::type_index type;  // a window removed and another built at its address is another one
+        UIRect rect;
+    };
+
     std::vector<GameUi*> Opened() const {
         RootBoxUI& root = RootBoxUI::GetInstance();
         std::vector<GameUi*> opened;
@@ -167,8 +195,54 @@ private:
                 opened.push_back(child);
         return opened;
     }
+    // The windows of the root at another place than the one taken, with their place now.
+    std::vector<std::pair<Place, UIRect>> Moved() const {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        std::vector<std::pair<Place, UIRect>> moved;
+        CriticalSectionLock hold(root.GetElementLock());
+        for (GameUi* child : root.Children())
+            for (const Place& place : places_)
+                if (place.window == child && place.type == std::type_index(typeid(*child)) &&
+                    !(child->GetRect() == place.rect))
+                    moved.push_back({place, child->GetRect()});
+        return moved;
+    }
+    // Puts the window back at `rect`: it and every element in it moved by the same way (the
+    // controls are placed in the view, not in their window), and the window's own size as it was.
+    // What a window keeps of its place beside its elements' rectangles (a stored corner, a list's
+    // scroll areas) it lays out again when it opens; a suite that reads it closed puts the window
+    // back through the window's own code.
+    static void PutBack(GameUi& window, const UIRect& rect) {
+        const UIRect now = window.GetRect();
+        MoveTree(window, rect.left - now.left, rect.top - now.top);
+        window.SetRect(rect);
+    }
+    static void MoveTree(GameUi& element, int32_t dx, int32_t dy) {
+        UIRect r = element.GetRect();
+        r.OffsetXY(dx, dy);
+        element.SetRect(r);
+        std::vector<GameUi*> children;
+        {
+            CriticalSectionLock hold(element.GetElementLock());
+            children.assign(element.Children().begin(), element.Children().end());
+        }
+        for (GameUi* child : children) MoveTree(*child, dx, dy);
+    }
+    static std::string TypeName(GameUi& window) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status);
+        std::string text = name ? name : typeid(window).name();
+        std::free(name);
+        return text;
+    }
+    // "x, y (w x h)".
+    static std::string Words(const UIRect& r) {
+        return std::to_string(r.left) + ", " + std::to_string(r.top) + " (" + std::to_string(r.Width()) + " x " +
+               std::to_string(r.Height()) + ")";
+    }
 
     std::vector<GameUi*> shown_;
+    std::vector<Place> places_;
     bool hadModalBox_ = false;
     bool hadClick_ = false;
     int32_t viewWidth_ = 0, viewHeight_ = 0;
@@ -177,13 +251,17 @@ private:
 };
 
 // Every suite gives back what GivenBackInterface takes: a listener of the test program (one that
-// registers it, RegisterSuitesGiveBackCheck) takes it when a suite starts; when the suite ends, what
-// it left fails the run, named with the suite, and is given back, so that the suites after it start
-// as they would alone. In ctest's run of one suite a process it fails that suite; run whole, it
-// names the suite that left something whatever the order.
+// registers it, RegisterSuitesGiveBackCheck) takes it when a suite starts, and the places of the
+// windows built by each case when the case ends; when the suite ends, what it left fails the run,
+// named with the suite, and is given back, so that the suites after it start as they would alone.
+// In ctest's run of one suite a process it fails that suite; run whole, it names the suite that
+// left something whatever the order.
 class SuitesGiveBackCheck : public testing::EmptyTestEventListener {
 public:
     void OnTestSuiteStart(const testing::TestSuite&) override { taken_ = std::make_unique<GivenBackInterface>(); }
+    void OnTestEnd(const testing::TestInfo&) override {
+        if (taken_) taken_->TakeNewPlaces();
+    }
     void OnTestSuiteEnd(const testing::TestSuite& suite) override {
         if (!taken_) return;
         for (const std::string& left : taken_->Left())

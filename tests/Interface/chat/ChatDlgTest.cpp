@@ -64,6 +64,13 @@ TEST_F(ChatDlgTest, PageClicksChooseTheRecipient) {
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
     ChatLine& line = ChatLine::GetInstance();
     Global::GetInstance().SetViewSize(800, 608);
+    // Laid out from the window layout here; laid out again where it was at the end.
+    const UIRect was = log.GetRect();
+    struct PutBack {
+        V3_ChatLogDlg& log;
+        UIRect rect;
+        ~PutBack() { log.SetLayout(rect.left, rect.top, rect.Width(), rect.Height()); }
+    } putBack{log, was};
     log.ApplySettings();
     log.AddMessage("Ann", "{Ann}\":\" hello", 0xFFFFFF, false, false);
     log.AddMessage("", "a notice", 0x00E38D, false, false);

@@ -23,6 +23,7 @@
 #include "game/GameFlow.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/GameUi.h"
 #include "ui/RootBoxUI.h"
 
@@ -42,6 +43,9 @@ SavedChatChannel ChatEntrySavedChannel(const std::string& name, uint32_t colour,
 
 class ChatAtTheEnterGameReply : public ::testing::Test {
 protected:
+    // Taken first: the reply opens the HUD windows, each laid out in the view of the moment.
+    GivenBackInterface givenBack_;
+
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         savedHooks_ = GetGameFlowHooks();

@@ -381,6 +381,8 @@ TEST_F(ChatLogTest, FillLiteralKeepsArgumentsLiteral) {
 TEST(HudWindows, MainBarInsetFollowsTheShortBarOption) {
     CharacterOptions& options = CharacterOptions::Instance();
     const auto saved = options.GetShortMainBar();
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    const UIRect place = bar.GetRect();  // the bar is laid out at its stored corner here
     options.SetShortMainBar(1);
     V3_MainBarDlg::GetInstance().ApplySettings();
     EXPECT_EQ(V3_MainBarDlg::GetInstance().GetShortBarInset(), 72);
@@ -388,6 +390,8 @@ TEST(HudWindows, MainBarInsetFollowsTheShortBarOption) {
     V3_MainBarDlg::GetInstance().ApplySettings();
     EXPECT_EQ(V3_MainBarDlg::GetInstance().GetShortBarInset(), 0);
     options.SetShortMainBar(saved);
+    bar.ApplySettings();
+    bar.MoveTo(place.left, place.top - V3_MainBarDlg::kTopMargin);
     EXPECT_FALSE(V3_ComboDlg::GetInstance().IsVisible());
 }
 

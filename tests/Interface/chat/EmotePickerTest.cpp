@@ -22,6 +22,7 @@ TEST(EmotePicker, CellsAnswerTheirNumbersToTheOwner) {
     ResetChatWorld();
     EmotePickerOwner owner;
     V3_SmileDlg& picker = V3_SmileDlg::GetInstance();
+    GivenBackInterface pickerPlace;  // where the picker was, once built: it opens at each anchor
     struct Case {
         int row, column, number;
     } cases[] = {{0, 0, 1}, {0, 16, 17}, {1, 0, 18}, {7, 16, 136}};
@@ -45,6 +46,7 @@ TEST(EmotePicker, CellsAnswerTheirNumbersToTheOwner) {
 TEST(EmotePicker, OpensAtTheAnchorItIsGiven) {
     EmotePickerOwner owner;
     V3_SmileDlg& picker = V3_SmileDlg::GetInstance();
+    GivenBackInterface pickerPlace;
     for (const UIPoint anchor : {UIPoint{266, 424}, UIPoint{194, 10}}) {
         ToggleEmotePicker(owner, anchor);
         ASSERT_TRUE(picker.IsVisible());

@@ -29,13 +29,13 @@ struct BorrowingChest {
     const char* name;
     ChestWindow& (*window)();
     void (*moveTo)(int32_t x, int32_t y);
-    UIPoint (*position)();
+    UIRect (*rect)();
     UIPoint nameLine;
 };
 template <typename W>
 BorrowingChest Borrowing(const char* name, UIPoint nameLine) {
     return {name, []() -> ChestWindow& { return W::GetInstance(); },
-            [](int32_t x, int32_t y) { W::GetInstance().MoveTo(x, y); }, [] { return W::GetInstance().Position(); },
+            [](int32_t x, int32_t y) { W::GetInstance().MoveTo(x, y); }, [] { return W::GetInstance().GetRect(); },
             nameLine};
 }
 const BorrowingChest kBorrowingChests[] = {
@@ -50,13 +50,15 @@ const BorrowingChest kBorrowingChests[] = {
 class BorrowedInventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const BorrowingChest& c : kBorrowingChests) places_.push_back(c.position());
+        for (const BorrowingChest& c : kBorrowingChests) places_.push_back(c.rect());
         const std::array<GameUi*, 8> controls = Controls();
         for (GameUi* control : controls) rects_.push_back(control->GetRect());
     }
-    // Every chest goes back to its place, then the inventory's controls to where they stood.
+    // Every chest goes back to where it stood (laid out there: its stored corner may be elsewhere),
+    // then the inventory's controls to where they stood.
     void TearDown() override {
-        for (size_t i = 0; i < std::size(kBorrowingChests); ++i) kBorrowingChests[i].moveTo(places_[i].x, places_[i].y);
+        for (size_t i = 0; i < std::size(kBorrowingChests); ++i)
+            kBorrowingChests[i].moveTo(places_[i].left, places_[i].top);
         const std::array<GameUi*, 8> controls = Controls();
         for (size_t i = 0; i < controls.size(); ++i) controls[i]->SetRect(rects_[i]);
         const UIRect g = rects_[1];
@@ -79,7 +81,7 @@ protected:
     }
 
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-    std::vector<UIPoint> places_;
+    std::vector<UIRect> places_;
     std::vector<UIRect> rects_;
 };
 

@@ -33,10 +33,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         V3_InvDlg::GetInstance().SetIconSource([this](uint16_t) -> CV2Sprite* { return &cell; });
+        for (GridChestDlg* chest : GridChestsInOrder()) places_.push_back(chest->GetRect());
         Reset();
     }
+    // A chest the messages open is laid out in the view; each goes back where the case found it.
     void TearDown() override {
         Reset();
+        const std::vector<GridChestDlg*> chests = GridChestsInOrder();
+        for (size_t i = 0; i < chests.size() && i < places_.size(); ++i)
+            chests[i]->MoveTo(places_[i].left, places_[i].top);
         V3_InvDlg::GetInstance().SetIconSource({});
     }
     void Reset() {
@@ -63,6 +68,7 @@ protected:
     }
     RecordingComm comm;
     GridChestMessageCell cell;
+    std::vector<UIRect> places_;
 };
 
 VRKPacket GridChestBody(uint16_t weight, uint16_t limit, int32_t first, int32_t second, uint16_t count) {

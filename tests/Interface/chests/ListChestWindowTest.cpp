@@ -711,6 +711,8 @@ TEST(ListChestWeight, FirstVisibleListChestOnly) {
     PromptWorld world;
     ListChestDlg* chests[] = {&V3_ChestNewDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(),
                               &V3_GuildChestNewDlg::GetInstance()};
+    UIRect places[3];  // a chest opens at its layout place: each goes back where it was
+    for (int i = 0; i < 3; ++i) places[i] = chests[i]->GetRect();
     struct Case {
         bool visible[3];
         int updated;  // -1: none
@@ -735,7 +737,10 @@ TEST(ListChestWeight, FirstVisibleListChestOnly) {
             EXPECT_EQ(ShownText(chests[i]->WeightText()) == std::to_string(weight) + "/300", i == c.updated)
                 << c.updated << " " << i;
     }
-    for (ListChestDlg* chest : chests) chest->Hide();
+    for (int i = 0; i < 3; ++i) {
+        chests[i]->Hide();
+        chests[i]->MoveTo(places[i].left, places[i].top);
+    }
 }
 
 }  // namespace

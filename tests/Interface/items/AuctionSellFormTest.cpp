@@ -11,6 +11,7 @@
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
+#include "tests/Interface/KeptPlace.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/ui/UiTestSupport.h"
@@ -272,6 +273,7 @@ TEST(AuctionSellFormFirstUse, EnterBeforeAnyItemSendsNothing) {
     PromptWorld world;
     RecordingComm comm;
     V3_AHVendreDlg& form = V3_AHVendreDlg::GetInstance();
+    KeptPlace formPlace{form};  // it opens at its layout place
     if (form.SelectedItemId() != 0) GTEST_SKIP() << "an item was chosen earlier in this process";
     form.Toggle();
     EXPECT_FALSE(form.OkButton().IsVisible());

@@ -13,6 +13,7 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
+#include "tests/Interface/KeptPlace.h"
 #include "tests/Interface/RecordingComm.h"
 #include "world/VRKPlayer.h"
 
@@ -80,6 +81,7 @@ protected:
     RecordingComm comm;
     InventoryMessageCell cell;
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    KeptPlace inventoryPlace{inventory};  // the messages open it in the view
     InventoryHookCalls calls;
     bool sheetShown = false;
 };

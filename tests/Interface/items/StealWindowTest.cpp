@@ -10,6 +10,7 @@
 #include "core/LocalizedTextTable.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
+#include "tests/Interface/KeptPlace.h"
 #include "tests/Interface/RecordingComm.h"
 #include "ui/TextPageUI.h"
 #include "ui/UiState.h"
@@ -68,6 +69,7 @@ protected:
     RecordingComm comm;
     std::vector<nettest::Sent>& sent = comm.sent;
     V3_VolDlg& window = V3_VolDlg::GetInstance();
+    KeptPlace windowPlace{window};  // a list opens it in the view
     StealSizedSprite icon;
 };
 

@@ -7,6 +7,7 @@
 #include "Interface/items/V3_BuyDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "Network/VRKPacket.h"
+#include "tests/Interface/KeptPlace.h"
 #include "tests/Interface/RecordingComm.h"
 #include "ui/BoxUi.h"
 
@@ -132,6 +133,7 @@ protected:
     RecordingComm comm;
     V3_TradeDlg& trade = V3_TradeDlg::GetInstance();
     V3_BuyDlg& merchant = V3_BuyDlg::GetInstance();
+    KeptPlace tradePlace{trade};  // a trade begun opens it in the view
 };
 
 TEST_F(TradeMessageSetters, MessagesCutShortCallNoSetter) {

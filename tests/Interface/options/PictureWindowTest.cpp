@@ -15,6 +15,7 @@
 #include "core/CharacterOptions.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
+#include "tests/Interface/KeptPlace.h"
 #include "tests/Interface/PromptTestSupport.h"
 
 namespace {
@@ -116,6 +117,8 @@ protected:
     }
 
     PromptWorld world;
+    // Both open centred in the world's view.
+    KeptPlace viewerPlace{Viewer()}, bookPlace{Book()};
     std::filesystem::path dir;
     int language = 0;
 };

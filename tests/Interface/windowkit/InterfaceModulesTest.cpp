@@ -30,6 +30,7 @@
 #include "Interface/hud/HudMessages.h"
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/hud/V3_Discovery.h"
+#include "tests/Interface/KeptPlace.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/character/SpellCasting.h"
 #include "Interface/chat/ChatLine.h"
@@ -578,6 +579,7 @@ TEST_F(InterfaceModulesTest, TabShowsAndHidesTheLargeMapOnlyWithTheOldRadar) {
     CharacterOptions& options = CharacterOptions::Instance();
     const bool radarOld = options.GetRadarOld();
     V3_Discovery& map = V3_Discovery::GetInstance();
+    KeptPlace mapPlace{map};  // Tab opens it at its layout place
     map.Hide();
     options.SetRadarOld(false);
     root.OnKeyDown(HotKey::Make(9, false, false, false));

@@ -4,6 +4,7 @@
 // box and the drop-down list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 
 #include "Interface/hud/PromptPaste.h"
@@ -30,8 +31,22 @@ protected:
         o.SetChatUseEnterKey(0);
         o.SetCanUseWasd(0);
         o.SetWasdModeEnabled(0);
+        places_ = {Text().GetRect(), Amount().GetRect(), Confirm().GetRect(), Combo().GetRect()};
     }
-    void TearDown() override { V3_AskValueDlg::SetMacroKeyCheck(nullptr); }
+    // The cases open the prompts at places of their own, as their owners do; each goes back where
+    // the case found it.
+    void TearDown() override {
+        V3_AskValueDlg::SetMacroKeyCheck(nullptr);
+        PutBack(Text(), places_[0]);
+        PutBack(Amount(), places_[1]);
+        PutBack(Confirm(), places_[2]);
+        PutBack(Combo(), places_[3]);
+    }
+    template <typename Prompt>
+    static void PutBack(Prompt& prompt, const UIRect& place) {
+        prompt.SetPosition(place.left, place.top);
+        prompt.MoveTo(place.left, place.top);
+    }
 
     static V3_AskValueDlg& Text() { return V3_AskValueDlg::GetInstance(); }
     static V3_AskValueSldDlg& Amount() { return V3_AskValueSldDlg::GetInstance(); }
@@ -92,6 +107,7 @@ protected:
     }
 
     PromptWorld world;
+    std::array<UIRect, 4> places_;
 };
 
 // ---- the protocol ----
