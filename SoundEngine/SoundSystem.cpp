@@ -1,9 +1,7 @@
 #include "SoundEngine/SoundSystem.h"
 
-#include <chrono>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "core/CharacterOptions.h"
 #include "SoundEngine/GameMusic.h"
@@ -28,9 +26,7 @@ void StopSoundSystem() {
         manager = std::move(g_owned);
     }
     if (!manager) return;
-    manager->Signal();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    manager.reset();  // joins its threads and clears the process-wide pointer
+    manager.reset();  // wakes and joins its threads, and clears the process-wide pointer
 }
 
 void StartAreaMusic() {

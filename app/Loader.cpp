@@ -113,20 +113,30 @@ void ShowLoadingScreen() {
 }
 
 // Starts the sound system; on failure a Retry/Cancel box (title 504, text 503, on the window
-// thread) repeats while Retry is chosen, and Cancel goes on without sound.
-void StartSound() {
+// thread) repeats while Retry is chosen, and Cancel goes on without sound. False when the program
+// is leaving meanwhile (the box left on a termination signal): the loading stops.
+bool StartSound() {
     for (;;) {
         std::string error;
         if (StartSoundSystem(AppWindow::GetWindow(), &error)) {
             Trace("loader: sound started");
-            return;
+            return true;
         }
         Trace("loader: sound failed: %s", error.c_str());
-        if (g_boQuitApp.load() || !AskRetrySound()) {
-            Trace("loader: going on without sound");
-            return;
+        switch (g_boQuitApp.load() ? SoundQuestionAnswer::kProgramLeaving : AskRetrySound()) {
+            case SoundQuestionAnswer::kRetry: break;
+            case SoundQuestionAnswer::kWithoutSound: Trace("loader: going on without sound"); return true;
+            case SoundQuestionAnswer::kProgramLeaving: return false;
         }
     }
+}
+
+// The loading stops where the program is found leaving: what is not started yet (the game thread
+// among it, whose first frames the window thread would present) is not waited for by the exit.
+bool Leaving(const char* before) {
+    if (!g_boQuitApp.load()) return false;
+    Trace("loader: the program is leaving, the loading stops before %s", before);
+    return true;
 }
 
 void ResourceLoaderThread() {
@@ -160,10 +170,15 @@ void LoaderThread() {
     CreateFonts();
     FillDisplayColourTables();
     ShowLoadingScreen();
-    StartSound();
+    if (!StartSound()) {
+        Trace("loader: the program is leaving, the loading stops after the sound's question");
+        return;
+    }
     WireLoaderAreas();
+    if (Leaving("the resources")) return;
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
+    if (Leaving("the game thread")) return;
     // The timer resolution needs no raising here: the clocks are already fine-grained.
     WireTestSite();
     WireGameThread();

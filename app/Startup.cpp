@@ -102,6 +102,8 @@ void RestoreDesktopMode() {
         return;
     }
     if (!SDL_RunOnMainThread([](void*) { RestoreDesktopModeOnWindowThread(); }, nullptr, false)) return;
+    // The window thread, waiting for the shutdown thread by then, does it at once.
+    ExitState::Instance().WakeWindowThread();
     for (int i = 0; i < kDesktopModeWaitSteps && !g_desktopModeDone.load() && !qyx::platform::IsDisplayLost(); ++i)
         SDL_Delay(10);
     if (!g_desktopModeDone.load()) Trace("display: the window thread did not restore the desktop's mode in time");

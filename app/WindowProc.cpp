@@ -23,6 +23,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/WindowCalls.h"
 #include "platform/WindowMessages.h"
+#include "platform/WindowThread.h"
 #include "ui/RootBoxUI.h"
 
 namespace startup {
@@ -140,7 +141,6 @@ void RunMessageLoop() {
     // A present on this thread pumps SDL's queue; the events it takes out come back here, so a
     // close or exit message posted meanwhile is not lost.
     qyx::platform::SetPlatformEventListener([](const SDL_Event& pumped) { WindowProc(pumped); });
-    SDL_Event event;
     while (!g_boQuitApp.load()) {
         // Another thread found the display gone: leave without touching it again.
         if (qyx::platform::IsDisplayLost()) {
@@ -160,13 +160,14 @@ void RunMessageLoop() {
             CloseWindowFromOutside(why.c_str());
             continue;
         }
-        if (!SDL_WaitEventTimeout(&event, 50)) continue;
         // A bounded number of events per turn: while frames keep coming the queue may never be
-        // empty, and a signal or the loss of the display is looked at only between turns.
-        int handled = 0;
-        do {
-            if (!qyx::platform::HandlePlatformEvent(event)) WindowProc(event);
-        } while (!g_boQuitApp.load() && ++handled < kEventsPerTurn && SDL_PollEvent(&event));
+        // empty, and the loss of the display is looked at only between turns. A termination
+        // signal ends the turn before its next event.
+        qyx::platform::RunEventTurn(
+            50, kEventsPerTurn, [] { return g_boQuitApp.load(); },
+            [](SDL_Event& event) {
+                if (!qyx::platform::HandlePlatformEvent(event)) WindowProc(event);
+            });
     }
 }
 

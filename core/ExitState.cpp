@@ -273,11 +273,26 @@ int ExitState::WaitForShutdown(const std::function<void()>& whileWaiting) {
         t = timeouts_;
         trace = hooks_.trace;
     }
-    const auto finished = [&] {
-        if (whileWaiting) Step("work for the window thread", whileWaiting);
-        return !ThreadsAlive();
-    };
-    if (!WaitUntil(finished, t.finalStepMs, t.finalSteps)) {
+    bool finished = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (uint32_t looks = 0;;) {
+            windowWork_ = false;
+            lock.unlock();
+            if (whileWaiting) Step("work for the window thread", whileWaiting);
+            lock.lock();
+            if (!ThreadsAlive()) {
+                finished = true;
+                break;
+            }
+            if (looks >= t.finalSteps) break;
+            // Work handed over meanwhile ends the wait at once; only a full wait counts as a look.
+            if (!changed_.wait_for(lock, std::chrono::milliseconds(t.finalStepMs),
+                                   [this] { return windowWork_ || !ThreadsAlive(); }))
+                ++looks;
+        }
+    }
+    if (!finished) {
         if (trace) trace("Time too long to shutdown, exit forced.");
         Step("display mode", [&] { RestoreDisplayMode(); });
         return 1;
@@ -289,4 +304,10 @@ int ExitState::WaitForShutdown(const std::function<void()>& whileWaiting) {
     }
     if (thread.joinable()) thread.join();
     return 0;
+}
+
+void ExitState::WakeWindowThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    windowWork_ = true;
+    changed_.notify_all();
 }

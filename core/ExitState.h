@@ -132,6 +132,10 @@ public:
     // runs on the waiting thread between two looks (at least every finalStepMs): the work that
     // the shutdown thread's steps hand to the window thread.
     int WaitForShutdown(const std::function<void()>& whileWaiting = nullptr);
+    // A shutdown step that handed work to the window thread calls this: the window thread's
+    // WaitForShutdown runs `whileWaiting` at once instead of at its next look, and the step that
+    // waits for the work goes on. Any thread.
+    void WakeWindowThread();
 
     // Runs the shutdown sequence on the calling thread (RequestExit runs it on its own thread).
     void RunShutdown();
@@ -156,6 +160,7 @@ private:
     Timeouts timeouts_;
     mutable std::mutex mutex_;  // error fields, the shutdown thread handle
     std::condition_variable changed_;
+    bool windowWork_ = false;  // WakeWindowThread called since WaitForShutdown last ran `whileWaiting`
     int exitCode_ = 0;
     std::string errorMessage_;
     std::thread shutdownThread_;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/SessionEnd.h"
+
 namespace qyx::platform {
 
 namespace {
@@ -71,6 +73,20 @@ bool RunOnWindowThreadAndWait(const std::function<void()>& work, const std::func
         }
         turn->changed.wait_for(lock, std::chrono::milliseconds(20));
     }
+}
+
+int RunEventTurn(int waitMs, int limit, const std::function<bool()>& stop,
+                 const std::function<void(SDL_Event&)>& handle) {
+    // The wait leaves the event it found in the queue: a signal that came while it waited (a
+    // message box left on it returns into the wait) is looked at before the event is taken.
+    if (!SDL_WaitEventTimeout(nullptr, waitMs)) return 0;
+    int handled = 0;
+    SDL_Event event;
+    while (handled < limit && !(stop && stop()) && !ExitSignalPending() && SDL_PollEvent(&event)) {
+        handle(event);
+        ++handled;
+    }
+    return handled;
 }
 
 void AssertOnWindowThread(const char* what) {

@@ -29,17 +29,25 @@ void ShowExitErrorBox(const std::string& message) {
     pt::RunOnWindowThreadAndWait([&box] { pt::ShowMessageBox(box); }, [] { return pt::IsDisplayLost(); });
 }
 
-bool AskRetrySound() {
+SoundQuestionAnswer AskRetrySound() {
     pt::MessageBoxRequest box;
     box.kind = pt::MessageBoxRequest::Kind::kWarning;
     box.title = LocalizedTextTable::Get(kSoundFailedTitle);
     box.text = LocalizedTextTable::Get(kSoundFailedText);
     box.buttons = {{kRetry, "Retry", true, false}, {0, "Cancel", false, true}};
     int chosen = -1;
-    // A program that leaves before the box is up asks no more.
-    pt::RunOnWindowThreadAndWait([&] { chosen = pt::ShowMessageBox(box); },
-                                 [] { return g_boQuitApp.load() || pt::IsDisplayLost(); });
-    return chosen == kRetry;
+    bool left = false;
+    // A program that leaves before the box is up asks no more. A box left unanswered is told from
+    // a Cancel on the window thread, as it returns: the signal it was left on is still waiting
+    // there to be taken.
+    const bool asked = pt::RunOnWindowThreadAndWait(
+        [&] {
+            chosen = pt::ShowMessageBox(box);
+            left = chosen == -1 && (pt::ExitSignalPending() || pt::IsDisplayLost());
+        },
+        [] { return g_boQuitApp.load() || pt::IsDisplayLost(); });
+    if (left || (!asked && (g_boQuitApp.load() || pt::IsDisplayLost()))) return SoundQuestionAnswer::kProgramLeaving;
+    return chosen == kRetry ? SoundQuestionAnswer::kRetry : SoundQuestionAnswer::kWithoutSound;
 }
 
 }  // namespace startup

@@ -72,12 +72,14 @@ void FreeTextServices();
 // The message boxes of other threads than the window thread (MessageBoxes.cpp), each shown on the
 // window thread while the asking thread waits: the exit's error box (the shutdown thread's step
 // 10, titled "Morvane"); the loader's question when the sound does not start (title 504, text 503,
-// Retry or Cancel): true for Retry, false for Cancel, without a working box or when the program
-// leaves before the box is up.
+// Retry or Cancel): Retry; Cancel, also without a working box; or the program leaving, when it
+// leaves before the box is up or the box is left unanswered on a termination signal or a lost
+// display.
 // The program's name: the window's title (with its suffix) and the exit error box's.
 inline constexpr const char* kWindowTitle = "Morvane";
 void ShowExitErrorBox(const std::string& message);
-bool AskRetrySound();
+enum class SoundQuestionAnswer { kRetry, kWithoutSound, kProgramLeaving };
+SoundQuestionAnswer AskRetrySound();
 // Every screenshot also offered on the clipboard as a PNG (Screenshot.cpp; by WireCoreServices).
 void WireScreenshotClipboard();
 

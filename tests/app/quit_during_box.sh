@@ -2,7 +2,8 @@
 # The whole program, under its own Xvfb, quits on a termination signal while a system message box
 # waits for the player: the loader's Retry/Cancel question of a sound that cannot start (an audio
 # driver that does not exist). The signal ends the process within a few seconds through the
-# program's own exit (the signal traced, the exit's end line, exit code 0), the box unanswered.
+# program's own exit (the signal traced, the exit's end line, exit code 0), the box unanswered,
+# and the loader, which asked the question, loads no further.
 #
 #   quit_during_box.sh MORVANE
 set -u
@@ -36,5 +37,9 @@ signal_while_box_waits 5 0
 traced "window: signal SIGTERM, closing" || fail "the signal did not reach the program's exit"
 grep -qF -- "---- WinMain end, exit code 0" "$TRACE" || fail "the exit did not run to its end"
 traced "CRASH exception" && fail "the trace log holds a crash line"
+# The loader hears that the box was left on the signal and loads no further: no game thread, no
+# built-in launcher whose frames the window thread would present on its way out.
+traced "loader: the program is leaving, the loading stops" || fail "the loader did not stop at the signal"
+traced "loader: game thread started" && fail "the loader started the game thread after the signal"
 echo "the client left $((SECONDS - start)) s after the signal, through its exit, the box unanswered"
 exit 0

@@ -494,4 +494,56 @@ TEST(ExitStateTest, TheWindowThreadDoesTheWorkHandedToItWhileItWaits) {
     EXPECT_LT(restore, box);
 }
 
+// The window thread looks for work between long waits for the shutdown; a step that hands it work
+// wakes it, so that the work is done while the step waits for it, not at the window thread's next
+// look (here an hour away). The step's own bound only ends a run where the wake is not heard.
+TEST(ExitStateTest, AStepThatHandsWorkToTheWindowThreadWakesItsWait) {
+    std::atomic<bool> quit{false};
+    ExitRecorder r;
+    ExitState exit(quit);
+    std::mutex mutex;
+    std::vector<std::function<void()>> handed;
+    auto h = RecordingHooks(r);
+    h.restoreDisplayMode = [&] {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> answered = done->get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            handed.push_back([done, &r] {
+                r.Add("restoreDisplayMode");
+                done->set_value();
+            });
+        }
+        exit.WakeWindowThread();
+        if (answered.wait_for(std::chrono::seconds(60)) != std::future_status::ready) r.Add("the step gave up");
+    };
+    exit.SetHooks(h);
+    auto t = Short();
+    t.finalStepMs = 3600 * 1000;
+    t.finalSteps = 1;
+    exit.SetTimeouts(t);
+    std::atomic<int> looks{0};
+    const auto runHanded = [&] {
+        ++looks;
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            work.swap(handed);
+        }
+        for (auto& w : work) w();
+    };
+    // The window thread waits first, as the program's does once its loop has ended.
+    std::promise<int> waited;
+    std::thread window([&] { waited.set_value(exit.WaitForShutdown(runHanded)); });
+    while (looks.load() == 0) std::this_thread::yield();
+    exit.RequestExit(false);
+    std::future<int> code = waited.get_future();
+    window.join();
+    EXPECT_EQ(code.get(), 0) << "the wakes are not counted as looks";
+    const std::vector<std::string> calls = r.Calls();
+    const std::vector<std::string> expected = {"shutdownUi", "restoreDisplayMode", "stopMusic"};
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), expected);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
 #include "platform/Platform.h"
+#include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
 #include "platform/WindowThread.h"
 #include "tests/platform/MessageBoxRecorder.h"
@@ -27,6 +29,7 @@
 namespace {
 
 namespace pt = qyx::platform;
+using Answer = startup::SoundQuestionAnswer;
 
 class MessageBoxWiring : public MessageBoxRecorder {
 protected:
@@ -82,28 +85,48 @@ TEST_F(MessageBoxWiring, TheExitErrorBoxIsShownOnTheWindowThread) {
 TEST_F(MessageBoxWiring, TheSoundQuestionIsAskedOnTheWindowThreadInItsOwnLetters) {
     ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
         R"({"en": {"503": "Le son n’a pas démarré : réessayer ? Garçon, œuvre, 5 €.", "504": "Problème de son"}})", 0));
-    std::atomic<int> answer{0};
-    std::thread loader([&] { answer = startup::AskRetrySound() ? 1 : 2; });
-    PumpUntil([&] { return answer.load() != 0; });
+    std::atomic<int> answer{-1};
+    std::thread loader([&] { answer = static_cast<int>(startup::AskRetrySound()); });
+    PumpUntil([&] { return answer.load() != -1; });
     loader.join();
-    EXPECT_EQ(answer.load(), 2) << "Cancel";
+    EXPECT_EQ(answer.load(), static_cast<int>(Answer::kWithoutSound)) << "Cancel";
     EXPECT_EQ(Boxes(),
               std::vector<std::string>{
                   "message box \"Problème de son\": Le son n’a pas démarré : réessayer ? Garçon, œuvre, 5 €."});
     EXPECT_EQ(OnWindowThread(), std::vector<bool>{true});
 
-    std::atomic<bool> asked{false};
+    std::atomic<int> asked{-1};
     std::thread leaving([&] {
         g_boQuitApp = true;  // the program leaves before the window thread takes its events
-        asked = startup::AskRetrySound();
+        asked = static_cast<int>(startup::AskRetrySound());
     });
     leaving.join();
     for (int i = 0; i < 5; ++i) {
         SDL_PumpEvents();
         SDL_Delay(10);
     }
-    EXPECT_FALSE(asked.load());
+    EXPECT_EQ(asked.load(), static_cast<int>(Answer::kProgramLeaving)) << "the loading stops";
     EXPECT_EQ(Boxes().size(), 1u) << "no second box";
+}
+
+// A termination signal while the question waits leaves its box unanswered: the loader hears that
+// the program is leaving (and stops loading), not a Cancel that would go on without sound.
+TEST_F(MessageBoxWiring, ASoundQuestionLeftOnASignalSaysTheProgramIsLeaving) {
+    struct sigaction saved[3]{};
+    const int signals[3] = {SIGINT, SIGTERM, SIGHUP};
+    for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &saved[i]);
+    ASSERT_TRUE(pt::InstallExitSignalHandlers());
+    pt::TakeExitSignal();
+    std::atomic<int> answer{-1};
+    std::thread loader([&] { answer = static_cast<int>(startup::AskRetrySound()); });
+    // The signal comes while the question waits for its turn on the window thread.
+    ::raise(SIGTERM);
+    PumpUntil([&] { return answer.load() != -1; });
+    loader.join();
+    EXPECT_EQ(answer.load(), static_cast<int>(Answer::kProgramLeaving));
+    EXPECT_EQ(Boxes().size(), 1u) << "the question reached its box";
+    EXPECT_NE(pt::TakeExitSignal(), 0) << "the signal is left for the window thread's loop";
+    for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
 }
 
 }  // namespace
