@@ -1139,14 +1139,8 @@ TEST_F(UpdaterFixture, PlanningIsInsideTheRunsBudget) {
 // whichever way the program started it, it asks for the restart (the status, the copy's exit code
 // 2), so that the old process never goes on over the new files.
 TEST_F(UpdaterFixture, AServerFolderBlockedByANeighbourHoldsNoProgramBack) {
-    files["morvane"] = "new program";
-    Publish();
     patch_test::TempFolder outside;
-    std::filesystem::create_directories(game / "Server Files");
-    std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files/Main");
-    UpdaterOverrides o = Overrides();
-    o.ownExePath = game / "morvane";
-    SetUpdaterOverridesForTesting(o);
+    PublishProgramBehindABlockedServerFolder(outside);
     const std::string why = "a symbolic link was refused: Server Files/Main (on the way to Server Files/Main/map.dat)";
     struct Entry {
         const char* name;
@@ -1203,14 +1197,8 @@ TEST_F(UpdaterFixture, AServerFolderBlockedByANeighbourHoldsNoProgramBack) {
 // thread is over: the launcher, which starts the next check when it sees the update is not busy,
 // starts none then, and the run's end stays its own.
 TEST_F(UpdaterFixture, TheUpdateStaysBusyUntilTheRunsThreadIsOver) {
-    files["morvane"] = "new program";
-    Publish();
     patch_test::TempFolder outside;
-    std::filesystem::create_directories(game / "Server Files");
-    std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files/Main");
-    UpdaterOverrides o = Overrides();
-    o.ownExePath = game / "morvane";
-    SetUpdaterOverridesForTesting(o);
+    PublishProgramBehindABlockedServerFolder(outside);
     Put(game / "morvane", "old program");
     std::vector<std::pair<int, bool>> seen;  // the state and whether the update was busy, at the failure's lines
     SetUpdateLogSink(&CaptureLineAndAct);

@@ -156,6 +156,18 @@ protected:
         return o;
     }
 
+    // A new program published, and a link a neighbour put where "Server Files/Main" belongs (into
+    // `outside`): a run replaces the program and refuses that folder's entries.
+    void PublishProgramBehindABlockedServerFolder(const patch_test::TempFolder& outside) {
+        files["morvane"] = "new program";
+        Publish();
+        std::filesystem::create_directories(game / "Server Files");
+        std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files/Main");
+        UpdaterOverrides o = Overrides();
+        o.ownExePath = game / "morvane";
+        SetUpdaterOverridesForTesting(o);
+    }
+
     // Publishes `files` (version 1) with the given deletions (and the sweep when asked) into the served release folder.
     void Publish(const std::vector<std::string>& deletes = {}, uint64_t version = 1, bool sweep = false) {
         patch_test::TempFolder source;
