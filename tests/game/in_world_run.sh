@@ -32,6 +32,7 @@ CLOSE_REQUEST=${5:--}
 IN_WORLD_SECONDS=${IN_WORLD_SECONDS:-12}
 CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-20}
 source "$(dirname "${BASH_SOURCE[0]}")/../client_folders.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../waits.sh"
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_in_world.XXXXXX")
 SERVER_PID=""
@@ -70,17 +71,6 @@ client_ends_with_0() {  # <seconds> <what ended it>
   [ "$code" = 0 ] || fail "the client left with exit code $code after $2"
 }
 screen_now() { sed -n 's/.*front end: screen \([0-9]*\).*/\1/p' "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null | tail -n1; }
-# Waits up to $1 seconds for the command in the remaining arguments to succeed.
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
 server_saw() { grep -q "^testserver: message $1\$" "$ROOT/server.err"; }
 count_after_enter() {  # keep-alives received after the enter-game request 13
   sed -n '/^testserver: message 13$/,$p' "$ROOT/server.err" | grep -c "^testserver: message 10$"

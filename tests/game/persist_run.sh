@@ -20,6 +20,7 @@ MORVANE=$1
 TESTSERVER=$2
 HANDOFF_TOOL=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../client_folders.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../waits.sh"
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_persist.XXXXXX")
 SERVER_PID=""
@@ -41,16 +42,6 @@ fail() {
   echo "--- client trace"; grep -v "text: '" "$TRACE" 2>/dev/null | tail -n 40 | cut -c1-220
   echo "--- user folder"; (cd "$USER_FOLDER" 2>/dev/null && find . -type f | sort)
   exit 1
-}
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
 }
 server_saw() { grep -q "^testserver: message $1\$" "$ROOT/server.err"; }
 screen_now() { sed -n 's/.*front end: screen \([0-9]*\).*/\1/p' "$TRACE" 2>/dev/null | tail -n1; }

@@ -3,6 +3,7 @@
 # (once ROOT is known) and may add its own pids to EXTRA_PIDS for the cleanup. The client's folders:
 # client_folders (tests/client_folders.sh).
 source "$(dirname "${BASH_SOURCE[0]}")/../client_folders.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../waits.sh"
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_launcher.XXXXXX")
 XVFB_PID=""
 CLIENT_PID=""
@@ -23,23 +24,6 @@ fail() {
   echo "--- client trace"; grep -v "text: '" "$TRACE" 2>/dev/null | tail -n 40 | cut -c1-220
   report_more
   exit 1
-}
-# wait_for <seconds> <command...>: true once the command is, tried every 0.2 s, and tried once more
-# when the time is up; false when it never was. The time is the clock's to the microsecond: bash's
-# whole SECONDS would end a 5 s wait begun late in a second after little more than 4.
-wait_clock_us() { now_us=${EPOCHREALTIME//[!0-9]/}; }  # sets now_us
-wait_pause() { sleep 0.2; }
-wait_for() {
-  local limit=$1 now_us end
-  shift
-  wait_clock_us
-  end=$((now_us + limit * 1000000))
-  while :; do
-    "$@" && return 0
-    wait_clock_us
-    [ "$now_us" -lt "$end" ] || return 1
-    wait_pause
-  done
 }
 traced() { grep -q "$1" "$TRACE" 2>/dev/null; }
 # The program's libraries in "$ROOT/lib", where other OS users can read them (the build's may lie

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The whole-program runs' wait (wait_for of tests/launcher/run_support.sh) on a clock the test
+# The whole-program runs' wait (wait_for of tests/waits.sh) on a clock the test
 # moves: a 5 s wait begun late in a second (7.9 s) still tries its command at 12.9 s and gives up
 # then, and a command that turns true before the end ends the wait at once.
-# Usage: wait_for_test.sh <tests/launcher/run_support.sh>
+# Usage: wait_for_test.sh <tests/waits.sh>
 set -uo pipefail
 source "$1"
 source "$(dirname "${BASH_SOURCE[0]}")/outcome.sh"
