@@ -446,6 +446,37 @@ TEST(ExitStateTest, EveryWayOutRestoresTheDisplayModeOnceBeforeTheErrorBox) {
     }
 }
 
+// What the shutdown's steps hand to the window thread, and the window thread's doing of it while
+// it waits for the shutdown (WaitForShutdown's `whileWaiting`).
+class HandedToWindowThread {
+public:
+    // Hands over a restore of the display mode, recorded in `r` when the window thread does it;
+    // the future is ready then.
+    std::future<void> HandRestore(ExitRecorder& r) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> answered = done->get_future();
+        std::lock_guard<std::mutex> lock(mutex_);
+        handed_.push_back([done, &r] {
+            r.Add("restoreDisplayMode");
+            done->set_value();
+        });
+        return answered;
+    }
+    // Does what was handed over so far, on the calling thread.
+    void RunHanded() {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            work.swap(handed_);
+        }
+        for (auto& w : work) w();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> handed_;
+};
+
 // A restore that the shutdown thread hands to the window thread (the only thread that may change
 // the window) is done while the window thread waits for the shutdown, and a restore that threw is
 // tried again by the next way out.
@@ -453,22 +484,12 @@ TEST(ExitStateTest, TheWindowThreadDoesTheWorkHandedToItWhileItWaits) {
     std::atomic<bool> quit{false};
     ExitRecorder r;
     ExitState exit(quit);
-    std::mutex mutex;
-    std::vector<std::function<void()>> handed;
+    HandedToWindowThread window;
     std::atomic<int> attempts{0};
     auto h = RecordingHooks(r);
     h.restoreDisplayMode = [&] {
         if (attempts.fetch_add(1) == 0) throw 7;
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> answered = done->get_future();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            handed.push_back([done, &r] {
-                r.Add("restoreDisplayMode");
-                done->set_value();
-            });
-        }
-        answered.wait_for(std::chrono::seconds(2));
+        window.HandRestore(r).wait_for(std::chrono::seconds(2));
     };
     exit.SetHooks(h);
     auto t = Short();
@@ -477,15 +498,7 @@ TEST(ExitStateTest, TheWindowThreadDoesTheWorkHandedToItWhileItWaits) {
     exit.SetError(1, "lost");
     EXPECT_ANY_THROW(exit.RestoreDisplayMode());
     exit.RequestExit(false);
-    const auto runHanded = [&] {
-        std::vector<std::function<void()>> work;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            work.swap(handed);
-        }
-        for (auto& w : work) w();
-    };
-    EXPECT_EQ(exit.WaitForShutdown(runHanded), 0);
+    EXPECT_EQ(exit.WaitForShutdown([&] { window.RunHanded(); }), 0);
     EXPECT_EQ(attempts.load(), 2);
     const std::vector<std::string> calls = r.Calls();
     const auto restore = std::find(calls.begin(), calls.end(), "restoreDisplayMode");
@@ -501,19 +514,10 @@ TEST(ExitStateTest, AStepThatHandsWorkToTheWindowThreadWakesItsWait) {
     std::atomic<bool> quit{false};
     ExitRecorder r;
     ExitState exit(quit);
-    std::mutex mutex;
-    std::vector<std::function<void()>> handed;
+    HandedToWindowThread handed;
     auto h = RecordingHooks(r);
     h.restoreDisplayMode = [&] {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> answered = done->get_future();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            handed.push_back([done, &r] {
-                r.Add("restoreDisplayMode");
-                done->set_value();
-            });
-        }
+        std::future<void> answered = handed.HandRestore(r);
         exit.WakeWindowThread();
         if (answered.wait_for(std::chrono::seconds(60)) != std::future_status::ready) r.Add("the step gave up");
     };
@@ -522,20 +526,16 @@ TEST(ExitStateTest, AStepThatHandsWorkToTheWindowThreadWakesItsWait) {
     t.finalStepMs = 3600 * 1000;
     t.finalSteps = 1;
     exit.SetTimeouts(t);
-    std::atomic<int> looks{0};
+    std::atomic<bool> looked{false};
+    std::promise<void> firstLook;
     const auto runHanded = [&] {
-        ++looks;
-        std::vector<std::function<void()>> work;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            work.swap(handed);
-        }
-        for (auto& w : work) w();
+        if (!looked.exchange(true)) firstLook.set_value();
+        handed.RunHanded();
     };
     // The window thread waits first, as the program's does once its loop has ended.
     std::promise<int> waited;
     std::thread window([&] { waited.set_value(exit.WaitForShutdown(runHanded)); });
-    while (looks.load() == 0) std::this_thread::yield();
+    firstLook.get_future().wait();
     exit.RequestExit(false);
     std::future<int> code = waited.get_future();
     window.join();
