@@ -527,7 +527,9 @@ TEST_F(LoginUpdateWaitTest, AConnectToAnotherServerDuringThePagesOpeningCheckWai
                 ASSERT_TRUE(screen->waitingForUpdate) << "the Connect waits for the page's check";
                 clocks.Open();
             } else {
-                std::this_thread::yield();
+                // A frame's pause as the page's loop takes it: blocked, not spinning beside the run
+                // (the run clocks move on the run's own pauses only).
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         };
         quitAfter = INT32_MAX;
